@@ -1,0 +1,27 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vexo {
+
+/// A wall-clock instant.
+using Date = std::chrono::system_clock::time_point;
+
+/// Internet date-time text in UTC with a trailing "Z" and no fractional seconds,
+/// e.g. "2026-03-01T12:30:05Z". Fractions of a second are dropped (rounded down).
+std::string formatISO8601(Date date);
+
+/// Reads "YYYY-MM-DDTHH:MM:SSZ" or "YYYY-MM-DDTHH:MM:SS±HH:MM". Any other form,
+/// fractional seconds included, gives no value.
+std::optional<Date> parseISO8601(std::string_view text);
+
+/// Whole seconds since 1970 as a Date.
+Date dateFromUnixSeconds(double seconds);
+
+/// Seconds since 1970 (with fraction).
+double unixSeconds(Date date);
+
+}  // namespace vexo

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
+namespace vexo {
+namespace {
+
+enum class Shade { light, dark };
+
+}  // namespace
+
+template <>
+struct EnumTraits<Shade> {
+    static constexpr std::array cases{EnumCase<Shade>{Shade::light, "light"}, EnumCase<Shade>{Shade::dark, "dark"}};
+};
+
+namespace {
+
+TEST(JSONCoding, IntegerWidthsAreStrict) {
+    EXPECT_EQ(fromJSON<std::int32_t>(Json::parse("2147483647")), 2147483647);
+    EXPECT_THROW(fromJSON<std::int32_t>(Json::parse("2147483648")), JSONDecodingError);
+    EXPECT_THROW(fromJSON<std::uint8_t>(Json::parse("256")), JSONDecodingError);
+    EXPECT_THROW(fromJSON<std::uint64_t>(Json::parse("-1")), JSONDecodingError);
+    EXPECT_EQ(fromJSON<std::int64_t>(Json::parse("-1")), -1);
+    EXPECT_EQ(fromJSON<std::uint64_t>(Json::parse("18446744073709551615")), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_THROW(fromJSON<std::int64_t>(Json::parse("12.5")), JSONDecodingError);
+    EXPECT_THROW(fromJSON<std::int64_t>(Json::parse("\"12\"")), JSONDecodingError);
+    EXPECT_THROW(fromJSON<std::int64_t>(Json::parse("true")), JSONDecodingError);
+    EXPECT_DOUBLE_EQ(fromJSON<double>(Json::parse("12")), 12.0);
+}
+
+TEST(JSONCoding, NonFiniteNumbersFailTheEncode) {
+    EXPECT_THROW(toJSON(std::nan("")), JSONEncodingError);
+    EXPECT_THROW(toJSON(std::numeric_limits<double>::infinity()), JSONEncodingError);
+    JSONObjectWriter writer;
+    EXPECT_THROW(writer.field("x", std::optional<double>(-std::numeric_limits<double>::infinity())), JSONEncodingError);
+}
+
+TEST(JSONCoding, DatesAreWholeSecondUTC) {
+    const Date date = dateFromUnixSeconds(1767225600.75);  // 2026-01-01T00:00:00.75Z
+    EXPECT_EQ(toJSON(date), "2026-01-01T00:00:00Z");
+    EXPECT_EQ(fromJSON<Date>(Json("2026-01-01T03:00:00+03:00")), dateFromUnixSeconds(1767225600));
+    for (const char* bad : {"2026-01-01T00:00:00.5Z", "2026-01-01 00:00:00Z", "2026-02-30T00:00:00Z", "yesterday", ""}) {
+        EXPECT_THROW(fromJSON<Date>(Json(bad)), JSONDecodingError) << bad;
+    }
+}
+
+TEST(JSONCoding, UUIDTextIsUpperCaseAndReadsEitherCase) {
+    const auto id = UUID::random();
+    const std::string text = id.uuidString();
+    ASSERT_EQ(text.size(), 36u);
+    EXPECT_EQ(text[14], '4');
+    EXPECT_EQ(text.find_first_of("abcdef"), std::string::npos);
+    std::string lower = text;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(fromJSON<UUID>(Json(lower)), id);
+    EXPECT_THROW(fromJSON<UUID>(Json("not-a-uuid")), JSONDecodingError);
+    EXPECT_NE(UUID::random(), UUID::random());
+}
+
+TEST(JSONCoding, EnumerationsAreExactAndCaseSensitive) {
+    EXPECT_EQ(toJSON(Shade::dark), "dark");
+    EXPECT_EQ(fromJSON<Shade>(Json("light")), Shade::light);
+    EXPECT_THROW(fromJSON<Shade>(Json("Light")), JSONDecodingError);
+    EXPECT_EQ(allCases<Shade>().size(), 2u);
+}
+
+TEST(JSONCoding, ObjectReaderDistinguishesRequiredOptionalAndTolerant) {
+    const Json doc = Json::parse(R"({"a": 1, "b": null, "extra": "ignored"})");
+    JSONObjectReader reader(doc);
+    EXPECT_EQ(reader.required<std::int64_t>("a"), 1);
+    EXPECT_THROW(reader.required<std::int64_t>("b"), JSONDecodingError);
+    EXPECT_THROW(reader.required<std::int64_t>("c"), JSONDecodingError);
+    EXPECT_EQ(reader.optional<std::int64_t>("b"), std::nullopt);
+    EXPECT_EQ(reader.value<std::int64_t>("c", 7), 7);
+    EXPECT_THROW(JSONObjectReader(Json::array()), JSONDecodingError);
+}
+
+}  // namespace
+}  // namespace vexo
