@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "Platform/BlockStorageDrivers.hpp"
+#include "Platform/MountedVolumes.hpp"
+#include "VexoKesraCore/Models/DiskSnapshot.hpp"
+#include "VexoKesraCore/Models/VolumeUsageEntry.hpp"
+#include "VexoKesraCore/Readers/NVMeSmartReader.hpp"
+#include "VexoKit/Utilities/Date.hpp"
+
+namespace vexo {
+
+/// Disk throughput and operation rates over all block-storage drivers, the mounted local
+/// volumes (rescanned at most every 8 s) and the primary NVMe drive's health.
+class DiskTelemetryReader {
+public:
+    /// Reads the machine's drivers, volumes and NVMe drives.
+    DiskTelemetryReader();
+    DiskTelemetryReader(std::shared_ptr<platform::BlockStorageDrivers> drivers,
+                        std::shared_ptr<platform::MountedVolumes> volumes,
+                        std::shared_ptr<platform::NVMeSmartDevices> nvme);
+
+    DiskSnapshot sample(Date now);
+
+    static constexpr double volumeRescanSeconds = 8;
+
+private:
+    struct CounterSample {
+        std::uint64_t bytesRead = 0;
+        std::uint64_t bytesWrite = 0;
+        std::uint64_t opsRead = 0;
+        std::uint64_t opsWrite = 0;
+        Date timestamp;
+    };
+
+    CounterSample readStorageCounters();
+    std::vector<VolumeUsageEntry> readVolumesCached(Date now);
+
+    std::shared_ptr<platform::BlockStorageDrivers> drivers_;
+    std::shared_ptr<platform::MountedVolumes> volumes_;
+    std::mutex lock_;
+    std::optional<CounterSample> prevSample_;
+    std::vector<VolumeUsageEntry> cachedVolumes_;
+    std::optional<Date> lastVolumeScan_;  // empty: never scanned
+    NVMeSmartReader smartReader_;
+};
+
+}  // namespace vexo
