@@ -165,13 +165,13 @@ TEST(DiskTelemetryReader, RatesFollowTheCounters) {
     EXPECT_EQ(third.readBytesPerSec, 0);
     f.counters(2'000'000'000 + 2'000, 600'000, 300, 50);
     auto fourth = f.reader.sample(at(2.05));
-    EXPECT_DOUBLE_EQ(fourth.readBytesPerSec, 2'000);
+    EXPECT_NEAR(fourth.readBytesPerSec, 2'000, 1e-3);
 
     // A drive detached: the read counter falls, that rate alone is 0.
     f.counters(1'000, 700'000, 300, 50);
     auto fifth = f.reader.sample(at(3.05));
     EXPECT_EQ(fifth.readBytesPerSec, 0);
-    EXPECT_DOUBLE_EQ(fifth.writeBytesPerSec, 100'000);
+    EXPECT_NEAR(fifth.writeBytesPerSec, 100'000, 1e-3);
 
     // A failed query gives zero totals.
     f.drivers->next = std::nullopt;

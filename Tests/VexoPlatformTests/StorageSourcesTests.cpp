@@ -85,7 +85,9 @@ TEST(LinuxMountedVolumes, RealMachineVolumesHaveCapacities) {
     LinuxMountedVolumes volumes;
     for (const auto& v : volumes.mountedVolumes()) {
         EXPECT_FALSE(v.path.empty());
-        if (v.readable) EXPECT_GE(v.totalCapacity.value_or(-1), 0) << v.path;
+        if (v.readable) {
+            EXPECT_GE(v.totalCapacity.value_or(-1), 0) << v.path;
+        }
     }
     EXPECT_GT(LinuxMountedVolumes::statPath("/").value().totalBytes, 0);
 }
