@@ -104,7 +104,7 @@ std::optional<std::string> SysRoot::readLink(std::string_view relative) const {
 
 bool SysRoot::writeText(std::string_view relative, std::string_view value) const {
     const auto full = path(relative);
-    const int fd = ::open(full.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(full.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
     const ssize_t n = ::write(fd, value.data(), value.size());
     const bool ok = n == static_cast<ssize_t>(value.size());
