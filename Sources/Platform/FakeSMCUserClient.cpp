@@ -1,8 +1,8 @@
 #include "Platform/FakeSMCUserClient.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <algorithm>
 
 namespace vexo::platform {
 
@@ -99,8 +99,10 @@ int FakeSMCUserClient::call(std::uint32_t connection, std::uint32_t selector, co
         std::lock_guard lock(mutex_);
         Exchange e;
         e.command = input[kCommandOffset];
-        e.key = unpackKey((static_cast<std::uint32_t>(input[0]) << 24) | (static_cast<std::uint32_t>(input[1]) << 16) |
-                          (static_cast<std::uint32_t>(input[2]) << 8) | input[3]);
+        e.key = unpackKey(static_cast<std::uint32_t>(input[kKeyOffset]) |
+                          (static_cast<std::uint32_t>(input[kKeyOffset + 1]) << 8) |
+                          (static_cast<std::uint32_t>(input[kKeyOffset + 2]) << 16) |
+                          (static_cast<std::uint32_t>(input[kKeyOffset + 3]) << 24));
         e.index = static_cast<std::uint32_t>(input[kData32Offset]) |
                   (static_cast<std::uint32_t>(input[kData32Offset + 1]) << 8) |
                   (static_cast<std::uint32_t>(input[kData32Offset + 2]) << 16) |
@@ -163,8 +165,8 @@ bool FakeSMCUserClient::writeKey(const std::string& key, const std::vector<std::
 
 std::vector<std::uint8_t> FakeSMCUserClient::flt(float value) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits >> 16),
-            static_cast<std::uint8_t>(bits >> 24)};
+    return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+            static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
 }
 
 std::vector<std::uint8_t> FakeSMCUserClient::sp78(double value) {
@@ -177,7 +179,9 @@ std::vector<std::uint8_t> FakeSMCUserClient::fpe2(double value) {
     return {static_cast<std::uint8_t>(raw >> 8), static_cast<std::uint8_t>(raw)};
 }
 
-std::vector<std::uint8_t> FakeSMCUserClient::ui8(std::uint8_t value) { return {value}; }
+std::vector<std::uint8_t> FakeSMCUserClient::ui8(std::uint8_t value) {
+    return {value};
+}
 
 std::vector<std::uint8_t> FakeSMCUserClient::ui16(std::uint16_t value) {
     return {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};

@@ -11,8 +11,8 @@ namespace vexo::platform {
 class HIDTemperatureServices {
 public:
     struct Service {
-        std::optional<std::string> product;           // the "Product" property, when it is a string
-        std::optional<double> temperatureCelsius;     // the temperature event, when there is one
+        std::optional<std::string> product;        // the "Product" property, when it is a string
+        std::optional<double> temperatureCelsius;  // the temperature event, when there is one
     };
 
     virtual ~HIDTemperatureServices() = default;

@@ -21,11 +21,17 @@ std::optional<int> attributeIndex(std::string_view name, std::string_view prefix
     return value;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
-std::string twoDigits(int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
+std::string twoDigits(int n) {
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
 
-char hexDigit(int n) { return static_cast<char>(n < 10 ? '0' + n : 'A' + (n - 10)); }
+char hexDigit(int n) {
+    return static_cast<char>(n < 10 ? '0' + n : 'A' + (n - 10));
+}
 
 /// Assigns SMC-style temperature keys chip by chip; a key is handed out once.
 class KeyAssigner {
@@ -52,7 +58,8 @@ private:
         const std::string text = label.value_or("");
         if (chip == "coretemp") {
             if (startsWith(text, "Package id ")) {
-                if (auto v = attributeIndex(text, "Package id ", ""); v && *v <= 9) return "TC" + std::to_string(*v) + "D";
+                if (auto v = attributeIndex(text, "Package id ", ""); v && *v <= 9)
+                    return "TC" + std::to_string(*v) + "D";
                 return std::nullopt;
             }
             if (startsWith(text, "Core ")) {
@@ -74,7 +81,8 @@ private:
             if (text == "mem") return "TG" + g + "M";
             return std::nullopt;
         }
-        if ((chip == "radeon" || chip == "nouveau") && ordinal <= 9 && index == 1) return "TG" + std::to_string(ordinal) + "D";
+        if ((chip == "radeon" || chip == "nouveau") && ordinal <= 9 && index == 1)
+            return "TG" + std::to_string(ordinal) + "D";
         if ((chip == "nvme" || chip == "drivetemp") && ordinal <= 9 && index >= 1 && index <= 26) {
             return "TH" + std::to_string(ordinal) + static_cast<char>('a' + (index - 1));
         }

@@ -17,8 +17,8 @@ constexpr int kMaxBatteries = 10;
 
 Bytes fltBytes(double value) {
     const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(value));
-    return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits >> 16),
-            static_cast<std::uint8_t>(bits >> 24)};
+    return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+            static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
 }
 
 Bytes fpe2Bytes(double value) {
@@ -28,7 +28,9 @@ Bytes fpe2Bytes(double value) {
     return {static_cast<std::uint8_t>(raw >> 8), static_cast<std::uint8_t>(raw)};
 }
 
-double fpe2Value(const Bytes& bytes) { return static_cast<double>((bytes[0] << 8) | bytes[1]) / 4.0; }
+double fpe2Value(const Bytes& bytes) {
+    return static_cast<double>((bytes[0] << 8) | bytes[1]) / 4.0;
+}
 
 Bytes ui32Bytes(std::uint32_t v) {
     return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
@@ -174,7 +176,8 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
     for (const auto& t : inventory.temperatures) {
         if (!t.smcKey) continue;
         const std::string path = t.inputPath;
-        keys[*t.smcKey] = Key{"flt ", 4,
+        keys[*t.smcKey] = Key{"flt ",
+                              4,
                               [&root, path]() -> std::optional<Bytes> {
                                   auto milli = root.readInt64(path);
                                   if (!milli) return std::nullopt;
@@ -189,7 +192,8 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
         const auto& fan = inventory.fans[static_cast<std::size_t>(i)];
         const std::string prefix = "F" + std::to_string(i);
         const auto rpmKey = [&root](const std::string& path) {
-            return Key{"fpe2", 2,
+            return Key{"fpe2",
+                       2,
                        [&root, path]() -> std::optional<Bytes> {
                            auto rpm = root.readDouble(path);
                            if (!rpm) return std::nullopt;
@@ -268,7 +272,8 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
         const std::string tempPath = dir + "/temp";
         if (root.readInt64(tempPath)) {
             keys["TB" + std::to_string(batteryIndex) + "T"] =
-                Key{"flt ", 4,
+                Key{"flt ",
+                    4,
                     [&root, tempPath]() -> std::optional<Bytes> {
                         auto tenths = root.readInt64(tempPath);
                         if (!tenths) return std::nullopt;
@@ -290,22 +295,22 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
                                    return Bytes{static_cast<std::uint8_t>(inhibited ? 1 : 0), 0, 0, 0};
                                },
                                [&root, behaviour](const Bytes& bytes) {
-                                   const bool inhibit = std::any_of(bytes.begin(), bytes.end(), [](auto b) { return b != 0; });
+                                   const bool inhibit =
+                                       std::any_of(bytes.begin(), bytes.end(), [](auto b) { return b != 0; });
                                    return root.writeText(behaviour, inhibit ? "inhibit-charge" : "auto");
                                }};
         }
         const std::string threshold = dir + "/charge_control_end_threshold";
         if (root.readInt64(threshold)) {
             chargeControlFound = true;
-            keys["BCLM"] = Key{"ui8 ", 1,
-                               [&root, threshold]() -> std::optional<Bytes> {
-                                   auto percent = root.readInt64(threshold);
-                                   if (!percent) return std::nullopt;
-                                   return Bytes{static_cast<std::uint8_t>(std::clamp<std::int64_t>(*percent, 0, 255))};
-                               },
-                               [&root, threshold](const Bytes& bytes) {
-                                   return root.writeText(threshold, std::to_string(bytes[0]));
-                               }};
+            keys["BCLM"] = Key{
+                "ui8 ", 1,
+                [&root, threshold]() -> std::optional<Bytes> {
+                    auto percent = root.readInt64(threshold);
+                    if (!percent) return std::nullopt;
+                    return Bytes{static_cast<std::uint8_t>(std::clamp<std::int64_t>(*percent, 0, 255))};
+                },
+                [&root, threshold](const Bytes& bytes) { return root.writeText(threshold, std::to_string(bytes[0])); }};
         }
     }
 
@@ -317,17 +322,23 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
         const auto name = root.readTrimmed(dir + "/name");
         if (!name || !root.readUInt64(dir + "/energy_uj")) continue;
         std::string key;
-        if (name->rfind("package-", 0) == 0) key = "PHPC";
-        else if (*name == "core") key = "PCPC";
-        else if (*name == "uncore") key = "PCPG";
-        else if (*name == "psys") key = "PSTR";
-        else continue;
+        if (name->rfind("package-", 0) == 0)
+            key = "PHPC";
+        else if (*name == "core")
+            key = "PCPC";
+        else if (*name == "uncore")
+            key = "PCPG";
+        else if (*name == "psys")
+            key = "PSTR";
+        else
+            continue;
         meters[key].zones.push_back(EnergyZone{dir + "/energy_uj", root.readUInt64(dir + "/max_energy_range_uj")});
     }
     meters_ = std::move(meters);
     for (auto& [key, meter] : meters_) {
         const std::string name = key;
-        keys[name] = Key{"flt ", 4,
+        keys[name] = Key{"flt ",
+                         4,
                          [this, name]() -> std::optional<Bytes> {
                              auto watts = readWattsLocked(meters_.at(name));
                              if (!watts) return std::nullopt;

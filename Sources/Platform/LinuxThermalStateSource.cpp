@@ -22,9 +22,12 @@ int LinuxThermalStateSource::currentState() {
                 const auto temp = root_.readInt64(trip + "_temp");
                 if (!temp || *temp <= 0) continue;
                 int level = 0;
-                if (*type == "active") topActive = std::max<long long>(topActive, *temp);
-                else if (*type == "passive") level = 2;
-                else if (*type == "hot" || *type == "critical") level = 3;
+                if (*type == "active")
+                    topActive = std::max<long long>(topActive, *temp);
+                else if (*type == "passive")
+                    level = 2;
+                else if (*type == "hot" || *type == "critical")
+                    level = 3;
                 if (level > 0) z.trips.emplace_back(*temp, level);
             }
             if (topActive > 0) z.trips.emplace_back(topActive, 1);

@@ -10,11 +10,11 @@ namespace vexo::platform {
 /// The kernel side of the SMC key-data exchange: a user client on the "AppleSMC" service that
 /// answers one fixed 80-byte record per structure-method call.
 ///
-/// Record layout (multi-byte integers little-endian unless noted):
-///   0  key (4, packed big-endian)     28 dataSize (4)      40 result (1)    44 data32 (4)
-///   4  vers (6) + 2 padding           32 dataType (4, packed like key)     48 bytes (32, SMC order)
-///   12 pLimitData (16)                36 dataAttributes (1) + 3 padding
-///   41 status (1)   42 data8 = command (1) + 1 padding
+/// Record layout; every multi-byte integer is little-endian. A key or type code is the 32-bit
+/// number of its four characters packed big-endian ("TC0P" = 0x54433050), stored like any integer.
+///   0  key (4)            28 dataSize (4)                   40 result (1)    44 data32 (4)
+///   4  vers (6) + 2 pad   32 dataType (4)                   41 status (1)    48 bytes (32, SMC order)
+///   12 pLimitData (16)    36 dataAttributes (1) + 3 pad     42 data8 = command (1) + 1 pad
 class SMCUserClient {
 public:
     static constexpr std::size_t kRecordSize = 80;

@@ -10,17 +10,8 @@ std::uint32_t readLE32(const SMCUserClient::Record& r, std::size_t offset) {
            (static_cast<std::uint32_t>(r[offset + 2]) << 16) | (static_cast<std::uint32_t>(r[offset + 3]) << 24);
 }
 
-std::uint32_t readBE32(const SMCUserClient::Record& r, std::size_t offset) {
-    return (static_cast<std::uint32_t>(r[offset]) << 24) | (static_cast<std::uint32_t>(r[offset + 1]) << 16) |
-           (static_cast<std::uint32_t>(r[offset + 2]) << 8) | static_cast<std::uint32_t>(r[offset + 3]);
-}
-
 void writeLE32(SMCUserClient::Record& r, std::size_t offset, std::uint32_t v) {
     for (std::size_t i = 0; i < 4; ++i) r[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-void writeBE32(SMCUserClient::Record& r, std::size_t offset, std::uint32_t v) {
-    for (std::size_t i = 0; i < 4; ++i) r[offset + i] = static_cast<std::uint8_t>(v >> (8 * (3 - i)));
 }
 
 }  // namespace
@@ -46,10 +37,10 @@ int VirtualSMC::call(std::uint32_t connection, std::uint32_t selector, const Rec
     if (selector != kKeyDataSelector) return kReturnBadArgument;
 
     output.fill(0);
-    const std::uint32_t code = readBE32(input, kKeyOffset);
+    const std::uint32_t code = readLE32(input, kKeyOffset);
     const std::string key = unpackKey(code);
     const std::uint8_t command = input[kCommandOffset];
-    writeBE32(output, kKeyOffset, code);
+    writeLE32(output, kKeyOffset, code);
     output[kResultOffset] = kResultSuccess;
 
     switch (command) {
@@ -60,7 +51,7 @@ int VirtualSMC::call(std::uint32_t connection, std::uint32_t selector, const Rec
                 break;
             }
             writeLE32(output, kDataSizeOffset, type->size);
-            writeBE32(output, kDataTypeOffset, packKey(type->type));
+            writeLE32(output, kDataTypeOffset, packKey(type->type));
             break;
         }
         case kCommandReadKey: {
@@ -103,7 +94,7 @@ int VirtualSMC::call(std::uint32_t connection, std::uint32_t selector, const Rec
                 output[kResultOffset] = kResultKeyNotFound;
                 break;
             }
-            writeBE32(output, kKeyOffset, packKey(*found));
+            writeLE32(output, kKeyOffset, packKey(*found));
             break;
         }
         default:
