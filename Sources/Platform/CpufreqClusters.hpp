@@ -21,7 +21,7 @@ namespace vexo::platform {
 class CpufreqClusters {
 public:
     struct Policy {
-        std::string directory;    ///< e.g. "sys/devices/system/cpu/cpufreq/policy0"
+        std::string directory;      ///< e.g. "sys/devices/system/cpu/cpufreq/policy0"
         bool hasResidency = false;  ///< `stats/time_in_state` was readable
     };
     struct Cluster {

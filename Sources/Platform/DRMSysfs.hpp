@@ -15,7 +15,7 @@ public:
     struct Connector {
         std::string entry;  ///< e.g. "card0-eDP-1"
         int card = 0;
-        std::string type;   ///< e.g. "eDP", "HDMI-A", "DP"
+        std::string type;  ///< e.g. "eDP", "HDMI-A", "DP"
         std::optional<std::uint32_t> connectorID;
     };
 

@@ -10,7 +10,9 @@ void FakeIORegistry::setServicesNamed(const std::string& name, std::vector<Servi
     byName_[name] = std::move(services);
 }
 
-void FakeIORegistry::failQueries(const std::string& classOrName) { failing_[classOrName] = true; }
+void FakeIORegistry::failQueries(const std::string& classOrName) {
+    failing_[classOrName] = true;
+}
 
 std::optional<std::vector<IORegistry::Service>> FakeIORegistry::answer(
     const std::map<std::string, std::vector<Service>, std::less<>>& table, std::string_view key) const {

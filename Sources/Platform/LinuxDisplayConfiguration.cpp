@@ -11,7 +11,9 @@ namespace {
 constexpr std::array<unsigned char, 8> kEDIDHeader{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 constexpr std::size_t kFirstTiming = 54;
 
-bool isBuiltInType(std::string_view type) { return type == "eDP" || type == "LVDS" || type == "DSI"; }
+bool isBuiltInType(std::string_view type) {
+    return type == "eDP" || type == "LVDS" || type == "DSI";
+}
 
 }  // namespace
 
@@ -47,7 +49,8 @@ std::optional<std::vector<DisplayConfiguration::Display>> LinuxDisplayConfigurat
         Display display;
         display.displayID = connector.connectorID.value_or(position);
         display.isBuiltin = isBuiltInType(connector.type);
-        if (const auto edid = root_.readText(dir + "/edid", 32 * 1024)) display.refreshRate = preferredRefreshRate(*edid);
+        if (const auto edid = root_.readText(dir + "/edid", 32 * 1024))
+            display.refreshRate = preferredRefreshRate(*edid);
         displays.push_back(display);
     }
     return displays;

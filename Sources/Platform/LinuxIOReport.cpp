@@ -12,7 +12,9 @@ namespace {
 constexpr std::string_view kPowercap = "sys/class/powercap";
 constexpr std::string_view kRaplPrefix = "intel-rapl:";
 
-bool isRaplZone(std::string_view entry) { return entry.substr(0, kRaplPrefix.size()) == kRaplPrefix; }
+bool isRaplZone(std::string_view entry) {
+    return entry.substr(0, kRaplPrefix.size()) == kRaplPrefix;
+}
 
 }  // namespace
 
@@ -111,7 +113,9 @@ IOReport::ChannelSet LinuxIOReport::energyChannels() const {
     return channels;
 }
 
-std::optional<IOReport::ChannelSet> LinuxIOReport::createSubscription(const ChannelSet& channels) { return channels; }
+std::optional<IOReport::ChannelSet> LinuxIOReport::createSubscription(const ChannelSet& channels) {
+    return channels;
+}
 
 void LinuxIOReport::readStateChannel(const Channel& channel, Reading& reading) const {
     const auto text = root_.readText(channel.source, 64 * 1024);

@@ -14,7 +14,9 @@ namespace {
 constexpr double kZeroCelsiusInDeciKelvin = 2731.5;
 
 /// micro-units → milli-units, to the nearest whole number.
-std::int64_t milli(std::int64_t micro) { return std::llround(static_cast<double>(micro) / 1000.0); }
+std::int64_t milli(std::int64_t micro) {
+    return std::llround(static_cast<double>(micro) / 1000.0);
+}
 
 /// A magnitude signed by the battery's direction: negative while discharging, positive while
 /// charging; other states keep the sign the driver gave.
@@ -128,8 +130,7 @@ std::optional<RegistryValue::Dictionary> LinuxSmartBatteryProperties::read(const
         const auto maxVoltage = adapter->positive("voltage_max");
         const auto maxCurrent = adapter->positive("current_max");
         if (maxVoltage && maxCurrent) {
-            const auto watts =
-                std::llround(static_cast<double>(*maxVoltage) * static_cast<double>(*maxCurrent) / 1e12);
+            const auto watts = std::llround(static_cast<double>(*maxVoltage) * static_cast<double>(*maxCurrent) / 1e12);
             if (watts > 0) details["Watts"] = watts;
         }
         if (!details.empty()) top["AdapterDetails"] = std::move(details);

@@ -9,7 +9,9 @@ namespace {
 constexpr std::string_view kClassDir = "sys/class/power_supply/";
 constexpr std::string_view kUeventPrefix = "POWER_SUPPLY_";
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 

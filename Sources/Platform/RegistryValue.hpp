@@ -23,8 +23,7 @@ public:
     RegistryValue() : storage_(std::int64_t{0}) {}
     RegistryValue(bool value) : storage_(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    RegistryValue(T value) : storage_(static_cast<std::int64_t>(value)) {}
+    requires(!std::same_as<T, bool>) RegistryValue(T value) : storage_(static_cast<std::int64_t>(value)) {}
     RegistryValue(double value) : storage_(value) {}
     RegistryValue(std::string value) : storage_(std::move(value)) {}
     RegistryValue(const char* value) : storage_(std::string(value)) {}
