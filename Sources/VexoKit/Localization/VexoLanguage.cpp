@@ -104,8 +104,13 @@ std::string asciiLower(std::string_view s) {
     return out;
 }
 
+constexpr char lowerASCII(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && asciiLower(a) == asciiLower(b);
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerASCII(x) == lowerASCII(y); });
 }
 
 bool startsWith(std::string_view s, std::string_view prefix) {
@@ -274,7 +279,7 @@ std::optional<VexoLanguage> VexoLanguage::match(std::string_view rawTag) {
     if (first == "iw") return he;
     if (first == "in") return id;
     for (const auto& c : kCases) {
-        if (first == asciiLower(c.raw)) return c.value;
+        if (equalsIgnoringCase(first, c.raw)) return c.value;
     }
     return std::nullopt;
 }

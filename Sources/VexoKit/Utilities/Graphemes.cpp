@@ -28,6 +28,21 @@ icu::BreakIterator* characterIterator() {
 template <class Visit>
 void forEachBoundary(std::string_view text, Visit visit) {
     if (text.empty()) return;
+    // ASCII needs no tables: every byte is a character of its own, except that CR LF is one.
+    bool ascii = true;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        for (std::size_t i = 1; i <= text.size(); ++i) {
+            if (i < text.size() && text[i - 1] == '\r' && text[i] == '\n') continue;
+            if (!visit(i)) return;
+        }
+        return;
+    }
     icu::BreakIterator* it = characterIterator();
     UErrorCode status = U_ZERO_ERROR;
     UText ut = UTEXT_INITIALIZER;  // on the stack: no allocation per call
