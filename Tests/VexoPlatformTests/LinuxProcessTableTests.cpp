@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "Platform/LinuxProcessTable.hpp"
+
+namespace vexo::platform {
+namespace {
+
+const std::string kFixtures = VEXO_FIXTURES_DIR;
+
+std::uint64_t pageSize() {
+    return static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST(LinuxProcessTable, ReadsAFixtureTree) {
+    LinuxProcessTable table(SysRoot(kFixtures + "/linux-processes"));
+    std::vector<std::int32_t> pids{99};
+    ASSERT_TRUE(table.listAllPids(pids));
+    EXPECT_EQ(pids, (std::vector<std::int32_t>{1, 42, 300, 301}));  // "self", "stat", "sys" are not processes
+
+    const auto systemd = table.taskInfo(1);
+    ASSERT_TRUE(systemd);
+    EXPECT_EQ(*systemd, (ProcessTable::TaskInfo{3000 * pageSize(), 250, 130, 1}));
+    // A name with spaces and parentheses does not shift the fields.
+    const auto content = table.taskInfo(300);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(*content, (ProcessTable::TaskInfo{51200 * pageSize(), 1200, 300, 27}));
+    EXPECT_FALSE(table.taskInfo(7));
+
+    EXPECT_EQ(table.resourceUsage(1), (ProcessTable::ResourceUsage{4'096'000, 2'048'000, 0}));
+    EXPECT_FALSE(table.resourceUsage(301));  // no counters file
+
+    EXPECT_EQ(table.executablePath(1), "/usr/lib/systemd/systemd");
+    EXPECT_EQ(table.executablePath(42), "");  // kernel threads have no executable
+    EXPECT_EQ(table.shortName(42), "kworker/0:1-events");
+    EXPECT_EQ(table.shortName(7), "");
+
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    EXPECT_EQ(table.timebase().numerator, 1'000'000'000ULL / static_cast<std::uint64_t>(ticks));
+    EXPECT_EQ(table.timebase().denominator, 1u);
+}
+
+TEST(LinuxProcessTable, RejectsDamagedFiles) {
+    EXPECT_FALSE(LinuxProcessTable::parseStat("", 4096));
+    EXPECT_FALSE(LinuxProcessTable::parseStat("12 (name) S 1 2 3", 4096));
+    EXPECT_FALSE(
+        LinuxProcessTable::parseStat("12 name S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22", 4096));
+    // A negative resident size reads as 0.
+    const auto info = LinuxProcessTable::parseStat("12 (n) S 1 1 1 0 -1 0 0 0 0 0 5 6 0 0 20 0 3 0 77 1000 -4 0", 4096);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(*info, (ProcessTable::TaskInfo{0, 5, 6, 3}));
+    EXPECT_FALSE(LinuxProcessTable::parseIO("rchar: 1\nwchar: 2\n"));
+    EXPECT_FALSE(LinuxProcessTable::parseIO("read_bytes: x\nwrite_bytes: 2\n"));
+}
+
+TEST(LinuxProcessTable, ReadsThisProcess) {
+    LinuxProcessTable table;
+    std::vector<std::int32_t> pids;
+    ASSERT_TRUE(table.listAllPids(pids));
+    const auto self = static_cast<std::int32_t>(::getpid());
+    EXPECT_TRUE(std::binary_search(pids.begin(), pids.end(), self));
+    const auto info = table.taskInfo(self);
+    ASSERT_TRUE(info);
+    EXPECT_GT(info->residentBytes, 0u);
+    EXPECT_GE(info->threadCount, 1);
+    EXPECT_TRUE(table.resourceUsage(self));  // our own counters are always readable
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(table.executablePath(self), std::string(exe, static_cast<std::size_t>(n)));
+    EXPECT_FALSE(table.shortName(self).empty());
+    EXPECT_GT(table.descriptorBudget(), 0u);
+}
+
+TEST(LinuxProcessTable, ForgetsProcessesThatEnded) {
+    LinuxProcessTable table;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    std::vector<std::int32_t> pids;
+    ASSERT_TRUE(table.listAllPids(pids));
+    ASSERT_TRUE(table.taskInfo(child));
+    ASSERT_TRUE(table.resourceUsage(child));
+    const auto cachedWithChild = table.cachedDescriptorCount();
+    EXPECT_GE(cachedWithChild, 2u);
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    // The kept descriptors of the reaped process fail and are dropped, not reported as figures.
+    EXPECT_FALSE(table.taskInfo(child));
+    EXPECT_FALSE(table.resourceUsage(child));
+    ASSERT_TRUE(table.listAllPids(pids));
+    EXPECT_FALSE(std::binary_search(pids.begin(), pids.end(), static_cast<std::int32_t>(child)));
+    EXPECT_LE(table.cachedDescriptorCount(), cachedWithChild - 2);
+}
+
+}  // namespace
+}  // namespace vexo::platform
