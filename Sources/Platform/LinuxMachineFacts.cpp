@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Platform/CPUClusterTopology.hpp"
+#include "Platform/UTF8Decoder.hpp"
 
 namespace vexo::platform {
 
@@ -174,7 +175,7 @@ std::string LinuxMachineFacts::operatingSystemVersionString() const {
         version = assignmentValue(*text, "VERSION_ID");
     }
     if (version && !version->empty()) name += " " + *version;
-    return name;
+    return UTF8Decoder::decodeReplacing(name);
 }
 
 std::optional<std::string> LinuxMachineFacts::localizedHostName() const {
@@ -182,15 +183,17 @@ std::optional<std::string> LinuxMachineFacts::localizedHostName() const {
     if (!text) return std::nullopt;
     auto value = assignmentValue(*text, "PRETTY_HOSTNAME");
     if (!value || SysRoot::trim(*value).empty()) return std::nullopt;
-    return value;
+    return UTF8Decoder::decodeReplacing(*value);
 }
 
 std::string LinuxMachineFacts::hostName() const {
-    if (auto name = root_.readTrimmed("proc/sys/kernel/hostname"); name && !name->empty()) return *name;
+    if (auto name = root_.readTrimmed("proc/sys/kernel/hostname"); name && !name->empty()) {
+        return UTF8Decoder::decodeReplacing(*name);
+    }
     if (!isRealRoot(root_)) return {};
     char buffer[256] = {};
     if (::gethostname(buffer, sizeof buffer - 1) != 0) return {};
-    return buffer;
+    return UTF8Decoder::decodeReplacing(buffer);
 }
 
 }  // namespace vexo::platform

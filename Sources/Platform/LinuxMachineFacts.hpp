@@ -16,7 +16,8 @@ namespace vexo::platform {
 /// the performance-level core counts from the processor clusters (`CPUClusterTopology`), one per
 /// physical core. The boot time is `btime` of `/proc/stat`; the OS text is NAME and VERSION_ID of
 /// os-release; the user-visible host name is PRETTY_HOSTNAME of `/etc/machine-info`; the host name
-/// is `/proc/sys/kernel/hostname`. Processor count, memory size and uptime come from sysconf(3)
+/// is `/proc/sys/kernel/hostname`. Texts other than the system-control values are valid UTF-8
+/// (ill-formed bytes replaced). Processor count, memory size and uptime come from sysconf(3)
 /// and the boot-time clock, as the process-information service does.
 class LinuxMachineFacts final : public MachineFacts {
 public:

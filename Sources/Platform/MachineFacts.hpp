@@ -36,7 +36,8 @@ public:
     virtual std::uint64_t physicalMemoryBytes() const = 0;
     /// Seconds since boot as the process-information service reports it.
     virtual double systemUptime() const = 0;
-    /// The operating system's name and version for display, e.g. "Debian GNU/Linux 12".
+    /// The operating system's name and version for display, e.g. "Debian GNU/Linux 12". This and
+    /// the host names below are valid UTF-8.
     virtual std::string operatingSystemVersionString() const = 0;
     /// The computer's user-visible name, when one is set.
     virtual std::optional<std::string> localizedHostName() const = 0;

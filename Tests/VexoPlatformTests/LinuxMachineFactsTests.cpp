@@ -38,7 +38,7 @@ TEST(LinuxMachineFacts, AnswersFromAnAppleSiliconTree) {
     EXPECT_EQ(facts.sysctlInt64("hw.perflevel0.physicalcpu"), 4);
     EXPECT_EQ(facts.sysctlInt64("hw.perflevel1.physicalcpu"), 4);
     EXPECT_EQ(facts.operatingSystemVersionString(), "Fedora Linux Asahi Remix 40");
-    EXPECT_EQ(facts.localizedHostName(), std::nullopt);
+    EXPECT_EQ(facts.localizedHostName(), "Air \xEF\xBF\xBD");
     EXPECT_EQ(facts.hostName(), "air");
 }
 

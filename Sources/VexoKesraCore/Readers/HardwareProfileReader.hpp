@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Platform/MachineFacts.hpp"
+#include "VexoKesraCore/Models/HardwareProfile.hpp"
+#include "VexoKit/Utilities/Date.hpp"
+
+namespace vexo {
+
+/// Fills the hardware profile from the machine's system-control values and process information,
+/// and tells the time since boot. Stateless; every call asks afresh and never fails.
+class HardwareProfileReader {
+public:
+    /// The profile of this machine.
+    static HardwareProfile read();
+    static HardwareProfile read(const platform::MachineFacts& facts);
+
+    /// Seconds since this machine booted.
+    static double readUptimeSeconds();
+    /// Seconds from the boot time `facts` report to `now`; 0 when negative.
+    static double readUptimeSeconds(const platform::MachineFacts& facts, Date now);
+
+private:
+    static std::optional<std::string> sysctlString(const platform::MachineFacts& facts, std::string_view name);
+    static std::optional<std::int64_t> sysctlInt64(const platform::MachineFacts& facts, std::string_view name);
+};
+
+}  // namespace vexo

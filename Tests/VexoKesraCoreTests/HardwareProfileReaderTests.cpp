@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "Platform/FakeMachineFacts.hpp"
+#include "Platform/LinuxMachineFacts.hpp"
+#include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
+
+namespace vexo {
+namespace {
+
+using namespace std::string_literals;
+using platform::FakeMachineFacts;
+
+const std::string kFixtures = VEXO_FIXTURES_DIR;
+
+TEST(HardwareProfileReader, EveryFailedQueryTakesItsFallback) {
+    FakeMachineFacts facts;
+    facts.processors = 6;
+    facts.memoryBytes = 8ULL << 30;
+    facts.osVersion = "Debian GNU/Linux 12";
+    facts.networkName = "box";
+    const auto profile = HardwareProfileReader::read(facts);
+    EXPECT_EQ(profile.modelName, "Mac");
+    EXPECT_EQ(profile.chipName, "Apple Silicon");
+    EXPECT_EQ(profile.architecture, "arm64");
+    EXPECT_EQ(profile.totalCores, 6);
+    EXPECT_EQ(profile.performanceCores, 0);
+    EXPECT_EQ(profile.efficiencyCores, 0);
+    EXPECT_EQ(profile.totalMemoryBytes, 8LL << 30);
+    EXPECT_EQ(profile.osVersionString, "Debian GNU/Linux 12");
+    EXPECT_EQ(profile.hostName, "box");
+    EXPECT_TRUE(profile.isAppleSilicon);
+
+    facts.processors = 0;
+    EXPECT_EQ(HardwareProfileReader::read(facts).totalCores, 1);
+    facts.integers["hw.ncpu"] = 0;
+    facts.processors = 6;
+    EXPECT_EQ(HardwareProfileReader::read(facts).totalCores, 1);
+}
+
+TEST(HardwareProfileReader, CleansTextValues) {
+    FakeMachineFacts facts;
+    facts.strings["machdep.cpu.brand_string"] = "  Apple M2 Pro \t\n";
+    facts.strings["hw.model"] = "Mac14,9\0junk after the terminator"s;
+    facts.strings["hw.machine"] = "\n";  // a query that succeeds with blank text gives an empty string
+    facts.localizedName = "Studio";
+    facts.networkName = "ignored";
+    const auto profile = HardwareProfileReader::read(facts);
+    EXPECT_EQ(profile.chipName, "Apple M2 Pro");
+    EXPECT_EQ(profile.modelName, "Mac14,9");
+    EXPECT_EQ(profile.architecture, "");
+    EXPECT_EQ(profile.hostName, "Studio");
+    facts.strings["hw.model"] = "Mac\xFF";
+    EXPECT_EQ(HardwareProfileReader::read(facts).modelName, "Mac\xEF\xBF\xBD");
+    // Non-breaking spaces count as white space too.
+    facts.strings["machdep.cpu.brand_string"] =
+        "\xC2\xA0"
+        "Chip\xE2\x80\x83";
+    EXPECT_EQ(HardwareProfileReader::read(facts).chipName, "Chip");
+}
+
+TEST(HardwareProfileReader, DecidesAppleSiliconByArchitectureOrChip) {
+    struct Case {
+        std::optional<std::string> architecture;
+        std::optional<std::string> chip;
+        bool appleSilicon;
+    };
+    const std::vector<Case> cases{
+        {"x86_64", "Intel(R) Core(TM) i9-9880H CPU @ 2.30GHz", false},
+        {"arm64", "Intel(R) Core(TM) i9-9880H CPU @ 2.30GHz", true},
+        {"ARM64", "Whatever", true},
+        {"x86_64", "Apple M1 Max", true},
+        {"aarch64", std::nullopt, true},  // no brand string: the "Apple Silicon" fallback decides
+        {"x86_64", "AMD EPYC", false},
+    };
+    for (const auto& c : cases) {
+        FakeMachineFacts facts;
+        if (c.architecture) facts.strings["hw.machine"] = *c.architecture;
+        if (c.chip) facts.strings["machdep.cpu.brand_string"] = *c.chip;
+        EXPECT_EQ(HardwareProfileReader::read(facts).isAppleSilicon, c.appleSilicon)
+            << c.architecture.value_or("-") << " / " << c.chip.value_or("-");
+    }
+}
+
+TEST(HardwareProfileReader, ReadsAHybridLaptopTree) {
+    const auto profile =
+        HardwareProfileReader::read(platform::LinuxMachineFacts(platform::SysRoot(kFixtures + "/linux-hybrid-laptop")));
+    EXPECT_EQ(profile.modelName, "XPS 13 9320");
+    EXPECT_EQ(profile.chipName, "12th Gen Intel(R) Core(TM) i5-1240P");
+    EXPECT_EQ(profile.architecture, "x86_64");
+    EXPECT_EQ(profile.totalCores, 8);
+    EXPECT_EQ(profile.performanceCores, 2);
+    EXPECT_EQ(profile.efficiencyCores, 4);
+    EXPECT_EQ(profile.osVersionString, "Debian GNU/Linux 12");
+    EXPECT_EQ(profile.hostName, "Ada's \"Work\" Laptop");
+    EXPECT_FALSE(profile.isAppleSilicon);
+    EXPECT_EQ(profile.coreSummary(), "8 Core (2P + 4E)");
+}
+
+TEST(HardwareProfileReader, ReadsAnAppleSiliconTree) {
+    const auto profile =
+        HardwareProfileReader::read(platform::LinuxMachineFacts(platform::SysRoot(kFixtures + "/linux-asahi")));
+    EXPECT_EQ(profile.modelName, "Apple MacBook Air (M1, 2020)");
+    EXPECT_EQ(profile.chipName, "Apple Silicon");
+    EXPECT_EQ(profile.architecture, "aarch64");
+    EXPECT_EQ(profile.totalCores, 8);
+    EXPECT_TRUE(profile.isAppleSilicon);
+    EXPECT_EQ(profile.coreSummary(), "8 Core (4P + 4E)");
+    EXPECT_EQ(profile.hostName, "Air \xEF\xBF\xBD");  // ill-formed bytes in the name are replaced
+}
+
+TEST(HardwareProfileReader, MeasuresUptimeFromTheBootTime) {
+    FakeMachineFacts facts;
+    facts.uptime = 4321.5;
+    const Date now = dateFromUnixSeconds(2000);
+    // No boot time: the process-information uptime, unchanged.
+    EXPECT_DOUBLE_EQ(HardwareProfileReader::readUptimeSeconds(facts, now), 4321.5);
+    facts.boot = platform::MachineFacts::BootTime{1000, 500'000};
+    EXPECT_DOUBLE_EQ(HardwareProfileReader::readUptimeSeconds(facts, now), 999.5);
+    // A boot time after now (the clock was set back) gives 0.
+    facts.boot = platform::MachineFacts::BootTime{3000, 0};
+    EXPECT_DOUBLE_EQ(HardwareProfileReader::readUptimeSeconds(facts, now), 0);
+}
+
+TEST(HardwareProfileReader, ReadsThisMachine) {
+    const auto profile = HardwareProfileReader::read();
+    EXPECT_EQ(profile.totalCores, ::sysconf(_SC_NPROCESSORS_ONLN));
+    EXPECT_GT(profile.totalMemoryBytes, 0);
+    EXPECT_FALSE(profile.osVersionString.empty());
+    EXPECT_FALSE(profile.hostName.empty());
+    EXPECT_GT(HardwareProfileReader::readUptimeSeconds(), 0);
+}
+
+}  // namespace
+}  // namespace vexo
