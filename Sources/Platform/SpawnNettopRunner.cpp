@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "Platform/UTF8.hpp"
+
 extern char** environ;
 
 namespace vexo::platform {
@@ -53,43 +55,6 @@ SpawnNettopRunner::SpawnNettopRunner(std::string toolPath, std::chrono::millisec
 const std::vector<std::string>& SpawnNettopRunner::arguments() {
     static const std::vector<std::string> args{"-P", "-L", "1", "-x", "-J", "bytes_in,bytes_out"};
     return args;
-}
-
-bool SpawnNettopRunner::isValidUTF8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t value = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0Fu;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            value = lead & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0u) != 0x80u) return false;
-            value = (value << 6) | (next & 0x3Fu);
-        }
-        if ((length == 3 && (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF))) ||
-            (length == 4 && (value < 0x10000 || value > 0x10FFFF))) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
 }
 
 std::optional<std::string> SpawnNettopRunner::runOneShot() {
@@ -159,7 +124,7 @@ std::optional<std::string> SpawnNettopRunner::runOneShot() {
     int status = 0;
     const bool reaped = (!overflow && reapBefore(pid, status, deadline)) || terminateAndReap(pid, status);
     if (overflow || !reaped || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    if (output.empty() || !isValidUTF8(output)) return std::nullopt;
+    if (output.empty() || !UTF8::isValid(output)) return std::nullopt;
     return output;
 }
 

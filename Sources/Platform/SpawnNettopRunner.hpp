@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Platform/NettopRunner.hpp"
@@ -29,9 +28,6 @@ public:
 
     /// "-P", "-L", "1", "-x", "-J", "bytes_in,bytes_out".
     static const std::vector<std::string>& arguments();
-
-    /// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
-    static bool isValidUTF8(std::string_view text);
 
 private:
     std::string toolPath_;

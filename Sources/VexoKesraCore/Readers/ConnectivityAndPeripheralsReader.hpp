@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "Platform/PeripheralBatterySource.hpp"
+#include "Platform/WiFiClient.hpp"
+#include "VexoKesraCore/Models/PeripheralBatteryEntry.hpp"
+#include "VexoKesraCore/Models/WiFiSignalSnapshot.hpp"
+#include "VexoKit/Utilities/Date.hpp"
+
+namespace vexo {
+
+/// The Wi-Fi link (re-read at most every 5 s) and the battery levels of wireless peripherals
+/// (re-scanned at most every 15 s), each cached in between. The intervals run between the callers'
+/// `now` values. Never fails: no Wi-Fi interface gives a not-connected record, no peripheral an
+/// empty list.
+class ConnectivityAndPeripheralsReader {
+public:
+    static constexpr double wifiRefreshSeconds = 5;
+    static constexpr double peripheralRefreshSeconds = 15;
+
+    /// Reads the system's Wi-Fi interface and power-supply devices.
+    ConnectivityAndPeripheralsReader();
+    ConnectivityAndPeripheralsReader(std::shared_ptr<platform::WiFiClient> wifi,
+                                     std::shared_ptr<platform::PeripheralBatterySource> peripherals);
+
+    WiFiSignalSnapshot sampleWiFi(Date now);
+    std::vector<PeripheralBatteryEntry> samplePeripherals(Date now);
+
+private:
+    std::shared_ptr<platform::WiFiClient> wifi_;
+    std::shared_ptr<platform::PeripheralBatterySource> peripherals_;
+
+    std::mutex lock_;
+    std::optional<Date> lastWiFiScan_;  // absent = the distant past
+    WiFiSignalSnapshot cachedWiFi_;
+    std::optional<Date> lastPeripheralScan_;
+    std::vector<PeripheralBatteryEntry> cachedPeripherals_;
+};
+
+}  // namespace vexo
