@@ -52,7 +52,7 @@ std::optional<T> readValue(const unsigned char* payload, std::size_t length) {
 }  // namespace
 
 std::optional<LinuxWiFiClient::InterfaceAttributes> LinuxWiFiClient::parseInterface(const void* attributes,
-                                                                                     std::size_t length) {
+                                                                                    std::size_t length) {
     InterfaceAttributes info;
     bool hasIndex = false;
     forEachAttribute(attributes, length, [&](std::uint16_t type, const unsigned char* payload, std::size_t size) {
@@ -64,7 +64,8 @@ std::optional<LinuxWiFiClient::InterfaceAttributes> LinuxWiFiClient::parseInterf
                 }
                 break;
             case NL80211_ATTR_IFNAME:
-                info.name.assign(reinterpret_cast<const char*>(payload), strnlen(reinterpret_cast<const char*>(payload), size));
+                info.name.assign(reinterpret_cast<const char*>(payload),
+                                 strnlen(reinterpret_cast<const char*>(payload), size));
                 break;
             case NL80211_ATTR_IFTYPE:
                 if (auto v = readValue<std::uint32_t>(payload, size)) info.type = *v;
@@ -81,7 +82,7 @@ std::optional<LinuxWiFiClient::InterfaceAttributes> LinuxWiFiClient::parseInterf
 }
 
 std::optional<LinuxWiFiClient::StationAttributes> LinuxWiFiClient::parseStation(const void* attributes,
-                                                                                 std::size_t length) {
+                                                                                std::size_t length) {
     std::optional<StationAttributes> station;
     forEachAttribute(attributes, length, [&](std::uint16_t type, const unsigned char* payload, std::size_t size) {
         if (type != NL80211_ATTR_STA_INFO) return;
@@ -262,7 +263,8 @@ std::optional<WiFiClient::Interface> LinuxWiFiClient::defaultInterface() {
     if (useNetlink_) {
         Nl80211Session session;
         std::vector<InterfaceAttributes> interfaces;
-        if (session.isOpen() && session.dump(NL80211_CMD_GET_INTERFACE, std::nullopt, [&](const void* a, std::size_t n) {
+        if (session.isOpen() &&
+            session.dump(NL80211_CMD_GET_INTERFACE, std::nullopt, [&](const void* a, std::size_t n) {
                 if (auto info = parseInterface(a, n)) interfaces.push_back(std::move(*info));
             })) {
             if (interfaces.empty()) return std::nullopt;
@@ -303,7 +305,8 @@ std::optional<WiFiClient::Interface> LinuxWiFiClient::readFallback() const {
         if (auto wifi = parseProcNetWireless(*text)) return wifi;
     }
     for (const auto& name : root_.list("sys/class/net")) {
-        if (root_.exists("sys/class/net/" + name + "/wireless") || root_.exists("sys/class/net/" + name + "/phy80211")) {
+        if (root_.exists("sys/class/net/" + name + "/wireless") ||
+            root_.exists("sys/class/net/" + name + "/phy80211")) {
             Interface wifi;
             wifi.interfaceName = name;
             return wifi;

@@ -58,7 +58,8 @@ LogindPowerAssertionSource::copyAssertionsByProcess() {
     std::vector<Inhibitor> inhibitors;
     try {
         const std::unique_ptr<sdbus::IConnection> connection =
-            busAddress_ ? sdbus::createSessionBusConnectionWithAddress(*busAddress_) : sdbus::createSystemBusConnection();
+            busAddress_ ? sdbus::createSessionBusConnectionWithAddress(*busAddress_)
+                        : sdbus::createSystemBusConnection();
         const auto proxy = sdbus::createProxy(*connection, "org.freedesktop.login1", "/org/freedesktop/login1");
         std::vector<sdbus::Struct<std::string, std::string, std::string, std::string, std::uint32_t, std::uint32_t>>
             reply;

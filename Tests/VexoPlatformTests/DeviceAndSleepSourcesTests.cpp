@@ -20,8 +20,7 @@ TEST(LinuxPeripheralBatterySource, ListsDeviceScopedSuppliesWithTheirTransport) 
     using Service = PeripheralBatterySource::Service;
     // BAT0 is the machine's own battery (scope System) and is left out; the rest in folder order.
     const std::vector<Service> expected{
-        Service{80, "MX Keys", "Bluetooth"},
-        Service{20, "  ", "USB"},
+        Service{80, "MX Keys", "Bluetooth"}, Service{20, "  ", "USB"},
         Service{std::nullopt, "Wacom Intuos", std::nullopt},  // "unknown" is no level; no device link
     };
     EXPECT_EQ(source.services(), expected);
@@ -43,7 +42,7 @@ TEST(LogindPowerAssertionSource, MapsBlockingInhibitorsToAssertions) {
     const std::vector<Inhibitor> inhibitors{
         {"sleep:idle", "Firefox", "Playing video", "block", 1000, 4242},
         {"sleep", "NetworkManager", "NetworkManager needs to turn off networks", "delay", 0, 612},  // only delays
-        {"handle-lid-switch", "GNOME Shell", "External monitor attached", "block", 1000, 1500},    // not sleep
+        {"handle-lid-switch", "GNOME Shell", "External monitor attached", "block", 1000, 1500},     // not sleep
         {"idle", "gnome-session", "", "block", 1000, 1600},
         {"shutdown:sleep", "backup", "Backing up", "block", 0, 4242},
     };
@@ -58,12 +57,14 @@ TEST(LogindPowerAssertionSource, MapsBlockingInhibitorsToAssertions) {
     const std::vector<PowerAssertionSource::ProcessAssertions> expected{
         {4242,
          {
-             Dictionary{{"AssertType", "PreventSystemSleep"}, {"AssertName", "Playing video"},
+             Dictionary{{"AssertType", "PreventSystemSleep"},
+                        {"AssertName", "Playing video"},
                         {"Process Name", "firefox-esr"}},
-             Dictionary{{"AssertType", "PreventUserIdleDisplaySleep"}, {"AssertName", "Playing video"},
+             Dictionary{{"AssertType", "PreventUserIdleDisplaySleep"},
+                        {"AssertName", "Playing video"},
                         {"Process Name", "firefox-esr"}},
-             Dictionary{{"AssertType", "PreventSystemSleep"}, {"AssertName", "Backing up"},
-                        {"Process Name", "firefox-esr"}},
+             Dictionary{
+                 {"AssertType", "PreventSystemSleep"}, {"AssertName", "Backing up"}, {"Process Name", "firefox-esr"}},
          }},
         // No process name on file: logind's "who" stands in; no reason: no name.
         {1600, {Dictionary{{"AssertType", "PreventUserIdleDisplaySleep"}, {"Process Name", "gnome-session"}}}},
@@ -89,12 +90,10 @@ TEST(LogindPowerAssertionSource, AsksLogindsManagerOverTheBus) {
         GTEST_SKIP() << "cannot own the logind name on this bus: " << error.what();
     }
     auto manager = sdbus::createObject(*connection, "/org/freedesktop/login1");
-    manager->registerMethod("ListInhibitors")
-        .onInterface("org.freedesktop.login1.Manager")
-        .implementedAs([] {
-            return std::vector<Row>{Row{"sleep", "Firefox", "Playing video", "block", 1000u, 4242u},
-                                    Row{"idle", "caffeine", "Presentation", "delay", 1000u, 77u}};
-        });
+    manager->registerMethod("ListInhibitors").onInterface("org.freedesktop.login1.Manager").implementedAs([] {
+        return std::vector<Row>{Row{"sleep", "Firefox", "Playing video", "block", 1000u, 4242u},
+                                Row{"idle", "caffeine", "Presentation", "delay", 1000u, 77u}};
+    });
     manager->finishRegistration();
     connection->enterEventLoopAsync();
 
@@ -106,8 +105,8 @@ TEST(LogindPowerAssertionSource, AsksLogindsManagerOverTheBus) {
     const std::vector<PowerAssertionSource::ProcessAssertions> expected{
         // The name comes from /proc/4242/comm of the fixture.
         {4242,
-         {Dictionary{{"AssertType", "PreventSystemSleep"}, {"AssertName", "Playing video"},
-                     {"Process Name", "firefox-esr"}}}},
+         {Dictionary{
+             {"AssertType", "PreventSystemSleep"}, {"AssertName", "Playing video"}, {"Process Name", "firefox-esr"}}}},
     };
     EXPECT_EQ(*answer, expected);
 }

@@ -12,7 +12,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string tool(const char* name) { return std::string(VEXO_FIXTURES_DIR) + "/nettop/" + name; }
+std::string tool(const char* name) {
+    return std::string(VEXO_FIXTURES_DIR) + "/nettop/" + name;
+}
 
 /// No child of this process is left unreaped.
 void expectNoChildren() {

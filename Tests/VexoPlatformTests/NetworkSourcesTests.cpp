@@ -31,10 +31,10 @@ TEST(LinuxNetworkInterfaceSource, AnswersTheNameRulesFromSysfs) {
     for (const auto& c : {
              Case{"eth0", 2, Kind::wiredOrWireless},  // has a device
              Case{"wlan0", 3, Kind::wiredOrWireless},
-             Case{"wwan0", 4, Kind::cellular},        // DEVTYPE=wwan
-             Case{"br0", 5, Kind::other},             // no device behind a bridge
-             Case{"eth1", 6, Kind::other},            // sysfs shows index 9: another namespace's eth1
-             Case{"veth7", 7, Kind::other},           // not in sysfs at all
+             Case{"wwan0", 4, Kind::cellular},  // DEVTYPE=wwan
+             Case{"br0", 5, Kind::other},       // no device behind a bridge
+             Case{"eth1", 6, Kind::other},      // sysfs shows index 9: another namespace's eth1
+             Case{"veth7", 7, Kind::other},     // not in sysfs at all
              Case{"tun0", 8, Kind::tunnel},
              Case{"wg0", 10, Kind::tunnel},
              Case{"ppp0", 11, Kind::tunnel},

@@ -87,9 +87,8 @@ std::vector<PeripheralBatteryEntry> ConnectivityAndPeripheralsReader::samplePeri
         if (!seen.insert(identity).second) continue;
         entries.push_back({std::move(identity), std::move(name), std::move(transport), *service.batteryPercent});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.batteryPercent < b.batteryPercent;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.batteryPercent < b.batteryPercent; });
 
     std::lock_guard guard(lock_);
     cachedPeripherals_ = entries;

@@ -72,8 +72,9 @@ NetworkLatencySnapshot NetworkLatencyAndVPNReader::sample(const std::string& tar
         if (cachedSnapshot_.targetHost != host) recentResults_.clear();
         recentResults_.push_back(result);
         if (recentResults_.size() > maxHistory) {
-            recentResults_.erase(recentResults_.begin(),
-                                 recentResults_.begin() + static_cast<std::ptrdiff_t>(recentResults_.size() - maxHistory));
+            recentResults_.erase(
+                recentResults_.begin(),
+                recentResults_.begin() + static_cast<std::ptrdiff_t>(recentResults_.size() - maxHistory));
         }
     }
 

@@ -79,13 +79,15 @@ NetworkSnapshot NetworkTelemetryReader::sample(Date now) {
         if (prevSample_) {
             const double dt = std::chrono::duration<double>(now - prevSample_->timestamp).count();
             if (dt > 0.05) {
-                if (receivedTotal >= prevSample_->down) downloadRate = static_cast<double>(receivedTotal - prevSample_->down) / dt;
+                if (receivedTotal >= prevSample_->down)
+                    downloadRate = static_cast<double>(receivedTotal - prevSample_->down) / dt;
                 if (sentTotal >= prevSample_->up) uploadRate = static_cast<double>(sentTotal - prevSample_->up) / dt;
             }
         }
         prevSample_ = PreviousSample{receivedTotal, sentTotal, now};
     }
-    return NetworkSnapshot{downloadRate, uploadRate, sessionDown, sessionUp, activeInterface, std::move(localIPAddress)};
+    return NetworkSnapshot{downloadRate, uploadRate,      sessionDown,
+                           sessionUp,    activeInterface, std::move(localIPAddress)};
 }
 
 }  // namespace vexo

@@ -19,7 +19,9 @@ const std::string* stringValue(const Dictionary& dictionary, std::string_view ke
     return found == dictionary.end() ? nullptr : std::get_if<std::string>(&found->second);
 }
 
-char lowerASCII(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerASCII(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool containsIgnoringCase(std::string_view text, std::string_view needle) {
     return std::search(text.begin(), text.end(), needle.begin(), needle.end(),

@@ -21,8 +21,9 @@ public:
 
     /// Asks systemd-logind.
     PowerAssertionsReader();
-    explicit PowerAssertionsReader(std::shared_ptr<platform::PowerAssertionSource> source,
-                                   WallClock clock = [] { return std::chrono::system_clock::now(); });
+    explicit PowerAssertionsReader(
+        std::shared_ptr<platform::PowerAssertionSource> source,
+        WallClock clock = [] { return std::chrono::system_clock::now(); });
 
     std::vector<PowerAssertionEntry> sample() const;
 

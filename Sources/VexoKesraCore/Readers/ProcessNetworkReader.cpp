@@ -78,8 +78,7 @@ void mergeSort(std::vector<ProcessNetworkEntry>& items) {
 
 }  // namespace
 
-ProcessNetworkReader::ProcessNetworkReader()
-    : ProcessNetworkReader(std::make_shared<platform::SpawnNettopRunner>()) {}
+ProcessNetworkReader::ProcessNetworkReader() : ProcessNetworkReader(std::make_shared<platform::SpawnNettopRunner>()) {}
 
 ProcessNetworkReader::ProcessNetworkReader(std::shared_ptr<platform::NettopRunner> runner, MonotonicClock clock)
     : runner_(std::move(runner)), clock_(std::move(clock)) {}
@@ -98,7 +97,8 @@ ProcessNetworkReader::Counters ProcessNetworkReader::parseNettopCSV(std::string_
         std::vector<std::string_view> fields;
         for (std::size_t from = 0;;) {
             const auto comma = line.find(',', from);
-            fields.push_back(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+            fields.push_back(
+                line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
             if (comma == std::string_view::npos) break;
             from = comma + 1;
         }
@@ -117,7 +117,8 @@ ProcessNetworkReader::Counters ProcessNetworkReader::parseNettopCSV(std::string_
         if (name.empty()) continue;
 
         CounterSample sample{readCounter(fields[1]), readCounter(fields[2]), std::string(name)};
-        auto known = std::find_if(counters.begin(), counters.end(), [&](const auto& item) { return item.first == pid; });
+        auto known =
+            std::find_if(counters.begin(), counters.end(), [&](const auto& item) { return item.first == pid; });
         if (known != counters.end()) {
             known->second = std::move(sample);
         } else {
@@ -128,8 +129,8 @@ ProcessNetworkReader::Counters ProcessNetworkReader::parseNettopCSV(std::string_
 }
 
 std::vector<ProcessNetworkEntry> ProcessNetworkReader::firstEntries(std::int64_t limit) const {
-    const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(
-        limit, 0, static_cast<std::int64_t>(lastEntries_.size())));
+    const auto count =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(limit, 0, static_cast<std::int64_t>(lastEntries_.size())));
     return {lastEntries_.begin(), lastEntries_.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
@@ -137,7 +138,8 @@ std::vector<ProcessNetworkEntry> ProcessNetworkReader::sample(std::int64_t limit
     const auto now = clock_();
     {
         std::lock_guard guard(lock_);
-        if (previousTimestamp_ && std::chrono::duration<double>(now - *previousTimestamp_).count() < minRefreshSeconds) {
+        if (previousTimestamp_ &&
+            std::chrono::duration<double>(now - *previousTimestamp_).count() < minRefreshSeconds) {
             return firstEntries(limit);
         }
     }
@@ -168,8 +170,8 @@ std::vector<ProcessNetworkEntry> ProcessNetworkReader::sample(std::int64_t limit
             }
         }
         if (download > 1 || upload > 1 || counter.bytesIn != 0 || counter.bytesOut != 0) {
-            kept.push_back(ProcessNetworkEntry::make(pid, counter.name, download, upload, counter.bytesIn,
-                                                     counter.bytesOut));
+            kept.push_back(
+                ProcessNetworkEntry::make(pid, counter.name, download, upload, counter.bytesIn, counter.bytesOut));
         }
     }
     previousCounters_.clear();

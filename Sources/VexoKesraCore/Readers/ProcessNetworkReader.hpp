@@ -37,8 +37,9 @@ public:
 
     /// Runs "/usr/bin/nettop".
     ProcessNetworkReader();
-    explicit ProcessNetworkReader(std::shared_ptr<platform::NettopRunner> runner,
-                                  MonotonicClock clock = [] { return std::chrono::steady_clock::now(); });
+    explicit ProcessNetworkReader(
+        std::shared_ptr<platform::NettopRunner> runner,
+        MonotonicClock clock = [] { return std::chrono::steady_clock::now(); });
 
     /// At most `limit` entries (a negative limit counts as 0), busiest first.
     std::vector<ProcessNetworkEntry> sample(std::int64_t limit, double minRefreshSeconds);

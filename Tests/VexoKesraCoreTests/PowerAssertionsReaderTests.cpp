@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "Platform/FakePowerAssertionSource.hpp"
+#include "Platform/LogindPowerAssertionSource.hpp"
+#include "VexoKesraCore/Readers/PowerAssertionsReader.hpp"
+
+namespace vexo {
+namespace {
+
+using platform::FakePowerAssertionSource;
+using Dictionary = platform::PowerAssertionSource::Dictionary;
+using Process = platform::PowerAssertionSource::ProcessAssertions;
+
+const Date now = dateFromUnixSeconds(1'800'000'000);
+
+struct Fixture {
+    std::shared_ptr<FakePowerAssertionSource> source = std::make_shared<FakePowerAssertionSource>();
+    PowerAssertionsReader reader{source, [] { return now; }};
+};
+
+TEST(PowerAssertionsReader, BuildsOneEntryPerProcessTypeAndName) {
+    Fixture f;
+    f.source->next = std::vector<Process>{
+        {412,
+         {
+             Dictionary{{"AssertType", "PreventUserIdleSystemSleep"}, {"AssertName", " Backup "}},
+             Dictionary{{"AssertType", "PreventUserIdleSystemSleep"}, {"AssertName", "Backup"}},  // the same again
+             Dictionary{{"AssertType", "PreventUserIdleDisplaySleep"}},                           // no name
+             Dictionary{{"AssertType", "BackgroundTask"}, {"AssertName", "not a blocker"}},
+             Dictionary{{"AssertName", "no type"}},
+             Dictionary{{"AssertType", 3.0}, {"AssertName", "type is no text"}},
+         }},
+    };
+    const std::vector<PowerAssertionEntry> expected{
+        {"412:PreventUserIdleDisplaySleep:PreventUserIdleDisplaySleep", 412, "PID 412", "PreventUserIdleDisplaySleep",
+         "PreventUserIdleDisplaySleep", false, true, std::nullopt},
+        {"412:PreventUserIdleSystemSleep:Backup", 412, "PID 412", "PreventUserIdleSystemSleep", "Backup", true, false,
+         std::nullopt},
+    };
+    EXPECT_EQ(f.reader.sample(), expected);
+}
+
+TEST(PowerAssertionsReader, LeavesOutPowerdsOwnDisplayAssertion) {
+    Fixture f;
+    const Dictionary powerd{{"AssertType", "PreventUserIdleSystemSleep"},
+                            {"AssertName", "PREVENT SLEEP while display is on"},
+                            {"Process Name", "powerd"}};
+    Dictionary other = powerd;
+    other["Process Name"] = std::string("caffeinate");
+    f.source->next = std::vector<Process>{{88, {powerd}}, {99, {other}}};
+    const auto list = f.reader.sample();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].processName, "caffeinate");
+    EXPECT_EQ(list[0].id, "99:PreventUserIdleSystemSleep:PREVENT SLEEP while display is on");
+}
+
+TEST(PowerAssertionsReader, DisplayBlockersFirstThenLongestHeld) {
+    Fixture f;
+    using std::chrono::seconds;
+    f.source->next = std::vector<Process>{
+        {1, {Dictionary{{"AssertType", "NoIdleSleepAssertion"}, {"AssertName", "no age"}}}},
+        {2,
+         {Dictionary{
+             {"AssertType", "PreventSystemSleep"}, {"AssertName", "30 s"}, {"AssertStartWhen", now - seconds(30)}}}},
+        {3,
+         {Dictionary{{"AssertType", "PreventSystemSleep"}, {"AssertName", "300 s"}, {"AssertionTrueTimedOut", 300.0}}}},
+        {4,
+         {Dictionary{{"AssertType", "NoDisplaySleepAssertion"},
+                     {"AssertName", "future"},
+                     {"AssertStartWhen", now + seconds(60)}}}},
+        {5,
+         {Dictionary{
+             {"AssertType", "SystemWillSleep"}, {"AssertName", "timed out 0"}, {"AssertionTrueTimedOut", 0.0}}}},
+    };
+    const auto list = f.reader.sample();
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0].assertionName, "future");
+    EXPECT_EQ(list[0].activeSeconds, 0.0);  // a start in the future counts as 0
+    EXPECT_EQ(list[1].assertionName, "300 s");
+    EXPECT_EQ(list[1].activeSeconds, 300.0);
+    EXPECT_EQ(list[2].assertionName, "30 s");
+    EXPECT_DOUBLE_EQ(list[2].activeSeconds.value(), 30.0);
+    EXPECT_EQ(list[3].assertionName, "no age");  // equal (no age) entries keep their order
+    EXPECT_EQ(list[3].activeSeconds, std::nullopt);
+    EXPECT_EQ(list[4].assertionName, "timed out 0");
+    EXPECT_EQ(list[4].activeSeconds, std::nullopt);
+}
+
+TEST(PowerAssertionsReader, NoAnswerGivesAnEmptyList) {
+    Fixture f;
+    f.source->next = std::nullopt;
+    EXPECT_TRUE(f.reader.sample().empty());
+}
+
+TEST(PowerAssertionsReader, ReadsLogindInhibitorsAsSleepBlockers) {
+    using Inhibitor = platform::LogindPowerAssertionSource::Inhibitor;
+    Fixture f;
+    f.source->next = platform::LogindPowerAssertionSource::assertionsFromInhibitors(
+        {
+            Inhibitor{"sleep", "Transmission", "Downloading", "block", 1000, 700},
+            Inhibitor{"idle:sleep", "Totem", "Playing a film", "block", 1000, 800},
+            Inhibitor{"sleep", "NetworkManager", "Bringing networks down", "delay", 0, 900},
+        },
+        [](std::uint32_t) { return std::nullopt; });
+    const auto list = f.reader.sample();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0],
+              (PowerAssertionEntry{"800:PreventUserIdleDisplaySleep:Playing a film", 800, "Totem",
+                                   "PreventUserIdleDisplaySleep", "Playing a film", false, true, std::nullopt}));
+    EXPECT_EQ(list[1].id, "700:PreventSystemSleep:Downloading");
+    EXPECT_TRUE(list[1].preventsSystemSleep);
+    EXPECT_EQ(list[2].id, "800:PreventSystemSleep:Playing a film");
+}
+
+}  // namespace
+}  // namespace vexo
