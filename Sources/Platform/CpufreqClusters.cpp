@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "Platform/CPUClusterTopology.hpp"
+
 namespace vexo::platform {
 
 namespace {
@@ -23,15 +25,6 @@ std::optional<int> policyNumber(std::string_view entry) {
     constexpr std::string_view prefix = "policy";
     if (entry.substr(0, prefix.size()) != prefix) return std::nullopt;
     return parseNumber<int>(entry.substr(prefix.size()));
-}
-
-bool isEfficiencyCoreNode(const SysRoot& root, int cpu) {
-    const auto compatible = root.readText("sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/of_node/compatible");
-    if (!compatible) return false;
-    for (const std::string_view name : {"icestorm", "blizzard", "sawtooth"}) {
-        if (compatible->find(name) != std::string::npos) return true;
-    }
-    return false;
 }
 
 void addFrequency(std::vector<std::uint32_t>& table, std::uint32_t kHz) {
@@ -57,26 +50,9 @@ std::vector<std::pair<std::uint32_t, std::int64_t>> CpufreqClusters::parseTimeIn
     return rows;
 }
 
-std::vector<int> CpufreqClusters::parseCPUList(std::string_view text) {
-    std::vector<int> cpus;
-    text = SysRoot::trim(text);
-    while (!text.empty()) {
-        const auto comma = text.find(',');
-        const std::string_view item = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-        const auto dash = item.find('-');
-        const auto first = parseNumber<int>(item.substr(0, dash));
-        const auto last = dash == std::string_view::npos ? first : parseNumber<int>(item.substr(dash + 1));
-        if (!first || !last || *first < 0 || *last < *first || *last - *first > 65535) continue;
-        for (int cpu = *first; cpu <= *last; ++cpu) cpus.push_back(cpu);
-    }
-    return cpus;
-}
-
 CpufreqClusters CpufreqClusters::read(const SysRoot& root) {
     CpufreqClusters clusters;
-    std::vector<int> atomCPUs;
-    if (const auto atom = root.readText("sys/devices/cpu_atom/cpus")) atomCPUs = parseCPUList(*atom);
+    const auto topology = CPUClusterTopology::read(root);
 
     std::vector<std::pair<int, std::string>> policies;
     for (auto& entry : root.list(kPolicyDir)) {
@@ -89,11 +65,11 @@ CpufreqClusters CpufreqClusters::read(const SysRoot& root) {
         policy.directory = std::string(kPolicyDir) + entry;
         int firstCPU = number;
         if (const auto related = root.readText(policy.directory + "/related_cpus")) {
-            const auto cpus = parseCPUList(*related);
+            const auto cpus = CPUClusterTopology::parseCPUList(*related);
             if (!cpus.empty()) firstCPU = cpus.front();
         }
-        const bool efficiency = std::find(atomCPUs.begin(), atomCPUs.end(), firstCPU) != atomCPUs.end() ||
-                                isEfficiencyCoreNode(root, firstCPU);
+        const bool efficiency = firstCPU >= 0 && static_cast<std::size_t>(firstCPU) < topology.size() &&
+                                topology[static_cast<std::size_t>(firstCPU)] == CPUClusterTopology::Cluster::efficiency;
         Cluster& cluster = efficiency ? clusters.efficiency : clusters.performance;
         if (const auto residency = root.readText(policy.directory + "/stats/time_in_state")) {
             policy.hasResidency = true;

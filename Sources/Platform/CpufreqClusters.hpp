@@ -13,9 +13,8 @@ namespace vexo::platform {
 /// The cpufreq policies of this machine split into an efficiency and a performance cluster, each
 /// with one frequency table shared by its policies.
 ///
-/// A policy belongs to the efficiency cluster when its first CPU is listed in
-/// `/sys/devices/cpu_atom/cpus` (hybrid x86) or its device-tree node names an efficiency core
-/// ("icestorm", "blizzard", "sawtooth"); every other policy is a performance policy. A cluster's
+/// A policy belongs to the efficiency cluster when `CPUClusterTopology` puts its first CPU there;
+/// every other policy is a performance policy. A cluster's
 /// table holds, in ascending order, every frequency its policies list in `stats/time_in_state` and
 /// their `cpuinfo_max_freq`, in kHz.
 class CpufreqClusters {
@@ -36,8 +35,6 @@ public:
 
     /// Lines of "<kHz> <time>" pairs from `time_in_state`; malformed lines are skipped.
     static std::vector<std::pair<std::uint32_t, std::int64_t>> parseTimeInState(std::string_view text);
-    /// A CPU list such as "0-3,8,10-11".
-    static std::vector<int> parseCPUList(std::string_view text);
 };
 
 }  // namespace vexo::platform

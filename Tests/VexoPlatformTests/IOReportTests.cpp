@@ -53,10 +53,7 @@ const IOReport::Channel* channelNamed(const IOReport::ChannelSet& set, const std
     return nullptr;
 }
 
-TEST(CpufreqClusters, ParsesListsAndResidencies) {
-    EXPECT_EQ(CpufreqClusters::parseCPUList("0-3,8,10-11\n"), (std::vector<int>{0, 1, 2, 3, 8, 10, 11}));
-    EXPECT_EQ(CpufreqClusters::parseCPUList("5-2,x,7"), (std::vector<int>{7}));
-    EXPECT_TRUE(CpufreqClusters::parseCPUList("").empty());
+TEST(CpufreqClusters, ParsesResidencies) {
     const auto rows = CpufreqClusters::parseTimeInState("800000 100\nbogus\n2400000 x\n4700000 600\n");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1], (std::pair<std::uint32_t, std::int64_t>{4700000, 600}));
@@ -77,6 +74,7 @@ TEST(CpufreqClusters, SplitsHybridPoliciesByCoreType) {
 TEST(CpufreqClusters, DeviceTreeNamesEfficiencyCoresOnAppleSilicon) {
     FixtureCopy tree("cpufreq-hybrid");
     fs::remove_all(tree.root().path("sys/devices/cpu_atom"));
+    fs::remove_all(tree.root().path("sys/devices/cpu_core"));
     fs::create_directories(tree.root().path("sys/devices/system/cpu/cpu0/of_node"));
     tree.write("sys/devices/system/cpu/cpu0/of_node/compatible", std::string("apple,icestorm\0apple,cpu", 24));
     const auto clusters = CpufreqClusters::read(tree.root());
