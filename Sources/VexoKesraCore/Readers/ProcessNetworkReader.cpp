@@ -30,6 +30,7 @@ std::uint64_t readCounter(std::string_view field) {
 std::size_t lineBreakLength(std::string_view text, std::size_t at) {
     const char c = text[at];
     if (c == '\n' || c == '\v' || c == '\f' || c == '\r') return 1;
+    if (c != '\xC2' && c != '\xE2') return 0;
     const std::string_view rest = text.substr(at);
     if (rest.starts_with("\xC2\x85")) return 2;
     if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) return 3;
@@ -85,6 +86,8 @@ ProcessNetworkReader::ProcessNetworkReader(std::shared_ptr<platform::NettopRunne
 
 ProcessNetworkReader::Counters ProcessNetworkReader::parseNettopCSV(std::string_view text) {
     Counters counters;
+    std::unordered_map<std::int32_t, std::size_t> positions;  // process → its place in `counters`
+    std::vector<std::string_view> fields;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = start;
@@ -94,7 +97,7 @@ ProcessNetworkReader::Counters ProcessNetworkReader::parseNettopCSV(std::string_
         start = end + (end < text.size() ? breakLength : 1);
 
         if (line.empty() || line.front() == ',') continue;
-        std::vector<std::string_view> fields;
+        fields.clear();
         for (std::size_t from = 0;;) {
             const auto comma = line.find(',', from);
             fields.push_back(
@@ -117,12 +120,10 @@ ProcessNetworkReader::Counters ProcessNetworkReader::parseNettopCSV(std::string_
         if (name.empty()) continue;
 
         CounterSample sample{readCounter(fields[1]), readCounter(fields[2]), std::string(name)};
-        auto known =
-            std::find_if(counters.begin(), counters.end(), [&](const auto& item) { return item.first == pid; });
-        if (known != counters.end()) {
-            known->second = std::move(sample);
-        } else {
+        if (const auto [slot, inserted] = positions.try_emplace(pid, counters.size()); inserted) {
             counters.emplace_back(pid, std::move(sample));
+        } else {
+            counters[slot->second].second = std::move(sample);
         }
     }
     return counters;
