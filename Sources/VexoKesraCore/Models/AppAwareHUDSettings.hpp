@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "VexoKesraCore/Models/AppHUDRule.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
+namespace vexo {
+
+/// App-aware HUD rules: the switch and the rules, tried in list order.
+struct AppAwareHUDSettings {
+    bool isEnabled;
+    std::vector<AppHUDRule> rules;
+
+    /// Seven enabled rules for common applications, each with a new identifier.
+    static std::vector<AppHUDRule> recommendedStarterRules();
+
+    bool operator==(const AppAwareHUDSettings&) const = default;
+};
+
+/// Both keys are required on reading, and every rule must be complete.
+template <>
+struct JSONCoder<AppAwareHUDSettings> {
+    static Json encode(const AppAwareHUDSettings& value);
+    static AppAwareHUDSettings decode(const Json& json);
+};
+
+}  // namespace vexo

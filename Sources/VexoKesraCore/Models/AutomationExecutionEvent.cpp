@@ -1,0 +1,1 @@
+#include "VexoKesraCore/Models/AutomationExecutionEvent.hpp"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
+
+namespace vexo {
+
+/// Keeps the settings document in one JSON file, "config.json". Loading never fails: a
+/// missing, unreadable or malformed file yields the default document and is left as it is.
+/// Saving replaces the file atomically with pretty JSON whose keys are sorted at every level.
+///
+/// A file that does not read as a document is never lost: before a save replaces it, the
+/// store keeps it beside the settings file as "config.json.invalid" (replacing an older copy).
+class KesraConfigStore {
+public:
+    /// Without a location the file is <Application Support>/VexoKesra/config.json; a given
+    /// location is used unchanged. Nothing on disk is touched here.
+    explicit KesraConfigStore(std::optional<std::filesystem::path> configURL = std::nullopt);
+
+    const std::filesystem::path& configURL() const { return configURL_; }
+
+    /// The stored document, or the default document when there is no usable file.
+    KesraAppConfiguration load() const;
+
+    /// Creates the folder, encodes and writes the document atomically. Throws
+    /// std::filesystem::filesystem_error when a folder, the kept copy or the file cannot be
+    /// written (nothing is replaced then), and JSONEncodingError for a document holding a
+    /// number that is not finite (nothing is written).
+    void save(const KesraAppConfiguration& configuration) const;
+
+    /// Where a replaced unreadable file is kept: the settings file's name plus ".invalid".
+    std::filesystem::path invalidCopyURL() const;
+
+private:
+    std::filesystem::path configURL_;
+};
+
+}  // namespace vexo

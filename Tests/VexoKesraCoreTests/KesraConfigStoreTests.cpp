@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "VexoKesraCore/Services/KesraConfigStore.hpp"
+#include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
+
+namespace vexo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::withoutCurveIDs;
+
+class KesraConfigStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "config-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root_, ec);
+    }
+
+    fs::path configPath() const { return root_ / "VexoKesra" / "config.json"; }
+    fs::path invalidPath() const { return root_ / "VexoKesra" / "config.json.invalid"; }
+
+    static void write(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    }
+    std::set<std::string> listing() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            names.insert(fs::relative(entry.path(), root_).string());
+        }
+        return names;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(KesraConfigStoreTest, DefaultLocationIsTheProductFolderOfApplicationSupport) {
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
+    const KesraConfigStore store;
+    if (previous != nullptr) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(store.configURL(), root_ / "VexoKesra" / "config.json");
+    EXPECT_EQ(KesraConfigStore(root_ / "elsewhere.json").configURL(), root_ / "elsewhere.json");
+    EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(KesraConfigStoreTest, FreshSystemLoadsDefaultsAndCreatesNothing) {
+    const KesraConfigStore store(configPath());
+    EXPECT_EQ(withoutCurveIDs(store.load()), withoutCurveIDs(KesraAppConfiguration::makeDefault()));
+    EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(KesraConfigStoreTest, SaveWritesPrettySortedJSONThatReadsBack) {
+    const KesraConfigStore store(configPath());
+    auto configuration = KesraAppConfiguration::makeDefault();
+    configuration.hud.customOriginX = 10;
+    configuration.appAwareHUD.rules = AppAwareHUDSettings::recommendedStarterRules();
+    configuration.automation.rules = AutomationSettings::recommendedStarterRules();
+    store.save(configuration);  // the folder is created
+    EXPECT_EQ(store.load(), configuration);
+
+    const std::string text = read(configPath());
+    EXPECT_EQ(text, toJSON(configuration).dump(2));
+    EXPECT_NE(text.find("\n  \"alerts\": {\n    \"alertsEnabled\""), std::string::npos);
+
+    // Keys are in ascending order in every object of the file.
+    const auto ordered = nlohmann::ordered_json::parse(text);
+    std::vector<std::string> top;
+    for (const auto& item : ordered.items()) top.push_back(item.key());
+    EXPECT_EQ(top,
+              (std::vector<std::string>{"alerts", "appAwareHUD", "automation", "chargeCoach", "chargeLimit",
+                                        "collapseHeavyCharts", "fanControl", "hideDockIcon", "historyCapacity", "hud",
+                                        "lanPortalEnabled", "lanPortalPort", "memoryDisplayFormat", "networkMonitor",
+                                        "refreshIntervalSeconds", "startMinimized", "temperatureUnit", "tray"}));
+    std::size_t objects = 0;
+    const std::function<void(const nlohmann::ordered_json&)> checkSorted = [&](const nlohmann::ordered_json& j) {
+        if (j.is_object()) {
+            ++objects;
+            std::string last;
+            for (const auto& item : j.items()) {
+                EXPECT_LT(last, item.key()) << j.dump();
+                last = item.key();
+                checkSorted(item.value());
+            }
+        } else if (j.is_array()) {
+            for (const auto& e : j) checkSorted(e);
+        }
+    };
+    checkSorted(ordered);
+    EXPECT_GT(objects, 30u);  // groups, rules, keyed actions and curve points were all visited
+
+    // A second save leaves the second document, with no temporary file behind.
+    configuration.historyCapacity = 42;
+    store.save(configuration);
+    EXPECT_EQ(store.load().historyCapacity, 42);
+    EXPECT_EQ(listing(), (std::set<std::string>{"VexoKesra", "VexoKesra/config.json"}));
+}
+
+TEST_F(KesraConfigStoreTest, LoadIsTolerantWhereTheDocumentIsAndLeavesTheFileAlone) {
+    const KesraConfigStore store(configPath());
+    const auto d = withoutCurveIDs(KesraAppConfiguration::makeDefault());
+
+    write(configPath(), R"({"hud": {"opacity": 0.5}, "alerts": {"soundAlertEnabled": true}, "tray": null})");
+    auto expected = d;
+    expected.hud.opacity = 0.5;
+    expected.alerts.soundAlertEnabled = true;
+    EXPECT_EQ(withoutCurveIDs(store.load()), expected);
+
+    write(configPath(), R"({"historyCapacity": null, "chargeCoach": null, "hud": {"isEnabled": null}})");
+    EXPECT_EQ(withoutCurveIDs(store.load()), d);
+}
+
+TEST_F(KesraConfigStoreTest, AnUnreadableDocumentGivesTheWholeDefaultDocumentAndIsNotTouched) {
+    const KesraConfigStore store(configPath());
+    const auto d = withoutCurveIDs(KesraAppConfiguration::makeDefault());
+    const std::string id = UUID::random().uuidString();
+    // Each file also holds valid non-default settings, which are lost with the rest.
+    const std::string keep = R"("refreshIntervalSeconds": 3, "hud": {"opacity": 0.5}, )";
+    const std::vector<std::string> files = {
+        "",
+        "null",
+        "[1, 2]",
+        "{\"hud\": {\"opacity\": 0.5}",
+        "{" + keep + R"("historyCapacity": "600"})",
+        "{" + keep + R"("lanPortalPort": 70000})",
+        "{" + keep + R"("chargeCoach": {"isEnabled": true}})",
+        "{" + keep + R"("fanControl": {"mode": "customCurve", "curvePoints": [{"id": ")" + id +
+            R"(", "temperatureCelsius": 60}]}})",
+    };
+    for (const auto& text : files) {
+        write(configPath(), text);
+        struct stat before {};
+        ASSERT_EQ(::stat(configPath().c_str(), &before), 0);
+        EXPECT_EQ(withoutCurveIDs(store.load()), d) << text;
+        struct stat after {};
+        ASSERT_EQ(::stat(configPath().c_str(), &after), 0);
+        EXPECT_EQ(read(configPath()), text);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(listing(), (std::set<std::string>{"VexoKesra", "VexoKesra/config.json"})) << text;
+    }
+}
+
+TEST_F(KesraConfigStoreTest, SavingOverAnUnreadableFileKeepsItAsInvalidCopy) {
+    const KesraConfigStore store(configPath());
+    const std::string broken = R"({"refreshIntervalSeconds": 3, "lanPortalPort": 70000})";
+    write(configPath(), broken);
+    ::chmod(configPath().c_str(), 0600);
+    auto loaded = store.load();
+    EXPECT_FALSE(fs::exists(invalidPath()));
+
+    loaded.historyCapacity = 900;
+    store.save(loaded);
+    EXPECT_EQ(read(invalidPath()), broken);
+    EXPECT_EQ(fs::status(invalidPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(store.load(), loaded);
+
+    // The next save replaces a readable file: the kept copy stays as it was.
+    loaded.historyCapacity = 901;
+    store.save(loaded);
+    EXPECT_EQ(read(invalidPath()), broken);
+    EXPECT_EQ(store.load().historyCapacity, 901);
+
+    // A later unreadable file replaces the older copy.
+    write(configPath(), "not json");
+    store.save(store.load());
+    EXPECT_EQ(read(invalidPath()), "not json");
+}
+
+TEST_F(KesraConfigStoreTest, ReplacingAReadableFileKeepsNoCopy) {
+    const KesraConfigStore store(configPath());
+    write(configPath(), R"({"historyCapacity": 10, "futureSetting": true})");
+    auto loaded = store.load();
+    EXPECT_EQ(loaded.historyCapacity, 10);
+    store.save(loaded);
+    EXPECT_FALSE(fs::exists(invalidPath()));
+}
+
+TEST_F(KesraConfigStoreTest, FailedSavesWriteNothing) {
+    const KesraConfigStore store(configPath());
+    write(configPath(), "broken");
+
+    auto configuration = KesraAppConfiguration::makeDefault();
+    configuration.hud.scale = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(store.save(configuration), JSONEncodingError);
+    EXPECT_EQ(read(configPath()), "broken");
+    EXPECT_FALSE(fs::exists(invalidPath()));
+
+    // A folder that cannot be created: a plain file stands where it should be.
+    write(root_ / "blocked", "x");
+    EXPECT_THROW(KesraConfigStore(root_ / "blocked" / "config.json").save(KesraAppConfiguration::makeDefault()),
+                 fs::filesystem_error);
+
+    // A folder in place of the settings file: loading gives defaults, saving fails.
+    const KesraConfigStore folderStore(root_ / "folder" / "config.json");
+    fs::create_directories(root_ / "folder" / "config.json" / "inside");
+    EXPECT_EQ(withoutCurveIDs(folderStore.load()), withoutCurveIDs(KesraAppConfiguration::makeDefault()));
+    EXPECT_THROW(folderStore.save(KesraAppConfiguration::makeDefault()), fs::filesystem_error);
+    EXPECT_TRUE(fs::is_directory(root_ / "folder" / "config.json" / "inside"));
+}
+
+TEST_F(KesraConfigStoreTest, AFileThatCannotBeReadIsNeitherLoadedNorReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind the superuser";
+    const KesraConfigStore store(configPath());
+    write(configPath(), R"({"historyCapacity": 5})");
+    ::chmod(configPath().c_str(), 0);
+    EXPECT_EQ(store.load().historyCapacity, 600);
+    EXPECT_THROW(store.save(KesraAppConfiguration::makeDefault()), fs::filesystem_error);
+    ::chmod(configPath().c_str(), 0600);
+    EXPECT_EQ(read(configPath()), R"({"historyCapacity": 5})");
+}
+
+}  // namespace
+}  // namespace vexo
