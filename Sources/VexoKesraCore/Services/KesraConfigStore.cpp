@@ -1,50 +1,17 @@
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <string>
 #include <system_error>
 
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
+#include "VexoKit/Utilities/FileContents.hpp"
 
 namespace vexo {
 
 namespace {
-
-struct FileContents {
-    std::error_code error;  ///< empty when the file was read
-    std::string bytes;
-    mode_t mode = 0644;
-};
-
-FileContents readWholeFile(const std::filesystem::path& path) {
-    FileContents out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        out.error = {errno, std::generic_category()};
-        return out;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0) out.mode = info.st_mode & 07777;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.bytes.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            out.error = {errno, std::generic_category()};
-            break;
-        }
-    }
-    ::close(fd);
-    return out;
-}
 
 std::optional<KesraAppConfiguration> decodeDocument(const std::string& bytes) {
     try {
@@ -66,9 +33,9 @@ std::filesystem::path KesraConfigStore::invalidCopyURL() const {
 }
 
 KesraAppConfiguration KesraConfigStore::load() const {
-    const FileContents file = readWholeFile(configURL_);
-    if (file.error) return KesraAppConfiguration::makeDefault();
-    if (auto document = decodeDocument(file.bytes)) return std::move(*document);
+    std::string bytes;
+    if (FileContents::read(configURL_, bytes)) return KesraAppConfiguration::makeDefault();
+    if (auto document = decodeDocument(bytes)) return std::move(*document);
     return KesraAppConfiguration::makeDefault();
 }
 
@@ -86,15 +53,18 @@ void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
 
     // The file about to be replaced: keep it when it does not read as a document, so a
     // hand-edited or damaged file is never silently overwritten.
-    FileContents previous = readWholeFile(configURL_);
-    if (previous.error && previous.error != std::errc::no_such_file_or_directory) {
-        throw std::filesystem::filesystem_error("cannot read the settings file before replacing it", configURL_,
-                                                previous.error);
-    }
-    if (!previous.error && !decodeDocument(previous.bytes)) {
-        if (auto error = AtomicFileWriter::write(invalidCopyURL(), previous.bytes, previous.mode)) {
-            throw std::filesystem::filesystem_error("cannot keep the unreadable settings file", invalidCopyURL(),
+    std::string previous;
+    if (auto error = FileContents::read(configURL_, previous)) {
+        if (error != std::errc::no_such_file_or_directory) {
+            throw std::filesystem::filesystem_error("cannot read the settings file before replacing it", configURL_,
                                                     error);
+        }
+    } else if (!decodeDocument(previous)) {
+        struct stat info {};
+        const mode_t mode = ::stat(configURL_.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0600;
+        if (auto copyError = AtomicFileWriter::write(invalidCopyURL(), previous, mode)) {
+            throw std::filesystem::filesystem_error("cannot keep the unreadable settings file", invalidCopyURL(),
+                                                    copyError);
         }
     }
 
