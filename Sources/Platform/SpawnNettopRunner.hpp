@@ -10,8 +10,8 @@
 namespace vexo::platform {
 
 /// Starts the tool at `toolPath` with the arguments of one summary sample (`arguments()`), with
-/// standard output on a pipe, standard error on /dev/null and standard input inherited, in a
-/// process group of its own. After `timeLimit` the group is sent SIGTERM, and SIGKILL a moment
+/// standard output on a pipe, standard error on /dev/null, standard input inherited and no other
+/// descriptor of ours, in a process group of its own. After `timeLimit` the group is sent SIGTERM, and SIGKILL a moment
 /// later if it is still there; the child is always reaped before the call returns. Output beyond
 /// `outputLimit` bytes ends the run as a failure.
 class SpawnNettopRunner : public NettopRunner {

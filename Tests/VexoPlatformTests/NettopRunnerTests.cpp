@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -50,6 +52,14 @@ TEST(SpawnNettopRunner, EndsAToolThatHangsAndReapsIt) {
     EXPECT_GE(took, std::chrono::milliseconds(1450));
     EXPECT_LT(took, std::chrono::milliseconds(2500));
     expectNoChildren();
+}
+
+TEST(SpawnNettopRunner, HandsTheToolNoDescriptorBeyondTheStandardStreams) {
+    const int inherited = ::open("/dev/null", O_RDONLY);  // deliberately without O_CLOEXEC
+    ASSERT_GE(inherited, 0);
+    const auto output = SpawnNettopRunner(tool("counts-descriptors.sh")).runOneShot();
+    ::close(inherited);
+    EXPECT_EQ(output, "clean.1,1,1,\n");
 }
 
 TEST(SpawnNettopRunner, TooMuchOutputIsAFailure) {
