@@ -1,0 +1,148 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VexoKesraCore/Models/HardwareProfile.hpp"
+#include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
+#include "VexoKesraCore/Models/TemperatureUnit.hpp"
+#include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
+#include "VexoKesraCore/Readers/TopProcessSampler.hpp"
+#include "VexoKit/Utilities/Date.hpp"
+
+namespace vexo {
+
+/// Turns one call into one complete telemetry snapshot: asks every reader in a fixed order,
+/// keeps the last value of every switchable or throttled source, merges the power figures and
+/// attaches the health report.
+///
+/// Every reader is reached through `Readers`, one callable per source. A source whose callable
+/// is empty has no reader on this machine (or none wired yet) and keeps its placeholder, exactly
+/// like a source that is switched off. `sample` may run on several threads at once; the cache
+/// lock is never held while a reader runs.
+class SystemKesraEngine {
+public:
+    /// Which sources one sample reads, and with which limits.
+    struct SampleOptions {
+        bool fullThermalSweep;
+        bool includeGPU;
+        bool includeSiliconClocks;
+        bool includeFans;
+        bool includePower;
+        bool includeBattery;
+        bool includeDisk;
+        bool includeNetwork;
+        bool includeProcessNetwork;
+        bool includeLatencyAndVPN;
+        bool pingEnabled;
+        std::string pingTargetHost;
+        bool includeWiFiAndPeripherals;
+        bool includePowerAssertions;
+        bool includeBatteryCells;
+        bool includeTopProcesses;
+        std::int64_t processLimit;
+        double minProcessRefreshSeconds;
+        std::vector<std::string> pinnedSensorIDs;
+        std::optional<std::vector<DisplayRefreshSnapshot>> displaysOverride = std::nullopt;
+
+        /// Everything a first sample of the application reads (built once, on first use).
+        static const SampleOptions& full();
+
+        bool operator==(const SampleOptions&) const = default;
+    };
+
+    using MonotonicTime = std::chrono::steady_clock::time_point;
+
+    /// The one clock reading of a sampling pass: `wall` becomes the snapshot's timestamp,
+    /// `monotonic` is what throttles and rate intervals measure with.
+    struct SampleTime {
+        Date wall;
+        MonotonicTime monotonic;
+    };
+
+    /// Where the engine takes its time from; tests script both clocks.
+    struct Clock {
+        std::function<Date()> wall;
+        std::function<MonotonicTime()> monotonic;
+
+        /// The system's wall clock and its monotonic clock.
+        static Clock system();
+    };
+
+    /// One callable per source. An empty callable means the source has no reader: its part of
+    /// the snapshot stays the placeholder (or the cached value), as if it were switched off.
+    struct Readers {
+        std::function<CPUSnapshot()> cpu;
+        std::function<MemorySnapshot(const SampleTime& now)> memory;
+        std::function<GPUSnapshot()> gpu;
+        std::function<MetalMemorySnapshot(const GPUSnapshot& gpu, const MemorySnapshot& memory)> metalMemory;
+        std::function<ThermalFanPowerReader::Sample(bool fullSensorSweep, bool includeFans, bool includePower,
+                                                    const std::vector<std::string>& pinnedSensorIDs)>
+            thermalPower;
+        std::function<SiliconClockPowerSnapshot(const SampleTime& now)> silicon;
+        std::function<BatterySnapshot()> battery;
+        std::function<DiskSnapshot(const SampleTime& now)> disk;
+        std::function<NetworkSnapshot(const SampleTime& now)> network;
+        std::function<WiFiSignalSnapshot(const SampleTime& now)> wifi;
+        std::function<std::vector<PeripheralBatteryEntry>(const SampleTime& now)> peripherals;
+        std::function<TopProcessSampler::SampleResult(std::int64_t limit, const SampleTime& now)> topProcesses;
+        std::function<std::vector<ProcessNetworkEntry>(std::int64_t limit, double minRefreshSeconds)> processNetwork;
+        std::function<NetworkLatencySnapshot(const std::string& targetHost, bool pingEnabled, double minRefreshSeconds)>
+            latency;
+        std::function<std::vector<PowerAssertionEntry>()> powerAssertions;
+        std::function<BatteryCellBalanceSnapshot()> batteryCells;
+        std::function<std::vector<DisplayRefreshSnapshot>()> displays;
+    };
+
+    /// The readers of this machine, created in the engine's fixed order; each callable owns
+    /// its reader.
+    static Readers makeSystemReaders(const HardwareProfile& profile);
+
+    /// An engine over this machine's readers and the system clocks.
+    explicit SystemKesraEngine(HardwareProfile hardwareProfile);
+    /// An engine over the given readers and clock.
+    SystemKesraEngine(HardwareProfile hardwareProfile, Readers readers, Clock clock);
+
+    SystemKesraEngine(const SystemKesraEngine&) = delete;
+    SystemKesraEngine& operator=(const SystemKesraEngine&) = delete;
+
+    const HardwareProfile& hardwareProfile() const { return hardwareProfile_; }
+
+    /// One sampling pass. `temperatureUnit` only affects the texts of the health report.
+    SystemKesraSnapshot sample(const SampleOptions& options, TemperatureUnit temperatureUnit);
+
+    /// A sample with the `full` options, except for the three process settings given here.
+    SystemKesraSnapshot sample(bool includeTopProcesses, std::int64_t processLimit, TemperatureUnit temperatureUnit,
+                               double minProcessRefreshSeconds);
+
+private:
+    const HardwareProfile hardwareProfile_;
+    const Readers readers_;
+    const Clock clock_;
+
+    std::mutex cacheLock_;
+    // Scan times of the throttled sources; empty until the source is first read.
+    std::optional<MonotonicTime> lastProcessScan_;
+    std::optional<MonotonicTime> lastBatteryCellScan_;
+    std::optional<MonotonicTime> lastPowerAssertionsScan_;
+    TopProcessSampler::SampleResult cachedProcesses_;
+    std::vector<ProcessNetworkEntry> cachedProcessNetwork_;
+    NetworkLatencySnapshot cachedLatency_;
+    std::vector<PowerAssertionEntry> cachedPowerAssertions_;
+    BatteryCellBalanceSnapshot cachedBatteryCells_;
+    std::vector<DisplayRefreshSnapshot> cachedDisplays_;
+    GPUSnapshot cachedGPU_;
+    SiliconClockPowerSnapshot cachedSilicon_;
+    BatterySnapshot cachedBattery_;
+    DiskSnapshot cachedDisk_;
+    NetworkSnapshot cachedNetwork_;
+    WiFiSignalSnapshot cachedWiFi_;
+    std::vector<PeripheralBatteryEntry> cachedPeripherals_;
+};
+
+}  // namespace vexo
