@@ -33,7 +33,8 @@ std::optional<HostStatistics::LoadTicks> parseTicks(std::string_view fields) {
 
 }  // namespace
 
-LinuxHostStatistics::LinuxHostStatistics(SysRoot root) : root_(std::move(root)) {}
+LinuxHostStatistics::LinuxHostStatistics(SysRoot root)
+    : root_(std::move(root)), stat_(root_.path("proc/stat")), loadavg_(root_.path("proc/loadavg"), 4096) {}
 
 HostStatistics::LoadReading LinuxHostStatistics::parse(std::string_view text,
                                                        const std::vector<CPUClusterTopology::Cluster>& clusters) {
@@ -76,16 +77,16 @@ HostStatistics::LoadReading LinuxHostStatistics::parse(std::string_view text,
 
 HostStatistics::LoadReading LinuxHostStatistics::readProcessorLoad() {
     std::call_once(clustersOnce_, [this] { clusters_ = CPUClusterTopology::read(root_); });
-    const auto text = root_.readText("proc/stat");
-    if (!text) return {};
-    return parse(*text, clusters_);
+    std::lock_guard lock(mutex_);
+    if (!stat_.read(buffer_)) return {};
+    return parse(buffer_, clusters_);
 }
 
 int LinuxHostStatistics::loadAverage(double* values, int count) {
     if (values == nullptr || count < 0) return -1;
-    const auto text = root_.readText("proc/loadavg", 4096);
-    if (!text) return -1;
-    std::string_view rest = *text;
+    std::lock_guard lock(mutex_);
+    if (!loadavg_.read(buffer_)) return -1;
+    std::string_view rest = buffer_;
     int stored = 0;
     while (stored < count && stored < 3) {
         while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);

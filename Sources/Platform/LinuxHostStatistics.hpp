@@ -1,10 +1,12 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "Platform/HostStatistics.hpp"
+#include "Platform/KeptOpenFile.hpp"
 #include "Platform/SysRoot.hpp"
 
 namespace vexo::platform {
@@ -12,7 +14,7 @@ namespace vexo::platform {
 /// Processor counters from `/proc/stat` and the load average from `/proc/loadavg`.
 /// The kernel's states fold into the four host states: user → user, nice → nice,
 /// system + irq + softirq → system, idle + iowait → idle. Clusters come from
-/// `CPUClusterTopology`, read once on first use.
+/// `CPUClusterTopology`, read once on first use. Both files stay open between calls.
 class LinuxHostStatistics final : public HostStatistics {
 public:
     explicit LinuxHostStatistics(SysRoot root = SysRoot());
@@ -27,6 +29,10 @@ private:
     SysRoot root_;
     std::once_flag clustersOnce_;
     std::vector<CPUClusterTopology::Cluster> clusters_;
+    std::mutex mutex_;
+    KeptOpenFile stat_;
+    KeptOpenFile loadavg_;
+    std::string buffer_;
 };
 
 }  // namespace vexo::platform

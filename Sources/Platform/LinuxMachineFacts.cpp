@@ -130,6 +130,7 @@ std::optional<std::int64_t> LinuxMachineFacts::sysctlInt64(std::string_view name
 }
 
 std::optional<MachineFacts::BootTime> LinuxMachineFacts::bootTime() const {
+    if (bootKnown_.load(std::memory_order_acquire)) return BootTime{bootSeconds_.load(std::memory_order_relaxed), 0};
     const auto text = root_.readText("proc/stat");
     if (!text) return std::nullopt;
     std::string_view rest = *text;
@@ -142,6 +143,8 @@ std::optional<MachineFacts::BootTime> LinuxMachineFacts::bootTime() const {
         std::int64_t seconds = 0;
         auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
         if (ec != std::errc{} || ptr != value.data() + value.size()) return std::nullopt;
+        bootSeconds_.store(seconds, std::memory_order_relaxed);
+        bootKnown_.store(true, std::memory_order_release);
         return BootTime{seconds, 0};
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ namespace vexo::platform {
 /// from the first "model name" of `/proc/cpuinfo`; "hw.machine" from `/proc/sys/kernel/arch`
 /// (uname(2) at the real root when the file is missing); "hw.ncpu" from the online processors;
 /// the performance-level core counts from the processor clusters (`CPUClusterTopology`), one per
-/// physical core. The boot time is `btime` of `/proc/stat`; the OS text is NAME and VERSION_ID of
+/// physical core. The boot time is `btime` of `/proc/stat`, read once and kept (so the uptime
+/// measured from it follows the wall clock, as a fixed boot instant does); the OS text is NAME and VERSION_ID of
 /// os-release; the user-visible host name is PRETTY_HOSTNAME of `/etc/machine-info`; the host name
 /// is `/proc/sys/kernel/hostname`. Texts other than the system-control values are valid UTF-8
 /// (ill-formed bytes replaced). Processor count, memory size and uptime come from sysconf(3)
@@ -40,6 +42,8 @@ private:
     std::optional<std::int64_t> clusterCoreCount(bool performance) const;
 
     SysRoot root_;
+    mutable std::atomic<bool> bootKnown_{false};
+    mutable std::atomic<std::int64_t> bootSeconds_{0};
 };
 
 }  // namespace vexo::platform

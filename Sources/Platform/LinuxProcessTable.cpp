@@ -64,7 +64,7 @@ LinuxProcessTable::LinuxProcessTable(SysRoot root) : root_(std::move(root)) {
     } else {
         budget_ = kMaxCachedDescriptors;
     }
-    listing_.resize(32 * 1024);
+    listing_.resize(64 * 1024);
 }
 
 LinuxProcessTable::~LinuxProcessTable() {
@@ -107,11 +107,11 @@ bool LinuxProcessTable::listAllPids(std::vector<std::int32_t>& pids) {
     pids.clear();
     if (procFd_ < 0) return false;
     std::lock_guard lock(mutex_);
-    const int dir = ::openat(procFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return false;
+    // The kept directory descriptor is read again from its start.
+    if (::lseek(procFd_, 0, SEEK_SET) != 0) return false;
     bool failed = false;
     for (;;) {
-        const long n = ::syscall(SYS_getdents64, dir, listing_.data(), listing_.size());
+        const long n = ::syscall(SYS_getdents64, procFd_, listing_.data(), listing_.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             failed = true;
@@ -129,7 +129,6 @@ bool LinuxProcessTable::listAllPids(std::vector<std::int32_t>& pids) {
             if (ec == std::errc{} && ptr == text.data() + text.size() && pid > 0) pids.push_back(pid);
         }
     }
-    ::close(dir);
     if (failed) {
         pids.clear();
         return false;

@@ -73,7 +73,11 @@ std::optional<double> psiAverage(std::string_view line) {
 
 }  // namespace
 
-LinuxVirtualMemoryStatistics::LinuxVirtualMemoryStatistics(SysRoot root) : root_(std::move(root)) {}
+LinuxVirtualMemoryStatistics::LinuxVirtualMemoryStatistics(SysRoot root)
+    : root_(std::move(root)),
+      meminfo_(root_.path("proc/meminfo"), 64 * 1024),
+      vmstat_(root_.path("proc/vmstat"), 64 * 1024),
+      pressure_(root_.path("proc/pressure/memory"), 4096) {}
 
 std::optional<std::int32_t> LinuxVirtualMemoryStatistics::pressureLevelFromPSI(std::string_view text) {
     std::optional<double> some;
@@ -93,10 +97,10 @@ std::optional<std::int32_t> LinuxVirtualMemoryStatistics::pressureLevelFromPSI(s
 
 VirtualMemoryStatistics::Reading LinuxVirtualMemoryStatistics::read() {
     Reading reading;
-    const auto meminfo = root_.readText("proc/meminfo", 64 * 1024);
-    if (!meminfo) return reading;
+    std::lock_guard lock(mutex_);
+    if (!meminfo_.read(buffer_)) return reading;
     std::array<std::optional<std::uint64_t>, memInfoCount> kb{};
-    parseKeyed(*meminfo, kMemInfoKeys, kb, ':');
+    parseKeyed(buffer_, kMemInfoKeys, kb, ':');
     if (!kb[activeAnon] || !kb[inactiveAnon] || !kb[activeFile] || !kb[inactiveFile]) return reading;
 
     const long pageSizeValue = ::sysconf(_SC_PAGESIZE);
@@ -112,12 +116,18 @@ VirtualMemoryStatistics::Reading LinuxVirtualMemoryStatistics::read() {
                             kib(secPageTables) + kib(percpu) + kib(vmallocUsed) + kib(hugetlb));
 
     std::uint64_t compressedBytes = kib(zswap);
-    for (const auto& device : root_.list("sys/block")) {
-        if (device.rfind("zram", 0) != 0) continue;
-        const auto mmStat = root_.readText("sys/block/" + device + "/mm_stat", 4096);
-        if (!mmStat) continue;
+    const auto now = std::chrono::steady_clock::now();
+    if (!lastDeviceScan_ || now - *lastDeviceScan_ >= kDeviceRescanSeconds) {
+        lastDeviceScan_ = now;
+        zram_.clear();
+        for (const auto& device : root_.list("sys/block")) {
+            if (device.rfind("zram", 0) == 0) zram_.emplace_back(root_.path("sys/block/" + device + "/mm_stat"), 4096);
+        }
+    }
+    for (auto& device : zram_) {
+        if (!device.read(buffer_)) continue;
         // orig_data_size compr_data_size mem_used_total ...
-        std::string_view rest = *mmStat;
+        std::string_view rest = buffer_;
         std::uint64_t field = 0;
         for (int i = 0; i < 3; ++i) {
             rest = SysRoot::trim(rest);
@@ -132,10 +142,10 @@ VirtualMemoryStatistics::Reading LinuxVirtualMemoryStatistics::read() {
     }
     stats.compressorPageCount = pages(compressedBytes);
 
-    if (const auto vmstat = root_.readText("proc/vmstat", 64 * 1024)) {
+    if (vmstat_.read(buffer_)) {
         static constexpr std::array<std::string_view, 2> keys{"pswpin", "pswpout"};
         std::array<std::optional<std::uint64_t>, 2> values{};
-        parseKeyed(*vmstat, keys, values, ' ');
+        parseKeyed(buffer_, keys, values, ' ');
         stats.pageins = values[0].value_or(0);
         stats.pageouts = values[1].value_or(0);
     }
@@ -150,9 +160,7 @@ VirtualMemoryStatistics::Reading LinuxVirtualMemoryStatistics::read() {
         reading.swap = swap;
     }
 
-    if (const auto psi = root_.readText("proc/pressure/memory", 4096)) {
-        reading.pressureLevel = pressureLevelFromPSI(*psi);
-    }
+    if (pressure_.read(buffer_)) reading.pressureLevel = pressureLevelFromPSI(buffer_);
     return reading;
 }
 

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "Platform/KeptOpenFile.hpp"
 #include "Platform/SysRoot.hpp"
 #include "Platform/VirtualMemoryStatistics.hpp"
 
@@ -18,10 +24,13 @@ namespace vexo::platform {
 /// - pressure from `/proc/pressure/memory`: critical when "full" avg10 reaches
 ///   `kCriticalFullPercent`, warning when "some" avg10 reaches `kWarningSomePercent`, else normal.
 /// A missing meminfo fails the statistics; a missing vmstat leaves the paging counters at 0.
+/// The files stay open between calls; the zram devices are looked up again every
+/// `kDeviceRescanSeconds`.
 class LinuxVirtualMemoryStatistics final : public VirtualMemoryStatistics {
 public:
     static constexpr double kWarningSomePercent = 10.0;
     static constexpr double kCriticalFullPercent = 10.0;
+    static constexpr std::chrono::seconds kDeviceRescanSeconds{60};
 
     explicit LinuxVirtualMemoryStatistics(SysRoot root = SysRoot());
 
@@ -32,6 +41,13 @@ public:
 
 private:
     SysRoot root_;
+    std::mutex mutex_;
+    KeptOpenFile meminfo_;
+    KeptOpenFile vmstat_;
+    KeptOpenFile pressure_;
+    std::vector<KeptOpenFile> zram_;
+    std::optional<std::chrono::steady_clock::time_point> lastDeviceScan_;
+    std::string buffer_;
 };
 
 }  // namespace vexo::platform

@@ -1,0 +1,125 @@
+// Cost of the sampling readers on this machine: the process sampler at a given number of
+// processes, and the CPU and memory readers that run on every sample.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "Platform/LinuxProcessTable.hpp"
+#include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
+#include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
+#include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"
+#include "VexoKesraCore/Readers/TopProcessSampler.hpp"
+
+namespace {
+
+/// Sleeping child processes that bring the machine's process count up to a target while alive.
+class ProcessCrowd {
+public:
+    explicit ProcessCrowd(std::size_t target) {
+        vexo::platform::LinuxProcessTable table;
+        std::vector<std::int32_t> pids;
+        table.listAllPids(pids);
+        // Spawned without copying this process (a fork would leave its pages shared copy-on-write
+        // and bill the copies to the measured loop).
+        char program[] = "/bin/sleep";
+        char duration[] = "3600";
+        char* const argv[] = {program, duration, nullptr};
+        for (std::size_t count = pids.size(); count < target; ++count) {
+            pid_t child = 0;
+            if (::posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0) break;
+            children_.push_back(child);
+        }
+    }
+    ~ProcessCrowd() {
+        for (const pid_t child : children_) ::kill(child, SIGKILL);
+        for (const pid_t child : children_) ::waitpid(child, nullptr, 0);
+    }
+    ProcessCrowd(const ProcessCrowd&) = delete;
+    ProcessCrowd& operator=(const ProcessCrowd&) = delete;
+
+private:
+    std::vector<pid_t> children_;
+};
+
+std::size_t processCount() {
+    vexo::platform::LinuxProcessTable table;
+    std::vector<std::int32_t> pids;
+    table.listAllPids(pids);
+    return pids.size();
+}
+
+void TopProcessSamplerSample(benchmark::State& state) {
+    const ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
+    vexo::TopProcessSampler sampler;
+    // Sample times 3 s apart, as the engine's process refresh, so every pass computes rates.
+    auto now = std::chrono::system_clock::now();
+    sampler.sample(8, now);
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        now += std::chrono::seconds(3);
+        const auto result = sampler.sample(8, now);
+        listed = result.topMemory.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["processes"] = static_cast<double>(processCount());
+    state.counters["listed"] = static_cast<double>(listed);
+}
+BENCHMARK(TopProcessSamplerSample)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+/// The first pass over every process: no kept files yet, every one is opened.
+void TopProcessSamplerFirstPass(benchmark::State& state) {
+    const ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        vexo::TopProcessSampler sampler;
+        benchmark::DoNotOptimize(sampler.sample(8, std::chrono::system_clock::now()));
+    }
+}
+BENCHMARK(TopProcessSamplerFirstPass)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+/// One pass of the process table alone: the task figures of every process, with (second
+/// argument 1) or without the disk counters.
+void ProcessTablePass(benchmark::State& state) {
+    const ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
+    vexo::platform::LinuxProcessTable table;
+    std::vector<std::int32_t> pids;
+    for (auto _ : state) {
+        table.listAllPids(pids);
+        for (auto pid : pids) {
+            benchmark::DoNotOptimize(table.taskInfo(pid));
+            if (state.range(1)) benchmark::DoNotOptimize(table.resourceUsage(pid));
+        }
+    }
+    state.counters["cached"] = static_cast<double>(table.cachedDescriptorCount());
+    state.counters["budget"] = static_cast<double>(table.descriptorBudget());
+}
+BENCHMARK(ProcessTablePass)
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+void CPUAndMemoryReaders(benchmark::State& state) {
+    const auto profile = vexo::HardwareProfileReader::read();
+    vexo::CPUTelemetryReader cpu(profile.performanceCores, profile.efficiencyCores);
+    vexo::MemoryTelemetryReader memory;
+    for (auto _ : state) {
+        const auto now = std::chrono::system_clock::now();
+        benchmark::DoNotOptimize(cpu.sample());
+        benchmark::DoNotOptimize(memory.sample(now));
+    }
+}
+BENCHMARK(CPUAndMemoryReaders)->Unit(benchmark::kMicrosecond);
+
+void HardwareProfileRead(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(vexo::HardwareProfileReader::read());
+}
+BENCHMARK(HardwareProfileRead)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
