@@ -273,7 +273,8 @@ std::optional<ProcessTable::ResourceUsage> LinuxProcessTable::resourceUsage(std:
     char buffer[kIOBufferSize];
     const long n = readCached(pid, "io", entry->ioFd, buffer, sizeof buffer);
     if (n < 0) {
-        if (errno == EACCES || errno == EPERM) entry->io = IOState::unreadable;
+        // Another user's process (or a kernel without I/O accounting): it stays so while it lives.
+        if (errno == EACCES || errno == EPERM || errno == ENOENT) entry->io = IOState::unreadable;
         return std::nullopt;
     }
     entry->io = IOState::open;

@@ -23,8 +23,8 @@ namespace vexo::platform {
 /// Descriptors are closed as soon as their process leaves the listing. At most
 /// `descriptorBudget()` stay open: half the soft descriptor limit less a reserve, capped at
 /// `kMaxCachedDescriptors`; when the process runs out of descriptors the table closes all of
-/// its own and halves its budget. Counters that were unreadable (another user's process) are not
-/// asked for again while that process lives.
+/// its own and halves its budget. Counters that were unreadable (another user's process, or a
+/// kernel without I/O accounting) are not asked for again while that process lives.
 class LinuxProcessTable final : public ProcessTable {
 public:
     static constexpr std::size_t kMaxCachedDescriptors = 2048;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "Platform/LinuxProcessTable.hpp"
 
@@ -42,6 +44,29 @@ TEST(LinuxProcessTable, ReadsAFixtureTree) {
     const long ticks = ::sysconf(_SC_CLK_TCK);
     EXPECT_EQ(table.timebase().numerator, 1'000'000'000ULL / static_cast<std::uint64_t>(ticks));
     EXPECT_EQ(table.timebase().denominator, 1u);
+}
+
+TEST(LinuxProcessTable, AsksForMissingCountersAgainOnlyForANewProcess) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vexo-proc-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "proc/500");
+    const auto writeStat = [&](int startTime) {
+        std::ofstream(dir / "proc/500/stat")
+            << "500 (p) S 1 1 1 0 -1 0 0 0 0 0 5 6 0 0 20 0 1 0 " << startTime << " 1000 10 0\n";
+    };
+    writeStat(100);
+    LinuxProcessTable table{SysRoot(dir)};
+    std::vector<std::int32_t> pids;
+    ASSERT_TRUE(table.listAllPids(pids));
+    ASSERT_TRUE(table.taskInfo(500));
+    EXPECT_FALSE(table.resourceUsage(500));
+    std::ofstream(dir / "proc/500/io") << "read_bytes: 7\nwrite_bytes: 8\n";
+    ASSERT_TRUE(table.taskInfo(500));
+    EXPECT_FALSE(table.resourceUsage(500));  // the same process: not asked again
+    writeStat(200);                          // another process under the same identifier
+    ASSERT_TRUE(table.taskInfo(500));
+    EXPECT_EQ(table.resourceUsage(500), (ProcessTable::ResourceUsage{7, 8, 0}));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LinuxProcessTable, RejectsDamagedFiles) {
