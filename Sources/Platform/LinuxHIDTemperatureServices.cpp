@@ -21,7 +21,7 @@ bool LinuxHIDTemperatureServices::createClient() {
         const auto type = root_.readTrimmed(dir + "/type");
         if (!type || type->empty()) continue;
         mirrored.insert(*type);
-        sensors_.push_back(Sensor{*type, dir + "/temp"});
+        sensors_.push_back(Sensor{*type, KeptOpenNumber(root_.path(dir + "/temp"))});
     }
     for (const auto& supply : root_.list("sys/class/power_supply")) mirrored.insert(supply);
 
@@ -36,7 +36,7 @@ bool LinuxHIDTemperatureServices::createClient() {
         } else if (perChip[t.chip] > 1) {
             product += " temp" + std::to_string(t.index);
         }
-        sensors_.push_back(Sensor{std::move(product), t.inputPath});
+        sensors_.push_back(Sensor{std::move(product), KeptOpenNumber(root_.path(t.inputPath))});
     }
     return true;
 }
@@ -46,10 +46,10 @@ std::optional<std::vector<HIDTemperatureServices::Service>> LinuxHIDTemperatureS
     if (!created_) return std::nullopt;
     std::vector<Service> services;
     services.reserve(sensors_.size());
-    for (const auto& sensor : sensors_) {
+    for (auto& sensor : sensors_) {
         Service s;
         s.product = sensor.product;
-        if (auto milli = root_.readInt64(sensor.path)) s.temperatureCelsius = static_cast<double>(*milli) / 1000.0;
+        if (auto milli = sensor.millidegrees.readInt64()) s.temperatureCelsius = static_cast<double>(*milli) / 1000.0;
         services.push_back(std::move(s));
     }
     return services;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/HIDTemperatureServices.hpp"
+#include "Platform/KeptOpenNumber.hpp"
 #include "Platform/SysRoot.hpp"
 
 namespace vexo::platform {
@@ -25,7 +26,7 @@ public:
 private:
     struct Sensor {
         std::string product;
-        std::string path;  // millidegrees Celsius
+        KeptOpenNumber millidegrees;
     };
 
     SysRoot root_;

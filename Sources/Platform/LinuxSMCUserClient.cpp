@@ -135,7 +135,7 @@ std::optional<double> LinuxSMCUserClient::readWattsLocked(EnergyMeter& meter) {
     std::vector<std::uint64_t> energies;
     energies.reserve(meter.zones.size());
     for (const auto& zone : meter.zones) {
-        auto e = root_.readUInt64(zone.energyPath);
+        auto e = zone.energy->readUInt64();
         if (!e) return std::nullopt;
         energies.push_back(*e);
     }
@@ -167,19 +167,27 @@ std::optional<double> LinuxSMCUserClient::readWattsLocked(EnergyMeter& meter) {
     return meter.lastWatts;
 }
 
+std::shared_ptr<KeptOpenNumber> LinuxSMCUserClient::numberLocked(const std::string& relative) {
+    auto& number = numbers_[relative];
+    if (!number) number = std::make_shared<KeptOpenNumber>(root_.path(relative));
+    return number;
+}
+
 std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() {
     std::map<std::string, Key> keys;
     const SysRoot& root = root_;
+    numbers_.clear();
+    const auto number = [this](const std::string& relative) { return numberLocked(relative); };
 
     // Temperatures.
     const auto inventory = HwmonInventory::scan(root);
     for (const auto& t : inventory.temperatures) {
         if (!t.smcKey) continue;
-        const std::string path = t.inputPath;
+        auto input = number(t.inputPath);
         keys[*t.smcKey] = Key{"flt ",
                               4,
-                              [&root, path]() -> std::optional<Bytes> {
-                                  auto milli = root.readInt64(path);
+                              [input]() -> std::optional<Bytes> {
+                                  auto milli = input->readInt64();
                                   if (!milli) return std::nullopt;
                                   return fltBytes(static_cast<double>(*milli) / 1000.0);
                               },
@@ -191,11 +199,12 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
     for (int i = 0; i < fanCount; ++i) {
         const auto& fan = inventory.fans[static_cast<std::size_t>(i)];
         const std::string prefix = "F" + std::to_string(i);
-        const auto rpmKey = [&root](const std::string& path) {
+        const auto rpmKey = [&number](const std::string& path) {
+            auto file = number(path);
             return Key{"fpe2",
                        2,
-                       [&root, path]() -> std::optional<Bytes> {
-                           auto rpm = root.readDouble(path);
+                       [file]() -> std::optional<Bytes> {
+                           auto rpm = file->readDouble();
                            if (!rpm) return std::nullopt;
                            return fpe2Bytes(*rpm);
                        },
@@ -213,27 +222,28 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
             };
             keys[prefix + "Tg"] = std::move(target);
         } else if (fan.pwmPath && fan.maxPath) {
-            const std::string pwm = *fan.pwmPath, max = *fan.maxPath, input = fan.inputPath;
-            const std::optional<std::string> enable = fan.pwmEnablePath;
+            const std::string pwmPath = *fan.pwmPath;
+            auto pwm = number(pwmPath), max = number(*fan.maxPath), input = number(fan.inputPath);
+            auto enable = fan.pwmEnablePath ? number(*fan.pwmEnablePath) : nullptr;
             Key target{"fpe2", 2,
-                       [&root, pwm, max, input, enable]() -> std::optional<Bytes> {
+                       [pwm, max, input, enable]() -> std::optional<Bytes> {
                            // Under manual control the duty cycle is the target; otherwise the
                            // controller steers to whatever the fan runs at.
-                           if (enable && root.readInt64(*enable) == 1) {
-                               auto duty = root.readDouble(pwm);
-                               auto top = root.readDouble(max);
+                           if (enable && enable->readInt64() == 1) {
+                               auto duty = pwm->readDouble();
+                               auto top = max->readDouble();
                                if (!duty || !top) return std::nullopt;
                                return fpe2Bytes(*duty / 255.0 * *top);
                            }
-                           auto rpm = root.readDouble(input);
+                           auto rpm = input->readDouble();
                            if (!rpm) return std::nullopt;
                            return fpe2Bytes(*rpm);
                        },
-                       [&root, pwm, max](const Bytes& bytes) {
-                           auto top = root.readDouble(max);
+                       [&root, pwmPath, max](const Bytes& bytes) {
+                           auto top = max->readDouble();
                            if (!top || !(*top > 0)) return false;
                            const double duty = std::clamp(std::round(fpe2Value(bytes) / *top * 255.0), 0.0, 255.0);
-                           return root.writeText(pwm, std::to_string(static_cast<int>(duty)));
+                           return root.writeText(pwmPath, std::to_string(static_cast<int>(duty)));
                        }};
             keys[prefix + "Tg"] = std::move(target);
         }
@@ -241,13 +251,14 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
         if (fan.pwmEnablePath) {
             const std::string enable = *fan.pwmEnablePath;
             // Automatic control goes back to the mode the driver started in.
-            const auto initial = root.readInt64(enable);
+            auto mode = number(enable);
+            const auto initial = mode->readInt64();
             const std::string automatic = (initial && *initial >= 2) ? std::to_string(*initial) : "2";
             keys[prefix + "Md"] = Key{"ui8 ", 1,
-                                      [&root, enable]() -> std::optional<Bytes> {
-                                          auto mode = root.readInt64(enable);
-                                          if (!mode) return std::nullopt;
-                                          return Bytes{static_cast<std::uint8_t>(*mode == 1 ? 1 : 0)};
+                                      [mode]() -> std::optional<Bytes> {
+                                          auto value = mode->readInt64();
+                                          if (!value) return std::nullopt;
+                                          return Bytes{static_cast<std::uint8_t>(*value == 1 ? 1 : 0)};
                                       },
                                       [&root, enable, automatic](const Bytes& bytes) {
                                           if (bytes[0] == 1) return root.writeText(enable, "1");
@@ -271,11 +282,12 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
         if (batteryIndex >= kMaxBatteries) break;
         const std::string tempPath = dir + "/temp";
         if (root.readInt64(tempPath)) {
+            auto temp = number(tempPath);
             keys["TB" + std::to_string(batteryIndex) + "T"] =
                 Key{"flt ",
                     4,
-                    [&root, tempPath]() -> std::optional<Bytes> {
-                        auto tenths = root.readInt64(tempPath);
+                    [temp]() -> std::optional<Bytes> {
+                        auto tenths = temp->readInt64();
                         if (!tenths) return std::nullopt;
                         return fltBytes(static_cast<double>(*tenths) / 10.0);
                     },
@@ -332,7 +344,8 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
             key = "PSTR";
         else
             continue;
-        meters[key].zones.push_back(EnergyZone{dir + "/energy_uj", root.readUInt64(dir + "/max_energy_range_uj")});
+        meters[key].zones.push_back(
+            EnergyZone{number(dir + "/energy_uj"), root.readUInt64(dir + "/max_energy_range_uj")});
     }
     meters_ = std::move(meters);
     for (auto& [key, meter] : meters_) {

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Platform/KeptOpenNumber.hpp"
 #include "Platform/SysRoot.hpp"
 #include "Platform/VirtualSMC.hpp"
 
@@ -63,7 +65,7 @@ private:
     };
 
     struct EnergyZone {
-        std::string energyPath;
+        std::shared_ptr<KeptOpenNumber> energy;
         std::optional<std::uint64_t> maxRange;
     };
 
@@ -75,6 +77,8 @@ private:
     };
 
     std::map<std::string, Key> scanLocked();
+    /// The kept-open reader of an attribute, shared by every key that reads it.
+    std::shared_ptr<KeptOpenNumber> numberLocked(const std::string& relative);
     std::optional<double> readWattsLocked(EnergyMeter& meter);
 
     SysRoot root_;
@@ -83,6 +87,7 @@ private:
     std::map<std::string, Key> keys_;
     std::vector<std::string> order_;
     std::map<std::string, EnergyMeter> meters_;
+    std::map<std::string, std::shared_ptr<KeptOpenNumber>> numbers_;
     bool scanned_ = false;
     std::optional<std::chrono::steady_clock::time_point> lastFailedScan_;
     std::set<std::uint32_t> open_;

@@ -13,7 +13,7 @@ int LinuxThermalStateSource::currentState() {
         for (const auto& zone : root_.list("sys/class/thermal")) {
             if (zone.rfind("thermal_zone", 0) != 0) continue;
             const std::string dir = "sys/class/thermal/" + zone;
-            Zone z{dir + "/temp", {}};
+            Zone z{KeptOpenNumber(root_.path(dir + "/temp")), {}};
             long long topActive = 0;
             for (int i = 0;; ++i) {
                 const std::string trip = dir + "/trip_point_" + std::to_string(i);
@@ -35,8 +35,8 @@ int LinuxThermalStateSource::currentState() {
         }
     }
     int state = 0;
-    for (const auto& zone : zones_) {
-        const auto temp = root_.readInt64(zone.tempPath);
+    for (auto& zone : zones_) {
+        const auto temp = zone.millidegrees.readInt64();
         if (!temp) continue;
         for (const auto& [tripTemp, level] : zone.trips) {
             if (*temp >= tripTemp) state = std::max(state, level);

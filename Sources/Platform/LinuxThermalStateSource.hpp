@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/KeptOpenNumber.hpp"
 #include "Platform/SysRoot.hpp"
 #include "Platform/ThermalStateSource.hpp"
 
@@ -22,7 +23,7 @@ public:
 
 private:
     struct Zone {
-        std::string tempPath;
+        KeptOpenNumber millidegrees;
         std::vector<std::pair<long long, int>> trips;  // trip temperature (m°C), level it starts
     };
 
