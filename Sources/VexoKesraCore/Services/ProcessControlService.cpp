@@ -1,0 +1,35 @@
+#include "VexoKesraCore/Services/ProcessControlService.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+
+namespace vexo {
+namespace {
+
+const std::set<std::string, std::less<>>& protectedNames() {
+    static const std::set<std::string, std::less<>> names{
+        "kernel_task", "launchd",        "WindowServer", "loginwindow",
+        "systemd",     "UserEventAgent", "coreaudiod",   "bluetoothd",
+    };
+    return names;
+}
+
+}  // namespace
+
+bool ProcessControlService::isProtected(std::int32_t pid, std::string_view name) {
+    if (pid < 2) return true;
+    if (pid == static_cast<std::int32_t>(::getpid())) return true;
+    return protectedNames().contains(name);
+}
+
+void ProcessControlService::perform(ProcessControlAction action, std::int32_t pid, const std::string& processName) {
+    if (isProtected(pid, processName)) throw ProcessControlError::protectedSystemProcess(processName);
+    if (::kill(static_cast<pid_t>(pid), signalNumber(action)) != 0) {
+        throw ProcessControlError::signalFailed(pid, errno);
+    }
+}
+
+}  // namespace vexo

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "VexoKesraCore/Services/ProcessControlService.hpp"
+
+extern char** environ;
+
+namespace vexo {
+namespace {
+
+/// A `sleep` child of this test, killed and reaped at the end if still there.
+class SleepChild {
+public:
+    SleepChild() {
+        char program[] = "sleep";
+        char seconds[] = "30";
+        char* argv[] = {program, seconds, nullptr};
+        if (::posix_spawnp(&pid_, "sleep", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+    }
+    ~SleepChild() {
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+    pid_t pid() const { return pid_; }
+    int wait() {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+};
+
+/// The state letter of /proc/<pid>/stat (R, S, T…), after the parenthesised name.
+char processState(pid_t pid) {
+    std::string text;
+    char buffer[512] = {};
+    if (FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+        text.assign(buffer, std::fread(buffer, 1, sizeof buffer - 1, file));
+        std::fclose(file);
+    }
+    const auto close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+
+/// Waits up to two seconds for the state to become (or stop being) `state`.
+bool awaitState(pid_t pid, char state, bool wanted) {
+    for (int i = 0; i < 200; ++i) {
+        if ((processState(pid) == state) == wanted) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(ProcessControlService, ActionsMapToTheNamedSignals) {
+    EXPECT_EQ(signalNumber(ProcessControlAction::suspend), SIGSTOP);
+    EXPECT_EQ(signalNumber(ProcessControlAction::resume), SIGCONT);
+    EXPECT_EQ(signalNumber(ProcessControlAction::terminate), SIGTERM);
+    EXPECT_EQ(signalNumber(ProcessControlAction::forceKill), SIGKILL);
+    EXPECT_EQ(enumFromRaw<ProcessControlAction>("forceKill"), ProcessControlAction::forceKill);
+    EXPECT_EQ(enumFromRaw<ProcessControlAction>("kill"), std::nullopt);
+    EXPECT_EQ(enumFromRaw<ProcessControlAction>("Suspend"), std::nullopt);
+}
+
+TEST(ProcessControlService, GuardsLowIdentifiersItselfAndTheProtectedNames) {
+    struct Case {
+        std::int32_t pid;
+        const char* name;
+        bool isProtected;
+    };
+    const std::int32_t self = static_cast<std::int32_t>(::getpid());
+    const Case cases[] = {
+        {0, "bash", true},
+        {1, "init", true},
+        {-1, "bash", true},
+        {INT32_MIN, "bash", true},
+        {self, "anything", true},
+        {40000, "kernel_task", true},
+        {40000, "launchd", true},
+        {40000, "WindowServer", true},
+        {40000, "loginwindow", true},
+        {40000, "systemd", true},
+        {40000, "UserEventAgent", true},
+        {40000, "coreaudiod", true},
+        {40000, "bluetoothd", true},
+        {40000, "windowserver", false},
+        {40000, "systemd-journald", false},
+        {40000, "", false},
+        {2, "bash", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProcessControlService::isProtected(c.pid, c.name), c.isProtected) << c.pid << " " << c.name;
+    }
+}
+
+TEST(ProcessControlService, ProtectedTargetsAreRefusedBeforeAnySignal) {
+    SleepChild child;
+    ASSERT_GT(child.pid(), 0);
+    const std::int32_t self = static_cast<std::int32_t>(::getpid());
+    for (const auto& [pid, name] : std::vector<std::pair<std::int32_t, std::string>>{
+             {1, "init"}, {0, "bash"}, {-1, "bash"}, {self, "VexoKesraCoreTests"}, {child.pid(), "launchd"}}) {
+        try {
+            ProcessControlService::perform(ProcessControlAction::suspend, pid, name);
+            ADD_FAILURE() << "no error for " << pid;
+        } catch (const ProcessControlError& error) {
+            EXPECT_EQ(error, ProcessControlError::protectedSystemProcess(name));
+            EXPECT_EQ(error.description(), "Protected system process cannot be signaled: " + name);
+        }
+    }
+    // The child carries a protected name, so it was left running.
+    EXPECT_NE(processState(child.pid()), 'T');
+}
+
+TEST(ProcessControlService, FreezesResumesAndKillsARealChild) {
+    SleepChild child;
+    ASSERT_GT(child.pid(), 0);
+    const std::int32_t pid = child.pid();
+
+    ProcessControlService::perform(ProcessControlAction::suspend, pid, "sleep");
+    EXPECT_TRUE(awaitState(pid, 'T', true)) << processState(pid);
+    ProcessControlService::perform(ProcessControlAction::resume, pid, "sleep");
+    EXPECT_TRUE(awaitState(pid, 'T', false)) << processState(pid);
+    // Resuming a process that is not stopped is no error.
+    EXPECT_NO_THROW(ProcessControlService::perform(ProcessControlAction::resume, pid, "sleep"));
+
+    ProcessControlService::perform(ProcessControlAction::forceKill, pid, "sleep");
+    const int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    // The process is gone: the system's refusal comes back with its error number and message.
+    try {
+        ProcessControlService::perform(ProcessControlAction::resume, pid, "sleep");
+        ADD_FAILURE() << "no error for a reaped process";
+    } catch (const ProcessControlError& error) {
+        EXPECT_EQ(error, ProcessControlError::signalFailed(pid, ESRCH));
+        EXPECT_EQ(error.description(), "Failed to signal PID " + std::to_string(pid) + ": " + std::strerror(ESRCH));
+    }
+}
+
+TEST(ProcessControlService, TerminateSendsSIGTERM) {
+    SleepChild child;
+    ASSERT_GT(child.pid(), 0);
+    ProcessControlService::perform(ProcessControlAction::terminate, child.pid(), "sleep");
+    const int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+}  // namespace
+}  // namespace vexo
