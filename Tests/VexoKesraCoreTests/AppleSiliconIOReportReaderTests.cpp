@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,11 +9,11 @@
 #include "Platform/LinuxIOReport.hpp"
 #include "Platform/LinuxPowerManagerProperties.hpp"
 #include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
+#include "VexoKesraCoreTests/FixtureCopy.hpp"
 
 namespace vexo {
 namespace {
 
-namespace fs = std::filesystem;
 using platform::FakeIORegistry;
 using platform::FakeIOReport;
 using platform::IOReport;
@@ -249,32 +246,6 @@ TEST(AppleSiliconIOReportReader, AFailedSampleKeepsTheBaseline) {
     // A clock that went backwards measures nothing, and the baseline still moves.
     expectMaximaOnly(rig.reader.sample(t0 + milliseconds(1500)));
 }
-
-/// A private, writable copy of a fixture tree, removed afterwards.
-class FixtureCopy {
-public:
-    explicit FixtureCopy(const char* name) {
-        std::string pattern = (fs::temp_directory_path() / "vexo-fixture-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::copy(fs::path(VEXO_FIXTURES_DIR) / name, path_,
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    }
-    ~FixtureCopy() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    FixtureCopy(const FixtureCopy&) = delete;
-    FixtureCopy& operator=(const FixtureCopy&) = delete;
-
-    platform::SysRoot root() const { return platform::SysRoot(path_); }
-    void write(const std::string& relative, const std::string& text) const {
-        std::ofstream(path_ / relative, std::ios::trunc) << text;
-    }
-
-private:
-    fs::path path_;
-};
 
 TEST(AppleSiliconIOReportReader, HybridLaptopFromCpufreqRaplAndDRM) {
     const FixtureCopy tree("cpufreq-hybrid");

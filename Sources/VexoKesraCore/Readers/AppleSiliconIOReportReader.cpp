@@ -43,9 +43,9 @@ struct PowerSum {
 
 }  // namespace
 
-AppleSiliconIOReportReader::AppleSiliconIOReportReader()
-    : AppleSiliconIOReportReader(std::make_shared<platform::LinuxIOReport>(),
-                                 std::make_shared<platform::LinuxIORegistry>()) {}
+AppleSiliconIOReportReader::AppleSiliconIOReportReader(const platform::SysRoot& root)
+    : AppleSiliconIOReportReader(std::make_shared<platform::LinuxIOReport>(root),
+                                 std::make_shared<platform::LinuxIORegistry>(root)) {}
 
 AppleSiliconIOReportReader::AppleSiliconIOReportReader(std::shared_ptr<platform::IOReport> report,
                                                        std::shared_ptr<const platform::IORegistry> registry)

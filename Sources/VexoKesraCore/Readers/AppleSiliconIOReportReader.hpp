@@ -9,6 +9,7 @@
 #include "Platform/IORegistry.hpp"
 #include "Platform/IOReport.hpp"
 #include "Platform/RegistryValue.hpp"
+#include "Platform/SysRoot.hpp"
 #include "VexoKesraCore/Models/SiliconClockPowerSnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
@@ -23,8 +24,8 @@ namespace vexo {
 /// takes one raw sample and measures against the previous one.
 class AppleSiliconIOReportReader {
 public:
-    /// Reads this machine's sysfs.
-    AppleSiliconIOReportReader();
+    /// Reads sysfs under `root` (this machine's by default).
+    explicit AppleSiliconIOReportReader(const platform::SysRoot& root = platform::SysRoot());
     AppleSiliconIOReportReader(std::shared_ptr<platform::IOReport> report,
                                std::shared_ptr<const platform::IORegistry> registry);
 

@@ -99,9 +99,9 @@ std::optional<std::int64_t> minutesRemaining(double estimateSeconds, const Dicti
 
 }  // namespace
 
-BatteryTelemetryReader::BatteryTelemetryReader()
-    : BatteryTelemetryReader(std::make_shared<platform::LinuxIORegistry>(),
-                             std::make_shared<platform::LinuxPowerSources>()) {}
+BatteryTelemetryReader::BatteryTelemetryReader(const platform::SysRoot& root)
+    : BatteryTelemetryReader(std::make_shared<platform::LinuxIORegistry>(root),
+                             std::make_shared<platform::LinuxPowerSources>(root)) {}
 
 BatteryTelemetryReader::BatteryTelemetryReader(std::shared_ptr<const platform::IORegistry> registry,
                                                std::shared_ptr<const platform::PowerSources> powerSources)

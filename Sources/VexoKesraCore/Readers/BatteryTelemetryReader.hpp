@@ -4,6 +4,7 @@
 
 #include "Platform/IORegistry.hpp"
 #include "Platform/PowerSources.hpp"
+#include "Platform/SysRoot.hpp"
 #include "VexoKesraCore/Models/BatterySnapshot.hpp"
 
 namespace vexo {
@@ -13,8 +14,8 @@ namespace vexo {
 /// Stateless: every call reads the registry and the power-source estimate afresh.
 class BatteryTelemetryReader {
 public:
-    /// Reads this machine's sysfs.
-    BatteryTelemetryReader();
+    /// Reads sysfs under `root` (this machine's by default).
+    explicit BatteryTelemetryReader(const platform::SysRoot& root = platform::SysRoot());
     BatteryTelemetryReader(std::shared_ptr<const platform::IORegistry> registry,
                            std::shared_ptr<const platform::PowerSources> powerSources);
 

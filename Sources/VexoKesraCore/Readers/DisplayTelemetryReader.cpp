@@ -44,8 +44,8 @@ std::vector<DisplayRefreshSnapshot> DisplayTelemetryReader::sampleCoreGraphics(
     return result;
 }
 
-std::vector<DisplayRefreshSnapshot> DisplayTelemetryReader::sampleCoreGraphics() {
-    return sampleCoreGraphics(platform::LinuxDisplayConfiguration());
+std::vector<DisplayRefreshSnapshot> DisplayTelemetryReader::sampleCoreGraphics(const platform::SysRoot& root) {
+    return sampleCoreGraphics(platform::LinuxDisplayConfiguration(root));
 }
 
 }  // namespace vexo

@@ -29,7 +29,8 @@ double clampPercent(double value) {
 
 }  // namespace
 
-GPUTelemetryReader::GPUTelemetryReader() : GPUTelemetryReader(std::make_shared<platform::LinuxIORegistry>()) {}
+GPUTelemetryReader::GPUTelemetryReader(const platform::SysRoot& root)
+    : GPUTelemetryReader(std::make_shared<platform::LinuxIORegistry>(root)) {}
 
 GPUTelemetryReader::GPUTelemetryReader(std::shared_ptr<const platform::IORegistry> registry)
     : registry_(std::move(registry)) {}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Platform/IORegistry.hpp"
+#include "Platform/SysRoot.hpp"
 #include "VexoKesraCore/Models/GPUSnapshot.hpp"
 
 namespace vexo {
@@ -11,8 +12,8 @@ namespace vexo {
 /// utilisation, then by memory in use). Stateless: every call enumerates the accelerators afresh.
 class GPUTelemetryReader {
 public:
-    /// Reads this machine's sysfs.
-    GPUTelemetryReader();
+    /// Reads sysfs under `root` (this machine's by default).
+    explicit GPUTelemetryReader(const platform::SysRoot& root = platform::SysRoot());
     explicit GPUTelemetryReader(std::shared_ptr<const platform::IORegistry> registry);
 
     GPUSnapshot sample() const;
