@@ -1,7 +1,14 @@
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <ostream>
+#include <thread>
+
+#include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
+#include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
+#include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
 
@@ -10,6 +17,17 @@ namespace {
 bool contains(const std::vector<std::string>& args, std::string_view option) {
     return std::find(args.begin(), args.end(), option) != args.end();
 }
+
+/// The arguments after the first `option`, or nothing when the option is not given.
+std::optional<std::vector<std::string>> argumentsAfter(const std::vector<std::string>& args,
+                                                        std::string_view option) {
+    const auto it = std::find(args.begin(), args.end(), option);
+    if (it == args.end()) return std::nullopt;
+    return std::vector<std::string>(it + 1, args.end());
+}
+
+constexpr double primingPauseSeconds = 0.28;
+constexpr double defaultWatchSeconds = 1.0;
 
 }  // namespace
 
@@ -39,7 +57,61 @@ const std::string& VexoKesraCLIMain::usageText() {
     return text;
 }
 
-int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& /*err*/) {
+VexoKesraCLIMain::Environment VexoKesraCLIMain::Environment::system() {
+    return Environment{
+        .readHardwareProfile = [] { return HardwareProfileReader::read(); },
+        .makeEngine = [](const HardwareProfile& profile) { return std::make_unique<SystemKesraEngine>(profile); },
+        .sleep = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
+        .runDashboard = [](SystemKesraEngine& engine, TemperatureUnit unit,
+                           double interval) { VexoKesraCLIMain::runDashboard(engine, unit, interval); },
+        .setFan = &VexoKesraCLIMain::handleSetFan,
+        .setCharge = &VexoKesraCLIMain::handleSetCharge,
+    };
+}
+
+std::optional<double> VexoKesraCLIMain::watchInterval(const std::vector<std::string>& args) {
+    const auto it = std::find(args.begin(), args.end(), "--watch");
+    if (it == args.end()) return std::nullopt;
+    if (it + 1 == args.end()) return defaultWatchSeconds;
+    const std::string& text = *(it + 1);
+    // strtod would skip leading white space; the interval must start with the number itself.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return defaultWatchSeconds;
+    const std::optional<double> value = CLocaleFormat::parseDouble(text);
+    if (!value || !(*value >= 0.5)) return defaultWatchSeconds;
+    return std::min(*value, 60.0);
+}
+
+SystemKesraEngine::SampleOptions VexoKesraCLIMain::sampleOptions(bool healthRequested) {
+    return SystemKesraEngine::SampleOptions{
+        .fullThermalSweep = true,
+        .includeGPU = true,
+        .includeSiliconClocks = true,
+        .includeFans = true,
+        .includePower = true,
+        .includeBattery = true,
+        .includeDisk = true,
+        .includeNetwork = true,
+        .includeProcessNetwork = !healthRequested,
+        .includeLatencyAndVPN = true,
+        .pingEnabled = true,
+        .pingTargetHost = std::string(defaultProbeTarget),
+        .includeWiFiAndPeripherals = true,
+        .includePowerAssertions = true,
+        .includeBatteryCells = true,
+        .includeTopProcesses = true,
+        .processLimit = 6,
+        .minProcessRefreshSeconds = 0,
+        .pinnedSensorIDs = {},
+        .displaysOverride = std::nullopt,
+    };
+}
+
+int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return main(args, out, err, Environment::system());
+}
+
+int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                           const Environment& env) {
     if (contains(args, "--help") || contains(args, "-h")) {
         out << usageText() << '\n';
         out.flush();
@@ -50,6 +122,42 @@ int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& o
         out.flush();
         return 0;
     }
+    // The hardware commands build no engine; the fan command wins over the charge command.
+    if (auto fanArgs = argumentsAfter(args, "--set-fan")) return env.setFan(*fanArgs, out, err);
+    if (auto chargeArgs = argumentsAfter(args, "--set-charge")) return env.setCharge(*chargeArgs, out, err);
+
+    const TemperatureUnit unit = contains(args, "--fahrenheit") ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
+    const bool json = contains(args, "--json");
+    const bool prometheus = contains(args, "--prometheus");
+    const bool health = contains(args, "--health");
+    const bool tui = contains(args, "--tui");
+    const std::optional<double> interval = watchInterval(args);
+
+    const HardwareProfile profile = env.readHardwareProfile();
+    const std::unique_ptr<SystemKesraEngine> engine = env.makeEngine(profile);
+    const SystemKesraEngine::SampleOptions options = sampleOptions(health);
+
+    // Rates and loads need two readings: the first sample only primes the readers.
+    (void)engine->sample(options, unit);
+    env.sleep(primingPauseSeconds);
+
+    if (tui) {
+        env.runDashboard(*engine, unit, interval.value_or(defaultWatchSeconds));
+        return 0;
+    }
+    if (interval) runWatch(*engine, options, profile, unit, json, prometheus, *interval, out, env.sleep);
+
+    const SystemKesraSnapshot snapshot = engine->sample(options, unit);
+    if (prometheus) {
+        printPrometheus(profile, snapshot, out);
+    } else if (health) {
+        printHealth(snapshot.healthReport, json, out);
+    } else if (json) {
+        emitJSON(profile, snapshot, out);
+    } else {
+        printSummary(profile, snapshot, unit, out);
+    }
+    out.flush();
     return 0;
 }
 

@@ -1,0 +1,233 @@
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Services/LANTelemetryServer.hpp"
+#include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/VexoByteFormatter.hpp"
+
+namespace vexo {
+
+namespace {
+
+/// "Label" padded with spaces to 13 characters, then ": ".
+std::string label(std::string_view name) {
+    std::string out(name);
+    if (out.size() < 13) out.append(13 - out.size(), ' ');
+    out += ": ";
+    return out;
+}
+
+/// The nearest integer, halves away from zero, as decimal text; "--" for NaN or infinity.
+/// The value is never converted to an integer type, so any finite magnitude is safe.
+std::string rounded(double value) {
+    if (!std::isfinite(value)) return "--";
+    return CLocaleFormat::fixed(std::round(value) + 0.0, 0);  // + 0.0 turns -0 into 0
+}
+
+std::string temperature(const std::optional<double>& celsius, TemperatureUnit unit) {
+    return celsius ? format(unit, *celsius, 1) : std::string("--");
+}
+
+template <class Range, class Transform>
+std::string joined(const Range& items, std::size_t limit, std::string_view separator, Transform transform) {
+    std::string out;
+    std::size_t count = 0;
+    for (const auto& item : items) {
+        if (count == limit) break;
+        if (count++ > 0) out += separator;
+        out += transform(item);
+    }
+    return out;
+}
+
+constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
+
+/// Pretty JSON with sorted keys and a final line feed; nothing when a value cannot be encoded
+/// (a non-finite number) or a text is not valid UTF-8.
+template <class Build>
+void printJSON(std::ostream& out, Build build) {
+    std::string text;
+    try {
+        text = build().dump(2);
+    } catch (const JSONEncodingError&) {
+        return;
+    } catch (const Json::exception&) {
+        return;
+    }
+    text += '\n';
+    out << text;
+}
+
+}  // namespace
+
+std::optional<double> VexoKesraCLIMain::systemPowerWatts(const SystemKesraSnapshot& s) {
+    const PowerSnapshot& p = s.power;
+    if (p.systemTotalWatts && *p.systemTotalWatts > 0.1) return p.systemTotalWatts;
+    if (p.dcInWatts && *p.dcInWatts > 0.1) return p.dcInWatts;
+    if (p.batteryPowerWatts && std::fabs(*p.batteryPowerWatts) > 0.1) return std::fabs(*p.batteryPowerWatts);
+    if (p.socPackageWatts) return p.socPackageWatts;
+    return s.battery.systemLoadWatts;
+}
+
+void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const SystemKesraSnapshot& s,
+                                    TemperatureUnit unit, std::ostream& out) {
+    std::string text;
+    text.reserve(1024);
+    auto line = [&text](std::string_view l) {
+        text += l;
+        text += '\n';
+    };
+
+    line("VexoKesra CLI • " + profile.chipName + " (" + profile.coreSummary() + ") • " + profile.osVersionString);
+    line(label("Health Score") + std::to_string(s.healthReport.score) + "/100 (" + s.healthReport.statusEN + ")");
+
+    std::string clock;
+    if (s.silicon.pCoreMHz) {
+        clock = CLocaleFormat::printf(" @ %.2f GHz (E %.2f GHz)", *s.silicon.pCoreMHz / 1000.0,
+                                      s.silicon.eCoreMHz.value_or(0.0) / 1000.0);
+    }
+    line(CLocaleFormat::printf("CPU          : %.1f%% (User %.1f%% / Sys %.1f%%)%s", s.cpu.totalPercent(),
+                               s.cpu.userPercent, s.cpu.systemPercent, clock.c_str()));
+
+    line(label("Memory") + VexoByteFormatter::format(s.memory.usedBytes) + " / " +
+         VexoByteFormatter::format(s.memory.totalBytes) + " (" + rounded(s.memory.usedPercent()) + "%) • Swap " +
+         VexoByteFormatter::format(s.memory.swapUsedBytes) + " • " + std::string(labelEN(s.memory.pressureLevel)));
+
+    if (s.metalMemory.isAvailable) {
+        const MetalMemorySnapshot& m = s.metalMemory;
+        line(label("Metal / LLM") + VexoByteFormatter::format(m.gpuInUseBytes) + " / " +
+             VexoByteFormatter::format(m.recommendedMaxWorkingSetBytes) + " ceiling • Free LLM Headroom " +
+             VexoByteFormatter::format(m.estimatedAvailableForLLMBytes) + " (" + std::string(titleEN(m.swapRisk)) +
+             ")");
+    }
+
+    const std::string gpuClock = s.silicon.gpuMHz ? CLocaleFormat::printf(" @ %.0f MHz", *s.silicon.gpuMHz) : "";
+    const std::string gpuPower = s.power.gpuWatts ? CLocaleFormat::printf(" • %.1f W", *s.power.gpuWatts) : "";
+    line(CLocaleFormat::printf("GPU          : %.0f%%%s%s", s.gpu.deviceUtilizationPercent, gpuClock.c_str(),
+                               gpuPower.c_str()));
+
+    std::string fans = joined(s.thermal.fans, unlimited, " / ", [](const FanReading& f) {
+        return f.name + " " + rounded(f.currentRPM) + " RPM";
+    });
+    if (s.thermal.fans.empty()) fans = "Passive";
+    line(label("Thermals") + "CPU " + temperature(s.thermal.headlineCelsius(), unit) + " • GPU " +
+         temperature(s.thermal.gpuAverageCelsius, unit) + " • SSD " + temperature(s.thermal.ssdCelsius, unit) +
+         " • Fans: " + fans);
+
+    const std::optional<double> watts = systemPowerWatts(s);
+    const BatterySnapshot& b = s.battery;
+    const std::string battery = b.hasBattery ? std::to_string(b.chargePercent) + "% (" + rounded(b.healthPercent) +
+                                                   "% health, " + std::to_string(b.cycleCount) + " cyc)"
+                                             : std::string("Desktop AC");
+    const double usbC = b.totalUSBCOutputWatts();
+    line(label("Power & Bat") + "System " + (watts ? CLocaleFormat::printf("%.1f W", *watts) : std::string("--")) +
+         " • " + battery + (usbC > 0.05 ? CLocaleFormat::printf(" • USB-C Out %.1f W", usbC) : std::string()));
+
+    if (s.disk.smart.isAvailable) {
+        const NVMeSmartSnapshot& n = s.disk.smart;
+        line(label("NVMe SMART") + n.modelName + " • Health " + std::to_string(n.healthPercent()) + "% (Wear " +
+             std::to_string(n.percentageUsed) + "%) • Written " + CLocaleFormat::printf("%.1f", n.terabytesWritten()) +
+             " TBW • " + std::to_string(n.powerOnHours) + " hrs • " + std::to_string(n.mediaErrors) + " errors");
+    }
+
+    std::string network = label("Network") + "↓ " + VexoByteFormatter::formatRate(s.network.downloadBytesPerSec) +
+                          "  ↑ " + VexoByteFormatter::formatRate(s.network.uploadBytesPerSec);
+    if (s.wifi.isConnected) {
+        network += " • Wi-Fi " + std::to_string(s.wifi.rssiDbm) + " dBm (" + rounded(s.wifi.txRateMbps) + " Mbps Ch " +
+                   std::to_string(s.wifi.channel) + ")";
+    }
+    const NetworkLatencySnapshot& latency = s.networkLatency;
+    if (latency.latencyMs) {
+        network += " • Ping(" + latency.targetHost + ") " + CLocaleFormat::printf("%.1f", *latency.latencyMs) + " ms";
+    }
+    if (latency.isVPNActive()) {
+        network += " • VPN " + joined(latency.vpnInterfaces, unlimited, ", ", [](const std::string& n) { return n; });
+    }
+    line(network);
+
+    const BatteryCellBalanceSnapshot& cells = s.batteryCells;
+    if (cells.hasCells()) {
+        std::size_t number = 0;
+        const std::string voltages = joined(cells.cellVoltagesVolts, unlimited, " / ", [&number](double volts) {
+            return "C" + std::to_string(++number) + " " + CLocaleFormat::printf("%.3f", volts) + "V";
+        });
+        line(label("Battery Cells") + voltages + " (Δ" + std::to_string(cells.deltaMillivolts) + " mV · " +
+             std::string(cells.balanceHealthEN()) + ") • SMC: " +
+             std::string(badgeLabel(cells.chargeControlCapability)));
+    }
+
+    std::vector<const PowerAssertionEntry*> blockers;
+    for (const auto& a : s.powerAssertions) {
+        if (a.preventsSystemSleep) blockers.push_back(&a);
+    }
+    if (!blockers.empty()) {
+        line(label("Sleep Guard") + std::to_string(blockers.size()) + " active blocker(s) — " +
+             joined(blockers, 4, ", ", [](const PowerAssertionEntry* a) {
+                 return a->processName + "(" + a->assertionType + ")";
+             }));
+    }
+
+    if (!s.topCPUProcesses.empty()) {
+        line(label("Top CPU") + joined(s.topCPUProcesses, 3, ", ", [](const TopProcessEntry& p) {
+                 return p.name + CLocaleFormat::printf("(%.0f%%)", p.cpuPercent);
+             }));
+    }
+    if (!s.topNetworkProcesses.empty()) {
+        line(label("Top Network") + joined(s.topNetworkProcesses, 3, ", ", [](const ProcessNetworkEntry& p) {
+                 return p.name + "(↓" + VexoByteFormatter::formatRate(p.downloadBytesPerSec) + ")";
+             }));
+    }
+    out << text;
+}
+
+void VexoKesraCLIMain::emitJSON(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot,
+                                std::ostream& out) {
+    printJSON(out, [&] {
+        Json document = Json::object();
+        document["hardware"] = JSONCoder<HardwareProfile>::encode(profile);
+        document["snapshot"] = JSONCoder<SystemKesraSnapshot>::encode(snapshot);
+        return document;
+    });
+}
+
+void VexoKesraCLIMain::printPrometheus(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot,
+                                       std::ostream& out) {
+    out << LANTelemetryServer::buildPrometheusMetrics(profile, snapshot);
+}
+
+void VexoKesraCLIMain::printHealth(const SystemHealthReport& report, bool asJSON, std::ostream& out) {
+    if (asJSON) {
+        printJSON(out, [&] { return JSONCoder<SystemHealthReport>::encode(report); });
+        return;
+    }
+    std::string text = "VexoKesra Health: " + std::to_string(report.score) + "/100 (" + report.statusEN + ")\n";
+    for (const DiagnosticInsight& insight : report.insights) {
+        std::string severity(rawValue(insight.severity));
+        std::transform(severity.begin(), severity.end(), severity.begin(),
+                       [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
+        text += "  [" + severity + "] " + insight.titleEN + " — " + insight.detailEN + "\n";
+    }
+    out << text;
+}
+
+void VexoKesraCLIMain::runWatch(SystemKesraEngine& engine, const SystemKesraEngine::SampleOptions& options,
+                                const HardwareProfile& profile, TemperatureUnit unit, bool json, bool prometheus,
+                                double interval, std::ostream& out, const std::function<void(double)>& sleep) {
+    for (;;) {
+        const SystemKesraSnapshot snapshot = engine.sample(options, unit);
+        if (json) {
+            emitJSON(profile, snapshot, out);
+        } else if (prometheus) {
+            printPrometheus(profile, snapshot, out);
+        } else {
+            out << "\x1b[2J\x1b[H";
+            printSummary(profile, snapshot, unit, out);
+        }
+        out.flush();
+        sleep(interval);
+    }
+}
+
+}  // namespace vexo
