@@ -1,24 +1,162 @@
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <ostream>
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Readers/SMCClient.hpp"
+#include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
+#include "VexoKesraCore/Services/FanControlService.hpp"
+#include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
+namespace {
 
-// Fan and charge control are not wired to the SMC yet: both commands report that this machine
-// offers nothing to control, with the hardware-failure status.
-
-int VexoKesraCLIMain::handleSetFan(const std::vector<std::string>& /*args*/, std::ostream& /*out*/,
-                                   std::ostream& err) {
-    err << "Error: No controllable SMC fans detected on this Mac.\n";
-    err.flush();
-    return 1;
+/// The mode as the user typed it, in lower case (full Unicode case mapping, locale-independent).
+std::string lowercased(const std::string& text) {
+    std::string result;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(result);
+    return result;
 }
 
-int VexoKesraCLIMain::handleSetCharge(const std::vector<std::string>& /*args*/, std::ostream& /*out*/,
-                                      std::ostream& err) {
-    err << "Error: No writable SMC battery charge register found on this Mac.\n";
-    err.flush();
-    return 1;
+/// The value after the mode, read like the watch interval: the whole text, no leading white space,
+/// C-locale strtod syntax.
+std::optional<double> numberArgument(const std::vector<std::string>& args) {
+    if (args.size() < 2) return std::nullopt;
+    const std::string& text = args[1];
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    return CLocaleFormat::parseDouble(text);
+}
+
+/// An optional "+" or "-" and one or more ASCII digits, nothing else, within 64 bits.
+std::optional<std::int64_t> integerArgument(const std::vector<std::string>& args) {
+    if (args.size() < 2) return std::nullopt;
+    std::string_view text = args[1];
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    // Parse with the sign so that the most negative value still fits.
+    const std::string signedText = (negative ? "-" : "") + std::string(text);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(signedText.data(), signedText.data() + signedText.size(), value);
+    if (error != std::errc() || end != signedText.data() + signedText.size()) return std::nullopt;
+    return value;
+}
+
+/// The nearest integer, halves away from zero; the callers' values lie within 0…10000.
+long long rounded(double value) {
+    return std::llround(value);
+}
+
+int finish(std::ostream& stream, const std::string& line, int status) {
+    stream << line << '\n';
+    stream.flush();
+    return status;
+}
+
+std::unique_ptr<SMCClient> systemSMC() {
+    return std::make_unique<SMCClient>();
+}
+
+}  // namespace
+
+int VexoKesraCLIMain::handleSetFan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return handleSetFanWithSMC(args, out, err, systemSMC);
+}
+
+int VexoKesraCLIMain::handleSetCharge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return handleSetChargeWithSMC(args, out, err, systemSMC);
+}
+
+int VexoKesraCLIMain::handleSetFanWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                                          const SMCFactory& makeSMC) {
+    if (args.empty()) return finish(err, "Usage: vexokesra-cli --set-fan <auto | percent 0-100 | rpm 1500-7500>", 2);
+    const std::string mode = lowercased(args[0]);
+
+    try {
+        if (mode == "auto") {
+            auto smc = makeSMC();
+            const int fans = FanControlService::applyDirect(std::nullopt, *smc);
+            return finish(out, "Restored " + std::to_string(fans) + " fan(s) to macOS automatic control.", 0);
+        }
+        if (mode == "percent") {
+            const auto percent = numberArgument(args);
+            if (!percent || !(*percent >= 0 && *percent <= 100)) {
+                return finish(err, "Error: provide a valid fan percentage between 0 and 100.", 2);
+            }
+            auto smc = makeSMC();
+            const int fans = FanControlService::applyDirect(*percent, *smc);
+            return finish(
+                out,
+                "Set " + std::to_string(fans) + " fan(s) to " + std::to_string(rounded(*percent)) + "% target speed.",
+                0);
+        }
+        if (mode == "rpm") {
+            const auto rpm = numberArgument(args);
+            if (!rpm || !(*rpm >= 500 && *rpm <= 10000)) {
+                return finish(err, "Error: provide a valid RPM value (500–10000).", 2);
+            }
+            auto smc = makeSMC();
+            const auto fanNumber = smc->readDouble("FNum");
+            if (!fanNumber || !(*fanNumber >= 1)) throw FanControlError::noFansDetected();
+            // The client refuses fan indexes above 7, so at most eight fans can accept.
+            const int count = static_cast<int>(std::min(std::round(*fanNumber), 8.0));
+            int accepted = 0;
+            for (int index = 0; index < count; ++index) {
+                if (smc->setFanTarget(index, *rpm)) ++accepted;
+            }
+            if (accepted == 0) throw FanControlError::writeFailed("SMC write rejected (run with sudo).");
+            return finish(
+                out, "Set " + std::to_string(accepted) + " fan(s) to " + std::to_string(rounded(*rpm)) + " RPM.", 0);
+        }
+    } catch (const FanControlError& error) {
+        return finish(err, "Error: " + error.description(), 1);
+    }
+    return finish(err, "Unknown --set-fan mode '" + mode + "'. Expected auto | percent | rpm.", 2);
+}
+
+int VexoKesraCLIMain::handleSetChargeWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                                             const SMCFactory& makeSMC) {
+    if (args.empty()) return finish(err, "Usage: vexokesra-cli --set-charge <allow | pause | limit 50-95>", 2);
+    const std::string mode = lowercased(args[0]);
+
+    try {
+        if (mode == "allow") {
+            auto smc = makeSMC();
+            const auto capability =
+                BatteryChargeControlService::applyDirect(ChargeControlAction::allow, std::nullopt, *smc);
+            return finish(out, "Restored normal battery charging via " + std::string(badgeLabel(capability)) + ".", 0);
+        }
+        if (mode == "pause") {
+            auto smc = makeSMC();
+            const auto capability =
+                BatteryChargeControlService::applyDirect(ChargeControlAction::pause, std::nullopt, *smc);
+            return finish(out, "Paused battery charging via " + std::string(badgeLabel(capability)) + ".", 0);
+        }
+        if (mode == "limit") {
+            const auto limit = integerArgument(args);
+            if (!limit || *limit < 50 || *limit > 95) {
+                return finish(err, "Error: provide a valid charge limit percentage (50–95).", 2);
+            }
+            auto smc = makeSMC();
+            const auto capability = BatteryChargeControlService::applyDirect(ChargeControlAction::pause, *limit, *smc);
+            return finish(out,
+                          "Applied battery charge limit (" + std::to_string(*limit) + "%) via " +
+                              std::string(badgeLabel(capability)) + ".",
+                          0);
+        }
+    } catch (const ChargeControlError& error) {
+        return finish(err, "Error: " + error.description(), 1);
+    }
+    return finish(err, "Unknown --set-charge mode '" + mode + "'. Expected allow | pause | limit.", 2);
 }
 
 }  // namespace vexo

@@ -16,6 +16,8 @@
 
 namespace vexo {
 
+class SMCClient;
+
 /// The command-line tool: reads the arguments, samples this machine and prints the summary,
 /// the JSON document, the Prometheus text or the health report, once or at a watch interval.
 /// Every output writes to the stream it is given, so tests drive it without a terminal.
@@ -60,8 +62,14 @@ public:
 
     // Hardware commands (own source file). Each takes the arguments after its option and
     // returns the exit status; messages go to `err`, the success line to `out`.
+    // Both write this machine's SMC; the "WithSMC" forms write through the clients `makeSMC` makes.
     static int handleSetFan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int handleSetCharge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    using SMCFactory = std::function<std::unique_ptr<SMCClient>()>;
+    static int handleSetFanWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                                   const SMCFactory& makeSMC);
+    static int handleSetChargeWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                                      const SMCFactory& makeSMC);
 
     /// The terminal dashboard behind "--tui" (own source file); returns when the dashboard ends.
     static void runDashboard(SystemKesraEngine& engine, TemperatureUnit initialUnit, double interval);

@@ -5,6 +5,7 @@
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
+#include "VexoKesraCore/Readers/SMCClient.hpp"
 
 namespace vexo {
 namespace {
@@ -228,7 +229,12 @@ TEST(CLIEntry, HardwareCommandsComeBeforeSampling) {
     EXPECT_EQ(m.fanCalls.size(), 2u);
 }
 
-TEST(CLIEntry, HardwareCommandsReportNoHardwareUntilWired) {
+TEST(CLIEntry, HardwareCommandsOnAMachineWithoutControllableHardware) {
+    // These run the real commands: only where nothing could be written.
+    SMCClient smc;
+    if (smc.readDouble("FNum") || smc.detectChargeControlCapability() != ChargeControlCapability::coachOnly) {
+        GTEST_SKIP() << "this machine has controllable fans or a charge register";
+    }
     const auto fan = run({"--set-fan", "auto"});
     EXPECT_EQ(fan.status, 1);
     EXPECT_EQ(fan.out, "");
