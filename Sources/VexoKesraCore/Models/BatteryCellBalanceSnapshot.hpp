@@ -13,7 +13,7 @@ namespace vexo {
 /// The battery's cell voltages, their spread and the charge-control state.
 struct BatteryCellBalanceSnapshot {
     /// In cell order; empty when none are reported.
-    std::vector<double> cellVoltagesVolts;
+    std::vector<double> cellVoltagesVolts{};
     /// Highest minus lowest cell in whole millivolts; 0 with fewer than two cells.
     std::int64_t deltaMillivolts{};
     ChargeControlCapability chargeControlCapability{};

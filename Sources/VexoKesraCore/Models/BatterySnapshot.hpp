@@ -17,7 +17,7 @@ struct BatterySnapshot {
     bool isCharging{};
     bool isPluggedIn{};
     bool isFullyCharged{};
-    std::optional<std::int64_t> timeRemainingMinutes;
+    std::optional<std::int64_t> timeRemainingMinutes{};
     std::int64_t cycleCount{};
     double healthPercent{};
     std::int64_t designCapacityMah{};
@@ -26,19 +26,19 @@ struct BatterySnapshot {
     double voltageVolts{};
     /// Negative while discharging.
     std::int64_t amperageMilliAmps{};
-    std::optional<double> temperatureCelsius;
-    std::optional<std::string> adapterName;
-    std::optional<std::int64_t> adapterWatts;
-    std::optional<double> systemLoadWatts;
-    std::optional<double> systemPowerInWatts;
-    std::optional<double> adapterEfficiencyLossWatts;
-    std::optional<double> systemVoltageIn;
-    std::optional<std::int64_t> systemCurrentInMa;
-    std::optional<double> batteryPowerWatts;
+    std::optional<double> temperatureCelsius{};
+    std::optional<std::string> adapterName{};
+    std::optional<std::int64_t> adapterWatts{};
+    std::optional<double> systemLoadWatts{};
+    std::optional<double> systemPowerInWatts{};
+    std::optional<double> adapterEfficiencyLossWatts{};
+    std::optional<double> systemVoltageIn{};
+    std::optional<std::int64_t> systemCurrentInMa{};
+    std::optional<double> batteryPowerWatts{};
     bool isChargingThermallyLimited{};
     std::int64_t slowChargingReason{};
     /// Ascending by `portIndex`.
-    std::vector<USBCOutputPort> usbCOutputPorts;
+    std::vector<USBCOutputPort> usbCOutputPorts{};
 
     /// Power delivered through all USB-C ports (their `watts`); 0 without ports.
     double totalUSBCOutputWatts() const;

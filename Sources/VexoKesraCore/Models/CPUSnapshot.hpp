@@ -16,7 +16,7 @@ struct CPUSnapshot {
     double idlePercent{};
     double nicePercent{};
     /// One entry per logical processor; empty when the counters cannot be read.
-    std::vector<CoreLoadEntry> perCore;
+    std::vector<CoreLoadEntry> perCore{};
     double performanceAveragePercent{};
     double efficiencyAveragePercent{};
     double loadAverage1m{};

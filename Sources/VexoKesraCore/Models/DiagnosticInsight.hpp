@@ -11,14 +11,14 @@ namespace vexo {
 
 /// One health finding; `id` names the rule that produced it.
 struct DiagnosticInsight {
-    std::string id;
+    std::string id{};
     DiagnosticSeverity severity{};
-    std::string titleEN;
-    std::string titleTR;
-    std::string detailEN;
-    std::string detailTR;
+    std::string titleEN{};
+    std::string titleTR{};
+    std::string detailEN{};
+    std::string detailTR{};
     /// The process the finding blames; absent when it blames none.
-    std::optional<std::int32_t> culpritPID;
+    std::optional<std::int32_t> culpritPID{};
 
     bool operator==(const DiagnosticInsight&) const = default;
 };

@@ -20,8 +20,8 @@ struct DiskSnapshot {
     std::uint64_t totalReadBytes{};
     std::uint64_t totalWrittenBytes{};
     /// The volume at "/" first, then by capacity, largest first.
-    std::vector<VolumeUsageEntry> volumes;
-    NVMeSmartSnapshot smart;
+    std::vector<VolumeUsageEntry> volumes{};
+    NVMeSmartSnapshot smart{};
 
     /// The volume mounted at "/", else the first volume; absent without volumes.
     std::optional<VolumeUsageEntry> primaryVolume() const;

@@ -10,8 +10,8 @@ namespace vexo {
 /// One attached display with its refresh rate and EDR headroom.
 struct DisplayRefreshSnapshot {
     /// "ns-" or "cg-" followed by the display number.
-    std::string id;
-    std::string displayName;
+    std::string id{};
+    std::string displayName{};
     std::int64_t maxRefreshHz{};
     /// 1.0 means standard dynamic range only.
     double currentEDRHeadroom{};

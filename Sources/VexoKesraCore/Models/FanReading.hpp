@@ -11,7 +11,7 @@ namespace vexo {
 struct FanReading {
     std::int64_t id{};
     std::int64_t index{};
-    std::string name;
+    std::string name{};
     double currentRPM{};
     double minRPM{};
     double maxRPM{};

@@ -9,7 +9,7 @@ namespace vexo {
 
 /// GPU utilisation and GPU memory; when unavailable every figure is 0 and the name is "GPU".
 struct GPUSnapshot {
-    std::string modelName;
+    std::string modelName{};
     double deviceUtilizationPercent{};
     double rendererUtilizationPercent{};
     double tilerUtilizationPercent{};

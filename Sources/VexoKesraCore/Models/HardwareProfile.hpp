@@ -9,9 +9,9 @@ namespace vexo {
 
 /// The static description of the machine, read once when a program starts.
 struct HardwareProfile {
-    std::string modelName;
-    std::string chipName;
-    std::string architecture;
+    std::string modelName{};
+    std::string chipName{};
+    std::string architecture{};
     /// Logical processors, at least 1.
     std::int64_t totalCores{};
     /// 0 when not reported.
@@ -19,8 +19,8 @@ struct HardwareProfile {
     /// 0 when not reported.
     std::int64_t efficiencyCores{};
     std::int64_t totalMemoryBytes{};
-    std::string osVersionString;
-    std::string hostName;
+    std::string osVersionString{};
+    std::string hostName{};
     bool isAppleSilicon{};
 
     /// "10 Core (4P + 6E)" with both cluster counts above 0, else "8 Core".

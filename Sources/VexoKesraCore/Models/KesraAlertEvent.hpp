@@ -11,7 +11,7 @@ namespace vexo {
 
 /// One raised threshold alert, kept in memory only.
 struct KesraAlertEvent {
-    UUID id;
+    UUID id{};
     /// The timestamp of the snapshot that raised it.
     Date timestamp{};
     KesraAlertKind kind{};
@@ -20,8 +20,8 @@ struct KesraAlertEvent {
     double measuredValue{};
     /// The threshold in force, in the same unit.
     double thresholdValue{};
-    std::string messageEN;
-    std::string messageTR;
+    std::string messageEN{};
+    std::string messageTR{};
 
     bool operator==(const KesraAlertEvent&) const = default;
 };

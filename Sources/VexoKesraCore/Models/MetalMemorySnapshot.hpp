@@ -11,7 +11,7 @@ namespace vexo {
 /// GPU working-set figures and the local-model memory headroom verdict.
 struct MetalMemorySnapshot {
     bool isAvailable{};
-    std::string deviceName;
+    std::string deviceName{};
     bool hasUnifiedMemory{};
     std::int64_t recommendedMaxWorkingSetBytes{};
     std::int64_t gpuInUseBytes{};

@@ -10,7 +10,7 @@ namespace vexo {
 /// The primary NVMe drive's model name and the health-log figures this system uses.
 struct NVMeSmartSnapshot {
     bool isAvailable{};
-    std::string modelName;
+    std::string modelName{};
     /// The log's critical-warning bits; 0 means no warning.
     std::uint8_t criticalWarning{};
     std::int64_t percentageUsed{};

@@ -11,18 +11,18 @@ namespace vexo {
 
 /// Latency probe results with the local address, active VPN tunnels and DNS servers.
 struct NetworkLatencySnapshot {
-    std::string targetHost;
-    std::optional<std::string> localIP;
+    std::string targetHost{};
+    std::optional<std::string> localIP{};
     /// "name (address)" per active tunnel address, ascending.
-    std::vector<std::string> vpnInterfaces;
+    std::vector<std::string> vpnInterfaces{};
     /// Configured name servers in file order, at most four.
-    std::vector<std::string> dnsServers;
-    std::optional<double> latencyMs;
-    std::optional<double> jitterMs;
+    std::vector<std::string> dnsServers{};
+    std::optional<double> latencyMs{};
+    std::optional<double> jitterMs{};
     double packetLossPercent{};
     bool isReachable{};
     /// Successful times in the history, oldest first.
-    std::vector<double> recentLatencyMs;
+    std::vector<double> recentLatencyMs{};
 
     bool isVPNActive() const { return !vpnInterfaces.empty(); }
 

@@ -15,8 +15,8 @@ struct NetworkSnapshot {
     std::uint64_t sessionDownloadBytes{};
     std::uint64_t sessionUploadBytes{};
     /// "en0" when no interface qualifies.
-    std::string activeInterface;
-    std::optional<std::string> localIPAddress;
+    std::string activeInterface{};
+    std::optional<std::string> localIPAddress{};
 
     /// Stands for a network source not read yet: zero rates and totals on "en0", no address.
     static NetworkSnapshot placeholder();

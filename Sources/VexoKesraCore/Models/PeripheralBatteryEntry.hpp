@@ -9,9 +9,9 @@ namespace vexo {
 
 /// Battery level of one wireless peripheral; `id` is `name` + ":" + `transport`.
 struct PeripheralBatteryEntry {
-    std::string id;
-    std::string name;
-    std::string transport;
+    std::string id{};
+    std::string name{};
+    std::string transport{};
     std::int64_t batteryPercent{};
 
     bool operator==(const PeripheralBatteryEntry&) const = default;

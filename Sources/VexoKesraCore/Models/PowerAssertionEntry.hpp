@@ -10,15 +10,15 @@ namespace vexo {
 
 /// One power assertion a process holds; `id` is pid:type:name.
 struct PowerAssertionEntry {
-    std::string id;
+    std::string id{};
     std::int32_t pid{};
-    std::string processName;
-    std::string assertionType;
-    std::string assertionName;
+    std::string processName{};
+    std::string assertionType{};
+    std::string assertionName{};
     bool preventsSystemSleep{};
     bool preventsDisplaySleep{};
     /// Absent when the system gives no figure.
-    std::optional<double> activeSeconds;
+    std::optional<double> activeSeconds{};
 
     bool operator==(const PowerAssertionEntry&) const = default;
 };

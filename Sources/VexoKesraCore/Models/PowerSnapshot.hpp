@@ -10,13 +10,13 @@ namespace vexo {
 
 /// Component power readings of one sample, in watts; absent when no source offers a plausible value.
 struct PowerSnapshot {
-    std::optional<double> systemTotalWatts;
-    std::optional<double> dcInWatts;
-    std::optional<double> socPackageWatts;
-    std::optional<double> cpuWatts;
-    std::optional<double> gpuWatts;
+    std::optional<double> systemTotalWatts{};
+    std::optional<double> dcInWatts{};
+    std::optional<double> socPackageWatts{};
+    std::optional<double> cpuWatts{};
+    std::optional<double> gpuWatts{};
     /// Signed as the source reports it.
-    std::optional<double> batteryPowerWatts;
+    std::optional<double> batteryPowerWatts{};
 
     /// The one power figure shown for the machine: system total, DC-in or |battery| when above 0.1 W,
     /// else the SoC package figure as it stands (possibly absent).

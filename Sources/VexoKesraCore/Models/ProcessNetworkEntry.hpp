@@ -11,7 +11,7 @@ namespace vexo {
 struct ProcessNetworkEntry {
     std::int32_t id{};
     std::int32_t pid{};
-    std::string name;
+    std::string name{};
     double downloadBytesPerSec{};
     double uploadBytesPerSec{};
     std::uint64_t totalInBytes{};

@@ -10,16 +10,16 @@ namespace vexo {
 
 /// Cluster and GPU clocks with their maxima and the energy-counter watts; every figure absent when not read.
 struct SiliconClockPowerSnapshot {
-    std::optional<double> pCoreMHz;
-    std::optional<double> pCoreMaxMHz;
-    std::optional<double> eCoreMHz;
-    std::optional<double> eCoreMaxMHz;
-    std::optional<double> gpuMHz;
-    std::optional<double> gpuMaxMHz;
-    std::optional<double> cpuWatts;
-    std::optional<double> gpuWatts;
-    std::optional<double> aneWatts;
-    std::optional<double> dramWatts;
+    std::optional<double> pCoreMHz{};
+    std::optional<double> pCoreMaxMHz{};
+    std::optional<double> eCoreMHz{};
+    std::optional<double> eCoreMaxMHz{};
+    std::optional<double> gpuMHz{};
+    std::optional<double> gpuMaxMHz{};
+    std::optional<double> cpuWatts{};
+    std::optional<double> gpuWatts{};
+    std::optional<double> aneWatts{};
+    std::optional<double> dramWatts{};
     bool isAvailable{};
 
     /// The performance clock in GHz, else the efficiency clock, else absent.

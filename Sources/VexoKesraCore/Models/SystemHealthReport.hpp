@@ -13,9 +13,9 @@ namespace vexo {
 struct SystemHealthReport {
     /// 5...100 when computed; higher is healthier.
     std::int64_t score{};
-    std::string statusEN;
-    std::string statusTR;
-    std::vector<DiagnosticInsight> insights;
+    std::string statusEN{};
+    std::string statusTR{};
+    std::vector<DiagnosticInsight> insights{};
 
     /// The report a snapshot carries before one is computed: 100, "Optimal", no insights.
     static SystemHealthReport placeholder();

@@ -32,28 +32,28 @@ namespace vexo {
 struct SystemKesraSnapshot {
     /// When the pass began.
     Date timestamp{};
-    CPUSnapshot cpu;
-    MemorySnapshot memory;
-    GPUSnapshot gpu;
-    MetalMemorySnapshot metalMemory;
-    ThermalSnapshot thermal;
-    PowerSnapshot power;
-    SiliconClockPowerSnapshot silicon;
-    BatterySnapshot battery;
-    BatteryCellBalanceSnapshot batteryCells;
-    DiskSnapshot disk;
-    NetworkSnapshot network;
-    NetworkLatencySnapshot networkLatency;
-    WiFiSignalSnapshot wifi;
-    std::vector<PeripheralBatteryEntry> peripherals;
-    std::vector<PowerAssertionEntry> powerAssertions;
-    std::vector<DisplayRefreshSnapshot> displays;
-    std::vector<TopProcessEntry> topCPUProcesses;
-    std::vector<TopProcessEntry> topMemoryProcesses;
-    std::vector<TopProcessEntry> topDiskProcesses;
-    std::vector<TopProcessEntry> topEnergyProcesses;
-    std::vector<ProcessNetworkEntry> topNetworkProcesses;
-    SystemHealthReport healthReport;
+    CPUSnapshot cpu{};
+    MemorySnapshot memory{};
+    GPUSnapshot gpu{};
+    MetalMemorySnapshot metalMemory{};
+    ThermalSnapshot thermal{};
+    PowerSnapshot power{};
+    SiliconClockPowerSnapshot silicon{};
+    BatterySnapshot battery{};
+    BatteryCellBalanceSnapshot batteryCells{};
+    DiskSnapshot disk{};
+    NetworkSnapshot network{};
+    NetworkLatencySnapshot networkLatency{};
+    WiFiSignalSnapshot wifi{};
+    std::vector<PeripheralBatteryEntry> peripherals{};
+    std::vector<PowerAssertionEntry> powerAssertions{};
+    std::vector<DisplayRefreshSnapshot> displays{};
+    std::vector<TopProcessEntry> topCPUProcesses{};
+    std::vector<TopProcessEntry> topMemoryProcesses{};
+    std::vector<TopProcessEntry> topDiskProcesses{};
+    std::vector<TopProcessEntry> topEnergyProcesses{};
+    std::vector<ProcessNetworkEntry> topNetworkProcesses{};
+    SystemHealthReport healthReport{};
 
     /// A snapshot built wholly from the parts' placeholders, stamped `timestamp`.
     static SystemKesraSnapshot placeholder(Date timestamp = std::chrono::system_clock::now());

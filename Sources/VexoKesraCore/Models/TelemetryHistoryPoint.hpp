@@ -12,20 +12,20 @@ namespace vexo {
 /// The compact record of one sample kept over time; made only from a snapshot or by decoding.
 struct TelemetryHistoryPoint {
     /// New and random for every point.
-    UUID id;
+    UUID id{};
     Date timestamp{};
     double cpuPercent{};
     double pCorePercent{};
     double eCorePercent{};
     double memoryPercent{};
     double gpuPercent{};
-    std::optional<double> pCoreMHz;
-    std::optional<double> gpuMHz;
-    std::optional<double> cpuTempCelsius;
-    std::optional<double> gpuTempCelsius;
-    std::optional<double> maxFanRPM;
-    std::optional<double> systemWatts;
-    std::optional<double> gpuWatts;
+    std::optional<double> pCoreMHz{};
+    std::optional<double> gpuMHz{};
+    std::optional<double> cpuTempCelsius{};
+    std::optional<double> gpuTempCelsius{};
+    std::optional<double> maxFanRPM{};
+    std::optional<double> systemWatts{};
+    std::optional<double> gpuWatts{};
     double netDownBytesPerSec{};
     double netUpBytesPerSec{};
     double diskReadBytesPerSec{};

@@ -11,10 +11,10 @@ namespace vexo {
 
 /// One temperature sensor in one sample. `id` is "smc:" + key or "hid:" + trimmed product name.
 struct ThermalSensorReading {
-    std::string id;
+    std::string id{};
     /// The SMC key as read, or the trimmed HID product name.
-    std::string key;
-    std::string displayName;
+    std::string key{};
+    std::string displayName{};
     ThermalSensorCategory category{};
     ThermalSensorSource source{};
     double celsius{};

@@ -15,20 +15,20 @@ namespace vexo {
 /// The thermal part of one sample: temperatures in degrees Celsius, every sensor and fan read.
 struct ThermalSnapshot {
     /// Mean CPU reading, else mean SoC reading.
-    std::optional<double> cpuAverageCelsius;
+    std::optional<double> cpuAverageCelsius{};
     /// Largest CPU reading, else largest SoC reading.
-    std::optional<double> cpuPeakCelsius;
-    std::optional<double> gpuAverageCelsius;
-    std::optional<double> socAverageCelsius;
-    std::optional<double> ssdCelsius;
-    std::optional<double> batteryCelsius;
+    std::optional<double> cpuPeakCelsius{};
+    std::optional<double> gpuAverageCelsius{};
+    std::optional<double> socAverageCelsius{};
+    std::optional<double> ssdCelsius{};
+    std::optional<double> batteryCelsius{};
     /// Smallest chassis reading.
-    std::optional<double> ambientCelsius;
+    std::optional<double> ambientCelsius{};
     SystemThermalState systemState{};
     /// By category in declaration order, hottest first within one.
-    std::vector<ThermalSensorReading> sensors;
+    std::vector<ThermalSensorReading> sensors{};
     /// In fan-number order.
-    std::vector<FanReading> fans;
+    std::vector<FanReading> fans{};
 
     /// The one temperature shown for the machine: CPU average, else SoC average, else GPU average,
     /// else the first sensor; absent when none of these exists.

@@ -12,9 +12,9 @@ struct TopProcessEntry {
     std::int32_t id{};
     std::int32_t pid{};
     /// The executable's file name, else the system's short process name.
-    std::string name;
+    std::string name{};
     /// Empty when the system reports none.
-    std::string executablePath;
+    std::string executablePath{};
     /// Percent of one core since the previous pass; above 100 on several cores.
     double cpuPercent{};
     /// Resident size.

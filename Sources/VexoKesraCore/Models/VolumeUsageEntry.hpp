@@ -9,9 +9,9 @@ namespace vexo {
 
 /// One mounted volume and its capacity; the reader sets `id` to the mount path.
 struct VolumeUsageEntry {
-    std::string id;
-    std::string name;
-    std::string mountPath;
+    std::string id{};
+    std::string name{};
+    std::string mountPath{};
     std::int64_t totalBytes{};
     std::int64_t availableBytes{};
     bool isInternal{};

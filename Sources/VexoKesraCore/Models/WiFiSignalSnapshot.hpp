@@ -10,7 +10,7 @@ namespace vexo {
 /// The Wi-Fi link: signal, noise, transmit rate, channel and band.
 struct WiFiSignalSnapshot {
     bool isConnected{};
-    std::string interfaceName;
+    std::string interfaceName{};
     /// Negative when measured, 0 when not reported.
     std::int64_t rssiDbm{};
     /// Negative when measured, 0 when not reported.
@@ -18,7 +18,7 @@ struct WiFiSignalSnapshot {
     double txRateMbps{};
     std::int64_t channel{};
     /// "2.4 GHz", "5 GHz", "6 GHz" or empty.
-    std::string bandLabel;
+    std::string bandLabel{};
 
     /// Signal-to-noise ratio in dB when connected with both figures measured, never negative; else 0.
     std::int64_t snrDb() const;
