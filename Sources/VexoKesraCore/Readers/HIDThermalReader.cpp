@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Platform/LinuxHIDTemperatureServices.hpp"
+#include "VexoKesraCore/Readers/ReaderText.hpp"
 
 namespace vexo {
 namespace {
@@ -19,15 +20,6 @@ std::string lowercased(std::string_view text) {
     return out;
 }
 
-/// Trims white space and line breaks from both ends.
-std::string_view trimmed(std::string_view text) {
-    const auto isSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 /// `text` without its first `count` characters (UTF-8 code points).
 std::string dropCharacters(std::string_view text, std::size_t count) {
@@ -63,7 +55,7 @@ std::vector<ThermalSensorReading> HIDThermalReader::readThermalSensors() {
     std::map<std::string, std::vector<double>> valuesByName;
     for (const auto& service : *services) {
         if (!service.product) continue;
-        const auto name = trimmed(*service.product);
+        const auto name = ReaderText::trimWhitespaceAndNewlines(*service.product);
         if (name.empty() || !service.temperatureCelsius) continue;
         const double value = *service.temperatureCelsius;
         if (!std::isfinite(value) || !(value > kLowestPlausible && value < kHighestPlausible)) continue;

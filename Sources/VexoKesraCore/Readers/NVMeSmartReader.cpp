@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "VexoKesraCore/Readers/ReaderText.hpp"
+
 namespace vexo {
 
 namespace {
@@ -11,13 +13,6 @@ std::uint64_t low64(const platform::NVMeSmartDevices::LogPage& page, std::size_t
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < 8; ++i) value |= static_cast<std::uint64_t>(page[offset + i]) << (8 * i);
     return value;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto isSpace = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    auto begin = std::find_if_not(text.begin(), text.end(), isSpace);
-    auto end = std::find_if_not(text.rbegin(), text.rend(), isSpace).base();
-    return begin < end ? std::string(begin, end) : std::string();
 }
 
 }  // namespace
@@ -65,8 +60,8 @@ std::string NVMeSmartReader::modelName(const platform::NVMeService& service) {
     static const std::string fallback = "Apple NVMe SSD";
     if (!service.properties) return fallback;
     // Emptiness is judged before trimming: a name of blanks gives an empty name.
-    if (const auto& product = service.properties->productName; product && !product->empty()) return trimmed(*product);
-    if (const auto& model = service.properties->modelNumber; model && !model->empty()) return trimmed(*model);
+    if (const auto& product = service.properties->productName; product && !product->empty()) return std::string(ReaderText::trimWhitespaceAndNewlines(*product));
+    if (const auto& model = service.properties->modelNumber; model && !model->empty()) return std::string(ReaderText::trimWhitespaceAndNewlines(*model));
     return fallback;
 }
 

@@ -7,18 +7,11 @@
 #include "Platform/PkexecElevationRunner.hpp"
 #include "Platform/UTF8.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
+#include "VexoKesraCore/Readers/ReaderText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
 namespace {
-
-std::string trimmed(const std::string& text) {
-    constexpr const char* whitespace = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(whitespace);
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(whitespace);
-    return text.substr(first, last - first + 1);
-}
 
 std::optional<int> narrowed(std::optional<std::int64_t> value) {
     if (!value) return std::nullopt;
@@ -138,10 +131,10 @@ BatteryChargeControlService::ElevationResult BatteryChargeControlService::applyW
     }
     if (outcome.exitStatus == 0) {
         if (!platform::UTF8::isValid(outcome.standardOutput)) return std::string("OK");
-        return trimmed(outcome.standardOutput);
+        return std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardOutput));
     }
     // An unreadable or empty reason would leave the user with nothing to read.
-    std::string reason = platform::UTF8::isValid(outcome.standardError) ? trimmed(outcome.standardError) : "";
+    std::string reason = platform::UTF8::isValid(outcome.standardError) ? std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardError)) : "";
     if (reason.empty()) reason = "Authorization canceled or SMC write failed.";
     return ChargeControlError::chargeControl(outcome.exitStatus, std::move(reason));
 }

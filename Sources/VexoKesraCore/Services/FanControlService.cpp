@@ -10,20 +10,13 @@
 
 #include "Platform/PkexecElevationRunner.hpp"
 #include "Platform/UTF8.hpp"
+#include "VexoKesraCore/Readers/ReaderText.hpp"
 
 namespace vexo {
 namespace {
 
 std::string fanKey(int index, const char* suffix) {
     return "F" + std::to_string(index) + suffix;
-}
-
-std::string trimmed(const std::string& text) {
-    constexpr const char* whitespace = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(whitespace);
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(whitespace);
-    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -108,7 +101,7 @@ void FanControlService::applyElevated(std::optional<double> percent, platform::E
         throw FanControlError::authorizationCanceled();
     }
     const std::string text = platform::UTF8::isValid(outcome.standardError) ? outcome.standardError : std::string();
-    throw FanControlError::writeFailed(trimmed(text));
+    throw FanControlError::writeFailed(std::string(ReaderText::trimWhitespaceAndNewlines(text)));
 }
 
 }  // namespace vexo

@@ -41,6 +41,14 @@ std::string CLocaleFormat::fixed(double value, int decimals) {
     return std::string(buf, result.ptr);
 }
 
+std::string CLocaleFormat::roundedInteger(double value) {
+    const double rounded = std::round(value);
+    if (std::isfinite(rounded) && rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0) {
+        return std::to_string(static_cast<long long>(rounded));
+    }
+    return fixed(rounded, 0);
+}
+
 std::string CLocaleFormat::shortest(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";

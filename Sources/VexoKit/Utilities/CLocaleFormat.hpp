@@ -11,6 +11,9 @@ struct CLocaleFormat {
     /// `value` with exactly `decimals` digits after the point, rounded half away from zero
     /// like printf("%.Nf"). Non-finite values give "nan", "inf" or "-inf".
     static std::string fixed(double value, int decimals);
+    /// `value` rounded half away from zero, as integer digits ("3", "-12"). Values outside the
+    /// 64-bit range keep their plain fixed-point text; non-finite values give "nan"/"inf"/"-inf".
+    static std::string roundedInteger(double value);
     /// Shortest text that reads back to the same double ("0.1", "42", "1e+21").
     static std::string shortest(double value);
     /// printf-style formatting evaluated in the "C" locale.
