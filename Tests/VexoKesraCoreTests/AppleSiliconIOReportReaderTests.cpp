@@ -9,7 +9,7 @@
 #include "Platform/LinuxIOReport.hpp"
 #include "Platform/LinuxPowerManagerProperties.hpp"
 #include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
-#include "VexoKesraCoreTests/FixtureCopy.hpp"
+#include "Support/FixtureCopy.hpp"
 
 namespace vexo {
 namespace {

@@ -10,7 +10,7 @@
 #include "VexoKesraCore/Readers/GPUTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/MetalMemoryReader.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
-#include "VexoKesraCoreTests/FixtureCopy.hpp"
+#include "Support/FixtureCopy.hpp"
 
 namespace vexo {
 namespace {

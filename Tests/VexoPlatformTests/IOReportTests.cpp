@@ -8,37 +8,14 @@
 #include "Platform/LinuxIORegistry.hpp"
 #include "Platform/LinuxIOReport.hpp"
 #include "Platform/LinuxPowerManagerProperties.hpp"
+#include "Support/FixtureCopy.hpp"
 
 namespace vexo::platform {
 namespace {
 
+using vexo::FixtureCopy;
+
 namespace fs = std::filesystem;
-
-/// A private, writable copy of a fixture tree, removed afterwards.
-class FixtureCopy {
-public:
-    explicit FixtureCopy(const char* name) {
-        std::string pattern = (fs::temp_directory_path() / "vexo-fixture-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::copy(fs::path(VEXO_FIXTURES_DIR) / name, path_,
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    }
-    ~FixtureCopy() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    FixtureCopy(const FixtureCopy&) = delete;
-    FixtureCopy& operator=(const FixtureCopy&) = delete;
-
-    SysRoot root() const { return SysRoot(path_); }
-    void write(const std::string& relative, const std::string& text) const {
-        std::ofstream(path_ / relative, std::ios::trunc) << text;
-    }
-
-private:
-    fs::path path_;
-};
 
 RegistryValue::Data dataAt(const RegistryValue::Dictionary& dictionary, const char* key) {
     const auto* value = RegistryValue::find(dictionary, key);
