@@ -1,0 +1,562 @@
+#include "VexoKesraCLI/VexoKesraTerminalTUI.hpp"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+#include <optional>
+
+#include "Platform/UTF8.hpp"
+#include "Platform/UTF8Decoder.hpp"
+#include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/Graphemes.hpp"
+#include "VexoKit/Utilities/VexoByteFormatter.hpp"
+
+namespace vexo {
+
+volatile std::sig_atomic_t gVexoTUIShouldStop = 0;
+
+namespace {
+
+using TUI = VexoKesraTerminalTUI;
+
+constexpr std::string_view homeAndClear = "\x1b[H\x1b[J";
+constexpr std::string_view enterScreen = "\x1b[?1049h\x1b[?25l";  // alternate screen, cursor hidden
+constexpr std::string_view leaveScreen = "\x1b[?25h\x1b[?1049l";  // cursor shown, main screen
+
+// ---------------------------------------------------------------------------------------------
+// Frame pieces
+
+/// The nearest integer, halves away from zero, as decimal text; "--" for NaN or infinity.
+std::string rounded(double value) {
+    return std::isfinite(value) ? CLocaleFormat::roundedInteger(value) : std::string("--");
+}
+
+/// Glyph of level 0...7, "▁" to "█".
+std::string_view levelGlyph(int level) {
+    static constexpr std::string_view glyphs[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+    return glyphs[std::clamp(level, 0, 7)];
+}
+
+/// `fraction` (0...1 expected) scaled to a level 0...7, rounded; NaN and values below 0 give 0.
+int levelOf(double fraction) {
+    if (!(fraction > 0)) return 0;
+    if (fraction >= 1) return 7;
+    return static_cast<int>(std::lround(fraction * 7));
+}
+
+/// Text that came from the system (process and sensor names, OS strings) made safe to print:
+/// ill-formed UTF-8 is replaced, and every control character (C0, DEL, C1) shows as "?", so no
+/// name can hand the terminal an escape sequence of its own.
+std::string printable(std::string_view text) {
+    bool plain = true;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) return std::string(text);
+
+    const std::string valid =
+        platform::UTF8::isValid(text) ? std::string(text) : platform::UTF8Decoder::decodeReplacing(text);
+    std::string out;
+    out.reserve(valid.size());
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(valid[i]);
+        if (byte < 0x20 || byte == 0x7f) {
+            out += '?';
+        } else if (byte == 0xc2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) <= 0x9f) {
+            out += '?';  // U+0080...U+009F (the lead byte C2 is followed by 80...BF)
+            ++i;
+        } else {
+            out += valid[i];
+        }
+    }
+    return out;
+}
+
+/// Appends `text` cut to its first `width` characters and padded with spaces to `width`,
+/// counting one column per user-perceived character.
+void appendColumn(std::string& out, std::string_view text, std::size_t width) {
+    thread_local std::vector<std::size_t> bounds;
+    Graphemes::boundaries(text, bounds);
+    const std::size_t characters = bounds.size() - 1;
+    if (characters > width) {
+        out.append(text.substr(0, bounds[width]));
+    } else {
+        out.append(text);
+        out.append(width - characters, ' ');
+    }
+}
+
+std::string temperatureText(const std::optional<double>& celsius, TemperatureUnit unit) {
+    return celsius ? format(unit, *celsius, 1) : std::string("--");
+}
+
+std::string clockGHz(const std::optional<double>& mhz) {
+    return mhz ? CLocaleFormat::printf("%.2f GHz", *mhz / 1000.0) : std::string("--");
+}
+
+std::string_view healthColor(std::int64_t score) {
+    if (score >= 85) return TUI::green;
+    if (score >= 60) return TUI::amber;
+    return TUI::red;
+}
+
+/// Judged on the Celsius value whatever unit is shown.
+std::string_view temperatureColor(const std::optional<double>& celsius) {
+    if (celsius && *celsius >= 88) return TUI::red;
+    if (celsius && *celsius >= 72) return TUI::amber;
+    return TUI::green;
+}
+
+std::string_view coreColor(const CoreLoadEntry& core, double load) {
+    if (load >= 80) return TUI::red;
+    if (load >= 50) return TUI::amber;
+    return core.cluster == CoreClusterKind::performance ? TUI::green : TUI::cyan;
+}
+
+std::string_view gpuMemoryColor(MetalSwapRiskLevel risk) {
+    switch (risk) {
+        case MetalSwapRiskLevel::safe:
+            return TUI::purple;
+        case MetalSwapRiskLevel::tight:
+            return TUI::amber;
+        case MetalSwapRiskLevel::swapping:
+            return TUI::red;
+    }
+    return TUI::purple;
+}
+
+void appendRule(std::string& f) {
+    f += TUI::dim;
+    for (int i = 0; i < 84; ++i) f += "─";
+    f += TUI::reset;
+    f += '\n';
+}
+
+void appendHeader(std::string& f, const HardwareProfile& profile, bool isPaused) {
+    f.append(TUI::bold).append(TUI::green).append("◆ VexoKesra TUI").append(TUI::reset);
+    f.append("  ").append(TUI::bold).append(printable(profile.chipName)).append(TUI::reset);
+    f.append(" ").append(TUI::dim).append("(").append(profile.coreSummary()).append(") • ");
+    f.append(printable(profile.osVersionString)).append(TUI::reset);
+    if (isPaused) f.append(" ").append(TUI::amber).append("[PAUSED]").append(TUI::reset);
+    f += '\n';
+}
+
+void appendHealthAndCPU(std::string& f, const SystemKesraSnapshot& s, const std::vector<double>& cpuHist) {
+    const std::string gpuClock =
+        s.silicon.gpuMHz ? CLocaleFormat::printf("%.0f MHz", *s.silicon.gpuMHz) : std::string("--");
+    f.append(" ").append(TUI::bold).append("Health:").append(TUI::reset).append(" ");
+    f.append(healthColor(s.healthReport.score));
+    f.append(CLocaleFormat::printf("%3lld", static_cast<long long>(s.healthReport.score)));
+    f.append("/100 (").append(printable(s.healthReport.statusEN)).append(")").append(TUI::reset);
+    f.append("   ").append(TUI::bold).append("CPU:").append(TUI::reset).append(" ");
+    f.append(TUI::green).append(CLocaleFormat::printf("%5.1f", s.cpu.totalPercent())).append("%").append(TUI::reset);
+    f.append("  ").append(TUI::green).append("[").append(TUI::sparkline(cpuHist, 0, 100, 22)).append("]");
+    f.append(TUI::reset);
+    f.append("   P:").append(clockGHz(s.silicon.pCoreMHz));
+    f.append(" E:").append(clockGHz(s.silicon.eCoreMHz));
+    f.append(" GPU:").append(gpuClock);
+    f += '\n';
+}
+
+void appendCores(std::string& f, const CPUSnapshot& cpu) {
+    if (cpu.perCore.empty()) return;
+    f.append(" ").append(TUI::dim).append("Cores (").append(std::to_string(cpu.perCore.size())).append("):");
+    f.append(TUI::reset).append(" [");
+    const std::size_t shown = std::min<std::size_t>(cpu.perCore.size(), 20);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const CoreLoadEntry& core = cpu.perCore[i];
+        const double load = core.userPercent + core.systemPercent;
+        f.append(coreColor(core, load)).append(levelGlyph(levelOf(std::min(load, 100.0) / 100.0))).append(TUI::reset);
+    }
+    f.append("]  ").append(TUI::dim);
+    f.append("P-Avg ").append(rounded(cpu.performanceAveragePercent));
+    f.append("% • E-Avg ").append(rounded(cpu.efficiencyAveragePercent));
+    f.append("% • Load ").append(CLocaleFormat::printf("%.2f", cpu.loadAverage1m));
+    f.append(TUI::reset);
+    f += '\n';
+}
+
+void appendMemory(std::string& f, const MemorySnapshot& m) {
+    const double usedPercent = m.usedPercent();
+    const std::string_view barColor = m.pressureLevel == MemoryPressureLevel::critical ? TUI::red : TUI::amber;
+    f.append(" ").append(TUI::bold).append("RAM:").append(TUI::reset).append(" ");
+    f.append(TUI::progressBar(usedPercent / 100.0, 18, barColor)).append(" ");
+    f.append(VexoByteFormatter::format(m.usedBytes)).append("/").append(VexoByteFormatter::format(m.totalBytes));
+    f.append(" (").append(rounded(usedPercent)).append("%)  ").append(TUI::dim);
+    f.append("Swap ").append(VexoByteFormatter::format(m.swapUsedBytes)).append(" • ");
+    f.append(labelEN(m.pressureLevel)).append(TUI::reset);
+    f += '\n';
+}
+
+void appendGPUMemory(std::string& f, const MetalMemorySnapshot& m) {
+    if (!m.isAvailable) return;
+    const std::string_view color = gpuMemoryColor(m.swapRisk);
+    f.append(" ").append(TUI::bold).append(TUI::pink).append("LLM/Metal:").append(TUI::reset).append(" ");
+    f.append(TUI::progressBar(m.ceilingUsagePercent / 100.0, 18, color));
+    f.append(" VRAM ").append(VexoByteFormatter::format(m.gpuInUseBytes)).append("/");
+    f.append(VexoByteFormatter::format(m.recommendedMaxWorkingSetBytes)).append("  ");
+    f.append(color).append("Free LLM ").append(VexoByteFormatter::format(m.estimatedAvailableForLLMBytes));
+    f.append(" (").append(titleEN(m.swapRisk)).append(")").append(TUI::reset);
+    f += '\n';
+}
+
+void appendThermals(std::string& f, const ThermalSnapshot& t, TemperatureUnit unit,
+                    const std::vector<double>& tempHist) {
+    const std::optional<double> headline = t.headlineCelsius();
+    const std::string_view color = temperatureColor(headline);
+    f.append(" ").append(TUI::bold).append("Thermals:").append(TUI::reset).append(" ");
+    f.append(color).append("CPU ").append(temperatureText(headline, unit)).append(TUI::reset);
+    f.append(" • GPU ").append(temperatureText(t.gpuAverageCelsius, unit));
+    f.append(" • SSD ").append(temperatureText(t.ssdCelsius, unit));
+    f.append("  ").append(color).append("[").append(TUI::sparkline(tempHist, 30, 104, 14)).append("]");
+    f.append(TUI::reset).append("  ").append(TUI::cyan).append("Fans: ");
+    if (t.fans.empty()) {
+        f.append("Passive");
+    } else {
+        for (std::size_t i = 0; i < t.fans.size(); ++i) {
+            if (i > 0) f.append(" / ");
+            f.append(rounded(t.fans[i].currentRPM)).append(" RPM");
+        }
+    }
+    f.append(TUI::reset);
+    f += '\n';
+}
+
+void appendPowerAndBattery(std::string& f, const SystemKesraSnapshot& s, const std::vector<double>& wattsHist) {
+    const std::optional<double> watts = VexoKesraCLIMain::systemPowerWatts(s);
+    f.append(" ").append(TUI::bold).append("Power/Bat:").append(TUI::reset).append(" ");
+    f.append(TUI::amber).append(watts ? CLocaleFormat::printf("%.1fW", *watts) : std::string("--"));
+    f.append(TUI::reset);
+    if (s.silicon.aneWatts) f.append(CLocaleFormat::printf(" ANE %.2fW", *s.silicon.aneWatts));
+    f.append(" ").append(TUI::amber).append("[").append(TUI::sparkline(wattsHist, 0, 100, 12)).append("]");
+    f.append(TUI::reset).append("  ");
+
+    const BatterySnapshot& b = s.battery;
+    if (!b.hasBattery) {
+        f.append("Desktop AC");
+    } else {
+        const std::string_view state = b.isCharging ? "CHG" : (b.isPluggedIn ? "AC" : "BAT");
+        f.append(std::to_string(b.chargePercent)).append("% ").append(state);
+        f.append(" (").append(rounded(b.healthPercent)).append("% · ").append(std::to_string(b.cycleCount));
+        f.append(" cyc)");
+        const double usbC = b.totalUSBCOutputWatts();
+        if (usbC > 0.05) f.append(CLocaleFormat::printf(" USB-C Out %.1fW", usbC));
+        if (s.batteryCells.hasCells()) {
+            f.append(" Cells Δ").append(std::to_string(s.batteryCells.deltaMillivolts)).append("mV");
+        }
+    }
+    f += '\n';
+}
+
+void appendNetwork(std::string& f, const SystemKesraSnapshot& s) {
+    const NetworkLatencySnapshot& latency = s.networkLatency;
+    f.append(" ").append(TUI::bold).append("Network:").append(TUI::reset).append(" ");
+    f.append(TUI::cyan).append("↓").append(VexoByteFormatter::formatRate(s.network.downloadBytesPerSec));
+    f.append(TUI::reset).append(" ");
+    f.append(TUI::green).append("↑").append(VexoByteFormatter::formatRate(s.network.uploadBytesPerSec));
+    f.append(TUI::reset);
+    f.append(" • Ping(").append(printable(latency.targetHost)).append(") ");
+    f.append(latency.latencyMs ? CLocaleFormat::printf("%.1fms", *latency.latencyMs) : std::string("--"));
+    if (s.wifi.isConnected) f.append(" Wi-Fi ").append(std::to_string(s.wifi.rssiDbm)).append("dBm");
+    if (latency.isVPNActive()) {
+        f.append(" ").append(TUI::purple).append("VPN(").append(std::to_string(latency.vpnInterfaces.size()));
+        f.append(")").append(TUI::reset);
+    }
+    f += '\n';
+}
+
+void appendGuardAndDisk(std::string& f, const SystemKesraSnapshot& s) {
+    f.append(" ").append(TUI::bold).append("Guard:").append(TUI::reset).append(" Sleep Blockers: ");
+    std::size_t blockers = 0;
+    std::string names;
+    for (const PowerAssertionEntry& a : s.powerAssertions) {
+        if (!a.preventsSystemSleep) continue;
+        if (blockers < 2) names.append(blockers == 0 ? "" : ", ").append(printable(a.processName));
+        ++blockers;
+    }
+    if (blockers > 0) {
+        f.append(TUI::amber).append(std::to_string(blockers)).append(" active (").append(names).append(")");
+    } else {
+        f.append(TUI::green).append("None");
+    }
+    f.append(TUI::reset).append("  •  ");
+
+    const NVMeSmartSnapshot& smart = s.disk.smart;
+    if (smart.isAvailable) {
+        f.append("NVMe ").append(std::to_string(smart.healthPercent())).append("% (");
+        f.append(CLocaleFormat::printf("%.1f", smart.terabytesWritten())).append(" TBW)");
+    } else {
+        f.append("Disk R ").append(VexoByteFormatter::formatRate(s.disk.readBytesPerSec));
+    }
+    f.append("  ").append(TUI::dim);
+    if (!s.displays.empty()) f.append(std::to_string(s.displays.front().maxRefreshHz)).append("Hz");
+    f.append(TUI::reset);
+    f += '\n';
+}
+
+void appendProcesses(std::string& f, const SystemKesraSnapshot& s) {
+    f.append(" ").append(TUI::bold);
+    f.append("Top CPU Processes                         Top Network Processes").append(TUI::reset);
+    f += '\n';
+    for (std::size_t row = 0; row < 5; ++row) {
+        f.append(" ");
+        if (row < s.topCPUProcesses.size()) {
+            const TopProcessEntry& p = s.topCPUProcesses[row];
+            appendColumn(f, printable(p.name), 18);
+            f.append(CLocaleFormat::printf(" %5.1f%%  ", p.cpuPercent));
+            appendColumn(f, VexoByteFormatter::format(p.memoryBytes), 9);
+        } else {
+            f.append(36, ' ');
+        }
+        f.append("    ");
+        if (row < s.topNetworkProcesses.size()) {
+            const ProcessNetworkEntry& p = s.topNetworkProcesses[row];
+            appendColumn(f, printable(p.name), 16);
+            f.append(" ↓").append(VexoByteFormatter::formatRate(p.downloadBytesPerSec));
+            f.append(" ↑").append(VexoByteFormatter::formatRate(p.uploadBytesPerSec));
+        } else if (row == 0) {
+            f.append(TUI::dim).append("(sampling nettop...)").append(TUI::reset);
+        }
+        f += '\n';
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Terminal
+
+void requestStop(int /*signal*/) {
+    gVexoTUIShouldStop = 1;
+}
+
+/// SIGINT and SIGTERM only raise the flag. Without SA_RESTART a blocked wait or write returns
+/// at once with EINTR, so the loop sees the flag within one tick.
+void installStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+/// Writes all of `text`. False when the descriptor refuses it; a write cut short by a stop
+/// request is given up without counting as a failure (the loop is about to end anyway).
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n > 0) {
+            text.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            if (gVexoTUIShouldStop) return true;
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd writable{fd, POLLOUT, 0};
+            ::poll(&writable, 1, 100);
+            if (gVexoTUIShouldStop) return true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+/// Sleeps for `seconds`; a signal ends the sleep early.
+void sleepFor(double seconds) {
+    timespec span{};
+    span.tv_sec = static_cast<time_t>(seconds);
+    span.tv_nsec = static_cast<long>((seconds - static_cast<double>(span.tv_sec)) * 1e9);
+    ::nanosleep(&span, nullptr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+std::string VexoKesraTerminalTUI::sparkline(const std::vector<double>& values, double minVal, double maxVal,
+                                            int width) {
+    if (width < 1) return {};
+    const std::size_t limit = static_cast<std::size_t>(width);
+    const std::size_t kept = std::min(values.size(), limit);
+    double span = maxVal - minVal;
+    if (!(span >= 0.001)) span = 0.001;
+
+    std::string out(limit - kept, ' ');
+    out.reserve(out.size() + kept * 3);
+    for (auto it = values.end() - static_cast<std::ptrdiff_t>(kept); it != values.end(); ++it) {
+        const double g = (*it - minVal) / span;
+        const int level = (g >= 1 || std::isnan(g)) ? 7 : static_cast<int>(std::lround(std::max(g, 0.0) * 7));
+        out.append(levelGlyph(level));
+    }
+    return out;
+}
+
+std::string VexoKesraTerminalTUI::progressBar(double ratio, int width, std::string_view color) {
+    const int cells = std::max(width, 0);
+    const double limited = std::isnan(ratio) ? 1.0 : std::clamp(ratio, 0.0, 1.0);
+    const int filled = std::clamp(static_cast<int>(std::lround(limited * cells)), 0, cells);
+    std::string out;
+    out.reserve(color.size() + dim.size() + reset.size() + static_cast<std::size_t>(cells) * 3);
+    out.append(color);
+    for (int i = 0; i < filled; ++i) out.append("█");
+    out.append(dim);
+    for (int i = filled; i < cells; ++i) out.append("░");
+    out.append(reset);
+    return out;
+}
+
+std::string VexoKesraTerminalTUI::renderFrame(const HardwareProfile& profile, const SystemKesraSnapshot& snap,
+                                              TemperatureUnit unit, bool isPaused, const std::vector<double>& cpuHist,
+                                              const std::vector<double>& tempHist,
+                                              const std::vector<double>& wattsHist) {
+    std::string f;
+    f.reserve(4096);
+    appendHeader(f, profile, isPaused);
+    appendRule(f);
+    appendHealthAndCPU(f, snap, cpuHist);
+    appendCores(f, snap.cpu);
+    appendMemory(f, snap.memory);
+    appendGPUMemory(f, snap.metalMemory);
+    appendRule(f);
+    appendThermals(f, snap.thermal, unit, tempHist);
+    appendPowerAndBattery(f, snap, wattsHist);
+    appendNetwork(f, snap);
+    appendGuardAndDisk(f, snap);
+    appendRule(f);
+    appendProcesses(f, snap);
+    appendRule(f);
+    f.append(" ").append(dim).append("[q] Quit   [p] Pause/Resume   [f] °C/°F   [r] Reset Graphs").append(reset);
+    f += '\n';
+    return f;
+}
+
+SystemKesraEngine::SampleOptions VexoKesraTerminalTUI::sampleOptions() {
+    SystemKesraEngine::SampleOptions options = VexoKesraCLIMain::sampleOptions(false);
+    options.fullThermalSweep = false;
+    options.includeProcessNetwork = true;
+    options.minProcessRefreshSeconds = 2;
+    return options;
+}
+
+std::int64_t VexoKesraTerminalTUI::waitTicks(double interval) {
+    // × 10 rather than ÷ 0.1: the product of a decimal interval lands on its halves exactly.
+    const double ticks = std::round(interval * 10);
+    if (!(ticks >= 1)) return 1;
+    if (ticks > 1e9) return 1'000'000'000;
+    return static_cast<std::int64_t>(ticks);
+}
+
+void VexoKesraTerminalTUI::recordSample(const SystemKesraSnapshot& snap, std::vector<double>& cpuHist,
+                                        std::vector<double>& tempHist, std::vector<double>& wattsHist) {
+    cpuHist.push_back(snap.cpu.totalPercent());
+    if (const auto celsius = snap.thermal.headlineCelsius()) tempHist.push_back(*celsius);
+    if (const auto watts = VexoKesraCLIMain::systemPowerWatts(snap)) wattsHist.push_back(*watts);
+    for (std::vector<double>* history : {&cpuHist, &tempHist, &wattsHist}) {
+        if (history->size() > historyLimit) history->erase(history->begin());
+    }
+}
+
+void VexoKesraTerminalTUI::run(SystemKesraEngine& engine, TemperatureUnit initialUnit, double interval) {
+    run(engine, initialUnit, interval, STDIN_FILENO, STDOUT_FILENO);
+}
+
+void VexoKesraTerminalTUI::run(SystemKesraEngine& engine, TemperatureUnit initialUnit, double interval, int inputFd,
+                               int outputFd) {
+    const bool interactive = ::isatty(inputFd) == 1 && ::isatty(outputFd) == 1;
+    gVexoTUIShouldStop = 0;
+    installStopHandlers();
+
+    // Any refused write ends the dashboard: the terminal is put back on the way out.
+    auto emit = [outputFd](std::string_view text) {
+        if (!writeAll(outputFd, text)) gVexoTUIShouldStop = 1;
+    };
+
+    termios saved{};
+    bool rawApplied = false;
+    if (interactive && ::tcgetattr(inputFd, &saved) == 0) {
+        termios raw = saved;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);  // ISIG stays: Ctrl-C still raises SIGINT
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 0;
+        rawApplied = ::tcsetattr(inputFd, TCSANOW, &raw) == 0;
+        emit(enterScreen);
+    }
+
+    const SystemKesraEngine::SampleOptions options = sampleOptions();
+    const HardwareProfile& profile = engine.hardwareProfile();
+    const std::int64_t ticks = waitTicks(interval);
+
+    TemperatureUnit unit = initialUnit;
+    bool paused = false;
+    std::optional<SystemKesraSnapshot> last;
+    std::vector<double> cpuHist, tempHist, wattsHist;
+    for (std::vector<double>* history : {&cpuHist, &tempHist, &wattsHist}) history->reserve(historyLimit + 1);
+    std::string screen;
+
+    while (!gVexoTUIShouldStop) {
+        if (!paused || !last) {
+            last = engine.sample(options, unit);
+            recordSample(*last, cpuHist, tempHist, wattsHist);
+        }
+        screen.assign(homeAndClear);
+        screen += renderFrame(profile, *last, unit, paused, cpuHist, tempHist, wattsHist);
+        emit(screen);
+
+        for (std::int64_t tick = 0; tick < ticks && !gVexoTUIShouldStop; ++tick) {
+            if (!interactive) {
+                sleepFor(0.1);
+                continue;
+            }
+            pollfd input{inputFd, POLLIN, 0};
+            if (::poll(&input, 1, 100) <= 0) continue;  // time-out, or a signal cut the wait short
+            unsigned char key = 0;
+            if (::read(inputFd, &key, 1) != 1) {
+                // Readable yet nothing to read (a hung-up terminal): keep the tick's pace
+                // rather than spinning through the wait.
+                sleepFor(0.1);
+                continue;
+            }
+            switch (key) {
+                case 'q':
+                case 'Q':
+                case 27:
+                    gVexoTUIShouldStop = 1;
+                    break;
+                case 'p':
+                case 'P':
+                case ' ':
+                    paused = !paused;
+                    break;
+                case 'f':
+                case 'F':
+                    unit = unit == TemperatureUnit::celsius ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
+                    break;
+                case 'r':
+                case 'R':
+                    cpuHist.clear();
+                    tempHist.clear();
+                    wattsHist.clear();
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    if (rawApplied) ::tcsetattr(inputFd, TCSANOW, &saved);
+    if (interactive) writeAll(outputFd, leaveScreen);
+}
+
+}  // namespace vexo
