@@ -207,22 +207,22 @@ TEST(TopProcessSampler, ResolvesNamesAndPaths) {
 TEST(TopProcessSampler, SortsFourWaysWithTies) {
     Rig rig;
     // CPU time per pid over 1 s (ns), resident size, disk bytes written in that second.
-    struct Spec {
+    struct ProcessCase {
         std::int32_t pid;
         std::uint64_t cpuNs;
         std::uint64_t resident;
         std::uint64_t written;
     };
-    const std::vector<Spec> specs{
+    const std::vector<ProcessCase> cases{
         {1, 120'300'000, 10 * kMB, 1000},   // 12.03 %
         {2, 120'700'000, 20 * kMB, 1050},   // 12.07 %: within 0.05 of pid 1, more memory
         {3, 500'000'000, 9 * kMB, 50'000},  // 50 %
         {4, 0, 30 * kMB, 0},                // idle, largest
         {5, 0, 30 * kMB, 0},                // same as 4: keeps listing order
     };
-    for (const auto& s : specs) rig.table->processes[s.pid] = proc("/bin/p" + std::to_string(s.pid), s.resident);
+    for (const auto& s : cases) rig.table->processes[s.pid] = proc("/bin/p" + std::to_string(s.pid), s.resident);
     rig.get().sample(8, at(0));
-    for (const auto& s : specs) {
+    for (const auto& s : cases) {
         rig.table->processes[s.pid] = proc("/bin/p" + std::to_string(s.pid), s.resident, s.cpuNs, 0, s.written);
     }
     const auto result = rig.get().sample(8, at(1000));
