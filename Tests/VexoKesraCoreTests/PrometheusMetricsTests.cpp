@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 
@@ -98,6 +99,20 @@ TEST(PrometheusMetrics, LaptopBlocksAndLabels) {
     s.batteryCells.deltaMillivolts = 20;
     EXPECT_TRUE(hasLine(LANTelemetryServer::buildPrometheusMetrics(profile(), s),
                         "vexokesra_battery_cell_imbalance_mv 20.000"));
+}
+
+TEST(PrometheusMetrics, NVMeHealthIsTheLifeLeft) {
+    auto s = SystemKesraSnapshot::placeholder(dateFromUnixSeconds(1'800'000'000));
+    s.disk.smart.isAvailable = true;
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {3, "97.000"}, {100, "0.000"}, {255, "0.000"}, {-4, "100.000"},
+        {std::numeric_limits<std::int64_t>::min(), "100.000"}};  // no overflow on a damaged value
+    for (const auto& [used, health] : cases) {
+        s.disk.smart.percentageUsed = used;
+        EXPECT_TRUE(hasLine(LANTelemetryServer::buildPrometheusMetrics(profile(), s),
+                            std::string("vexokesra_nvme_health_percent ") + health))
+            << used;
+    }
 }
 
 TEST(PrometheusMetrics, NonFiniteValuesAreWrittenAsIs) {

@@ -134,7 +134,8 @@ std::string LANTelemetryServer::buildPrometheusMetrics(const HardwareProfile& pr
     m.gauge("vexokesra_disk_read_bytes_per_sec", "Disk read throughput in bytes/sec", s.disk.readBytesPerSec);
     m.gauge("vexokesra_disk_write_bytes_per_sec", "Disk write throughput in bytes/sec", s.disk.writeBytesPerSec);
     if (s.disk.smart.isAvailable) {
-        const std::int64_t health = std::clamp<std::int64_t>(100 - s.disk.smart.percentageUsed, 0, 100);
+        // 100 minus the life used, clamped without overflowing for any stored value.
+        const std::int64_t health = s.disk.smart.healthPercent();
         m.gauge("vexokesra_nvme_health_percent", "NVMe SSD remaining lifespan percentage", number(health));
         m.gauge("vexokesra_nvme_tbw_total", "NVMe SSD lifetime terabytes written",
                 s.disk.smart.totalBytesWritten / 1e12);
