@@ -141,7 +141,7 @@ bool LinuxProcessTable::listAllPids(std::vector<std::int32_t>& pids) {
     for (auto& entry : entries_) {
         listed = std::lower_bound(listed, pids.end(), entry.pid);
         if (listed != pids.end() && *listed == entry.pid) {
-            entries_[kept++] = entry;
+            entries_[kept++] = std::move(entry);
         } else {
             closeEntry(entry);
         }
@@ -155,6 +155,12 @@ LinuxProcessTable::Entry* LinuxProcessTable::entryFor(std::int32_t pid) {
                                [](const Entry& entry, std::int32_t value) { return entry.pid < value; });
     if (it == entries_.end() || it->pid != pid) it = entries_.insert(it, Entry{pid});
     return &*it;
+}
+
+LinuxProcessTable::Entry* LinuxProcessTable::existingEntry(std::int32_t pid) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), pid,
+                               [](const Entry& entry, std::int32_t value) { return entry.pid < value; });
+    return it == entries_.end() || it->pid != pid ? nullptr : &*it;
 }
 
 long LinuxProcessTable::readCached(std::int32_t pid, const char* name, int& fd, char* buffer, std::size_t size) {
@@ -250,8 +256,18 @@ std::optional<ProcessTable::TaskInfo> LinuxProcessTable::taskInfo(std::int32_t p
     const long n = readCached(pid, "stat", entry->statFd, buffer, sizeof buffer);
     if (n <= 0) return std::nullopt;
     std::uint64_t startTime = 0;
-    auto info = parseStat(std::string_view(buffer, static_cast<std::size_t>(n)), pageSize_, &startTime);
-    if (info && startTime != entry->startTime) {
+    const std::string_view text(buffer, static_cast<std::size_t>(n));
+    auto info = parseStat(text, pageSize_, &startTime);
+    if (!info) return info;
+    const auto open = text.find('(');
+    const auto close = text.rfind(')');  // found: parseStat needs it
+    const std::string_view statName = open < close ? text.substr(open + 1, close - open - 1) : std::string_view{};
+    if (startTime != entry->startTime || statName != entry->statName) {
+        entry->statName.assign(statName);
+        entry->path.reset();
+        entry->name.reset();
+    }
+    if (startTime != entry->startTime) {
         // A new process under this identifier (or the first sight of it): forget what was known
         // of the counters file.
         if (entry->ioFd >= 0) {
@@ -283,16 +299,23 @@ std::optional<ProcessTable::ResourceUsage> LinuxProcessTable::resourceUsage(std:
 
 std::string LinuxProcessTable::executablePath(std::int32_t pid) {
     if (procFd_ < 0 || pid <= 0) return {};
+    std::lock_guard lock(mutex_);
+    Entry* entry = existingEntry(pid);
+    if (entry != nullptr && entry->path) return *entry->path;
     char path[64];
     procPath(path, sizeof path, pid, "exe");
     char buffer[kPathBufferSize];
     const ssize_t n = ::readlinkat(procFd_, path, buffer, sizeof buffer);
-    if (n <= 0) return {};
-    return std::string(buffer, static_cast<std::size_t>(n));
+    std::string result = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    if (entry != nullptr) entry->path = result;  // also "none" (a kernel thread, another user's process)
+    return result;
 }
 
 std::string LinuxProcessTable::shortName(std::int32_t pid) {
     if (procFd_ < 0 || pid <= 0) return {};
+    std::lock_guard lock(mutex_);
+    Entry* entry = existingEntry(pid);
+    if (entry != nullptr && entry->name) return *entry->name;
     char path[64];
     procPath(path, sizeof path, pid, "comm");
     const int fd = ::openat(procFd_, path, O_RDONLY | O_CLOEXEC);
@@ -303,7 +326,9 @@ std::string LinuxProcessTable::shortName(std::int32_t pid) {
     if (n <= 0) return {};
     std::string_view name(buffer, static_cast<std::size_t>(n));
     if (!name.empty() && name.back() == '\n') name.remove_suffix(1);
-    return std::string(name);
+    std::string result(name);
+    if (entry != nullptr) entry->name = result;
+    return result;
 }
 
 }  // namespace vexo::platform

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +26,9 @@ namespace vexo::platform {
 /// `descriptorBudget()` stay open: half the soft descriptor limit less a reserve, capped at
 /// `kMaxCachedDescriptors`; when the process runs out of descriptors the table closes all of
 /// its own and halves its budget. Counters that were unreadable (another user's process, or a
-/// kernel without I/O accounting) are not asked for again while that process lives.
+/// kernel without I/O accounting) are not asked for again while that process lives. The path and
+/// short name of a process seen by `taskInfo` are read once and kept until its start time or the
+/// name in its `stat` changes (an exec).
 class LinuxProcessTable final : public ProcessTable {
 public:
     static constexpr std::size_t kMaxCachedDescriptors = 2048;
@@ -59,9 +63,15 @@ private:
         int ioFd = -1;
         IOState io = IOState::unknown;
         std::uint64_t startTime = 0;
+        // The name in `stat`, and the path and short name as last read. An exec changes the name
+        // in `stat`, so the kept texts stay valid while start time and name stay the same.
+        std::string statName{};
+        std::optional<std::string> path{};
+        std::optional<std::string> name{};
     };
 
     Entry* entryFor(std::int32_t pid);
+    Entry* existingEntry(std::int32_t pid);
     /// Reads `name` of `pid` through the cached descriptor `fd` (opening or re-opening it).
     /// Returns the byte count, or -1 with errno set.
     long readCached(std::int32_t pid, const char* name, int& fd, char* buffer, std::size_t size);

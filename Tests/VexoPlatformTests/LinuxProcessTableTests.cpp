@@ -69,6 +69,46 @@ TEST(LinuxProcessTable, AsksForMissingCountersAgainOnlyForANewProcess) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(LinuxProcessTable, KeepsPathAndNameUntilTheProcessExecsOrIsReplaced) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vexo-proc-names-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "proc/500");
+    const auto write = [&](const std::string& name, int startTime, const std::string& exe) {
+        std::ofstream(dir / "proc/500/stat") << "500 (" << name << ") S 1 1 1 0 -1 0 0 0 0 0 5 6 0 0 20 0 1 0 "
+                                             << startTime << " 1000 10 0\n";
+        std::ofstream(dir / "proc/500/comm") << name << "\n";
+        std::filesystem::remove(dir / "proc/500/exe");
+        std::filesystem::create_symlink(exe, dir / "proc/500/exe");
+    };
+    write("sh", 100, "/usr/bin/sh");
+    LinuxProcessTable table{SysRoot(dir)};
+    std::vector<std::int32_t> pids;
+    ASSERT_TRUE(table.listAllPids(pids));
+    ASSERT_TRUE(table.taskInfo(500));
+    EXPECT_EQ(table.executablePath(500), "/usr/bin/sh");
+    EXPECT_EQ(table.shortName(500), "sh");
+
+    // The files are not read again while the process stays the same.
+    std::filesystem::remove(dir / "proc/500/exe");
+    std::filesystem::create_symlink("/elsewhere", dir / "proc/500/exe");
+    std::ofstream(dir / "proc/500/comm") << "other\n";
+    ASSERT_TRUE(table.taskInfo(500));
+    EXPECT_EQ(table.executablePath(500), "/usr/bin/sh");
+    EXPECT_EQ(table.shortName(500), "sh");
+
+    // An exec shows as a new name in `stat`.
+    write("make", 100, "/usr/bin/make");
+    ASSERT_TRUE(table.taskInfo(500));
+    EXPECT_EQ(table.executablePath(500), "/usr/bin/make");
+    EXPECT_EQ(table.shortName(500), "make");
+
+    // Another process under the same identifier, with the same name.
+    write("make", 200, "/opt/bin/make");
+    ASSERT_TRUE(table.taskInfo(500));
+    EXPECT_EQ(table.executablePath(500), "/opt/bin/make");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(LinuxProcessTable, RejectsDamagedFiles) {
     EXPECT_FALSE(LinuxProcessTable::parseStat("", 4096));
     EXPECT_FALSE(LinuxProcessTable::parseStat("12 (name) S 1 2 3", 4096));
