@@ -58,6 +58,8 @@ const std::vector<std::string>& SpawnNettopRunner::arguments() {
 }
 
 std::optional<std::string> SpawnNettopRunner::runOneShot() {
+    // A missing tool costs one check instead of a process that fails to start.
+    if (::access(toolPath_.c_str(), X_OK) != 0) return std::nullopt;
     std::array<int, 2> pipeEnds{};
     if (::pipe2(pipeEnds.data(), O_CLOEXEC) != 0) return std::nullopt;
 

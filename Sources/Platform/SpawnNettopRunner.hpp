@@ -13,7 +13,8 @@ namespace vexo::platform {
 /// standard output on a pipe, standard error on /dev/null, standard input inherited and no other
 /// descriptor of ours, in a process group of its own. After `timeLimit` the group is sent SIGTERM, and SIGKILL a moment
 /// later if it is still there; the child is always reaped before the call returns. Output beyond
-/// `outputLimit` bytes ends the run as a failure.
+/// `outputLimit` bytes ends the run as a failure. A tool that is missing or not executable is not
+/// started at all (the run fails at once).
 class SpawnNettopRunner : public NettopRunner {
 public:
     static constexpr const char* defaultToolPath = "/usr/bin/nettop";
