@@ -119,6 +119,7 @@ struct FakeMachine {
     int processNetworkReads = 0;
     std::vector<std::int64_t> processLimits;
     std::vector<double> sleeps;
+    double slept = 0;
     /// Stop a watch loop at this many sleeps (the priming pause included).
     std::size_t stopAtSleep = 0;
     std::optional<std::pair<TemperatureUnit, double>> dashboard;
@@ -154,15 +155,22 @@ struct FakeMachine {
                         ++processNetworkReads;
                         return std::vector<ProcessNetworkEntry>{};
                     };
+                    // Time moves only while the tool sleeps.
                     SystemKesraEngine::Clock clock{
                         .wall = [] { return dateFromUnixSeconds(1'800'000'000); },
-                        .monotonic = [] { return std::chrono::steady_clock::now(); },
+                        .monotonic =
+                            [this] {
+                                return SystemKesraEngine::MonotonicTime{} +
+                                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>(slept));
+                            },
                     };
                     return std::make_unique<SystemKesraEngine>(profile, std::move(readers), std::move(clock));
                 },
             .sleep =
                 [this](double seconds) {
                     sleeps.push_back(seconds);
+                    slept += seconds;
                     if (stopAtSleep != 0 && sleeps.size() >= stopAtSleep) throw StopWatching{};
                 },
             .runDashboard =
@@ -281,6 +289,22 @@ TEST(CLIEntry, OneShotPrimesPausesAndPrintsOneOutput) {
     EXPECT_EQ(document.at("snapshot").at("cpu").at("userPercent"), 10.0);
 }
 
+TEST(CLIEntry, WatchListsProcessesForTheFirstRepetitionThenEveryFewSeconds) {
+    FakeMachine m;
+    FlushRecorder buffer;
+    // Repetitions at 0.28, 1.28 … 6.28 s: the process lists are read by the priming sample, the
+    // first repetition, and then once at least 3 s have passed since the last reading.
+    m.watch({"--watch", "1", "--json"}, 7, buffer);
+    EXPECT_EQ(m.samples, 8);
+    EXPECT_EQ(m.processLimits.size(), 4u);
+
+    // An interval of at least 3 s reads them every time.
+    FakeMachine slow;
+    FlushRecorder slowBuffer;
+    slow.watch({"--watch", "3"}, 3, slowBuffer);
+    EXPECT_EQ(slow.processLimits.size(), 4u);
+}
+
 TEST(CLIEntry, DashboardGetsTheEngineUnitAndInterval) {
     FakeMachine m;
     auto r = m.run({"--tui", "--watch", "3", "--fahrenheit", "--json"});
@@ -333,6 +357,7 @@ TEST(CLIEntry, WatchRepeatsAndFlushesEveryOutput) {
         FakeMachine m;
         FlushRecorder buffer;
         const std::string out = m.watch({"--watch", "0.5"}, 2, buffer);
+        EXPECT_EQ(m.samples, 3);
         EXPECT_EQ(m.sleeps, (std::vector<double>{0.28, 0.5, 0.5}));
         ASSERT_EQ(buffer.flushedSizes.size(), 2u);
         const std::string first = out.substr(0, buffer.flushedSizes[0]);
