@@ -230,7 +230,8 @@ void VexoKesraCLIMain::runWatch(SystemKesraEngine& engine, const SystemKesraEngi
             out << "\x1b[2J\x1b[H";
             printSummary(profile, snapshot, unit, out);
         }
-        out.flush();
+        // A reader that is gone (or a full disk) ends the loop: nobody would see the next sample.
+        if (!out.flush()) return;
         sleep(interval);
     }
 }
