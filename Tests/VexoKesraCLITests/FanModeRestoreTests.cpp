@@ -7,8 +7,8 @@
 #include <memory>
 #include <sstream>
 
-#include "Platform/FanModeRecord.hpp"
-#include "Platform/LinuxSMCUserClient.hpp"
+#include "Platform/SMCUserClient/FanModeRecord.hpp"
+#include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
 #include "Support/FixtureCopy.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/FanModeRecord.hpp"
+#include "Platform/SMCUserClient/FanModeRecord.hpp"
 
 namespace vexo::platform {
 namespace {
