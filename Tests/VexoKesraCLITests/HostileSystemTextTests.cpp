@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/if_tun.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#if VEXO_HAVE_SDBUS
+#include <sdbus-c++/sdbus-c++.h>
+#endif
+
+#include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
+#include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
+#include "Platform/MountedVolumes/LinuxMountedVolumes.hpp"
+#include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
+#include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
+#include "Platform/PowerAssertionSource/LinuxPowerAssertionSource.hpp"
+#include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
+#include "Platform/TCPHandshakeProbe/FakeTCPHandshakeProbe.hpp"
+#include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
+#include "Support/FixtureCopy.hpp"
+#include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Readers/DiskTelemetryReader.hpp"
+#include "VexoKesraCore/Readers/NetworkLatencyAndVPNReader.hpp"
+#include "VexoKesraCore/Readers/PowerAssertionsReader.hpp"
+#include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
+
+namespace vexo {
+namespace {
+
+using Engine = SystemKesraEngine;
+
+/// A tunnel interface of the test's own, in a network namespace of its own, named with bytes
+/// that are no UTF-8 (the kernel takes any byte but '/', ':' and white space).
+class HostileTunnel {
+public:
+    static constexpr const char* name = "tun\xff\xfe";
+
+    HostileTunnel() {
+        if (::unshare(CLONE_NEWNET) != 0) return;
+        fd_ = ::open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+        if (fd_ < 0) return;
+        ifreq request{};
+        std::strncpy(request.ifr_name, name, IFNAMSIZ - 1);
+        request.ifr_flags = IFF_TUN | IFF_NO_PI;
+        if (::ioctl(fd_, TUNSETIFF, &request) != 0) return;
+        const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        ::inet_pton(AF_INET, "10.9.8.7", &address.sin_addr);
+        std::memcpy(&request.ifr_addr, &address, sizeof address);
+        const bool addressed = ::ioctl(control, SIOCSIFADDR, &request) == 0;
+        request.ifr_flags = IFF_UP;
+        up_ = addressed && ::ioctl(control, SIOCSIFFLAGS, &request) == 0;
+        ::close(control);
+    }
+    ~HostileTunnel() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HostileTunnel(const HostileTunnel&) = delete;
+    HostileTunnel& operator=(const HostileTunnel&) = delete;
+
+    bool isUp() const { return up_; }
+
+private:
+    int fd_ = -1;
+    bool up_ = false;
+};
+
+bool containsInvalidUTF8(const nlohmann::json& value) {
+    // dump() throws on text that is not UTF-8.
+    try {
+        (void)value.dump();
+        return false;
+    } catch (const nlohmann::json::type_error&) {
+        return true;
+    }
+}
+
+#if VEXO_HAVE_SDBUS
+TEST(HostileSystemText, NamesWithMalformedBytesStillGiveACompleteJSONDocument) {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (bus == nullptr) GTEST_SKIP() << "no session bus";
+    HostileTunnel tunnel;
+    if (!tunnel.isUp()) GTEST_SKIP() << "cannot make a tunnel in a private network namespace (needs root)";
+
+    // The machine: a laptop's sensors plus a chip whose label, a process whose name and a mount
+    // point whose path carry bytes that are no UTF-8.
+    FixtureCopy tree("thermal-laptop");
+    const auto root = tree.root();
+    for (const char* dir : {"sys/class/hwmon/hwmon9", "proc/4242", "proc/self"}) {
+        std::filesystem::create_directories(root.path(dir));
+    }
+    tree.write("sys/class/hwmon/hwmon9/name", "acme\n");
+    tree.write("sys/class/hwmon/hwmon9/temp1_input", "41000\n");
+    tree.write("sys/class/hwmon/hwmon9/temp1_label", "Probe \xff\xc0 1\n");
+    tree.write("proc/4242/comm", "player\xe2\x82\n");
+    tree.write("proc/self/mountinfo", "36 1 8:1 / /media/disk\xff rw,relatime shared:1 - ext4 /dev/sda1 rw\n");
+
+    using Row = sdbus::Struct<std::string, std::string, std::string, std::string, std::uint32_t, std::uint32_t>;
+    std::unique_ptr<sdbus::IConnection> connection;
+    try {
+        connection = sdbus::createSessionBusConnection("org.freedesktop.login1");
+    } catch (const sdbus::Error& error) {
+        GTEST_SKIP() << "cannot own the logind name on this bus: " << error.what();
+    }
+    auto manager = sdbus::createObject(*connection, "/org/freedesktop/login1");
+    manager->registerMethod("ListInhibitors").onInterface("org.freedesktop.login1.Manager").implementedAs([] {
+        return std::vector<Row>{Row{"sleep", "player", "Playing", "block", 1000u, 4242u}};
+    });
+    manager->finishRegistration();
+    connection->enterEventLoopAsync();
+
+    const auto environment = VexoKesraCLIMain::Environment{
+        .readHardwareProfile = [] { return HardwareProfile{}; },
+        .makeEngine =
+            [&](const HardwareProfile& profile) {
+                Engine::Readers readers;
+                auto thermal = std::make_shared<ThermalFanPowerReader>(
+                    std::make_shared<SMCClient>(std::make_shared<platform::LinuxSMCUserClient>(root.root())),
+                    std::make_shared<HIDThermalReader>(
+                        std::make_shared<platform::LinuxHIDTemperatureServices>(root.root())),
+                    std::make_shared<platform::LinuxThermalStateSource>(root.root()));
+                readers.thermalPower = [thermal](bool full, bool fans, bool power,
+                                                 const std::vector<std::string>& pinned) {
+                    return thermal->sample(full, fans, power, pinned);
+                };
+                auto disk = std::make_shared<DiskTelemetryReader>(
+                    std::make_shared<platform::LinuxBlockStorageDrivers>(root),
+                    std::make_shared<platform::LinuxMountedVolumes>(
+                        root,
+                        [](const std::string&) {
+                            return std::optional(platform::LinuxMountedVolumes::Capacity{1'000'000, 400'000});
+                        }),
+                    std::make_shared<platform::LinuxNVMeSmartDevices>(root));
+                readers.disk = [disk](const Engine::SampleTime& now) { return disk->sample(now.wall); };
+                auto latency = std::make_shared<NetworkLatencyAndVPNReader>(
+                    std::make_shared<platform::LinuxNetworkInterfaceSource>(root),
+                    std::make_shared<platform::FakeTCPHandshakeProbe>(), root,
+                    [] { return std::chrono::steady_clock::time_point{}; });
+                readers.latency = [latency](const std::string& host, bool ping, double refresh) {
+                    return latency->sample(host, ping, refresh);
+                };
+                auto assertions = std::make_shared<PowerAssertionsReader>(
+                    std::make_shared<platform::LinuxPowerAssertionSource>(root, std::string(bus)));
+                readers.powerAssertions = [assertions] { return assertions->sample(); };
+                return std::make_unique<Engine>(
+                    profile, std::move(readers),
+                    Engine::Clock{.wall = [] { return dateFromUnixSeconds(1'800'000'000); },
+                                  .monotonic = [] { return Engine::MonotonicTime{}; }});
+            },
+        .sleep = [](double) {},
+        .runDashboard = [](Engine&, TemperatureUnit, double) {},
+        .setFan = [](const std::vector<std::string>&, std::ostream&, std::ostream&) { return 2; },
+        .setCharge = [](const std::vector<std::string>&, std::ostream&, std::ostream&) { return 2; },
+    };
+    std::ostringstream out, err;
+    const int status = VexoKesraCLIMain::main({"--json"}, out, err, environment);
+    connection->leaveEventLoop();
+
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(out.str().empty());
+    const auto document = nlohmann::json::parse(out.str(), nullptr, false);
+    ASSERT_FALSE(document.is_discarded());
+    EXPECT_FALSE(containsInvalidUTF8(document));
+    const auto& snapshot = document["snapshot"];
+
+    // Each hostile name is there, its malformed bytes replaced by U+FFFD.
+    const std::string replacement = "\xef\xbf\xbd";
+    ASSERT_EQ(snapshot["powerAssertions"].size(), 1u);
+    EXPECT_EQ(snapshot["powerAssertions"][0]["processName"], "player" + replacement);
+    EXPECT_NE(snapshot["disk"].dump().find("/media/disk" + replacement), std::string::npos) << snapshot["disk"];
+    EXPECT_NE(snapshot["thermal"].dump().find("Probe " + replacement + replacement + " 1"), std::string::npos)
+        << snapshot["thermal"];
+    EXPECT_NE(snapshot["networkLatency"].dump().find("tun" + replacement + replacement + " (10.9.8.7)"),
+              std::string::npos)
+        << snapshot["networkLatency"];
+}
+#endif
+
+}  // namespace
+}  // namespace vexo
