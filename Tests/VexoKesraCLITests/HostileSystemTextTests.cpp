@@ -21,21 +21,15 @@
 #include <sdbus-c++/sdbus-c++.h>
 #endif
 
-#include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
-#include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
 #include "Platform/MountedVolumes/LinuxMountedVolumes.hpp"
-#include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
-#include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
+#include "Platform/NettopRunner/FakeNettopRunner.hpp"
 #include "Platform/PowerAssertionSource/LinuxPowerAssertionSource.hpp"
-#include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
 #include "Platform/TCPHandshakeProbe/FakeTCPHandshakeProbe.hpp"
-#include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
+#include "Platform/WiFiClient/LinuxWiFiClient.hpp"
 #include "Support/FixtureCopy.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
-#include "VexoKesraCore/Readers/DiskTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/NetworkLatencyAndVPNReader.hpp"
-#include "VexoKesraCore/Readers/PowerAssertionsReader.hpp"
-#include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Machine/SystemReaders.hpp"
 
 namespace vexo {
 namespace {
@@ -123,43 +117,24 @@ TEST(HostileSystemText, NamesWithMalformedBytesStillGiveACompleteJSONDocument) {
     manager->finishRegistration();
     connection->enterEventLoopAsync();
 
+    // The whole machine over the tree; the session manager is the stand-in above, the interfaces
+    // are this namespace's own, the volumes' capacities, the probe, the per-process tool and
+    // Wi-Fi's netlink query are scripted or off.
+    MachineFacilities machine = LinuxMachine::facilities(root, [] { return std::chrono::steady_clock::time_point{}; });
+    machine.powerAssertions = std::make_shared<platform::LinuxPowerAssertionSource>(root, std::string(bus));
+    machine.mountedVolumes = std::make_shared<platform::LinuxMountedVolumes>(root, [](const std::string&) {
+        return std::optional(platform::LinuxMountedVolumes::Capacity{1'000'000, 400'000});
+    });
+    machine.handshakeProbe = std::make_shared<platform::FakeTCPHandshakeProbe>();
+    machine.nettop = std::make_shared<platform::FakeNettopRunner>();
+    machine.wifi = std::make_shared<platform::LinuxWiFiClient>(root, false);
+    const Engine::Clock clock{.wall = [] { return dateFromUnixSeconds(1'800'000'000); },
+                              .monotonic = [] { return Engine::MonotonicTime{}; }};
     const auto environment = VexoKesraCLIMain::Environment{
         .readHardwareProfile = [] { return HardwareProfile{}; },
         .makeEngine =
             [&](const HardwareProfile& profile) {
-                Engine::Readers readers;
-                auto thermal = std::make_shared<ThermalFanPowerReader>(
-                    std::make_shared<SMCClient>(std::make_shared<platform::LinuxSMCUserClient>(root.root())),
-                    std::make_shared<HIDThermalReader>(
-                        std::make_shared<platform::LinuxHIDTemperatureServices>(root.root())),
-                    std::make_shared<platform::LinuxThermalStateSource>(root.root()));
-                readers.thermalPower = [thermal](bool full, bool fans, bool power,
-                                                 const std::vector<std::string>& pinned) {
-                    return thermal->sample(full, fans, power, pinned);
-                };
-                auto disk = std::make_shared<DiskTelemetryReader>(
-                    std::make_shared<platform::LinuxBlockStorageDrivers>(root),
-                    std::make_shared<platform::LinuxMountedVolumes>(
-                        root,
-                        [](const std::string&) {
-                            return std::optional(platform::LinuxMountedVolumes::Capacity{1'000'000, 400'000});
-                        }),
-                    std::make_shared<platform::LinuxNVMeSmartDevices>(root));
-                readers.disk = [disk](const Engine::SampleTime& now) { return disk->sample(now.wall); };
-                auto latency = std::make_shared<NetworkLatencyAndVPNReader>(
-                    std::make_shared<platform::LinuxNetworkInterfaceSource>(root),
-                    std::make_shared<platform::FakeTCPHandshakeProbe>(), root,
-                    [] { return std::chrono::steady_clock::time_point{}; });
-                readers.latency = [latency](const std::string& host, bool ping, double refresh) {
-                    return latency->sample(host, ping, refresh);
-                };
-                auto assertions = std::make_shared<PowerAssertionsReader>(
-                    std::make_shared<platform::LinuxPowerAssertionSource>(root, std::string(bus)));
-                readers.powerAssertions = [assertions] { return assertions->sample(); };
-                return std::make_unique<Engine>(
-                    profile, std::move(readers),
-                    Engine::Clock{.wall = [] { return dateFromUnixSeconds(1'800'000'000); },
-                                  .monotonic = [] { return Engine::MonotonicTime{}; }});
+                return std::make_unique<Engine>(profile, SystemReaders::make(machine, profile, clock), clock);
             },
         .sleep = [](double) {},
         .runDashboard = [](Engine&, TemperatureUnit, double) {},
