@@ -17,9 +17,6 @@
 
 #include <nlohmann/json.hpp>
 
-#if VEXO_HAVE_SDBUS
-#include <sdbus-c++/sdbus-c++.h>
-#endif
 
 #include "Platform/MountedVolumes/LinuxMountedVolumes.hpp"
 #include "Platform/NettopRunner/FakeNettopRunner.hpp"
@@ -27,6 +24,9 @@
 #include "Platform/TCPHandshakeProbe/FakeTCPHandshakeProbe.hpp"
 #include "Platform/WiFiClient/LinuxWiFiClient.hpp"
 #include "Support/FixtureCopy.hpp"
+#if VEXO_HAVE_SDBUS
+#include "Support/LogindStandIn.hpp"
+#endif
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Machine/SystemReaders.hpp"
@@ -103,19 +103,10 @@ TEST(HostileSystemText, NamesWithMalformedBytesStillGiveACompleteJSONDocument) {
     tree.write("proc/4242/comm", "player\xe2\x82\n");
     tree.write("proc/self/mountinfo", "36 1 8:1 / /media/disk\xff rw,relatime shared:1 - ext4 /dev/sda1 rw\n");
 
-    using Row = sdbus::Struct<std::string, std::string, std::string, std::string, std::uint32_t, std::uint32_t>;
-    std::unique_ptr<sdbus::IConnection> connection;
-    try {
-        connection = sdbus::createSessionBusConnection("org.freedesktop.login1");
-    } catch (const sdbus::Error& error) {
-        GTEST_SKIP() << "cannot own the logind name on this bus: " << error.what();
-    }
-    auto manager = sdbus::createObject(*connection, "/org/freedesktop/login1");
-    manager->registerMethod("ListInhibitors").onInterface("org.freedesktop.login1.Manager").implementedAs([] {
-        return std::vector<Row>{Row{"sleep", "player", "Playing", "block", 1000u, 4242u}};
-    });
-    manager->finishRegistration();
-    connection->enterEventLoopAsync();
+    std::string failure;
+    auto logind =
+        LogindStandIn::start({LogindStandIn::Row{"sleep", "player", "Playing", "block", 1000u, 4242u}}, failure);
+    if (!logind) GTEST_SKIP() << "cannot own the logind name on this bus: " << failure;
 
     // The whole machine over the tree; the session manager is the stand-in above, the interfaces
     // are this namespace's own, the volumes' capacities, the probe, the per-process tool and
@@ -143,7 +134,7 @@ TEST(HostileSystemText, NamesWithMalformedBytesStillGiveACompleteJSONDocument) {
     };
     std::ostringstream out, err;
     const int status = VexoKesraCLIMain::main({"--json"}, out, err, environment);
-    connection->leaveEventLoop();
+    logind.reset();
 
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(out.str().empty());

@@ -85,8 +85,9 @@ TEST(AtomicFileWriter, RemovesItsOwnStaleTemporaryFilesInTheFolder) {
         setAge(dir / name, 120);
     }
     // Not stale, or not this writer's.
-    const char* kept[] = {".config.json.tmp-aaaaaaaaaaaa", ".config.json.tmp-0123456789AB", "config.json.tmp-0123456789ab",
-                          ".config.json.tmp-0123456789a", ".config.json.tmp-0123456789abc", "notes.txt"};
+    const char* kept[] = {".config.json.tmp-aaaaaaaaaaaa", ".config.json.tmp-0123456789AB",
+                          "config.json.tmp-0123456789ab",  ".config.json.tmp-0123456789a",
+                          ".config.json.tmp-0123456789abc", "notes.txt"};
     for (const char* name : kept) writeFile(dir / name, "keep");
     for (std::size_t i = 1; i < std::size(kept); ++i) setAge(dir / kept[i], 120);
     setAge(dir / kept[0], 30);
