@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,8 +75,9 @@ private:
 };
 
 /// A session bus of this test program's own: nothing is on it but what a test starts, and it
-/// starts no service on demand, so no Secret Service of the machine ever answers. It lives as
-/// long as the program (the session bus connection must not close under libsecret).
+/// starts no service on demand, so no Secret Service of the machine ever answers, and tests
+/// running in parallel don't meet. The bus daemon ends with the program (through its death
+/// signal), never before it: GLib ends a program whose session bus goes away.
 class PrivateSessionBus {
 public:
     static const std::string& address() {
@@ -92,7 +94,7 @@ private:
                   "<busconfig><type>session</type><listen>unix:path=" + socket.string() + "</listen>"
                   "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
                   "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
-        daemon_ = std::make_unique<ChildProgram>(
+        daemon_ = new ChildProgram(
             std::vector<std::string>{"/usr/bin/dbus-daemon", "--nofork", "--nopidfile",
                                      "--config-file=" + (dir_ / "bus.conf").string()},
             std::vector<std::string>{"PATH=/usr/bin:/bin"}, "", true);
@@ -104,7 +106,7 @@ private:
     }
 
     TempDir dir_;
-    std::unique_ptr<ChildProgram> daemon_;
+    ChildProgram* daemon_;  // left to the kernel, see above
     std::string address_;
 };
 

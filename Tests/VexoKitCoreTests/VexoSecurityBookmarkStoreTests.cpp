@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "KitTestSupport.hpp"
@@ -148,6 +149,34 @@ TEST(VexoSecurityBookmarkStore, KeepsStaleBookmarksAndFailedCreationsOutOfTheWay
     const auto map = storedMap(*defaults);
     EXPECT_EQ(map.size(), 3u);
     EXPECT_EQ(Base64::decode(map.value("/gone", "")), platform::FakeSecurityScopedBookmarks::bookmarkFor("/gone"));
+}
+
+TEST(VexoSecurityBookmarkStore, ConcurrentSavesAndRemovalsKeepEachOthersEntries) {
+    TempDir dir;
+    auto bookmarks = std::make_shared<platform::FakeSecurityScopedBookmarks>();
+    auto defaults = std::make_shared<UserDefaults>("bookmarks", dir.path());
+    VexoSecurityBookmarkStore store(storageKey, defaults, bookmarks);
+    constexpr int threads = 4;
+    constexpr int perThread = 10;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&store, t] {
+            for (int i = 0; i < perThread; ++i) {
+                const std::string path = "/t" + std::to_string(t) + "/" + std::to_string(i);
+                store.saveBookmark(path);
+                store.saveBookmark(path + "-removed");
+                EXPECT_FALSE(store.removeBookmark(path + "-removed"));
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    const auto map = storedMap(*defaults);
+    EXPECT_EQ(map.size(), static_cast<std::size_t>(threads * perThread));
+    for (int t = 0; t < threads; ++t) {
+        for (int i = 0; i < perThread; ++i) {
+            EXPECT_TRUE(map.contains("/t" + std::to_string(t) + "/" + std::to_string(i))) << t << " " << i;
+        }
+    }
 }
 
 }  // namespace
