@@ -215,7 +215,12 @@ TEST(ThermalBenchmarkService, ReleasingTheServiceEndsTheRunAndStillCompletesIt) 
     const auto started = Clock::now();
     {
         auto service = std::make_unique<ThermalBenchmarkService>();
-        service->start(2, 60, [&] { ++calls; });
+        ThermalBenchmarkService* released = service.get();
+        // A completion that tries to start the next run while the service goes starts nothing.
+        service->start(2, 60, [&calls, released] {
+            ++calls;
+            released->start(1, 60, [&calls] { calls += 10; });
+        });
     }
     EXPECT_EQ(calls, 1);
     EXPECT_LT(Clock::now() - started, 5s);

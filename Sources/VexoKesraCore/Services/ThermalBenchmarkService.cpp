@@ -34,6 +34,7 @@ ThermalBenchmarkService::~ThermalBenchmarkService() {
     std::thread group;
     {
         std::lock_guard guard(shared_->lock);
+        shared_->released = true;
         group = std::move(workerGroup_);
     }
     finish(group);
@@ -63,7 +64,7 @@ void ThermalBenchmarkService::start(std::int64_t threadCount, double durationSec
     bool started = true;
     {
         std::lock_guard guard(shared_->lock);
-        if (shared_->running) return;
+        if (shared_->running || shared_->released) return;
         shared_->stopFlag.store(false);
         shared_->running = true;
 

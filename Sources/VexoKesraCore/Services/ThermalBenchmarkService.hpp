@@ -60,6 +60,8 @@ private:
         std::atomic<bool> stopFlag{false};
         mutable std::mutex lock;
         bool running = false;
+        /// The service is being released: no further run starts (not even from a completion).
+        bool released = false;
     };
 
     static void runWorkers(const std::shared_ptr<Shared>& shared, std::int64_t workers,
