@@ -125,40 +125,41 @@ TEST(KesraAlertEvaluator, ThresholdsAndSeverities) {
 }
 
 TEST(KesraAlertEvaluator, MessagesInBothLanguages) {
-    SystemKesraSnapshot cpu = calmAt(seconds(0));
-    cpu.cpu.userPercent = 91.6;
-    const auto load = only(cpu, thresholds());
-    ASSERT_TRUE(load);
-    EXPECT_EQ(load->messageEN, "CPU load sustained at 92% (threshold 90%)");
-    EXPECT_EQ(load->messageTR, "CPU yükü %92 seviyesinde (eşik %90)");
-    EXPECT_EQ(load->thresholdValue, 90);
+    struct Case {
+        void (*change)(SystemKesraSnapshot&);
+        TemperatureUnit unit;
+        const char* messageEN;
+        const char* messageTR;
+    };
+    const auto hot = [](SystemKesraSnapshot& s) { s.thermal.cpuAverageCelsius = 95.94; };
+    const std::vector<Case> cases{
+        {[](auto& s) { s.cpu.userPercent = 91.6; }, TemperatureUnit::celsius,
+         "CPU load sustained at 92% (threshold 90%)", "CPU yükü %92 seviyesinde (eşik %90)"},
+        {hot, TemperatureUnit::celsius, "CPU temperature reached 95.9°C (threshold 90°C)",
+         "CPU sıcaklığı 95.9°C seviyesine ulaştı (eşik 90°C)"},
+        {hot, TemperatureUnit::fahrenheit, "CPU temperature reached 204.7°F (threshold 194°F)",
+         "CPU sıcaklığı 204.7°F seviyesine ulaştı (eşik 194°F)"},
+        {[](auto& s) { s.memory.usedBytes = 88; }, TemperatureUnit::celsius, "Memory pressure high: 88% used",
+         "Bellek basıncı yüksek: %88 kullanımda"},
+        {[](auto& s) { s.battery = {.hasBattery = true, .chargePercent = 7}; }, TemperatureUnit::celsius,
+         "Battery low: 7% remaining", "Düşük pil: %7 kaldı"},
+    };
+    for (const Case& c : cases) {
+        SystemKesraSnapshot snapshot = calmAt(seconds(0));
+        c.change(snapshot);
+        const auto event = only(snapshot, thresholds(), c.unit);
+        ASSERT_TRUE(event) << c.messageEN;
+        EXPECT_EQ(event->messageEN, c.messageEN);
+        EXPECT_EQ(event->messageTR, c.messageTR);
+    }
 
-    SystemKesraSnapshot hot = calmAt(seconds(0));
-    hot.thermal.cpuAverageCelsius = 95.94;
-    const auto celsius = only(hot, thresholds());
-    ASSERT_TRUE(celsius);
-    EXPECT_EQ(celsius->messageEN, "CPU temperature reached 95.9°C (threshold 90°C)");
-    EXPECT_EQ(celsius->messageTR, "CPU sıcaklığı 95.9°C seviyesine ulaştı (eşik 90°C)");
-    // Only the texts follow the display unit.
-    const auto fahrenheit = only(hot, thresholds(), TemperatureUnit::fahrenheit);
+    // Only the texts follow the display unit: the figures stay in degrees Celsius.
+    SystemKesraSnapshot snapshot = calmAt(seconds(0));
+    hot(snapshot);
+    const auto fahrenheit = only(snapshot, thresholds(), TemperatureUnit::fahrenheit);
     ASSERT_TRUE(fahrenheit);
-    EXPECT_EQ(fahrenheit->messageEN, "CPU temperature reached 204.7°F (threshold 194°F)");
     EXPECT_DOUBLE_EQ(fahrenheit->measuredValue, 95.94);
     EXPECT_EQ(fahrenheit->thresholdValue, 90);
-
-    SystemKesraSnapshot memory = calmAt(seconds(0));
-    memory.memory.usedBytes = 88;
-    const auto full = only(memory, thresholds());
-    ASSERT_TRUE(full);
-    EXPECT_EQ(full->messageEN, "Memory pressure high: 88% used");
-    EXPECT_EQ(full->messageTR, "Bellek basıncı yüksek: %88 kullanımda");
-
-    SystemKesraSnapshot battery = calmAt(seconds(0));
-    battery.battery = {.hasBattery = true, .chargePercent = 7};
-    const auto low = only(battery, thresholds());
-    ASSERT_TRUE(low);
-    EXPECT_EQ(low->messageEN, "Battery low: 7% remaining");
-    EXPECT_EQ(low->messageTR, "Düşük pil: %7 kaldı");
 }
 
 TEST(KesraAlertEvaluator, EveryKindHasItsOwnCooldownOfAtLeastFiveSecondsOfSnapshotTime) {
