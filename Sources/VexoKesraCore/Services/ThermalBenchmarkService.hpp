@@ -36,7 +36,8 @@ public:
     /// Starts `workerCount(threadCount, onlineProcessorCount())` workers for
     /// `runSeconds(durationSeconds)`, and returns at once. Once every worker has ended the
     /// service is idle again and `onFinished` is called, on a background thread. While a run is
-    /// in progress this does nothing at all and never calls its `onFinished`.
+    /// in progress this does nothing at all and never calls its `onFinished`. A start made while
+    /// the last run's `onFinished` is still running waits for it to return (unless made from it).
     void start(std::int64_t threadCount, double durationSeconds, std::function<void()> onFinished);
 
     /// Asks the workers to end at their next pass; does not wait for them.
