@@ -10,9 +10,10 @@
 #include <ctime>
 #include <optional>
 
+#include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Models/TelemetryText.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Text/UTF8Decoder.hpp"
-#include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/Graphemes.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
@@ -31,11 +32,6 @@ constexpr std::string_view leaveScreen = "\x1b[?25h\x1b[?1049l";  // cursor show
 
 // ---------------------------------------------------------------------------------------------
 // Frame pieces
-
-/// The nearest integer, halves away from zero, as decimal text; "--" for NaN or infinity.
-std::string rounded(double value) {
-    return std::isfinite(value) ? CLocaleFormat::roundedInteger(value) : std::string("--");
-}
 
 /// Glyph of level 0...7, "▁" to "█".
 std::string_view levelGlyph(int level) {
@@ -64,8 +60,7 @@ std::string printable(std::string_view text) {
     }
     if (plain) return std::string(text);
 
-    const std::string valid =
-        UTF8::isValid(text) ? std::string(text) : UTF8Decoder::decodeReplacing(text);
+    const std::string valid = UTF8::isValid(text) ? std::string(text) : UTF8Decoder::decodeReplacing(text);
     std::string out;
     out.reserve(valid.size());
     for (std::size_t i = 0; i < valid.size(); ++i) {
@@ -94,10 +89,6 @@ void appendColumn(std::string& out, std::string_view text, std::size_t width) {
         out.append(text);
         out.append(width - characters, ' ');
     }
-}
-
-std::string temperatureText(const std::optional<double>& celsius, TemperatureUnit unit) {
-    return celsius ? format(unit, *celsius, 1) : std::string("--");
 }
 
 std::string clockGHz(const std::optional<double>& mhz) {
@@ -179,8 +170,8 @@ void appendCores(std::string& f, const CPUSnapshot& cpu) {
         f.append(coreColor(core, load)).append(levelGlyph(levelOf(std::min(load, 100.0) / 100.0))).append(TUI::reset);
     }
     f.append("]  ").append(TUI::dim);
-    f.append("P-Avg ").append(rounded(cpu.performanceAveragePercent));
-    f.append("% • E-Avg ").append(rounded(cpu.efficiencyAveragePercent));
+    f.append("P-Avg ").append(TelemetryText::rounded(cpu.performanceAveragePercent));
+    f.append("% • E-Avg ").append(TelemetryText::rounded(cpu.efficiencyAveragePercent));
     f.append("% • Load ").append(CLocaleFormat::printf("%.2f", cpu.loadAverage1m));
     f.append(TUI::reset);
     f += '\n';
@@ -192,7 +183,7 @@ void appendMemory(std::string& f, const MemorySnapshot& m) {
     f.append(" ").append(TUI::bold).append("RAM:").append(TUI::reset).append(" ");
     f.append(TUI::progressBar(usedPercent / 100.0, 18, barColor)).append(" ");
     f.append(VexoByteFormatter::format(m.usedBytes)).append("/").append(VexoByteFormatter::format(m.totalBytes));
-    f.append(" (").append(rounded(usedPercent)).append("%)  ").append(TUI::dim);
+    f.append(" (").append(TelemetryText::rounded(usedPercent)).append("%)  ").append(TUI::dim);
     f.append("Swap ").append(VexoByteFormatter::format(m.swapUsedBytes)).append(" • ");
     f.append(labelEN(m.pressureLevel)).append(TUI::reset);
     f += '\n';
@@ -215,9 +206,9 @@ void appendThermals(std::string& f, const ThermalSnapshot& t, TemperatureUnit un
     const std::optional<double> headline = t.headlineCelsius();
     const std::string_view color = temperatureColor(headline);
     f.append(" ").append(TUI::bold).append("Thermals:").append(TUI::reset).append(" ");
-    f.append(color).append("CPU ").append(temperatureText(headline, unit)).append(TUI::reset);
-    f.append(" • GPU ").append(temperatureText(t.gpuAverageCelsius, unit));
-    f.append(" • SSD ").append(temperatureText(t.ssdCelsius, unit));
+    f.append(color).append("CPU ").append(TelemetryText::temperature(headline, unit)).append(TUI::reset);
+    f.append(" • GPU ").append(TelemetryText::temperature(t.gpuAverageCelsius, unit));
+    f.append(" • SSD ").append(TelemetryText::temperature(t.ssdCelsius, unit));
     f.append("  ").append(color).append("[").append(TUI::sparkline(tempHist, 30, 104, 14)).append("]");
     f.append(TUI::reset).append("  ").append(TUI::cyan).append("Fans: ");
     if (t.fans.empty()) {
@@ -225,7 +216,7 @@ void appendThermals(std::string& f, const ThermalSnapshot& t, TemperatureUnit un
     } else {
         for (std::size_t i = 0; i < t.fans.size(); ++i) {
             if (i > 0) f.append(" / ");
-            f.append(rounded(t.fans[i].currentRPM)).append(" RPM");
+            f.append(TelemetryText::rounded(t.fans[i].currentRPM)).append(" RPM");
         }
     }
     f.append(TUI::reset);
@@ -233,7 +224,7 @@ void appendThermals(std::string& f, const ThermalSnapshot& t, TemperatureUnit un
 }
 
 void appendPowerAndBattery(std::string& f, const SystemKesraSnapshot& s, const std::vector<double>& wattsHist) {
-    const std::optional<double> watts = VexoKesraCLIMain::systemPowerWatts(s);
+    const std::optional<double> watts = s.systemPowerWatts();
     f.append(" ").append(TUI::bold).append("Power/Bat:").append(TUI::reset).append(" ");
     f.append(TUI::amber).append(watts ? CLocaleFormat::printf("%.1fW", *watts) : std::string("--"));
     f.append(TUI::reset);
@@ -247,7 +238,10 @@ void appendPowerAndBattery(std::string& f, const SystemKesraSnapshot& s, const s
     } else {
         const std::string_view state = b.isCharging ? "CHG" : (b.isPluggedIn ? "AC" : "BAT");
         f.append(std::to_string(b.chargePercent)).append("% ").append(state);
-        f.append(" (").append(rounded(b.healthPercent)).append("% · ").append(std::to_string(b.cycleCount));
+        f.append(" (")
+            .append(TelemetryText::rounded(b.healthPercent))
+            .append("% · ")
+            .append(std::to_string(b.cycleCount));
         f.append(" cyc)");
         const double usbC = b.totalUSBCOutputWatts();
         if (usbC > 0.05) f.append(CLocaleFormat::printf(" USB-C Out %.1fW", usbC));
@@ -462,7 +456,7 @@ void VexoKesraTerminalTUI::recordSample(const SystemKesraSnapshot& snap, std::ve
                                         std::vector<double>& tempHist, std::vector<double>& wattsHist) {
     cpuHist.push_back(snap.cpu.totalPercent());
     if (const auto celsius = snap.thermal.headlineCelsius()) tempHist.push_back(*celsius);
-    if (const auto watts = VexoKesraCLIMain::systemPowerWatts(snap)) wattsHist.push_back(*watts);
+    if (const auto watts = snap.systemPowerWatts()) wattsHist.push_back(*watts);
     for (std::vector<double>* history : {&cpuHist, &tempHist, &wattsHist}) {
         if (history->size() > historyLimit) history->erase(history->begin());
     }

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
-#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 
 namespace vexo {
 namespace {
@@ -80,11 +80,11 @@ TEST(CLIEntry, WatchInterval) {
 
 TEST(CLIEntry, SampleOptions) {
     const auto options = VexoKesraCLIMain::sampleOptions(false);
-    EXPECT_TRUE(options.fullThermalSweep && options.includeGPU && options.includeSiliconClocks &&
-                options.includeFans && options.includePower && options.includeBattery && options.includeDisk &&
-                options.includeNetwork && options.includeProcessNetwork && options.includeLatencyAndVPN &&
-                options.pingEnabled && options.includeWiFiAndPeripherals && options.includePowerAssertions &&
-                options.includeBatteryCells && options.includeTopProcesses);
+    EXPECT_TRUE(options.fullThermalSweep && options.includeGPU && options.includeSiliconClocks && options.includeFans &&
+                options.includePower && options.includeBattery && options.includeDisk && options.includeNetwork &&
+                options.includeProcessNetwork && options.includeLatencyAndVPN && options.pingEnabled &&
+                options.includeWiFiAndPeripherals && options.includePowerAssertions && options.includeBatteryCells &&
+                options.includeTopProcesses);
     EXPECT_EQ(options.pingTargetHost, defaultProbeTarget);
     EXPECT_EQ(options.processLimit, 6);
     EXPECT_EQ(options.minProcessRefreshSeconds, 0.0);
@@ -208,7 +208,9 @@ struct FakeMachine {
     }
 };
 
-bool isSummary(const std::string& text) { return text.starts_with("VexoKesra CLI • Test Chip (4 Core) • Test OS 1\n"); }
+bool isSummary(const std::string& text) {
+    return text.starts_with("VexoKesra CLI • Test Chip (4 Core) • Test OS 1\n");
+}
 
 TEST(CLIEntry, HardwareCommandsComeBeforeSampling) {
     FakeMachine m;
@@ -223,8 +225,7 @@ TEST(CLIEntry, HardwareCommandsComeBeforeSampling) {
     m.fanCalls.clear();
     m.run({"--set-fan", "percent", "--set-fan", "50"});
     m.run({"--set-fan"});
-    EXPECT_EQ(m.fanCalls,
-              (std::vector<std::vector<std::string>>{{"percent", "--set-fan", "50"}, {}}));
+    EXPECT_EQ(m.fanCalls, (std::vector<std::vector<std::string>>{{"percent", "--set-fan", "50"}, {}}));
 
     m.hardwareStatus = 0;
     r = m.run({"--watch", "2", "--set-charge", "limit", "80"});

@@ -3,8 +3,7 @@
 namespace vexo {
 
 TelemetryHistoryPoint TelemetryHistoryPoint::fromSnapshot(const SystemKesraSnapshot& snapshot) {
-    std::optional<double> systemWatts = snapshot.power.headlineWatts();
-    if (!systemWatts) systemWatts = snapshot.battery.systemLoadWatts;
+    const std::optional<double> systemWatts = snapshot.systemPowerWatts();
     return TelemetryHistoryPoint{
         .id = UUID::random(),
         .timestamp = snapshot.timestamp,

@@ -124,8 +124,8 @@ SystemKesraSnapshot SystemKesraEngine::sample(const SampleOptions& options, Temp
                                std::max(options.minProcessRefreshSeconds, processNetworkMinRefreshSeconds));
     NetworkLatencySnapshot latency = latency_.sample(options.includeLatencyAndVPN, options.pingTargetHost,
                                                      options.pingEnabled, latencyRefreshSeconds);
-    std::vector<PowerAssertionEntry> powerAssertions = powerAssertions_.sampleThrottled(
-        options.includePowerAssertions, now.monotonic, powerAssertionsRefreshSeconds);
+    std::vector<PowerAssertionEntry> powerAssertions =
+        powerAssertions_.sampleThrottled(options.includePowerAssertions, now.monotonic, powerAssertionsRefreshSeconds);
     // Battery cells through the SMC, only with a battery present.
     BatteryCellBalanceSnapshot batteryCells = batteryCells_.sampleThrottled(
         options.includeBatteryCells && battery.hasBattery, now.monotonic, batteryCellsRefreshSeconds);
