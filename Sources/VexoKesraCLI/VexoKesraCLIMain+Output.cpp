@@ -5,6 +5,7 @@
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Models/TelemetryText.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
+#include "VexoKesraCore/Services/SampleStream.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
@@ -202,17 +203,20 @@ void VexoKesraCLIMain::runWatch(SystemKesraEngine& engine, const SystemKesraEngi
     // window is open; every other figure is read for every repetition.
     SystemKesraEngine::SampleOptions later = options;
     later.minProcessRefreshSeconds = std::max(options.minProcessRefreshSeconds, watchProcessRefreshSeconds);
-    for (bool first = true;; first = false) {
-        const SystemKesraSnapshot snapshot = engine.sample(first ? options : later, unit);
+    SampleStream stream(profile);
+    stream.subscribe([&](const HardwareProfile& machine, const SystemKesraSnapshot& snapshot) {
         if (json) {
-            emitJSON(profile, snapshot, out);
+            emitJSON(machine, snapshot, out);
         } else if (prometheus) {
-            printPrometheus(profile, snapshot, out);
+            printPrometheus(machine, snapshot, out);
         } else {
             out << "\x1b[2J\x1b[H";
-            printSummary(profile, snapshot, unit, out);
+            printSummary(machine, snapshot, unit, out);
         }
         out.flush();
+    });
+    for (bool first = true;; first = false) {
+        stream.publish(engine.sample(first ? options : later, unit));
         sleep(interval);
     }
 }
