@@ -7,6 +7,7 @@
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 #include "VexoKesraCore/Services/SampleStream.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {

@@ -7,6 +7,7 @@
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {
@@ -150,7 +151,7 @@ struct FakeMachine {
                     };
                     readers.topProcesses = [this](std::int64_t limit, const SystemKesraEngine::SampleTime&) {
                         processLimits.push_back(limit);
-                        return TopProcessSampler::SampleResult{};
+                        return TopProcessLists{};
                     };
                     readers.processNetwork = [this](std::int64_t, double) {
                         ++processNetworkReads;

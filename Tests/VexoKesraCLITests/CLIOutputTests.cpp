@@ -8,6 +8,7 @@
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 
 namespace vexo {

@@ -53,7 +53,7 @@ struct ScriptedEngine {
             return cpu;
         };
         r.thermalPower = [](bool, bool, bool, const std::vector<std::string>&) {
-            ThermalFanPowerReader::Sample sample{ThermalSnapshot::placeholder(), PowerSnapshot::placeholder()};
+            ThermalPowerSample sample{ThermalSnapshot::placeholder(), PowerSnapshot::placeholder()};
             sample.thermal.cpuAverageCelsius = 50.0;
             return sample;
         };

@@ -103,10 +103,10 @@ SystemKesraSnapshot SystemKesraEngine::sample(const SampleOptions& options, Temp
     GPUSnapshot gpu = gpu_.sample(options.includeGPU);
     MetalMemorySnapshot metalMemory = r.metalMemory ? r.metalMemory(gpu, memory) : MetalMemorySnapshot::placeholder();
 
-    ThermalFanPowerReader::Sample thermalPower =
+    ThermalPowerSample thermalPower =
         r.thermalPower ? r.thermalPower(options.fullThermalSweep, options.includeFans, options.includePower,
                                         options.pinnedSensorIDs)
-                       : ThermalFanPowerReader::Sample{ThermalSnapshot::placeholder(), PowerSnapshot::placeholder()};
+                       : ThermalPowerSample{ThermalSnapshot::placeholder(), PowerSnapshot::placeholder()};
 
     SiliconClockPowerSnapshot silicon =
         silicon_.sample(options.includeSiliconClocks && hardwareProfile_.isAppleSilicon, now);
@@ -115,7 +115,7 @@ SystemKesraSnapshot SystemKesraEngine::sample(const SampleOptions& options, Temp
     NetworkSnapshot network = network_.sample(options.includeNetwork, now);
     WiFiSignalSnapshot wifi = wifi_.sample(options.includeWiFiAndPeripherals, now);
     std::vector<PeripheralBatteryEntry> peripherals = peripherals_.sample(options.includeWiFiAndPeripherals, now);
-    TopProcessSampler::SampleResult processes =
+    TopProcessLists processes =
         topProcesses_.sampleThrottled(options.includeTopProcesses, now.monotonic, options.minProcessRefreshSeconds,
                                       std::max<std::int64_t>(options.processLimit, 0), now);
     // The per-process network reader throttles itself.
