@@ -38,6 +38,8 @@ std::filesystem::path AppDirectories::productDirectory() { return applicationSup
 
 std::filesystem::path AppDirectories::suiteDirectory() { return applicationSupport() / "Morvane"; }
 
+std::filesystem::path AppDirectories::suiteTelemetryDirectory() { return suiteDirectory() / "SuiteTelemetry"; }
+
 std::filesystem::path AppDirectories::userDefaultsDirectory() { return configHome() / "Morvane" / "defaults"; }
 
 }  // namespace vexo

@@ -15,6 +15,8 @@ struct AppDirectories {
     static std::filesystem::path productDirectory();
     /// The suite's shared folder: <Application Support>/Morvane.
     static std::filesystem::path suiteDirectory();
+    /// The suite's shared live state and commands: <Application Support>/Morvane/SuiteTelemetry.
+    static std::filesystem::path suiteTelemetryDirectory();
     /// The per-domain user-defaults folder: <config>/Morvane/defaults.
     static std::filesystem::path userDefaultsDirectory();
 };
