@@ -20,6 +20,12 @@ struct VexoSuiteLimits {
         if (!__builtin_add_overflow(a, b, &out)) return out;
         return b > 0 ? INT64_MAX : INT64_MIN;
     }
+    /// count × unit as a signed 64-bit byte count, held at its maximum instead of overflowing.
+    static std::int64_t product(std::uint64_t count, std::uint64_t unit) {
+        std::uint64_t out = 0;
+        if (__builtin_mul_overflow(count, unit, &out) || out > static_cast<std::uint64_t>(INT64_MAX)) return INT64_MAX;
+        return static_cast<std::int64_t>(out);
+    }
 };
 
 }  // namespace vexo

@@ -34,6 +34,11 @@ std::filesystem::path AppDirectories::configHome() {
     return home() / ".config";
 }
 
+std::filesystem::path AppDirectories::caches() {
+    if (auto d = absoluteEnv("XDG_CACHE_HOME"); !d.empty()) return d;
+    return home() / ".cache";
+}
+
 std::filesystem::path AppDirectories::productDirectory() { return applicationSupport() / "VexoKesra"; }
 
 std::filesystem::path AppDirectories::suiteDirectory() { return applicationSupport() / "Morvane"; }
