@@ -1,17 +1,11 @@
 #include "Platform/LinuxWorkspace.hpp"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
 
-extern char** environ;
+#include "Platform/SpawnDetachedProcessLauncher.hpp"
 
 namespace vexo::platform {
 namespace {
@@ -44,7 +38,11 @@ char processState(const std::string& stat) {
 
 }  // namespace
 
-LinuxWorkspace::LinuxWorkspace(SysRoot root, unsigned user) : root_(std::move(root)), user_(user) {}
+LinuxWorkspace::LinuxWorkspace(SysRoot root, unsigned user, DetachedProcessLauncher* launcher)
+    : root_(std::move(root)), user_(user), launcher_(launcher) {
+    static SpawnDetachedProcessLauncher applications(true);
+    if (launcher_ == nullptr) launcher_ = &applications;
+}
 
 unsigned LinuxWorkspace::currentUser() { return static_cast<unsigned>(::getuid()); }
 
@@ -85,41 +83,7 @@ std::filesystem::path LinuxWorkspace::bundleExecutable(const std::filesystem::pa
 }
 
 bool LinuxWorkspace::openApplication(const std::filesystem::path& bundle) {
-    const std::string executable = bundleExecutable(bundle).string();
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0) return false;
-    if (posix_spawnattr_init(&attributes) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return false;
-    }
-    for (int fd = 0; fd <= 2; ++fd) {
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    }
-    // The application outlives any terminal or session of ours, with default signal handling.
-    sigset_t noSignals;
-    sigset_t allSignals;
-    sigemptyset(&noSignals);
-    sigfillset(&allSignals);
-    posix_spawnattr_setsigmask(&attributes, &noSignals);
-    posix_spawnattr_setsigdefault(&attributes, &allSignals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (error != 0) return false;
-
-    // Nobody waits for the application; collect its exit status so it leaves no zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
+    return launcher_->launch(bundleExecutable(bundle).string(), {});
 }
 
 }  // namespace vexo::platform

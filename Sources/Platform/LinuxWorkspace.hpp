@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/DetachedProcessLauncher.hpp"
 #include "Platform/SysRoot.hpp"
 #include "Platform/Workspace.hpp"
 
@@ -9,12 +10,14 @@ namespace vexo::platform {
 /// processes of the calling user under `<root>/proc`, each named by its executable's file name
 /// (the short command name when the executable link can't be read); zombies are left out and no
 /// process has a bundle identifier. Activation has nothing to raise here and does nothing.
-/// Opening a bundle `<Name>.app` starts `<Name>.app/Contents/MacOS/<Name>` with posix_spawn in a
-/// session of its own, standard streams on /dev/null, no shell; a background thread reaps it.
+/// Opening a bundle `<Name>.app` starts `<Name>.app/Contents/MacOS/<Name>` through the launcher
+/// (by default detached, in a session of its own, without a shell).
 class LinuxWorkspace : public Workspace {
 public:
-    /// Lists the processes of `user` (by real user id) under `root`.
-    explicit LinuxWorkspace(SysRoot root = SysRoot{}, unsigned user = currentUser());
+    /// Lists the processes of `user` (by real user id) under `root`; starts bundles with
+    /// `launcher` (none: a detached spawn in a new session).
+    explicit LinuxWorkspace(SysRoot root = SysRoot{}, unsigned user = currentUser(),
+                            DetachedProcessLauncher* launcher = nullptr);
 
     /// The workspace of this machine (root "/").
     static LinuxWorkspace& shared();
@@ -31,6 +34,7 @@ private:
 
     SysRoot root_;
     unsigned user_;
+    DetachedProcessLauncher* launcher_;
 };
 
 }  // namespace vexo::platform

@@ -7,29 +7,17 @@
 #include <fstream>
 #include <thread>
 
+#include "Platform/FakeDetachedProcessLauncher.hpp"
 #include "Platform/LinuxWorkspace.hpp"
 #include "Support/ChildProcess.hpp"
+#include "VexoKitCoreTests/KitTestSupport.hpp"
 
 namespace vexo::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vexo-workspace-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = test::TempDir;
 
 std::optional<Workspace::RunningApplication> find(const LinuxWorkspace& workspace, int pid) {
     for (auto& application : workspace.runningApplications()) {
@@ -67,6 +55,17 @@ TEST(LinuxWorkspace, AnEndedButUnreapedProcessIsNotRunning) {
     }
     EXPECT_FALSE(find(LinuxWorkspace{}, child));
     test::waitSucceeded(child);
+}
+
+TEST(LinuxWorkspace, OpensTheProgramInsideTheBundle) {
+    FakeDetachedProcessLauncher launcher;
+    LinuxWorkspace workspace(SysRoot{}, 0, &launcher);
+    EXPECT_TRUE(workspace.openApplication("/Applications/VexoHalt.app"));
+    launcher.startsSucceed = false;
+    EXPECT_FALSE(workspace.openApplication("/home/u/Applications/VexoMemra.app"));
+    EXPECT_EQ(launcher.calls, (std::vector<FakeDetachedProcessLauncher::Call>{
+                                  {"/Applications/VexoHalt.app/Contents/MacOS/VexoHalt", {}},
+                                  {"/home/u/Applications/VexoMemra.app/Contents/MacOS/VexoMemra", {}}}));
 }
 
 TEST(LinuxWorkspace, OpensABundleDetachedWithoutAShell) {
