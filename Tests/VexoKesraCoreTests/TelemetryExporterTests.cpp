@@ -54,19 +54,6 @@ std::vector<TelemetryHistoryPoint> samplePoints() {
     };
 }
 
-HardwareProfile sampleProfile() {
-    return HardwareProfile{.modelName = "ThinkPad X1 Carbon Gen 11",
-                           .chipName = "13th Gen Intel(R) Core(TM) i7-1365U",
-                           .architecture = "x86_64",
-                           .totalCores = 12,
-                           .performanceCores = 2,
-                           .efficiencyCores = 8,
-                           .totalMemoryBytes = 34359738368,
-                           .osVersionString = "Debian GNU/Linux 12",
-                           .hostName = "carbon",
-                           .isAppleSilicon = false};
-}
-
 TEST(TelemetryExporter, CSVMatchesTheGoldenTableByteForByte) {
     EXPECT_EQ(TelemetryExporter::makeCSV(samplePoints(), TemperatureUnit::celsius), golden("history-celsius.csv"));
 }
@@ -92,7 +79,7 @@ TEST(TelemetryExporter, EmptyHistoryGivesTheHeaderLineAndOneLineFeed) {
 
 TEST(TelemetryExporter, JSONDocumentMatchesTheGoldenFile) {
     const std::string json =
-        TelemetryExporter::makeJSON(sampleProfile(), samplePoints(), testing::sampleInstant() + 3600s);
+        TelemetryExporter::makeJSON(testing::sampleProfile(), samplePoints(), testing::sampleInstant() + 3600s);
     EXPECT_EQ(json, golden("history.json"));
 
     const Json document = Json::parse(json);
@@ -108,7 +95,7 @@ TEST(TelemetryExporter, JSONDocumentMatchesTheGoldenFile) {
 
 TEST(TelemetryExporter, JSONOfNoPointsAndExportedAtIsTheCallTime) {
     const Date before = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    const Json document = Json::parse(TelemetryExporter::makeJSON(sampleProfile(), {}));
+    const Json document = Json::parse(TelemetryExporter::makeJSON(testing::sampleProfile(), {}));
     const Date after = std::chrono::system_clock::now();
     EXPECT_EQ(document["sampleCount"], 0);
     EXPECT_EQ(document["samples"], Json::array());
@@ -120,8 +107,8 @@ TEST(TelemetryExporter, JSONOfNoPointsAndExportedAtIsTheCallTime) {
 TEST(TelemetryExporter, JSONFailsOnAFigureThatIsNotANumberOrTextThatIsNotUTF8) {
     auto points = samplePoints();
     points[0].cpuPercent = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_THROW(TelemetryExporter::makeJSON(sampleProfile(), points), JSONEncodingError);
-    HardwareProfile broken = sampleProfile();
+    EXPECT_THROW(TelemetryExporter::makeJSON(testing::sampleProfile(), points), JSONEncodingError);
+    HardwareProfile broken = testing::sampleProfile();
     broken.hostName = "\xff\xfe";
     EXPECT_THROW(TelemetryExporter::makeJSON(broken, samplePoints()), JSONEncodingError);
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -56,7 +58,17 @@ constexpr int kills = 200;
     }
 }
 
+/// The folder for the files: in memory when the machine has /dev/shm. A killed process loses
+/// nothing that reached the page cache, so the disk's flush latency would only slow the test.
+std::optional<std::string> memoryBackedTemp() {
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::nullopt;
+}
+
 TEST(TelemetryFileCrash, KilledWhileSavingLeavesEveryFileWholeAndDecodable) {
+    const auto memory = memoryBackedTemp();
+    const auto tempRoot = memory ? std::make_unique<test::ScopedEnv>("TMPDIR", memory) : nullptr;
     testing::TempDir folder;
     const fs::path flightFile = folder / "flight-recordings.json";
     const fs::path blackboxFile = folder / "blackbox-24h.jsonl";
@@ -97,16 +109,25 @@ TEST(TelemetryFileCrash, KilledWhileSavingLeavesEveryFileWholeAndDecodable) {
     const auto seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 8'000);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3'000);
 
     for (int kill = 0; kill < kills; ++kill) {
+        const std::int64_t savesBefore = saves->load();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) saveForever(recorder, blackbox, saves);
+        // Once the child has finished a first save it is always inside one; kill it somewhere in
+        // the saves that follow.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (saves->load() == savesBefore && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(50us);
+        }
+        const bool saving = saves->load() > savesBefore;
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(saving) << "the child never saved, kill " << kill;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << kill << " status " << status;
 
         const std::string flight = readFile(flightFile);
@@ -127,8 +148,6 @@ TEST(TelemetryFileCrash, KilledWhileSavingLeavesEveryFileWholeAndDecodable) {
         }
         ASSERT_EQ(lines, 1440u) << "kill " << kill;
     }
-    // The children were busy saving when they died.
-    EXPECT_GT(saves->load(), kills);
     ::munmap(saves, sizeof(std::atomic<std::int64_t>));
 }
 
