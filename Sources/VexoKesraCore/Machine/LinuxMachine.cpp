@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
+#include "Platform/DetachedProcessLauncher/LinuxDetachedProcessLauncher.hpp"
 #include "Platform/DisplayConfiguration/LinuxDisplayConfiguration.hpp"
 #include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
 #include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
@@ -58,6 +59,7 @@ MachineFacilities LinuxMachine::facilities(const platform::SysRoot& root, Monoto
         .processTable = std::make_shared<LinuxProcessTable>(root),
         .displays = std::make_shared<LinuxDisplayConfiguration>(root),
         .elevation = std::make_shared<LinuxElevationRunner>(),
+        .detachedProcesses = std::make_shared<LinuxDetachedProcessLauncher>(),
     };
 }
 

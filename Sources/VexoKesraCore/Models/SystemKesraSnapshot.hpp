@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,12 @@ struct SystemKesraSnapshot {
     std::vector<ProcessNetworkEntry> topNetworkProcesses{};
     SystemHealthReport healthReport{};
 
+    /// The machine's power figure in watts: the power readings' headline figure, else the
+    /// battery's system load; absent when neither exists.
+    std::optional<double> systemPowerWatts() const;
+
     /// A snapshot built wholly from the parts' placeholders, stamped `timestamp`.
     static SystemKesraSnapshot placeholder(Date timestamp = std::chrono::system_clock::now());
-
-    /// The machine's power draw in watts: the power record's headline figure, else the battery
-    /// controller's system load; absent when neither has one.
-    std::optional<double> systemPowerWatts() const;
 
     bool operator==(const SystemKesraSnapshot&) const = default;
 };
