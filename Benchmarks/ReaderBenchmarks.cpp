@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "Platform/MachineFacts/LinuxMachineFacts.hpp"
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"

@@ -11,9 +11,9 @@
 #include <chrono>
 #include <vector>
 
-#include "VexoKesraCore/Machine/SystemReaders.hpp"
-#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "Platform/MachineFacts/MachineFacts.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Machine/SystemReaders.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
 

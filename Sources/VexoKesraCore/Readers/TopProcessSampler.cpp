@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "VexoKit/Text/UTF8Decoder.hpp"
 #include "VexoKesraCore/Readers/StableMergeSort.hpp"
+#include "VexoKit/Text/UTF8Decoder.hpp"
 
 namespace vexo {
 

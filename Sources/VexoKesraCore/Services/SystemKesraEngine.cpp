@@ -103,10 +103,10 @@ SystemKesraSnapshot SystemKesraEngine::sample(const SampleOptions& options, Temp
     GPUSnapshot gpu = gpu_.sample(options.includeGPU);
     MetalMemorySnapshot metalMemory = r.metalMemory ? r.metalMemory(gpu, memory) : MetalMemorySnapshot::placeholder();
 
-    ThermalFanPowerReader::Sample thermalPower =
+    ThermalPowerSample thermalPower =
         r.thermalPower ? r.thermalPower(options.fullThermalSweep, options.includeFans, options.includePower,
                                         options.pinnedSensorIDs)
-                       : ThermalFanPowerReader::Sample{ThermalSnapshot::placeholder(), PowerSnapshot::placeholder()};
+                       : ThermalPowerSample{ThermalSnapshot::placeholder(), PowerSnapshot::placeholder()};
 
     SiliconClockPowerSnapshot silicon =
         silicon_.sample(options.includeSiliconClocks && hardwareProfile_.isAppleSilicon, now);
@@ -115,7 +115,7 @@ SystemKesraSnapshot SystemKesraEngine::sample(const SampleOptions& options, Temp
     NetworkSnapshot network = network_.sample(options.includeNetwork, now);
     WiFiSignalSnapshot wifi = wifi_.sample(options.includeWiFiAndPeripherals, now);
     std::vector<PeripheralBatteryEntry> peripherals = peripherals_.sample(options.includeWiFiAndPeripherals, now);
-    TopProcessSampler::SampleResult processes =
+    TopProcessLists processes =
         topProcesses_.sampleThrottled(options.includeTopProcesses, now.monotonic, options.minProcessRefreshSeconds,
                                       std::max<std::int64_t>(options.processLimit, 0), now);
     // The per-process network reader throttles itself.
@@ -124,8 +124,8 @@ SystemKesraSnapshot SystemKesraEngine::sample(const SampleOptions& options, Temp
                                std::max(options.minProcessRefreshSeconds, processNetworkMinRefreshSeconds));
     NetworkLatencySnapshot latency = latency_.sample(options.includeLatencyAndVPN, options.pingTargetHost,
                                                      options.pingEnabled, latencyRefreshSeconds);
-    std::vector<PowerAssertionEntry> powerAssertions = powerAssertions_.sampleThrottled(
-        options.includePowerAssertions, now.monotonic, powerAssertionsRefreshSeconds);
+    std::vector<PowerAssertionEntry> powerAssertions =
+        powerAssertions_.sampleThrottled(options.includePowerAssertions, now.monotonic, powerAssertionsRefreshSeconds);
     // Battery cells through the SMC, only with a battery present.
     BatteryCellBalanceSnapshot batteryCells = batteryCells_.sampleThrottled(
         options.includeBatteryCells && battery.hasBattery, now.monotonic, batteryCellsRefreshSeconds);

@@ -11,8 +11,8 @@
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Models/TemperatureUnit.hpp"
-#include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
-#include "VexoKesraCore/Readers/TopProcessSampler.hpp"
+#include "VexoKesraCore/Models/ThermalPowerSample.hpp"
+#include "VexoKesraCore/Models/TopProcessLists.hpp"
 #include "VexoKesraCore/Services/CachedSource.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
@@ -82,8 +82,8 @@ public:
         std::function<MemorySnapshot(const SampleTime& now)> memory;
         std::function<GPUSnapshot()> gpu;
         std::function<MetalMemorySnapshot(const GPUSnapshot& gpu, const MemorySnapshot& memory)> metalMemory;
-        std::function<ThermalFanPowerReader::Sample(bool fullSensorSweep, bool includeFans, bool includePower,
-                                                    const std::vector<std::string>& pinnedSensorIDs)>
+        std::function<ThermalPowerSample(bool fullSensorSweep, bool includeFans, bool includePower,
+                                         const std::vector<std::string>& pinnedSensorIDs)>
             thermalPower;
         std::function<SiliconClockPowerSnapshot(const SampleTime& now)> silicon;
         std::function<BatterySnapshot()> battery;
@@ -91,7 +91,7 @@ public:
         std::function<NetworkSnapshot(const SampleTime& now)> network;
         std::function<WiFiSignalSnapshot(const SampleTime& now)> wifi;
         std::function<std::vector<PeripheralBatteryEntry>(const SampleTime& now)> peripherals;
-        std::function<TopProcessSampler::SampleResult(std::int64_t limit, const SampleTime& now)> topProcesses;
+        std::function<TopProcessLists(std::int64_t limit, const SampleTime& now)> topProcesses;
         std::function<std::vector<ProcessNetworkEntry>(std::int64_t limit, double minRefreshSeconds)> processNetwork;
         std::function<NetworkLatencySnapshot(const std::string& targetHost, bool pingEnabled, double minRefreshSeconds)>
             latency;
@@ -128,7 +128,7 @@ private:
     CachedSource<NetworkSnapshot, const SampleTime&> network_;
     CachedSource<WiFiSignalSnapshot, const SampleTime&> wifi_;
     CachedSource<std::vector<PeripheralBatteryEntry>, const SampleTime&> peripherals_;
-    CachedSource<TopProcessSampler::SampleResult, std::int64_t, const SampleTime&> topProcesses_;
+    CachedSource<TopProcessLists, std::int64_t, const SampleTime&> topProcesses_;
     CachedSource<std::vector<ProcessNetworkEntry>, std::int64_t, double> processNetwork_;
     CachedSource<NetworkLatencySnapshot, const std::string&, bool, double> latency_;
     CachedSource<std::vector<PowerAssertionEntry>> powerAssertions_;
