@@ -2,6 +2,11 @@
 
 namespace vexo {
 
+std::optional<double> SystemKesraSnapshot::systemWatts() const {
+    if (const std::optional<double> headline = power.headlineWatts()) return headline;
+    return battery.systemLoadWatts;
+}
+
 SystemKesraSnapshot SystemKesraSnapshot::placeholder(Date timestamp) {
     return SystemKesraSnapshot{
         .timestamp = timestamp,

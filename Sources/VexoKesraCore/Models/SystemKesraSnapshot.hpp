@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct SystemKesraSnapshot {
 
     /// A snapshot built wholly from the parts' placeholders, stamped `timestamp`.
     static SystemKesraSnapshot placeholder(Date timestamp = std::chrono::system_clock::now());
+
+    /// The machine's power draw: `power.headlineWatts()`, else the battery's system load.
+    std::optional<double> systemWatts() const;
 
     bool operator==(const SystemKesraSnapshot&) const = default;
 };
