@@ -2,12 +2,6 @@
 // scrapes three servers, promtool reads the metrics text. Each test skips when its program is not
 // installed, and every process it starts listens on, and talks to, loopback only.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,11 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "Support/ChildProcess.hpp"
 #include "Support/LoopbackHTTP.hpp"
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
-
-extern char** environ;
 
 namespace vexo {
 namespace {
@@ -33,97 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::bodyOf;
+using testing::Child;
+using testing::findProgram;
+using testing::readFile;
+using testing::TempDir;
 using testing::freeLoopbackPort;
 using testing::httpGet;
-
-/// The full path of an installed program, or empty.
-std::string findProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const fs::path candidate = fs::path(dir) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return {};
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "vexo-lan-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// A child program with its standard input from `input` (or /dev/null) and both outputs in
-/// `output`; ended with SIGTERM (SIGKILL after 5 s) when the object goes, if still running.
-class Child {
-public:
-    Child(const std::vector<std::string>& args, const fs::path& output, const fs::path& input = "/dev/null") {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() { terminate(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool started() const { return pid_ > 0; }
-
-    /// The exit status, or -1 when it had to be killed or `limit` passed.
-    int wait(std::chrono::milliseconds limit) {
-        if (pid_ <= 0) return status_;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        int raw = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
-                pid_ = -1;
-                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-                return status_;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
-
-    int terminate() {
-        if (pid_ <= 0) return status_;
-        ::kill(pid_, SIGTERM);
-        if (wait(5s) >= 0 || pid_ <= 0) return status_;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int status_ = -1;
-};
 
 /// Polls `done` every 200 ms until it holds or `limit` passes.
 template <typename Done>

@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "Support/ChildProcess.hpp"
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 
@@ -49,13 +48,6 @@ json payload(const SystemKesraSnapshot& s, TemperatureUnit unit = TemperatureUni
     return json::parse(LANTelemetryServer::buildJSON(profile(), s, unit, vm));
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The whole body of a full sample, byte for byte: key order, rounding, formatted texts, compact form.
 TEST(LANSnapshotPayload, FullSampleMatchesTheGoldenFile) {
     auto s = testing::fullSnapshot();
@@ -63,7 +55,7 @@ TEST(LANSnapshotPayload, FullSampleMatchesTheGoldenFile) {
     s.healthReport.statusEN = "Good";
     const std::string body = LANTelemetryServer::buildJSON(profile(), s, TemperatureUnit::celsius, memra());
     const auto golden = std::filesystem::path(VEXO_FIXTURES_DIR) / "lan-payload" / "full-sample.json";
-    std::string expected = readFile(golden);
+    std::string expected = testing::readFile(golden);
     while (!expected.empty() && expected.back() == '\n') expected.pop_back();
     EXPECT_EQ(body, expected);
 }
