@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "Support/ChildProcess.hpp"
+#include "Support/SpawnedProgram.hpp"
 #include "Support/LoopbackHTTP.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
@@ -82,7 +82,7 @@ double micros(const std::string& value, const std::string& unit) {
 /// Runs wrk against `url` and reads its summary; the raw output goes to standard error.
 WrkResult runWrk(const std::string& wrk, const std::string& url, const testing::TempDir& dir) {
     const auto output = dir.path() / "wrk.txt";
-    testing::Child load({wrk, "-t4", "-c64", "-d10s", "--latency", url}, output);
+    testing::SpawnedProgram load({wrk, "-t4", "-c64", "-d10s", "--latency", url}, output);
     load.wait(60s);
     const std::string text = testing::readFile(output);
     std::cerr << text << "\n";
@@ -114,7 +114,7 @@ void LANMetricsLoadVersusNodeExporter(benchmark::State& state) {
     ServedSample served;
     const std::uint16_t exporterPort = testing::freeLoopbackPort();
     // No cap on parallel scrapes, so that it answers every request instead of refusing most with 503.
-    testing::Child node({exporter, "--web.listen-address=127.0.0.1:" + std::to_string(exporterPort),
+    testing::SpawnedProgram node({exporter, "--web.listen-address=127.0.0.1:" + std::to_string(exporterPort),
                          "--web.max-requests=0"},
                         dir.path() / "node-exporter.log");
     std::this_thread::sleep_for(1s);

@@ -1,117 +1,126 @@
 #pragma once
 
-// Programs started by a test or a benchmark: finding one, running it with its output in a file,
-// ending it; and a temporary folder removed afterwards.
+// Child processes for tests that need a second process: one with a chosen executable name, one
+// that runs a step as another user (the unprivileged "nobody", uid 65534; needs root).
 
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
 extern char** environ;
 
-namespace vexo::testing {
+namespace vexo::test {
 
-/// The full path of an installed program, or empty.
-inline std::string findProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::filesystem::path candidate = std::filesystem::path(dir) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+inline constexpr uid_t nobodyUser = 65534;
+
+inline bool canChangeUser() { return ::geteuid() == 0; }
+
+/// Waits for `pid` and tells whether it exited with status 0.
+inline bool waitSucceeded(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return false;
     }
-    return {};
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-/// A fresh folder under the temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexo-run-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+/// Forks a child that becomes `nobody`, runs `step` and exits with 0 when it returned true.
+/// The child runs nothing else of the test program, whatever `step` does.
+inline bool runAsNobody(const std::function<bool()>& step) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        bool succeeded = false;
+        try {
+            succeeded = ::setgid(nobodyUser) == 0 && ::setuid(nobodyUser) == 0 && step();
+        } catch (...) {
+        }
+        ::_exit(succeeded ? 0 : 1);
     }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return waitSucceeded(pid);
 }
 
-/// A child program with its standard input from `input` (or /dev/null) and both outputs in
-/// `output`; ended with SIGTERM (SIGKILL after 5 s) when the object goes, if still running.
-class Child {
+/// A live process that belongs to `nobody` while this object lives (killed and reaped after).
+class NobodyProcess {
 public:
-    Child(const std::vector<std::string>& args, const std::filesystem::path& output, const std::filesystem::path& input = "/dev/null") {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+    NobodyProcess() {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::setgid(nobodyUser) != 0 || ::setuid(nobodyUser) != 0) ::_exit(1);
+            for (;;) ::pause();
+        }
+        // Wait until the child has changed its user, so probes see the final owner.
+        for (int i = 0; i < 500 && pid_ > 0; ++i) {
+            if (std::filesystem::exists("/proc/" + std::to_string(pid_)) && ownerIsNobody()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
-    ~Child() { terminate(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
+    ~NobodyProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            waitSucceeded(pid_);
+        }
+    }
+    NobodyProcess(const NobodyProcess&) = delete;
+    NobodyProcess& operator=(const NobodyProcess&) = delete;
 
-    bool started() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
 
-    /// The exit status, or -1 when it had to be killed or `limit` passed.
-    int wait(std::chrono::milliseconds limit) {
-        if (pid_ <= 0) return status_;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        int raw = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
-                pid_ = -1;
-                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-                return status_;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
+private:
+    bool ownerIsNobody() const {
+        const auto status = std::filesystem::path("/proc/" + std::to_string(pid_)) / "status";
+        struct stat info {};
+        return ::stat(status.c_str(), &info) == 0 && info.st_uid == nobodyUser;
     }
 
-    int terminate() {
-        if (pid_ <= 0) return status_;
-        ::kill(pid_, SIGTERM);
-        if (wait(std::chrono::seconds(5)) >= 0 || pid_ <= 0) return status_;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        return -1;
+    pid_t pid_ = -1;
+};
+
+/// A running program whose executable file is called `name` (a copy of sleep in `folder`),
+/// killed and reaped when this object goes.
+class NamedProcess {
+public:
+    NamedProcess(const std::filesystem::path& folder, const std::string& name) {
+        const auto executable = folder / name;
+        std::filesystem::copy_file("/bin/sleep", executable, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(executable, std::filesystem::perms::owner_all);
+        const std::string path = executable.string();
+        char seconds[] = "60";
+        char* argv[] = {const_cast<char*>(path.c_str()), seconds, nullptr};
+        if (::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+        // The executable link names the copy once the exec has happened.
+        for (int i = 0; i < 500 && pid_ > 0; ++i) {
+            std::error_code ec;
+            if (std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", ec) == executable) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ~NamedProcess() { stop(); }
+    NamedProcess(const NamedProcess&) = delete;
+    NamedProcess& operator=(const NamedProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    /// Kills and reaps the process.
+    void stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            waitSucceeded(pid_);
+            pid_ = -1;
+        }
     }
 
 private:
     pid_t pid_ = -1;
-    int status_ = -1;
 };
 
-}  // namespace vexo::testing
+}  // namespace vexo::test

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "Support/ChildProcess.hpp"
+#include "Support/SpawnedProgram.hpp"
 #include "Support/LoopbackHTTP.hpp"
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::bodyOf;
-using testing::Child;
+using testing::SpawnedProgram;
 using testing::findProgram;
 using testing::readFile;
 using testing::TempDir;
@@ -77,7 +77,7 @@ TEST(LANServerInBrowser, LivePageShowsTheSnapshotAndKeepsNamesAsText) {
 
     TempDir dir;
     const fs::path dom = dir.path() / "dom.html";
-    Child browser({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    SpawnedProgram browser({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
                    "--user-data-dir=" + (dir.path() / "profile").string(), "--virtual-time-budget=4000",
                    "--dump-dom", "http://127.0.0.1:" + std::to_string(port) + "/"},
@@ -107,7 +107,7 @@ std::string promtoolComplaints(const std::string& promtool, const std::string& t
     const fs::path input = dir.path() / "metrics.txt";
     const fs::path output = dir.path() / "promtool.txt";
     std::ofstream(input, std::ios::binary) << text;
-    Child check({promtool, "check", "metrics"}, output, input);
+    SpawnedProgram check({promtool, "check", "metrics"}, output, input);
     const int status = check.wait(30s);
     const std::string said = readFile(output);
     if (status == 0) return {};
@@ -143,10 +143,10 @@ TEST(LANServerWithPrometheus, FleetOfThreeIsScrapedAndTheTextPassesPromtool) {
     TempDir dir;
     // Three servers on the real engine.
     std::vector<std::uint16_t> ports;
-    std::vector<std::unique_ptr<Child>> servers;
+    std::vector<std::unique_ptr<SpawnedProgram>> servers;
     for (int i = 0; i < 3; ++i) {
         ports.push_back(freeLoopbackPort());
-        servers.push_back(std::make_unique<Child>(
+        servers.push_back(std::make_unique<SpawnedProgram>(
             std::vector<std::string>{VEXO_LAN_SERVER_PATH, "--port", std::to_string(ports.back()), "--interval", "0.5"},
             dir.path() / ("server" + std::to_string(i) + ".log")));
         ASSERT_TRUE(servers.back()->started());
@@ -168,7 +168,7 @@ TEST(LANServerWithPrometheus, FleetOfThreeIsScrapedAndTheTextPassesPromtool) {
     for (std::size_t i = 0; i < ports.size(); ++i) config << (i ? ", " : "") << "'127.0.0.1:" << ports[i] << "'";
     config << "]\n";
     config.close();
-    Child scraper({prometheus, "--config.file=" + (dir.path() / "prometheus.yml").string(),
+    SpawnedProgram scraper({prometheus, "--config.file=" + (dir.path() / "prometheus.yml").string(),
                    "--storage.tsdb.path=" + (dir.path() / "data").string(),
                    "--web.listen-address=127.0.0.1:" + std::to_string(apiPort), "--log.level=warn"},
                   dir.path() / "prometheus.log");

@@ -5,7 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "Support/ChildProcess.hpp"
+#include "Support/SpawnedProgram.hpp"
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 

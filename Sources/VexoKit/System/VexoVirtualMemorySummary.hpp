@@ -6,46 +6,57 @@
 
 namespace vexo {
 
-/// How much memory the machine has and uses beyond its physical memory: compressed memory, swap
-/// and the memory sibling's pools, sparse disks and RAM disks, with the applications it froze.
-/// A plain value compared field by field; it has no JSON form.
+/// How much memory the machine has and uses beyond its physical memory: compressed memory, swap,
+/// and VexoMemra's pools, sparse disks, RAM disks and frozen applications. Totals are 64-bit sums
+/// held at the 64-bit limit instead of overflowing; percentages are limited to 0...100.
 struct VexoVirtualMemorySummary {
-    std::int64_t physicalTotalBytes{};
-    std::int64_t physicalUsedBytes{};
-    std::int64_t compressedBytes{};
-    std::int64_t swapTotalBytes{};
-    std::int64_t swapUsedBytes{};
-    std::int64_t swapFileCount{};
-    bool swapEncrypted{};
-    /// "normal", "warning" or "critical" from the system; the sibling's own text otherwise.
-    std::string pressureLevel{};
-    /// The figures came from a fresh status of the memory sibling.
-    bool isVexoMemraRunning{};
-    std::int64_t activeDiskPoolCount{};
-    std::int64_t diskPoolVirtualBytes{};
-    std::int64_t diskPoolActualDiskBytes{};
-    std::vector<std::string> diskPoolNames{};
-    std::int64_t mountedSparseDiskCount{};
-    std::int64_t sparseDiskVirtualBytes{};
-    std::int64_t sparseDiskActualBytes{};
-    std::vector<std::string> sparseDiskNames{};
-    std::int64_t mountedRAMDiskCount{};
-    std::int64_t ramDiskTotalBytes{};
-    std::vector<std::string> ramDiskNames{};
-    std::int64_t frozenAppCount{};
-    std::vector<std::int32_t> frozenPIDs{};
-    std::int64_t reclaimedFromFrozenBytes{};
+    std::int64_t physicalTotalBytes = 0;
+    std::int64_t physicalUsedBytes = 0;
+    std::int64_t compressedBytes = 0;
+    std::int64_t swapTotalBytes = 0;
+    std::int64_t swapUsedBytes = 0;
+    std::int64_t swapFileCount = 0;
+    bool swapEncrypted = false;
+    /// "normal", "warning" or "critical" from the system; VexoMemra's own word from its status.
+    std::string pressureLevel;
+    bool isVexoMemraRunning = false;
+    std::int64_t activeDiskPoolCount = 0;
+    std::int64_t diskPoolVirtualBytes = 0;
+    std::int64_t diskPoolActualDiskBytes = 0;
+    std::vector<std::string> diskPoolNames;
+    std::int64_t mountedSparseDiskCount = 0;
+    std::int64_t sparseDiskVirtualBytes = 0;
+    std::int64_t sparseDiskActualBytes = 0;
+    std::vector<std::string> sparseDiskNames;
+    std::int64_t mountedRAMDiskCount = 0;
+    std::int64_t ramDiskTotalBytes = 0;
+    std::vector<std::string> ramDiskNames;
+    std::int64_t frozenAppCount = 0;
+    std::vector<std::int32_t> frozenPIDs;
+    std::int64_t reclaimedFromFrozenBytes = 0;
 
-    /// Pools + sparse disks + RAM disks.
+    /// The value shown before the first read: the physical memory, encrypted swap, "normal",
+    /// everything else zero or empty.
+    static VexoVirtualMemorySummary placeholder(std::int64_t physicalTotalBytes);
+
+    bool isSwapActive() const;
+    bool isVexoMemraVirtualExpansionActive() const;
+    bool isAnyVirtualMemoryActive() const;
+    double physicalUsedPercent() const;
+    double swapUsedPercent() const;
     std::int64_t totalVexoMemraVirtualCapacityBytes() const;
-    /// The sibling's capacity plus the larger of swap total and swap used.
     std::int64_t totalVirtualAllocatedBytes() const;
-    /// Swap used + pool and sparse-disk space used + RAM disks (a RAM disk counts as fully used).
+    /// Swap used plus the pools' and sparse disks' space on disk plus the RAM disks (fully used).
     std::int64_t totalVirtualUsedBytes() const;
-    /// Used / allocated × 100, clamped to 0..100; 0 when nothing is allocated.
     double virtualUsedPercent() const;
-    /// Physical memory plus everything allocated beyond it.
     std::int64_t totalEffectiveMemoryCapacityBytes() const;
+    std::int64_t totalEffectiveUsedBytes() const;
+    /// "0 B" without capacity, else "<used> / <allocated>" in byte texts.
+    std::string virtualSpaceUsageText() const;
+    /// Short token for the menu bar and HUD: "2.5G", "150G", "400M", "0G", or the capacity.
+    std::string compactVirtualUsedToken() const;
+    /// The sources in use joined with " + ": "Pool …", "vDisk …", "RAMDisk …", "Swap …".
+    std::string compactBadgeText() const;
 
     bool operator==(const VexoVirtualMemorySummary&) const = default;
 };
