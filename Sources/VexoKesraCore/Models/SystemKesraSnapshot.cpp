@@ -2,8 +2,8 @@
 
 namespace vexo {
 
-std::optional<double> SystemKesraSnapshot::systemWatts() const {
-    if (const std::optional<double> headline = power.headlineWatts()) return headline;
+std::optional<double> SystemKesraSnapshot::systemPowerWatts() const {
+    if (auto watts = power.headlineWatts()) return watts;
     return battery.systemLoadWatts;
 }
 

@@ -56,11 +56,12 @@ struct SystemKesraSnapshot {
     std::vector<ProcessNetworkEntry> topNetworkProcesses{};
     SystemHealthReport healthReport{};
 
+    /// The machine's power figure in watts: the power readings' headline figure, else the
+    /// battery's system load; absent when neither exists.
+    std::optional<double> systemPowerWatts() const;
+
     /// A snapshot built wholly from the parts' placeholders, stamped `timestamp`.
     static SystemKesraSnapshot placeholder(Date timestamp = std::chrono::system_clock::now());
-
-    /// The machine's power draw: `power.headlineWatts()`, else the battery's system load.
-    std::optional<double> systemWatts() const;
 
     bool operator==(const SystemKesraSnapshot&) const = default;
 };

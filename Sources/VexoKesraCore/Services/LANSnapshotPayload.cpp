@@ -138,7 +138,7 @@ std::string LANTelemetryServer::buildJSON(const HardwareProfile& profile, const 
         p.integer("ssdHealthPercent", std::clamp<std::int64_t>(100 - s.disk.smart.percentageUsed, 0, 100));
         p.number("ssdTBWritten", s.disk.smart.totalBytesWritten / 1e12, 1);
     }
-    p.number("systemWatts", s.systemWatts(), 1);
+    p.number("systemWatts", s.systemPowerWatts(), 1);
     p.number("gpuWatts", s.power.gpuWatts, 1);
 
     Payload fans = Payload::array();
