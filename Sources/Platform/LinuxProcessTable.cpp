@@ -16,6 +16,16 @@ namespace vexo::platform {
 namespace {
 
 constexpr std::size_t kDescriptorReserve = 64;
+// Room for processes that start between two listings, so they are kept from their first read.
+constexpr std::size_t kNewProcessRoom = 256;
+constexpr std::uint64_t kPFKernelThread = 0x00200000;  // PF_KTHREAD in the flags of `stat`
+
+/// The soft descriptor limit; "unlimited" reads as a very large number.
+std::uint64_t softDescriptorLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    return limit.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<std::uint64_t>(limit.rlim_cur);
+}
 constexpr std::size_t kStatBufferSize = 2048;
 constexpr std::size_t kIOBufferSize = 1024;
 constexpr std::size_t kPathBufferSize = 4096;
@@ -57,13 +67,7 @@ LinuxProcessTable::LinuxProcessTable(SysRoot root) : root_(std::move(root)) {
     if (ticks <= 0) ticks = 100;
     timebase_.numerator = std::max<std::uint64_t>(1, 1'000'000'000ULL / static_cast<std::uint64_t>(ticks));
     timebase_.denominator = 1;
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        const std::size_t half = static_cast<std::size_t>(limit.rlim_cur / 2);
-        budget_ = half > kDescriptorReserve ? std::min(half - kDescriptorReserve, kMaxCachedDescriptors) : 0;
-    } else {
-        budget_ = kMaxCachedDescriptors;
-    }
+    fitBudget(0);
     listing_.resize(64 * 1024);
 }
 
@@ -103,6 +107,18 @@ bool LinuxProcessTable::mayCache() const {
     return openCount_ < budget_;
 }
 
+void LinuxProcessTable::fitBudget(std::size_t processCount) {
+    const std::uint64_t limit = softDescriptorLimit();
+    if (limit != knownLimit_) {
+        knownLimit_ = limit;
+        ceiling_ = SIZE_MAX;
+    }
+    const std::uint64_t half = limit / 2;
+    const std::uint64_t allowed = half > kDescriptorReserve ? half - kDescriptorReserve : 0;
+    const std::uint64_t wanted = 2 * static_cast<std::uint64_t>(processCount) + kNewProcessRoom;
+    budget_ = static_cast<std::size_t>(std::min({wanted, allowed, static_cast<std::uint64_t>(ceiling_)}));
+}
+
 bool LinuxProcessTable::listAllPids(std::vector<std::int32_t>& pids) {
     pids.clear();
     if (procFd_ < 0) return false;
@@ -134,6 +150,7 @@ bool LinuxProcessTable::listAllPids(std::vector<std::int32_t>& pids) {
         return false;
     }
     std::sort(pids.begin(), pids.end());
+    if (2 * pids.size() > budget_ || 2 * pids.size() + 2 * kNewProcessRoom < budget_) fitBudget(pids.size());
 
     // Forget the processes that are gone; keep the others' open files.
     std::size_t kept = 0;
@@ -178,6 +195,7 @@ long LinuxProcessTable::readCached(std::int32_t pid, const char* name, int& fd, 
     if (opened < 0 && isOutOfDescriptors(errno)) {
         releaseAll();
         budget_ /= 2;
+        ceiling_ = budget_;
         opened = ::openat(procFd_, path, O_RDONLY | O_CLOEXEC);
     }
     if (opened < 0) return -1;
@@ -199,9 +217,14 @@ std::optional<ProcessTable::TaskInfo> LinuxProcessTable::parseStat(std::string_v
     const auto close = text.rfind(')');
     if (close == std::string_view::npos) return std::nullopt;
     text.remove_prefix(close + 1);
-    // Fields from 3 (state) on; utime is field 14, stime 15, num_threads 20, rss 24.
+    // Fields from 3 (state) on; flags is field 9, utime 14, stime 15, num_threads 20, rss 24.
     if (!skipField(text)) return std::nullopt;  // 3 state
-    for (int field = 4; field < 14; ++field) {
+    for (int field = 4; field < 9; ++field) {
+        if (!skipField(text)) return std::nullopt;
+    }
+    std::uint64_t flags = 0;
+    if (!nextUInt(text, flags)) return std::nullopt;
+    for (int field = 10; field < 14; ++field) {
         if (!skipField(text)) return std::nullopt;
     }
     std::uint64_t utime = 0;
@@ -224,6 +247,7 @@ std::optional<ProcessTable::TaskInfo> LinuxProcessTable::parseStat(std::string_v
     info.totalUserTime = utime;
     info.totalSystemTime = stime;
     info.threadCount = static_cast<std::int32_t>(std::min<std::uint64_t>(threads, INT32_MAX));
+    info.isKernelThread = (flags & kPFKernelThread) != 0;
     if (startTime != nullptr) *startTime = started;
     return info;
 }

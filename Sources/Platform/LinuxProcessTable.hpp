@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,24 +16,25 @@ namespace vexo::platform {
 /// Process information from procfs under a root directory:
 /// - the identifiers are the numeric entries of `/proc`, in ascending order;
 /// - task figures come from `/proc/<pid>/stat` (utime and stime in clock ticks, num_threads,
-///   rss in pages); the timebase is 10^9 / CLK_TCK over 1;
+///   rss in pages, the PF_KTHREAD flag); the timebase is 10^9 / CLK_TCK over 1;
 /// - disk bytes are read_bytes and write_bytes of `/proc/<pid>/io`; Linux has no idle wake-up
 ///   counter, so that one is always 0;
 /// - the path is the target of `/proc/<pid>/exe`, the short name `/proc/<pid>/comm`.
 ///
 /// Sampling reads `stat` and `io` of every process on every pass, so the table keeps those files
 /// open between calls and re-reads them from offset 0 (one system call instead of three).
-/// Descriptors are closed as soon as their process leaves the listing. At most
-/// `descriptorBudget()` stay open: half the soft descriptor limit less a reserve, capped at
-/// `kMaxCachedDescriptors`; when the process runs out of descriptors the table closes all of
-/// its own and halves its budget. Counters that were unreadable (another user's process, or a
+/// Descriptors are closed as soon as their process leaves the listing. The budget of kept
+/// descriptors follows the process count (two per process and some room for new ones), up to
+/// half the soft descriptor limit less a reserve; the limit is read again when the processes
+/// outgrow the budget, so a program that raises it at start (`DescriptorLimit`) keeps every file
+/// open. Each kept file pins about 4.4 KiB of kernel memory (its 4 KiB read buffer, the open
+/// file and its reader state), some 28 MiB at 3,200 processes. When the process runs out of
+/// descriptors the table closes all of its own and halves its budget. Counters that were unreadable (another user's process, or a
 /// kernel without I/O accounting) are not asked for again while that process lives. The path and
 /// short name of a process seen by `taskInfo` are read once and kept until its start time or the
 /// name in its `stat` changes (an exec).
 class LinuxProcessTable final : public ProcessTable {
 public:
-    static constexpr std::size_t kMaxCachedDescriptors = 2048;
-
     explicit LinuxProcessTable(SysRoot root = SysRoot());
     ~LinuxProcessTable() override;
     LinuxProcessTable(const LinuxProcessTable&) = delete;
@@ -78,6 +80,8 @@ private:
     void closeEntry(Entry& entry);
     void releaseAll();
     bool mayCache() const;
+    /// Lets the budget follow `processCount` within the descriptor limit.
+    void fitBudget(std::size_t processCount);
 
     SysRoot root_;
     int procFd_ = -1;
@@ -87,6 +91,9 @@ private:
     std::vector<Entry> entries_;  // sorted by pid
     std::size_t openCount_ = 0;
     std::size_t budget_ = 0;
+    // The budget after running out of descriptors: it only grows again when the limit does.
+    std::size_t ceiling_ = SIZE_MAX;
+    std::uint64_t knownLimit_ = 0;
     std::vector<char> listing_;
 };
 

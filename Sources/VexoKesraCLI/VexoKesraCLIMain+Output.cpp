@@ -215,13 +215,8 @@ void VexoKesraCLIMain::printHealth(const SystemHealthReport& report, bool asJSON
 void VexoKesraCLIMain::runWatch(SystemKesraEngine& engine, const SystemKesraEngine::SampleOptions& options,
                                 const HardwareProfile& profile, TemperatureUnit unit, bool json, bool prometheus,
                                 double interval, std::ostream& out, const std::function<void(double)>& sleep) {
-    // Listing every process is most of what a sample costs. After the first repetition the
-    // process lists are refreshed at most every few seconds, as the application does while a
-    // window is open; every other figure is read for every repetition.
-    SystemKesraEngine::SampleOptions later = options;
-    later.minProcessRefreshSeconds = std::max(options.minProcessRefreshSeconds, watchProcessRefreshSeconds);
-    for (bool first = true;; first = false) {
-        const SystemKesraSnapshot snapshot = engine.sample(first ? options : later, unit);
+    for (;;) {
+        const SystemKesraSnapshot snapshot = engine.sample(options, unit);
         if (json) {
             emitJSON(profile, snapshot, out);
         } else if (prometheus) {

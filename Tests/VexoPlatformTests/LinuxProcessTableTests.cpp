@@ -32,6 +32,10 @@ TEST(LinuxProcessTable, ReadsAFixtureTree) {
     ASSERT_TRUE(content);
     EXPECT_EQ(*content, (ProcessTable::TaskInfo{51200 * pageSize(), 1200, 300, 27}));
     EXPECT_FALSE(table.taskInfo(7));
+    // A kernel thread carries PF_KTHREAD in its flags.
+    const auto worker = table.taskInfo(42);
+    ASSERT_TRUE(worker);
+    EXPECT_TRUE(worker->isKernelThread);
 
     EXPECT_EQ(table.resourceUsage(1), (ProcessTable::ResourceUsage{4'096'000, 2'048'000, 0}));
     EXPECT_FALSE(table.resourceUsage(301));  // no counters file
