@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ProcessCrowd.hpp"
 #include "Platform/DescriptorLimit.hpp"
+#include "ProcessCrowd.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 

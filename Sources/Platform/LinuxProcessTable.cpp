@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace vexo::platform {
 
@@ -51,9 +52,17 @@ bool nextUInt(std::string_view& text, std::uint64_t& value) {
 bool skipField(std::string_view& text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     if (text.empty()) return false;
-    const auto end = text.find(' ');
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
+    const void* end = std::memchr(text.data(), ' ', text.size());
+    text = end == nullptr ? std::string_view{}
+                          : text.substr(static_cast<std::size_t>(static_cast<const char*>(end) - text.data()));
     return true;
+}
+
+/// Where the name in a `stat` text ends: its last ')' (the name itself may hold parentheses).
+std::size_t nameEnd(std::string_view text) {
+    const void* close = ::memrchr(text.data(), ')', text.size());
+    return close == nullptr ? std::string_view::npos
+                            : static_cast<std::size_t>(static_cast<const char*>(close) - text.data());
 }
 
 }  // namespace
@@ -97,6 +106,11 @@ void LinuxProcessTable::closeEntry(Entry& entry) {
     }
     entry.statFd = -1;
     entry.ioFd = -1;
+}
+
+void LinuxProcessTable::forgetTexts(Entry& entry) {
+    if (entry.hasTexts) texts_.erase(entry.pid);
+    entry.hasTexts = false;
 }
 
 void LinuxProcessTable::releaseAll() {
@@ -155,28 +169,44 @@ bool LinuxProcessTable::listAllPids(std::vector<std::int32_t>& pids) {
     // Forget the processes that are gone; keep the others' open files.
     std::size_t kept = 0;
     auto listed = pids.begin();
-    for (auto& entry : entries_) {
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        Entry& entry = entries_[index];
         listed = std::lower_bound(listed, pids.end(), entry.pid);
         if (listed != pids.end() && *listed == entry.pid) {
-            entries_[kept++] = std::move(entry);
+            if (kept != index) entries_[kept] = entry;
+            ++kept;
         } else {
             closeEntry(entry);
+            forgetTexts(entry);
         }
     }
     entries_.resize(kept);
+    cursor_ = 0;
     return true;
 }
 
+std::vector<LinuxProcessTable::Entry>::iterator LinuxProcessTable::position(std::int32_t pid) {
+    // The same process again (task figures, then counters), or the next one of the listing.
+    for (std::size_t index = cursor_; index < entries_.size() && index < cursor_ + 2; ++index) {
+        if (entries_[index].pid == pid) {
+            cursor_ = index;
+            return entries_.begin() + static_cast<std::ptrdiff_t>(index);
+        }
+    }
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), pid,
+                                     [](const Entry& entry, std::int32_t value) { return entry.pid < value; });
+    cursor_ = static_cast<std::size_t>(it - entries_.begin());
+    return it;
+}
+
 LinuxProcessTable::Entry* LinuxProcessTable::entryFor(std::int32_t pid) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), pid,
-                               [](const Entry& entry, std::int32_t value) { return entry.pid < value; });
+    auto it = position(pid);
     if (it == entries_.end() || it->pid != pid) it = entries_.insert(it, Entry{pid});
     return &*it;
 }
 
 LinuxProcessTable::Entry* LinuxProcessTable::existingEntry(std::int32_t pid) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), pid,
-                               [](const Entry& entry, std::int32_t value) { return entry.pid < value; });
+    const auto it = position(pid);
     return it == entries_.end() || it->pid != pid ? nullptr : &*it;
 }
 
@@ -214,7 +244,7 @@ long LinuxProcessTable::readCached(std::int32_t pid, const char* name, int& fd, 
 std::optional<ProcessTable::TaskInfo> LinuxProcessTable::parseStat(std::string_view text, std::uint64_t pageSize,
                                                                    std::uint64_t* startTime) {
     // The name may hold spaces and parentheses: the fields start after the last ')'.
-    const auto close = text.rfind(')');
+    const auto close = nameEnd(text);
     if (close == std::string_view::npos) return std::nullopt;
     text.remove_prefix(close + 1);
     // Fields from 3 (state) on; flags is field 9, utime 14, stime 15, num_threads 20, rss 24.
@@ -284,12 +314,12 @@ std::optional<ProcessTable::TaskInfo> LinuxProcessTable::taskInfo(std::int32_t p
     auto info = parseStat(text, pageSize_, &startTime);
     if (!info) return info;
     const auto open = text.find('(');
-    const auto close = text.rfind(')');  // found: parseStat needs it
+    const auto close = nameEnd(text);  // found: parseStat needs it
     const std::string_view statName = open < close ? text.substr(open + 1, close - open - 1) : std::string_view{};
-    if (startTime != entry->startTime || statName != entry->statName) {
-        entry->statName.assign(statName);
-        entry->path.reset();
-        entry->name.reset();
+    const std::size_t nameHash = std::hash<std::string_view>{}(statName);
+    if (startTime != entry->startTime || nameHash != entry->statNameHash) {
+        entry->statNameHash = nameHash;
+        forgetTexts(*entry);
     }
     if (startTime != entry->startTime) {
         // A new process under this identifier (or the first sight of it): forget what was known
@@ -325,13 +355,17 @@ std::string LinuxProcessTable::executablePath(std::int32_t pid) {
     if (procFd_ < 0 || pid <= 0) return {};
     std::lock_guard lock(mutex_);
     Entry* entry = existingEntry(pid);
-    if (entry != nullptr && entry->path) return *entry->path;
+    Texts* texts = entry != nullptr && entry->hasTexts ? &texts_[pid] : nullptr;
+    if (texts != nullptr && texts->path) return *texts->path;
     char path[64];
     procPath(path, sizeof path, pid, "exe");
     char buffer[kPathBufferSize];
     const ssize_t n = ::readlinkat(procFd_, path, buffer, sizeof buffer);
     std::string result = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-    if (entry != nullptr) entry->path = result;  // also "none" (a kernel thread, another user's process)
+    if (entry != nullptr) {  // also "none" (a kernel thread, another user's process)
+        texts_[pid].path = result;
+        entry->hasTexts = true;
+    }
     return result;
 }
 
@@ -339,7 +373,8 @@ std::string LinuxProcessTable::shortName(std::int32_t pid) {
     if (procFd_ < 0 || pid <= 0) return {};
     std::lock_guard lock(mutex_);
     Entry* entry = existingEntry(pid);
-    if (entry != nullptr && entry->name) return *entry->name;
+    Texts* texts = entry != nullptr && entry->hasTexts ? &texts_[pid] : nullptr;
+    if (texts != nullptr && texts->name) return *texts->name;
     char path[64];
     procPath(path, sizeof path, pid, "comm");
     const int fd = ::openat(procFd_, path, O_RDONLY | O_CLOEXEC);
@@ -351,7 +386,10 @@ std::string LinuxProcessTable::shortName(std::int32_t pid) {
     std::string_view name(buffer, static_cast<std::size_t>(n));
     if (!name.empty() && name.back() == '\n') name.remove_suffix(1);
     std::string result(name);
-    if (entry != nullptr) entry->name = result;
+    if (entry != nullptr) {
+        texts_[pid].name = result;
+        entry->hasTexts = true;
+    }
     return result;
 }
 

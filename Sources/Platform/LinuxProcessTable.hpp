@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/ProcessTable.hpp"
@@ -29,10 +30,10 @@ namespace vexo::platform {
 /// outgrow the budget, so a program that raises it at start (`DescriptorLimit`) keeps every file
 /// open. Each kept file pins about 4.4 KiB of kernel memory (its 4 KiB read buffer, the open
 /// file and its reader state), some 28 MiB at 3,200 processes. When the process runs out of
-/// descriptors the table closes all of its own and halves its budget. Counters that were unreadable (another user's process, or a
-/// kernel without I/O accounting) are not asked for again while that process lives. The path and
-/// short name of a process seen by `taskInfo` are read once and kept until its start time or the
-/// name in its `stat` changes (an exec).
+/// descriptors the table closes all of its own and halves its budget. Counters that were unreadable (another user's
+/// process, or a kernel without I/O accounting) are not asked for again while that process lives. The path and short
+/// name of a process seen by `taskInfo` are read once and kept until its start time or the name in its `stat` changes
+/// (an exec).
 class LinuxProcessTable final : public ProcessTable {
 public:
     explicit LinuxProcessTable(SysRoot root = SysRoot());
@@ -59,21 +60,30 @@ public:
 
 private:
     enum class IOState : std::uint8_t { unknown, open, unreadable };
+    /// One per listed process, kept small: a pass touches every one of them.
     struct Entry {
         std::int32_t pid = 0;
         int statFd = -1;
         int ioFd = -1;
         IOState io = IOState::unknown;
+        bool hasTexts = false;  // an entry in `texts_`
         std::uint64_t startTime = 0;
-        // The name in `stat`, and the path and short name as last read. An exec changes the name
-        // in `stat`, so the kept texts stay valid while start time and name stay the same.
-        std::string statName{};
-        std::optional<std::string> path{};
-        std::optional<std::string> name{};
+        // A hash of the name in `stat`. An exec changes that name, so the kept texts stay valid
+        // while start time and name stay the same.
+        std::size_t statNameHash = 0;
+    };
+    /// The path and short name as last read, for the few processes that were ranked.
+    struct Texts {
+        std::optional<std::string> path;
+        std::optional<std::string> name;
     };
 
     Entry* entryFor(std::int32_t pid);
     Entry* existingEntry(std::int32_t pid);
+    /// Where `pid` is or belongs in `entries_`; looks next to the last one first, since a pass
+    /// asks for the processes in the listing's order.
+    std::vector<Entry>::iterator position(std::int32_t pid);
+    void forgetTexts(Entry& entry);
     /// Reads `name` of `pid` through the cached descriptor `fd` (opening or re-opening it).
     /// Returns the byte count, or -1 with errno set.
     long readCached(std::int32_t pid, const char* name, int& fd, char* buffer, std::size_t size);
@@ -89,6 +99,8 @@ private:
     Timebase timebase_;
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;  // sorted by pid
+    std::size_t cursor_ = 0;      // index of the entry asked for last
+    std::unordered_map<std::int32_t, Texts> texts_;
     std::size_t openCount_ = 0;
     std::size_t budget_ = 0;
     // The budget after running out of descriptors: it only grows again when the limit does.
