@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/LinuxProcessTable.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"

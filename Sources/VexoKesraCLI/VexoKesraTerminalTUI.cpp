@@ -10,8 +10,8 @@
 #include <ctime>
 #include <optional>
 
-#include "Platform/UTF8.hpp"
-#include "Platform/UTF8Decoder.hpp"
+#include "VexoKit/Text/UTF8.hpp"
+#include "VexoKit/Text/UTF8Decoder.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/Graphemes.hpp"
@@ -65,7 +65,7 @@ std::string printable(std::string_view text) {
     if (plain) return std::string(text);
 
     const std::string valid =
-        platform::UTF8::isValid(text) ? std::string(text) : platform::UTF8Decoder::decodeReplacing(text);
+        UTF8::isValid(text) ? std::string(text) : UTF8Decoder::decodeReplacing(text);
     std::string out;
     out.reserve(valid.size());
     for (std::size_t i = 0; i < valid.size(); ++i) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <sstream>
 
-#include "Platform/FakeSMCUserClient.hpp"
-#include "Platform/PkexecElevationRunner.hpp"
+#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
+#include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
@@ -271,7 +271,7 @@ TEST(SetChargeCommand, HardwareFailures) {
 /// Runs the built tool directly (/usr/bin/env stands in for the elevation) and collects its
 /// streams and status.
 platform::ElevationRunner::Outcome runTool(const std::vector<std::string>& args) {
-    platform::PkexecElevationRunner runner("/usr/bin/env");
+    platform::LinuxElevationRunner runner("/usr/bin/env");
     return runner.run(VEXO_CLI_PATH, args);
 }
 
@@ -298,7 +298,7 @@ TEST(HardwareCommandsTool, ElevatedRoadsSpeakTheToolsLanguage) {
     if (smc.readDouble("FNum") || smc.detectChargeControlCapability() != ChargeControlCapability::coachOnly) {
         GTEST_SKIP() << "this machine has controllable fans or a charge register";
     }
-    platform::PkexecElevationRunner runner("/usr/bin/env");
+    platform::LinuxElevationRunner runner("/usr/bin/env");
     try {
         FanControlService::applyElevated(54.5, runner, std::filesystem::path(VEXO_CLI_PATH));
         ADD_FAILURE() << "no error";

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "Platform/FakeIORegistry.hpp"
-#include "Platform/FakeIOReport.hpp"
-#include "Platform/LinuxIORegistry.hpp"
-#include "Platform/LinuxIOReport.hpp"
-#include "Platform/LinuxPowerManagerProperties.hpp"
+#include "Platform/IORegistry/FakeIORegistry.hpp"
+#include "Platform/IOReport/FakeIOReport.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/IOReport/LinuxIOReport.hpp"
+#include "Platform/IORegistry/LinuxPowerManagerProperties.hpp"
 #include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
 #include "Support/FixtureCopy.hpp"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/FakeHostStatistics.hpp"
-#include "Platform/FakeMachineFacts.hpp"
-#include "Platform/LinuxHostStatistics.hpp"
+#include "Platform/HostStatistics/FakeHostStatistics.hpp"
+#include "Platform/MachineFacts/FakeMachineFacts.hpp"
+#include "Platform/HostStatistics/LinuxHostStatistics.hpp"
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 
 namespace vexo {

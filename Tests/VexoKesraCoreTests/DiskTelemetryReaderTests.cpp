@@ -4,6 +4,11 @@
 
 #include "VexoKesraCore/Readers/DiskTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/NVMeSmartReader.hpp"
+#include "Platform/BlockStorageDrivers/FakeBlockStorageDrivers.hpp"
+#include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
+#include "Platform/MountedVolumes/FakeMountedVolumes.hpp"
+#include "Platform/NVMeSmartDevices/FakeNVMeSmartDevices.hpp"
+#include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
 
 namespace vexo {
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "Platform/FakeIORegistry.hpp"
-#include "Platform/FakeMetalDeviceProvider.hpp"
-#include "Platform/LinuxIORegistry.hpp"
+#include "Platform/IORegistry/FakeIORegistry.hpp"
+#include "Platform/MetalDeviceProvider/FakeMetalDeviceProvider.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
 #include "VexoKesraCore/Readers/GPUTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/MetalMemoryReader.hpp"
 

@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "Platform/FakeMachineFacts.hpp"
-#include "Platform/LinuxMachineFacts.hpp"
+#include "Platform/MachineFacts/FakeMachineFacts.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 
 namespace vexo {

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "Platform/FakeMachineFacts.hpp"
-#include "Platform/FakeVirtualMemoryStatistics.hpp"
-#include "Platform/LinuxVirtualMemoryStatistics.hpp"
+#include "Platform/MachineFacts/FakeMachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/FakeVirtualMemoryStatistics.hpp"
+#include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
 #include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"
 
 namespace vexo {

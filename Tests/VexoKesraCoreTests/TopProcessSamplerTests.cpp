@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "Platform/FakeProcessTable.hpp"
-#include "Platform/LinuxProcessTable.hpp"
+#include "Platform/ProcessTable/FakeProcessTable.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraCore/Readers/TopProcessSampler.hpp"
 
 namespace vexo {

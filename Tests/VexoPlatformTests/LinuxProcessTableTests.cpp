@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/LinuxProcessTable.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 
 namespace vexo::platform {
 namespace {

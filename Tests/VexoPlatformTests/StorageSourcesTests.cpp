@@ -2,9 +2,12 @@
 
 #include <map>
 
-#include "Platform/BlockStorageDrivers.hpp"
-#include "Platform/MountedVolumes.hpp"
-#include "Platform/NVMeSmartDevices.hpp"
+#include "Platform/BlockStorageDrivers/BlockStorageDrivers.hpp"
+#include "Platform/MountedVolumes/MountedVolumes.hpp"
+#include "Platform/NVMeSmartDevices/NVMeSmartDevices.hpp"
+#include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
+#include "Platform/MountedVolumes/LinuxMountedVolumes.hpp"
+#include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
 
 namespace vexo::platform {
 namespace {

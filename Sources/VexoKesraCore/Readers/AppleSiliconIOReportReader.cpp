@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Platform/LinuxIORegistry.hpp"
-#include "Platform/LinuxIOReport.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/IOReport/LinuxIOReport.hpp"
 
 namespace vexo {
 

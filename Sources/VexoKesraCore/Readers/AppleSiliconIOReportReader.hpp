@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/IORegistry.hpp"
-#include "Platform/IOReport.hpp"
-#include "Platform/RegistryValue.hpp"
-#include "Platform/SysRoot.hpp"
+#include "Platform/IORegistry/IORegistry.hpp"
+#include "Platform/IOReport/IOReport.hpp"
+#include "Platform/IORegistry/RegistryValue.hpp"
+#include "Platform/Support/SysRoot.hpp"
 #include "VexoKesraCore/Models/SiliconClockPowerSnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Platform/LinuxIORegistry.hpp"
-#include "Platform/LinuxPowerSources.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/PowerSources/LinuxPowerSources.hpp"
 
 namespace vexo {
 

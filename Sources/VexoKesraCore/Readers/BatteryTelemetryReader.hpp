@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Platform/IORegistry.hpp"
-#include "Platform/PowerSources.hpp"
-#include "Platform/SysRoot.hpp"
+#include "Platform/IORegistry/IORegistry.hpp"
+#include "Platform/PowerSources/PowerSources.hpp"
+#include "Platform/Support/SysRoot.hpp"
 #include "VexoKesraCore/Models/BatterySnapshot.hpp"
 
 namespace vexo {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Platform/LinuxHostStatistics.hpp"
-#include "Platform/LinuxMachineFacts.hpp"
+#include "Platform/HostStatistics/LinuxHostStatistics.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 
 namespace vexo {

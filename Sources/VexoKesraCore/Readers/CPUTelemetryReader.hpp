@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/HostStatistics.hpp"
-#include "Platform/MachineFacts.hpp"
+#include "Platform/HostStatistics/HostStatistics.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Models/CPUSnapshot.hpp"
 
 namespace vexo {

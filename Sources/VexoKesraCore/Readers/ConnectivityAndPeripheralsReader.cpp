@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "Platform/LinuxPeripheralBatterySource.hpp"
-#include "Platform/LinuxWiFiClient.hpp"
+#include "Platform/PeripheralBatterySource/LinuxPeripheralBatterySource.hpp"
+#include "Platform/WiFiClient/LinuxWiFiClient.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 
 namespace vexo {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/PeripheralBatterySource.hpp"
-#include "Platform/WiFiClient.hpp"
+#include "Platform/PeripheralBatterySource/PeripheralBatterySource.hpp"
+#include "Platform/WiFiClient/WiFiClient.hpp"
 #include "VexoKesraCore/Models/PeripheralBatteryEntry.hpp"
 #include "VexoKesraCore/Models/WiFiSignalSnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"

@@ -1,4 +1,7 @@
 #include "VexoKesraCore/Readers/DiskTelemetryReader.hpp"
+#include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
+#include "Platform/MountedVolumes/LinuxMountedVolumes.hpp"
+#include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/BlockStorageDrivers.hpp"
-#include "Platform/MountedVolumes.hpp"
+#include "Platform/BlockStorageDrivers/BlockStorageDrivers.hpp"
+#include "Platform/MountedVolumes/MountedVolumes.hpp"
 #include "VexoKesraCore/Models/DiskSnapshot.hpp"
 #include "VexoKesraCore/Models/VolumeUsageEntry.hpp"
 #include "VexoKesraCore/Readers/NVMeSmartReader.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Platform/LinuxDisplayConfiguration.hpp"
+#include "Platform/DisplayConfiguration/LinuxDisplayConfiguration.hpp"
 
 namespace vexo {
 

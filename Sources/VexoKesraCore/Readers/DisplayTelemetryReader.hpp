@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Platform/DisplayConfiguration.hpp"
-#include "Platform/SysRoot.hpp"
+#include "Platform/DisplayConfiguration/DisplayConfiguration.hpp"
+#include "Platform/Support/SysRoot.hpp"
 #include "VexoKesraCore/Models/DisplayRefreshSnapshot.hpp"
 
 namespace vexo {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/LinuxIORegistry.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
 
 namespace vexo {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Platform/IORegistry.hpp"
-#include "Platform/SysRoot.hpp"
+#include "Platform/IORegistry/IORegistry.hpp"
+#include "Platform/Support/SysRoot.hpp"
 #include "VexoKesraCore/Models/GPUSnapshot.hpp"
 
 namespace vexo {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "Platform/LinuxHIDTemperatureServices.hpp"
+#include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 
 namespace vexo {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/HIDTemperatureServices.hpp"
+#include "Platform/HIDTemperatureServices/HIDTemperatureServices.hpp"
 #include "VexoKesraCore/Models/ThermalSensorReading.hpp"
 
 namespace vexo {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "Platform/LinuxMachineFacts.hpp"
-#include "Platform/UTF8Decoder.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "VexoKit/Text/UTF8Decoder.hpp"
 
 namespace vexo {
 
@@ -56,7 +56,7 @@ std::optional<std::string> HardwareProfileReader::sysctlString(const platform::M
     if (!raw || raw->empty()) return std::nullopt;
     std::string_view bytes = *raw;
     if (const auto zero = bytes.find('\0'); zero != std::string_view::npos) bytes = bytes.substr(0, zero);
-    return trimmedWhiteSpace(platform::UTF8Decoder::decodeReplacing(bytes));
+    return trimmedWhiteSpace(UTF8Decoder::decodeReplacing(bytes));
 }
 
 std::optional<std::int64_t> HardwareProfileReader::sysctlInt64(const platform::MachineFacts& facts,

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/MachineFacts.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 

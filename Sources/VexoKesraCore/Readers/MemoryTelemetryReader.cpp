@@ -4,8 +4,8 @@
 #include <chrono>
 #include <limits>
 
-#include "Platform/LinuxMachineFacts.hpp"
-#include "Platform/LinuxVirtualMemoryStatistics.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
 
 namespace vexo {
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <optional>
 
-#include "Platform/MachineFacts.hpp"
-#include "Platform/VirtualMemoryStatistics.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/VirtualMemoryStatistics.hpp"
 #include "VexoKesraCore/Models/MemorySnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 

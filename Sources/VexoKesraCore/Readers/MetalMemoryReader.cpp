@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "Platform/LinuxMetalDeviceProvider.hpp"
+#include "Platform/MetalDeviceProvider/LinuxMetalDeviceProvider.hpp"
 
 namespace vexo {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Platform/MetalDeviceProvider.hpp"
+#include "Platform/MetalDeviceProvider/MetalDeviceProvider.hpp"
 #include "VexoKesraCore/Models/GPUSnapshot.hpp"
 #include "VexoKesraCore/Models/MemorySnapshot.hpp"
 #include "VexoKesraCore/Models/MetalMemorySnapshot.hpp"

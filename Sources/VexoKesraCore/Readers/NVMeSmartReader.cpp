@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "VexoKesraCore/Readers/ReaderText.hpp"
+#include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
 
 namespace vexo {
 

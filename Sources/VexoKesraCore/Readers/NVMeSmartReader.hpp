@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/NVMeSmartDevices.hpp"
+#include "Platform/NVMeSmartDevices/NVMeSmartDevices.hpp"
 #include "VexoKesraCore/Models/NVMeSmartSnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 

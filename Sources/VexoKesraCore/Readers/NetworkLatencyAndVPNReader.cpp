@@ -7,9 +7,9 @@
 #include <set>
 #include <string_view>
 
-#include "Platform/LinuxNetworkInterfaceSource.hpp"
-#include "Platform/LinuxTCPHandshakeProbe.hpp"
-#include "Platform/UTF8.hpp"
+#include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
+#include "Platform/TCPHandshakeProbe/LinuxTCPHandshakeProbe.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 
@@ -139,7 +139,7 @@ std::pair<std::optional<std::string>, std::vector<std::string>> NetworkLatencyAn
 
 std::vector<std::string> NetworkLatencyAndVPNReader::readDNSServers() const {
     const auto text = root_.readText("etc/resolv.conf", 256 * 1024);
-    if (!text || !platform::UTF8::isValid(*text)) return {};
+    if (!text || !UTF8::isValid(*text)) return {};
 
     std::vector<std::string> servers;
     std::string_view rest = *text;

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/NetworkInterfaceSource.hpp"
-#include "Platform/SysRoot.hpp"
-#include "Platform/TCPHandshakeProbe.hpp"
+#include "Platform/NetworkInterfaceSource/NetworkInterfaceSource.hpp"
+#include "Platform/Support/SysRoot.hpp"
+#include "Platform/TCPHandshakeProbe/TCPHandshakeProbe.hpp"
 #include "VexoKesraCore/Models/NetworkLatencySnapshot.hpp"
 
 namespace vexo {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/LinuxNetworkInterfaceSource.hpp"
+#include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
 
 namespace vexo {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "Platform/NetworkInterfaceSource.hpp"
+#include "Platform/NetworkInterfaceSource/NetworkInterfaceSource.hpp"
 #include "VexoKesraCore/Models/NetworkSnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 

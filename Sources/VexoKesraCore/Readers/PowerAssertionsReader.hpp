@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/PowerAssertionSource.hpp"
+#include "Platform/PowerAssertionSource/PowerAssertionSource.hpp"
 #include "VexoKesraCore/Models/PowerAssertionEntry.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 

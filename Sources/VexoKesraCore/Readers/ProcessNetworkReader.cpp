@@ -6,7 +6,7 @@
 #include <iterator>
 #include <limits>
 
-#include "Platform/SpawnNettopRunner.hpp"
+#include "Platform/NettopRunner/LinuxNettopRunner.hpp"
 
 namespace vexo {
 namespace {
@@ -79,7 +79,7 @@ void mergeSort(std::vector<ProcessNetworkEntry>& items) {
 
 }  // namespace
 
-ProcessNetworkReader::ProcessNetworkReader() : ProcessNetworkReader(std::make_shared<platform::SpawnNettopRunner>()) {}
+ProcessNetworkReader::ProcessNetworkReader() : ProcessNetworkReader(std::make_shared<platform::LinuxNettopRunner>()) {}
 
 ProcessNetworkReader::ProcessNetworkReader(std::shared_ptr<platform::NettopRunner> runner, MonotonicClock clock)
     : runner_(std::move(runner)), clock_(std::move(clock)) {}

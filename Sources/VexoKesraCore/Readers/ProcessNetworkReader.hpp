@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/NettopRunner.hpp"
+#include "Platform/NettopRunner/NettopRunner.hpp"
 #include "VexoKesraCore/Models/ProcessNetworkEntry.hpp"
 
 namespace vexo {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Platform/LinuxSMCUserClient.hpp"
+#include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
 
 namespace vexo {
 namespace {

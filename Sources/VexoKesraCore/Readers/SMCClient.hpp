@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/SMCUserClient.hpp"
+#include "Platform/SMCUserClient/SMCUserClient.hpp"
 #include "VexoKesraCore/Models/BatteryCellBalanceSnapshot.hpp"
 #include "VexoKesraCore/Models/ChargeControlCapability.hpp"
 

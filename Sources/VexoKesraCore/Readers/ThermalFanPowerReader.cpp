@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "Platform/LinuxThermalStateSource.hpp"
+#include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
 
 namespace vexo {
 namespace {

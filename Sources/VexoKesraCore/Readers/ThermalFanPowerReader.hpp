@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/ThermalStateSource.hpp"
+#include "Platform/ThermalStateSource/ThermalStateSource.hpp"
 #include "VexoKesraCore/Models/PowerSnapshot.hpp"
 #include "VexoKesraCore/Models/ThermalSnapshot.hpp"
 #include "VexoKesraCore/Readers/HIDThermalReader.hpp"

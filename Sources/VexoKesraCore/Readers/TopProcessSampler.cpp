@@ -6,8 +6,8 @@
 #include <iterator>
 #include <limits>
 
-#include "Platform/LinuxProcessTable.hpp"
-#include "Platform/UTF8Decoder.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "VexoKit/Text/UTF8Decoder.hpp"
 #include "VexoKesraCore/Readers/StableMergeSort.hpp"
 
 namespace vexo {
@@ -85,13 +85,13 @@ TopProcessSampler::TopProcessSampler(std::shared_ptr<platform::ProcessTable> tab
 
 std::pair<std::string, std::string> TopProcessSampler::resolveNameAndPath(std::int32_t pid) {
     const std::string rawPath = table_->executablePath(pid);
-    std::string path = rawPath.empty() ? std::string() : platform::UTF8Decoder::decodeReplacing(rawPath);
+    std::string path = rawPath.empty() ? std::string() : UTF8Decoder::decodeReplacing(rawPath);
     if (!path.empty()) {
         std::string name = lastPathComponent(path);
         if (!name.empty()) return {std::move(name), std::move(path)};
     }
     const std::string rawName = table_->shortName(pid);
-    std::string name = rawName.empty() ? std::string() : platform::UTF8Decoder::decodeReplacing(rawName);
+    std::string name = rawName.empty() ? std::string() : UTF8Decoder::decodeReplacing(rawName);
     return {std::move(name), std::move(path)};
 }
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/ProcessTable.hpp"
+#include "Platform/ProcessTable/ProcessTable.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 

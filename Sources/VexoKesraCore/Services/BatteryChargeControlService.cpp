@@ -4,8 +4,8 @@
 #include <limits>
 #include <system_error>
 
-#include "Platform/PkexecElevationRunner.hpp"
-#include "Platform/UTF8.hpp"
+#include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
@@ -95,7 +95,7 @@ std::vector<std::string> BatteryChargeControlService::elevatedArguments(ChargeCo
 BatteryChargeControlService::ElevationResult BatteryChargeControlService::applyWithElevation(
     ChargeControlAction action, std::optional<std::int64_t> limitPercent,
     const std::optional<std::filesystem::path>& helperPath) {
-    platform::PkexecElevationRunner runner;
+    platform::LinuxElevationRunner runner;
     return applyWithElevation(
         action, limitPercent, helperPath, [] { return std::make_unique<SMCClient>(); }, runner);
 }
@@ -130,11 +130,11 @@ BatteryChargeControlService::ElevationResult BatteryChargeControlService::applyW
                                   std::system_category().message(outcome.startError));
     }
     if (outcome.exitStatus == 0) {
-        if (!platform::UTF8::isValid(outcome.standardOutput)) return std::string("OK");
+        if (!UTF8::isValid(outcome.standardOutput)) return std::string("OK");
         return std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardOutput));
     }
     // An unreadable or empty reason would leave the user with nothing to read.
-    std::string reason = platform::UTF8::isValid(outcome.standardError) ? std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardError)) : "";
+    std::string reason = UTF8::isValid(outcome.standardError) ? std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardError)) : "";
     if (reason.empty()) reason = "Authorization canceled or SMC write failed.";
     return ChargeControlError::chargeControl(outcome.exitStatus, std::move(reason));
 }

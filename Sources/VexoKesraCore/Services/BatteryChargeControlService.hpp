@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "Platform/ElevationRunner.hpp"
+#include "Platform/ElevationRunner/ElevationRunner.hpp"
 #include "VexoKesraCore/Models/BatterySnapshot.hpp"
 #include "VexoKesraCore/Models/ChargeControlCapability.hpp"
 #include "VexoKesraCore/Models/HardwareChargeLimitSettings.hpp"

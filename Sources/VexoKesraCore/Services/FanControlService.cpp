@@ -8,8 +8,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "Platform/PkexecElevationRunner.hpp"
-#include "Platform/UTF8.hpp"
+#include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 
 namespace vexo {
@@ -79,7 +79,7 @@ std::vector<std::string> FanControlService::elevatedArguments(std::optional<doub
 }
 
 void FanControlService::applyElevated(std::optional<double> percent) {
-    platform::PkexecElevationRunner runner;
+    platform::LinuxElevationRunner runner;
     applyElevated(percent, runner, locateCLIHelper());
 }
 
@@ -100,7 +100,7 @@ void FanControlService::applyElevated(std::optional<double> percent, platform::E
     if (outcome.exitStatus == platform::ElevationRunner::exitStatusCancelled) {
         throw FanControlError::authorizationCanceled();
     }
-    const std::string text = platform::UTF8::isValid(outcome.standardError) ? outcome.standardError : std::string();
+    const std::string text = UTF8::isValid(outcome.standardError) ? outcome.standardError : std::string();
     throw FanControlError::writeFailed(std::string(ReaderText::trimWhitespaceAndNewlines(text)));
 }
 

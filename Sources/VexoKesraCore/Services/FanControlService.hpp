@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ElevationRunner.hpp"
+#include "Platform/ElevationRunner/ElevationRunner.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
 #include "VexoKesraCore/Services/FanControlError.hpp"
 
