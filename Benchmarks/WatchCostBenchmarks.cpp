@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/DescriptorLimit.hpp"
+#include "Platform/ProcessTable/DescriptorLimit.hpp"
 #include "ProcessCrowd.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"

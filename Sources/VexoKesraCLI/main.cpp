@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/DescriptorLimit.hpp"
+#include "Platform/ProcessTable/DescriptorLimit.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 
 int main(int argc, char** argv) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "Platform/FakeProcessTable.hpp"
-#include "Platform/LinuxProcessTable.hpp"
+#include "Platform/ProcessTable/FakeProcessTable.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
 
 extern char** environ;

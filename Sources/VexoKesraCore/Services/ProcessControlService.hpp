@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/ProcessTable.hpp"
+#include "Platform/ProcessTable/ProcessTable.hpp"
 #include "VexoKesraCore/Services/ProcessControlAction.hpp"
 #include "VexoKesraCore/Services/ProcessControlError.hpp"
 

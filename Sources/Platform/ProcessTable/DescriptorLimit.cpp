@@ -1,4 +1,4 @@
-#include "Platform/DescriptorLimit.hpp"
+#include "Platform/ProcessTable/DescriptorLimit.hpp"
 
 #include <sys/resource.h>
 
