@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
@@ -56,7 +58,7 @@ std::size_t processCount() {
 
 void TopProcessSamplerSample(benchmark::State& state) {
     const ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
-    vexo::TopProcessSampler sampler;
+    vexo::TopProcessSampler sampler(std::make_shared<vexo::platform::LinuxProcessTable>());
     // Sample times 3 s apart, as the engine's process refresh, so every pass computes rates.
     auto now = std::chrono::system_clock::now();
     sampler.sample(8, now);
@@ -76,7 +78,7 @@ BENCHMARK(TopProcessSamplerSample)->Arg(200)->Arg(1000)->Unit(benchmark::kMicros
 void TopProcessSamplerFirstPass(benchmark::State& state) {
     const ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        vexo::TopProcessSampler sampler;
+        vexo::TopProcessSampler sampler(std::make_shared<vexo::platform::LinuxProcessTable>());
         benchmark::DoNotOptimize(sampler.sample(8, std::chrono::system_clock::now()));
     }
 }
@@ -106,9 +108,11 @@ BENCHMARK(ProcessTablePass)
     ->Unit(benchmark::kMicrosecond);
 
 void CPUAndMemoryReaders(benchmark::State& state) {
-    const auto profile = vexo::HardwareProfileReader::read();
-    vexo::CPUTelemetryReader cpu(profile.performanceCores, profile.efficiencyCores);
-    vexo::MemoryTelemetryReader memory;
+    const auto machine = vexo::LinuxMachine::facilities();
+    const auto profile = vexo::HardwareProfileReader::read(*machine.machineFacts);
+    vexo::CPUTelemetryReader cpu(profile.performanceCores, profile.efficiencyCores, machine.hostStatistics,
+                                 machine.machineFacts);
+    vexo::MemoryTelemetryReader memory(machine.virtualMemory, machine.machineFacts);
     for (auto _ : state) {
         const auto now = std::chrono::system_clock::now();
         benchmark::DoNotOptimize(cpu.sample());
@@ -118,7 +122,8 @@ void CPUAndMemoryReaders(benchmark::State& state) {
 BENCHMARK(CPUAndMemoryReaders)->Unit(benchmark::kMicrosecond);
 
 void HardwareProfileRead(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(vexo::HardwareProfileReader::read());
+    const vexo::platform::LinuxMachineFacts facts;
+    for (auto _ : state) benchmark::DoNotOptimize(vexo::HardwareProfileReader::read(facts));
 }
 BENCHMARK(HardwareProfileRead)->Unit(benchmark::kMicrosecond);
 

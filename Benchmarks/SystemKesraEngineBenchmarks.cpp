@@ -11,6 +11,9 @@
 #include <chrono>
 #include <vector>
 
+#include "VexoKesraCore/Machine/SystemReaders.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
 
@@ -60,8 +63,9 @@ void EngineSampleWithProcesses(benchmark::State& state) {
     // every pass ranks the processes with real rates.
     auto wall = std::chrono::system_clock::now();
     auto monotonic = std::chrono::steady_clock::now();
-    const auto profile = vexo::HardwareProfileReader::read();
-    SystemKesraEngine engine(profile, SystemKesraEngine::makeSystemReaders(profile),
+    const auto machine = vexo::LinuxMachine::facilities();
+    const auto profile = vexo::HardwareProfileReader::read(*machine.machineFacts);
+    SystemKesraEngine engine(profile, vexo::SystemReaders::make(machine, profile, SystemKesraEngine::Clock::system()),
                              SystemKesraEngine::Clock{
                                  .wall = [&wall] { return wall += std::chrono::seconds(3); },
                                  .monotonic = [&monotonic] { return monotonic += std::chrono::seconds(3); },

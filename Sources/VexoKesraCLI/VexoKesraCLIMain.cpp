@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Machine/SystemReaders.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
@@ -58,14 +61,28 @@ const std::string& VexoKesraCLIMain::usageText() {
 }
 
 VexoKesraCLIMain::Environment VexoKesraCLIMain::Environment::system() {
+    // One machine for the whole run, built on first use: "--help" and "--version" open nothing.
+    auto built = std::make_shared<std::optional<MachineFacilities>>();
+    auto machine = [built]() -> const MachineFacilities& {
+        if (!*built) built->emplace(LinuxMachine::facilities());
+        return **built;
+    };
+    auto smc = [machine] { return machine().smc; };
     return Environment{
-        .readHardwareProfile = [] { return HardwareProfileReader::read(); },
-        .makeEngine = [](const HardwareProfile& profile) { return std::make_unique<SystemKesraEngine>(profile); },
+        .readHardwareProfile = [machine] { return HardwareProfileReader::read(*machine().machineFacts); },
+        .makeEngine =
+            [machine](const HardwareProfile& profile) {
+                const SystemKesraEngine::Clock clock = SystemKesraEngine::Clock::system();
+                return std::make_unique<SystemKesraEngine>(profile, SystemReaders::make(machine(), profile, clock),
+                                                           clock);
+            },
         .sleep = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
         .runDashboard = [](SystemKesraEngine& engine, TemperatureUnit unit,
                            double interval) { VexoKesraCLIMain::runDashboard(engine, unit, interval); },
-        .setFan = &VexoKesraCLIMain::handleSetFan,
-        .setCharge = &VexoKesraCLIMain::handleSetCharge,
+        .setFan = [smc](const std::vector<std::string>& args, std::ostream& out,
+                        std::ostream& err) { return handleSetFanWithSMC(args, out, err, smc); },
+        .setCharge = [smc](const std::vector<std::string>& args, std::ostream& out,
+                           std::ostream& err) { return handleSetChargeWithSMC(args, out, err, smc); },
     };
 }
 

@@ -61,11 +61,9 @@ public:
     static SystemKesraEngine::SampleOptions sampleOptions(bool healthRequested);
 
     // Hardware commands (own source file). Each takes the arguments after its option and
-    // returns the exit status; messages go to `err`, the success line to `out`.
-    // Both write this machine's SMC; the "WithSMC" forms write through the clients `makeSMC` makes.
-    static int handleSetFan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-    static int handleSetCharge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-    using SMCFactory = std::function<std::unique_ptr<SMCClient>()>;
+    // returns the exit status; messages go to `err`, the success line to `out`. Both write
+    // through the client `makeSMC` hands out (the machine's shared one in `Environment::system`).
+    using SMCFactory = std::function<std::shared_ptr<SMCClient>()>;
     static int handleSetFanWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                                    const SMCFactory& makeSMC);
     static int handleSetChargeWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -6,6 +6,7 @@
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
@@ -246,7 +247,8 @@ TEST(CLIEntry, HardwareCommandsComeBeforeSampling) {
 
 TEST(CLIEntry, HardwareCommandsOnAMachineWithoutControllableHardware) {
     // These run the real commands: only where nothing could be written.
-    SMCClient smc;
+    const auto machine = LinuxMachine::facilities();
+    SMCClient& smc = *machine.smc;
     if (smc.readDouble("FNum") || smc.detectChargeControlCapability() != ChargeControlCapability::coachOnly) {
         GTEST_SKIP() << "this machine has controllable fans or a charge register";
     }

@@ -10,6 +10,7 @@
 #include "VexoKesraCore/Readers/SMCClient.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 
 namespace vexo {
 namespace {
@@ -284,7 +285,7 @@ TEST(HardwareCommandsTool, ChargeLimitOutOfRangeIsAUsageError) {
 
 TEST(HardwareCommandsTool, FanAutoWithoutFansFailsWithStatusOne) {
     // Only on a machine whose SMC stand-in reports no fans: elsewhere the command would write.
-    if (SMCClient().readDouble("FNum")) GTEST_SKIP() << "this machine has controllable fans";
+    if (LinuxMachine::facilities().smc->readDouble("FNum")) GTEST_SKIP() << "this machine has controllable fans";
     const auto outcome = runTool({"--set-fan", "auto"});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.standardOutput, "");
@@ -294,7 +295,8 @@ TEST(HardwareCommandsTool, FanAutoWithoutFansFailsWithStatusOne) {
 // The application's elevated road against the real tool, with /usr/bin/env in place of pkexec:
 // the arguments it builds are ones the tool accepts, and the tool's failure comes back intact.
 TEST(HardwareCommandsTool, ElevatedRoadsSpeakTheToolsLanguage) {
-    SMCClient smc;
+    const auto machine = LinuxMachine::facilities();
+    SMCClient& smc = *machine.smc;
     if (smc.readDouble("FNum") || smc.detectChargeControlCapability() != ChargeControlCapability::coachOnly) {
         GTEST_SKIP() << "this machine has controllable fans or a charge register";
     }

@@ -9,6 +9,7 @@
 #include "Platform/MachineFacts/FakeMachineFacts.hpp"
 #include "Platform/HostStatistics/LinuxHostStatistics.hpp"
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 
 namespace vexo {
 namespace {
@@ -259,7 +260,8 @@ TEST(CPUTelemetryReader, ReadsAHybridTreeThroughTheLinuxBackend) {
 }
 
 TEST(CPUTelemetryReader, ReadsThisMachine) {
-    CPUTelemetryReader reader(0, 0);
+    const auto machine = LinuxMachine::facilities();
+    CPUTelemetryReader reader(0, 0, machine.hostStatistics, machine.machineFacts);
     reader.sample();
     const auto snapshot = reader.sample();
     EXPECT_EQ(static_cast<long>(snapshot.perCore.size()), ::sysconf(_SC_NPROCESSORS_ONLN));

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Platform/IORegistry/LinuxIORegistry.hpp"
-#include "Platform/IOReport/LinuxIOReport.hpp"
-
 namespace vexo {
 
 namespace {
@@ -42,10 +39,6 @@ struct PowerSum {
 };
 
 }  // namespace
-
-AppleSiliconIOReportReader::AppleSiliconIOReportReader(const platform::SysRoot& root)
-    : AppleSiliconIOReportReader(std::make_shared<platform::LinuxIOReport>(root),
-                                 std::make_shared<platform::LinuxIORegistry>(root)) {}
 
 AppleSiliconIOReportReader::AppleSiliconIOReportReader(std::shared_ptr<platform::IOReport> report,
                                                        std::shared_ptr<const platform::IORegistry> registry)

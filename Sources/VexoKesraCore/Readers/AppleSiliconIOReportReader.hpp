@@ -24,8 +24,6 @@ namespace vexo {
 /// takes one raw sample and measures against the previous one.
 class AppleSiliconIOReportReader {
 public:
-    /// Reads sysfs under `root` (this machine's by default).
-    explicit AppleSiliconIOReportReader(const platform::SysRoot& root = platform::SysRoot());
     AppleSiliconIOReportReader(std::shared_ptr<platform::IOReport> report,
                                std::shared_ptr<const platform::IORegistry> registry);
 

@@ -22,8 +22,6 @@ public:
     static constexpr double wifiRefreshSeconds = 5;
     static constexpr double peripheralRefreshSeconds = 15;
 
-    /// Reads the system's Wi-Fi interface and power-supply devices.
-    ConnectivityAndPeripheralsReader();
     ConnectivityAndPeripheralsReader(std::shared_ptr<platform::WiFiClient> wifi,
                                      std::shared_ptr<platform::PeripheralBatterySource> peripherals);
 

@@ -1,7 +1,4 @@
 #include "VexoKesraCore/Readers/DiskTelemetryReader.hpp"
-#include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
-#include "Platform/MountedVolumes/LinuxMountedVolumes.hpp"
-#include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -17,11 +14,6 @@ double rate(std::uint64_t now, std::uint64_t before, double elapsed) {
 }
 
 }  // namespace
-
-DiskTelemetryReader::DiskTelemetryReader()
-    : DiskTelemetryReader(std::make_shared<platform::LinuxBlockStorageDrivers>(),
-                          std::make_shared<platform::LinuxMountedVolumes>(),
-                          std::make_shared<platform::LinuxNVMeSmartDevices>()) {}
 
 DiskTelemetryReader::DiskTelemetryReader(std::shared_ptr<platform::BlockStorageDrivers> drivers,
                                          std::shared_ptr<platform::MountedVolumes> volumes,

@@ -17,8 +17,6 @@ namespace vexo {
 /// that fails every read returns nothing, for the reader's whole life.
 class HIDThermalReader {
 public:
-    /// A reader of this machine's temperature services (the Linux stand-in at "/").
-    HIDThermalReader();
     explicit HIDThermalReader(std::shared_ptr<platform::HIDTemperatureServices> services);
     HIDThermalReader(const HIDThermalReader&) = delete;
     HIDThermalReader& operator=(const HIDThermalReader&) = delete;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
 #include "VexoKit/Text/UTF8Decoder.hpp"
 
 namespace vexo {
@@ -64,10 +63,6 @@ std::optional<std::int64_t> HardwareProfileReader::sysctlInt64(const platform::M
     return facts.sysctlInt64(name);
 }
 
-HardwareProfile HardwareProfileReader::read() {
-    return read(platform::LinuxMachineFacts());
-}
-
 HardwareProfile HardwareProfileReader::read(const platform::MachineFacts& facts) {
     HardwareProfile profile;
     profile.modelName = sysctlString(facts, "hw.model").value_or("Mac");
@@ -83,10 +78,6 @@ HardwareProfile HardwareProfileReader::read(const platform::MachineFacts& facts)
     profile.isAppleSilicon = lowercased(profile.architecture).find("arm") != std::string::npos ||
                              lowercased(profile.chipName).find("apple") != std::string::npos;
     return profile;
-}
-
-double HardwareProfileReader::readUptimeSeconds() {
-    return readUptimeSeconds(platform::LinuxMachineFacts(), std::chrono::system_clock::now());
 }
 
 double HardwareProfileReader::readUptimeSeconds(const platform::MachineFacts& facts, Date now) {

@@ -16,8 +16,6 @@ namespace vexo {
 /// previous call (measured between the callers' `now` values).
 class MemoryTelemetryReader {
 public:
-    /// Reads this machine.
-    MemoryTelemetryReader();
     MemoryTelemetryReader(std::shared_ptr<platform::VirtualMemoryStatistics> statistics,
                           std::shared_ptr<platform::MachineFacts> facts);
 

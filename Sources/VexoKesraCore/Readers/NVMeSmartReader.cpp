@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "VexoKesraCore/Readers/ReaderText.hpp"
-#include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
 
 namespace vexo {
 
@@ -17,8 +16,6 @@ std::uint64_t low64(const platform::NVMeSmartDevices::LogPage& page, std::size_t
 }
 
 }  // namespace
-
-NVMeSmartReader::NVMeSmartReader() : NVMeSmartReader(std::make_shared<platform::LinuxNVMeSmartDevices>()) {}
 
 NVMeSmartReader::NVMeSmartReader(std::shared_ptr<platform::NVMeSmartDevices> devices)
     : devices_(std::move(devices)), cachedSnapshot_(NVMeSmartSnapshot::unavailable()) {}

@@ -14,8 +14,6 @@ namespace vexo {
 /// Health log of the primary NVMe drive, served from a 15-second cache.
 class NVMeSmartReader {
 public:
-    /// Reads the machine's drives.
-    NVMeSmartReader();
     explicit NVMeSmartReader(std::shared_ptr<platform::NVMeSmartDevices> devices);
 
     /// The cached record while it is younger than 15 s of caller time, else a fresh read.

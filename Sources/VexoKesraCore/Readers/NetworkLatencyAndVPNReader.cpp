@@ -7,8 +7,6 @@
 #include <set>
 #include <string_view>
 
-#include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
-#include "Platform/TCPHandshakeProbe/LinuxTCPHandshakeProbe.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
@@ -25,11 +23,6 @@ bool isHostCharacter(char c) {
 }
 
 }  // namespace
-
-NetworkLatencyAndVPNReader::NetworkLatencyAndVPNReader()
-    : NetworkLatencyAndVPNReader(std::make_shared<platform::LinuxNetworkInterfaceSource>(),
-                                 std::make_shared<platform::LinuxTCPHandshakeProbe>(), platform::SysRoot("/"),
-                                 [] { return std::chrono::steady_clock::now(); }) {}
 
 NetworkLatencyAndVPNReader::NetworkLatencyAndVPNReader(std::shared_ptr<platform::NetworkInterfaceSource> interfaces,
                                                        std::shared_ptr<platform::TCPHandshakeProbe> probe,

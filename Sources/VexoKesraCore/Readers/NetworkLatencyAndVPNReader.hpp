@@ -25,8 +25,6 @@ public:
 
     static constexpr std::size_t maxHistory = 24;
 
-    /// Probes for real, reads the system's interfaces and "/etc/resolv.conf".
-    NetworkLatencyAndVPNReader();
     NetworkLatencyAndVPNReader(std::shared_ptr<platform::NetworkInterfaceSource> interfaces,
                                std::shared_ptr<platform::TCPHandshakeProbe> probe, platform::SysRoot root,
                                MonotonicClock clock);

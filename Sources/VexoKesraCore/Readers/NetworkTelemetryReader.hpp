@@ -16,8 +16,6 @@ namespace vexo {
 /// interface list gives a zero record and leaves the state alone.
 class NetworkTelemetryReader {
 public:
-    /// Reads the system's interfaces.
-    NetworkTelemetryReader();
     explicit NetworkTelemetryReader(std::shared_ptr<platform::NetworkInterfaceSource> source);
 
     /// Rates are measured against the previous call's `now`; 0.05 s or less since then gives rates of 0.

@@ -33,9 +33,8 @@ public:
         bool operator==(const KeyDescription&) const = default;
     };
 
-    /// `thermalState` defaults to this machine's (the Linux stand-in at "/").
     ThermalFanPowerReader(std::shared_ptr<SMCClient> smc, std::shared_ptr<HIDThermalReader> hid,
-                          std::shared_ptr<platform::ThermalStateSource> thermalState = nullptr);
+                          std::shared_ptr<platform::ThermalStateSource> thermalState);
 
     /// One reading: a full sweep reads every discovered temperature key and the HID sensors; a
     /// quick sweep the first four CPU and two GPU keys plus the pinned sensors ("smc:KEY"/"hid:…").

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <limits>
 
-#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKit/Text/UTF8Decoder.hpp"
 #include "VexoKesraCore/Readers/StableMergeSort.hpp"
 
@@ -73,8 +72,6 @@ bool energyBefore(const TopProcessEntry& a, const TopProcessEntry& b) {
 }
 
 }  // namespace
-
-TopProcessSampler::TopProcessSampler() : TopProcessSampler(std::make_shared<platform::LinuxProcessTable>()) {}
 
 TopProcessSampler::TopProcessSampler(std::shared_ptr<platform::ProcessTable> table)
     : table_(std::move(table)), prevSamples_(std::make_shared<const SampleMap>()) {

@@ -25,8 +25,6 @@ public:
         bool operator==(const SampleResult&) const = default;
     };
 
-    /// Reads this machine's processes.
-    TopProcessSampler();
     explicit TopProcessSampler(std::shared_ptr<platform::ProcessTable> table);
 
     /// At most `limit` entries per list; `now` is the sample time rates are measured between.

@@ -4,7 +4,6 @@
 #include <limits>
 #include <system_error>
 
-#include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
@@ -64,12 +63,6 @@ ChargeControlDecision BatteryChargeControlService::evaluateDecision(const Hardwa
 }
 
 ChargeControlCapability BatteryChargeControlService::applyDirect(ChargeControlAction action,
-                                                                 std::optional<std::int64_t> limitPercent) {
-    SMCClient smc;
-    return applyDirect(action, limitPercent, smc);
-}
-
-ChargeControlCapability BatteryChargeControlService::applyDirect(ChargeControlAction action,
                                                                  std::optional<std::int64_t> limitPercent,
                                                                  SMCClient& smc) {
     const auto result = smc.setHardwareCharging(action == ChargeControlAction::pause, narrowed(limitPercent));
@@ -94,10 +87,9 @@ std::vector<std::string> BatteryChargeControlService::elevatedArguments(ChargeCo
 
 BatteryChargeControlService::ElevationResult BatteryChargeControlService::applyWithElevation(
     ChargeControlAction action, std::optional<std::int64_t> limitPercent,
-    const std::optional<std::filesystem::path>& helperPath) {
-    platform::LinuxElevationRunner runner;
+    const std::optional<std::filesystem::path>& helperPath, const MachineFacilities& machine) {
     return applyWithElevation(
-        action, limitPercent, helperPath, [] { return std::make_unique<SMCClient>(); }, runner);
+        action, limitPercent, helperPath, [&machine] { return machine.smc; }, *machine.elevation);
 }
 
 BatteryChargeControlService::ElevationResult BatteryChargeControlService::applyWithElevation(

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 
@@ -78,9 +77,8 @@ std::vector<std::string> FanControlService::elevatedArguments(std::optional<doub
     return {"--set-fan", "percent", std::to_string(static_cast<int>(limited))};
 }
 
-void FanControlService::applyElevated(std::optional<double> percent) {
-    platform::LinuxElevationRunner runner;
-    applyElevated(percent, runner, locateCLIHelper());
+void FanControlService::applyElevated(std::optional<double> percent, const MachineFacilities& machine) {
+    applyElevated(percent, *machine.elevation, locateCLIHelper());
 }
 
 void FanControlService::applyElevated(std::optional<double> percent, platform::ElevationRunner& runner,

@@ -5,22 +5,6 @@
 #include <utility>
 
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
-#include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
-#include "VexoKesraCore/Readers/BatteryTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/ConnectivityAndPeripheralsReader.hpp"
-#include "VexoKesraCore/Readers/DiskTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/DisplayTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/GPUTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/HIDThermalReader.hpp"
-#include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/MetalMemoryReader.hpp"
-#include "VexoKesraCore/Readers/NetworkLatencyAndVPNReader.hpp"
-#include "VexoKesraCore/Readers/NetworkTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/PowerAssertionsReader.hpp"
-#include "VexoKesraCore/Readers/ProcessNetworkReader.hpp"
-#include "VexoKesraCore/Readers/SMCClient.hpp"
-#include "VexoKesraCore/Readers/TopProcessSampler.hpp"
 #include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
 
 namespace vexo {
@@ -103,79 +87,6 @@ SystemKesraEngine::Clock SystemKesraEngine::Clock::system() {
         .monotonic = [] { return std::chrono::steady_clock::now(); },
     };
 }
-
-SystemKesraEngine::Readers SystemKesraEngine::makeSystemReaders(const HardwareProfile& profile) {
-    Readers readers;
-
-    auto cpuReader = std::make_shared<CPUTelemetryReader>(std::max<std::int64_t>(profile.performanceCores, 0),
-                                                          std::max<std::int64_t>(profile.efficiencyCores, 0));
-    readers.cpu = [cpuReader] { return cpuReader->sample(); };
-
-    auto memoryReader = std::make_shared<MemoryTelemetryReader>();
-    readers.memory = [memoryReader](const SampleTime& now) { return memoryReader->sample(now.wall); };
-
-    auto gpuReader = std::make_shared<GPUTelemetryReader>();
-    readers.gpu = [gpuReader] { return gpuReader->sample(); };
-
-    auto metalMemoryReader = std::make_shared<MetalMemoryReader>();
-    readers.metalMemory = [metalMemoryReader](const GPUSnapshot& gpu, const MemorySnapshot& memory) {
-        return metalMemoryReader->sample(gpu, memory);
-    };
-
-    auto thermalPowerReader =
-        std::make_shared<ThermalFanPowerReader>(std::make_shared<SMCClient>(), std::make_shared<HIDThermalReader>());
-    readers.thermalPower = [thermalPowerReader](bool fullSensorSweep, bool includeFans, bool includePower,
-                                                const std::vector<std::string>& pinnedSensorIDs) {
-        return thermalPowerReader->sample(fullSensorSweep, includeFans, includePower, pinnedSensorIDs);
-    };
-
-    // A second SMC connection of the engine's own, for the battery cells only.
-    auto smcClient = std::make_shared<SMCClient>();
-    readers.batteryCells = [smcClient] { return smcClient->readBatteryCellsAndChargeState(); };
-
-    auto siliconReader = std::make_shared<AppleSiliconIOReportReader>();
-    readers.silicon = [siliconReader](const SampleTime& now) { return siliconReader->sample(now.wall); };
-
-    auto batteryReader = std::make_shared<BatteryTelemetryReader>();
-    readers.battery = [batteryReader] { return batteryReader->sample(); };
-
-    auto diskReader = std::make_shared<DiskTelemetryReader>();
-    readers.disk = [diskReader](const SampleTime& now) { return diskReader->sample(now.wall); };
-
-    auto networkReader = std::make_shared<NetworkTelemetryReader>();
-    readers.network = [networkReader](const SampleTime& now) { return networkReader->sample(now.wall); };
-
-    auto processNetworkReader = std::make_shared<ProcessNetworkReader>();
-    readers.processNetwork = [processNetworkReader](std::int64_t limit, double minRefreshSeconds) {
-        return processNetworkReader->sample(limit, minRefreshSeconds);
-    };
-
-    auto latencyReader = std::make_shared<NetworkLatencyAndVPNReader>();
-    readers.latency = [latencyReader](const std::string& targetHost, bool pingEnabled, double minRefreshSeconds) {
-        return latencyReader->sample(targetHost, pingEnabled, minRefreshSeconds);
-    };
-
-    auto connectivityReader = std::make_shared<ConnectivityAndPeripheralsReader>();
-    readers.wifi = [connectivityReader](const SampleTime& now) { return connectivityReader->sampleWiFi(now.wall); };
-    readers.peripherals = [connectivityReader](const SampleTime& now) {
-        return connectivityReader->samplePeripherals(now.wall);
-    };
-
-    auto powerAssertionsReader = std::make_shared<PowerAssertionsReader>();
-    readers.powerAssertions = [powerAssertionsReader] { return powerAssertionsReader->sample(); };
-
-    auto processSampler = std::make_shared<TopProcessSampler>();
-    readers.topProcesses = [processSampler](std::int64_t limit, const SampleTime& now) {
-        return processSampler->sample(limit, now.wall);
-    };
-
-    readers.displays = [] { return DisplayTelemetryReader::sampleCoreGraphics(); };
-
-    return readers;
-}
-
-SystemKesraEngine::SystemKesraEngine(HardwareProfile hardwareProfile)
-    : SystemKesraEngine(hardwareProfile, makeSystemReaders(hardwareProfile), Clock::system()) {}
 
 SystemKesraEngine::SystemKesraEngine(HardwareProfile hardwareProfile, Readers readers, Clock clock)
     : hardwareProfile_(std::move(hardwareProfile)),

@@ -99,13 +99,7 @@ public:
         std::function<std::vector<DisplayRefreshSnapshot>()> displays;
     };
 
-    /// The readers of this machine, created in the engine's fixed order; each callable owns
-    /// its reader.
-    static Readers makeSystemReaders(const HardwareProfile& profile);
-
-    /// An engine over this machine's readers and the system clocks.
-    explicit SystemKesraEngine(HardwareProfile hardwareProfile);
-    /// An engine over the given readers and clock.
+    /// An engine over the given readers (`SystemReaders::make` wires a machine's) and clock.
     SystemKesraEngine(HardwareProfile hardwareProfile, Readers readers, Clock clock);
 
     SystemKesraEngine(const SystemKesraEngine&) = delete;
