@@ -20,6 +20,8 @@
 #include "Platform/ProcessTable/DescriptorLimit.hpp"
 #include "ProcessCrowd.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Machine/SystemReaders.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 
 namespace {
@@ -126,8 +128,9 @@ void WatchJSONRepetition(benchmark::State& state) {
     // One repetition a second, as `--watch 1`; the latency probe stays off (no traffic).
     auto wall = std::chrono::system_clock::now();
     auto monotonic = std::chrono::steady_clock::now();
-    const auto profile = vexo::HardwareProfileReader::read();
-    SystemKesraEngine engine(profile, SystemKesraEngine::makeSystemReaders(profile),
+    const auto machine = vexo::LinuxMachine::facilities();
+    const auto profile = vexo::HardwareProfileReader::read(*machine.machineFacts);
+    SystemKesraEngine engine(profile, vexo::SystemReaders::make(machine, profile, SystemKesraEngine::Clock::system()),
                              SystemKesraEngine::Clock{
                                  .wall = [&wall] { return wall += std::chrono::seconds(1); },
                                  .monotonic = [&monotonic] { return monotonic += std::chrono::seconds(1); },

@@ -4,6 +4,7 @@
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
+#include "VexoKit/Text/TerminalText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
@@ -75,8 +76,10 @@ void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const System
                                     TemperatureUnit unit, std::ostream& out) {
     std::string text;
     text.reserve(1024);
+    // Names from outside (processes, sleep blockers, sensors, the host's texts) reach the
+    // terminal as printable text only: each line is made safe as a whole.
     auto line = [&text](std::string_view l) {
-        text += l;
+        text += TerminalText::printable(l);
         text += '\n';
     };
 
@@ -202,12 +205,16 @@ void VexoKesraCLIMain::printHealth(const SystemHealthReport& report, bool asJSON
         printJSON(out, [&] { return JSONCoder<SystemHealthReport>::encode(report); });
         return;
     }
-    std::string text = "VexoKesra Health: " + std::to_string(report.score) + "/100 (" + report.statusEN + ")\n";
+    // Insights name processes: every line is made safe for the terminal, as in the summary.
+    std::string text =
+        TerminalText::printable("VexoKesra Health: " + std::to_string(report.score) + "/100 (" + report.statusEN + ")");
+    text += '\n';
     for (const DiagnosticInsight& insight : report.insights) {
         std::string severity(rawValue(insight.severity));
         std::transform(severity.begin(), severity.end(), severity.begin(),
                        [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
-        text += "  [" + severity + "] " + insight.titleEN + " — " + insight.detailEN + "\n";
+        text += TerminalText::printable("  [" + severity + "] " + insight.titleEN + " — " + insight.detailEN);
+        text += '\n';
     }
     out << text;
 }
