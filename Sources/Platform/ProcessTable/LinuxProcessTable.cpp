@@ -41,20 +41,36 @@ bool isOutOfDescriptors(int error) {
     return error == EMFILE || error == ENFILE;
 }
 
+// The two scanners below run for some 60 fields of every process on every pass: plain loops,
+// no library call per field.
+
+/// Reads the decimal number after the spaces at the start of `text`; false when there is none or
+/// it does not fit 64 bits.
 bool nextUInt(std::string_view& text, std::uint64_t& value) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || ptr == text.data()) return false;
-    text.remove_prefix(static_cast<std::size_t>(ptr - text.data()));
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ') ++p;
+    const char* const digits = p;
+    std::uint64_t number = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+        const auto digit = static_cast<std::uint64_t>(*p - '0');
+        if (number > (UINT64_MAX - digit) / 10) return false;
+        number = number * 10 + digit;
+    }
+    if (p == digits) return false;
+    value = number;
+    text.remove_prefix(static_cast<std::size_t>(p - text.data()));
     return true;
 }
 
+/// Skips the spaces and the field at the start of `text`; false when no field is left.
 bool skipField(std::string_view& text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    if (text.empty()) return false;
-    const void* end = std::memchr(text.data(), ' ', text.size());
-    text = end == nullptr ? std::string_view{}
-                          : text.substr(static_cast<std::size_t>(static_cast<const char*>(end) - text.data()));
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ') ++p;
+    if (p == end) return false;
+    while (p != end && *p != ' ') ++p;
+    text.remove_prefix(static_cast<std::size_t>(p - text.data()));
     return true;
 }
 
