@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "Platform/TCPHandshakeProbe/FakeTCPHandshakeProbe.hpp"
 #include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
+#include "Platform/TCPHandshakeProbe/FakeTCPHandshakeProbe.hpp"
 #include "VexoKesraCore/Readers/NetworkLatencyAndVPNReader.hpp"
 #include "VexoKesraCore/Readers/NetworkTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/ProcessNetworkReader.hpp"

@@ -8,9 +8,9 @@
 
 #include "ProcessCrowd.hpp"
 
-#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "Platform/MachineFacts/LinuxMachineFacts.hpp"
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"

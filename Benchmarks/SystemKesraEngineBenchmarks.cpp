@@ -6,9 +6,9 @@
 
 #include "ProcessCrowd.hpp"
 
-#include "VexoKesraCore/Machine/SystemReaders.hpp"
-#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "Platform/MachineFacts/MachineFacts.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Machine/SystemReaders.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
 

@@ -6,10 +6,10 @@
 #include <ostream>
 #include <thread>
 
-#include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Machine/SystemReaders.hpp"
+#include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
@@ -22,8 +22,7 @@ bool contains(const std::vector<std::string>& args, std::string_view option) {
 }
 
 /// The arguments after the first `option`, or nothing when the option is not given.
-std::optional<std::vector<std::string>> argumentsAfter(const std::vector<std::string>& args,
-                                                        std::string_view option) {
+std::optional<std::vector<std::string>> argumentsAfter(const std::vector<std::string>& args, std::string_view option) {
     const auto it = std::find(args.begin(), args.end(), option);
     if (it == args.end()) return std::nullopt;
     return std::vector<std::string>(it + 1, args.end());
@@ -143,7 +142,8 @@ int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& o
     if (auto fanArgs = argumentsAfter(args, "--set-fan")) return env.setFan(*fanArgs, out, err);
     if (auto chargeArgs = argumentsAfter(args, "--set-charge")) return env.setCharge(*chargeArgs, out, err);
 
-    const TemperatureUnit unit = contains(args, "--fahrenheit") ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
+    const TemperatureUnit unit =
+        contains(args, "--fahrenheit") ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
     const bool json = contains(args, "--json");
     const bool prometheus = contains(args, "--prometheus");
     const bool health = contains(args, "--health");

@@ -50,8 +50,7 @@ public:
     /// Returns the process exit status: 0, 1 (hardware write failed) or 2 (usage error).
     /// In watch mode it never returns (unless `env.sleep` throws).
     static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-    static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                    const Environment& env);
+    static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Environment& env);
 
     /// The interval after the first "--watch": absent without one; 1 s when it is the last
     /// argument, does not parse as a whole C-locale number, or is below 0.5 (or NaN); at most 60 s.
@@ -74,10 +73,6 @@ public:
 
     // Outputs.
 
-    /// The machine's power draw in watts: system total, DC-in or |battery| when above 0.1 W,
-    /// else the SoC package figure, else the battery controller's system load; absent otherwise.
-    static std::optional<double> systemPowerWatts(const SystemKesraSnapshot& snapshot);
-
     /// The text summary, one line per item, each ending in a line feed.
     static void printSummary(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot, TemperatureUnit unit,
                              std::ostream& out);
@@ -85,8 +80,7 @@ public:
     /// feed. Prints nothing when the snapshot cannot be encoded.
     static void emitJSON(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot, std::ostream& out);
     /// The Prometheus text exactly as the LAN server serves it.
-    static void printPrometheus(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot,
-                                std::ostream& out);
+    static void printPrometheus(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot, std::ostream& out);
     /// The health report as text, or as pretty JSON (nothing when it cannot be encoded).
     static void printHealth(const SystemHealthReport& report, bool asJSON, std::ostream& out);
 
@@ -94,9 +88,8 @@ public:
     /// when `prometheus`, else the cleared screen and the summary; flushes after each one.
     /// Every repetition samples with `options`, so its process lists are those of its moment.
     [[noreturn]] static void runWatch(SystemKesraEngine& engine, const SystemKesraEngine::SampleOptions& options,
-                                      const HardwareProfile& profile, TemperatureUnit unit, bool json,
-                                      bool prometheus, double interval, std::ostream& out,
-                                      const std::function<void(double)>& sleep);
+                                      const HardwareProfile& profile, TemperatureUnit unit, bool json, bool prometheus,
+                                      double interval, std::ostream& out, const std::function<void(double)>& sleep);
 };
 
 }  // namespace vexo

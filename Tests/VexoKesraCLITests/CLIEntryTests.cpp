@@ -4,10 +4,11 @@
 #include <sstream>
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
-#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {
@@ -81,11 +82,11 @@ TEST(CLIEntry, WatchInterval) {
 
 TEST(CLIEntry, SampleOptions) {
     const auto options = VexoKesraCLIMain::sampleOptions(false);
-    EXPECT_TRUE(options.fullThermalSweep && options.includeGPU && options.includeSiliconClocks &&
-                options.includeFans && options.includePower && options.includeBattery && options.includeDisk &&
-                options.includeNetwork && options.includeProcessNetwork && options.includeLatencyAndVPN &&
-                options.pingEnabled && options.includeWiFiAndPeripherals && options.includePowerAssertions &&
-                options.includeBatteryCells && options.includeTopProcesses);
+    EXPECT_TRUE(options.fullThermalSweep && options.includeGPU && options.includeSiliconClocks && options.includeFans &&
+                options.includePower && options.includeBattery && options.includeDisk && options.includeNetwork &&
+                options.includeProcessNetwork && options.includeLatencyAndVPN && options.pingEnabled &&
+                options.includeWiFiAndPeripherals && options.includePowerAssertions && options.includeBatteryCells &&
+                options.includeTopProcesses);
     EXPECT_EQ(options.pingTargetHost, defaultProbeTarget);
     EXPECT_EQ(options.processLimit, 6);
     EXPECT_EQ(options.minProcessRefreshSeconds, 0.0);
@@ -152,7 +153,7 @@ struct FakeMachine {
                     };
                     readers.topProcesses = [this](std::int64_t limit, const SystemKesraEngine::SampleTime&) {
                         processLimits.push_back(limit);
-                        TopProcessSampler::SampleResult result;
+                        TopProcessLists result;
                         if (processesNamedByTime) {
                             result.topCPU.push_back(TopProcessEntry::make(
                                 7, "at " + CLocaleFormat::fixed(slept, 2), "", 50, 1 << 20, 1, 0, 0, 50));
@@ -215,7 +216,9 @@ struct FakeMachine {
     }
 };
 
-bool isSummary(const std::string& text) { return text.starts_with("VexoKesra CLI • Test Chip (4 Core) • Test OS 1\n"); }
+bool isSummary(const std::string& text) {
+    return text.starts_with("VexoKesra CLI • Test Chip (4 Core) • Test OS 1\n");
+}
 
 TEST(CLIEntry, HardwareCommandsComeBeforeSampling) {
     FakeMachine m;
@@ -230,8 +233,7 @@ TEST(CLIEntry, HardwareCommandsComeBeforeSampling) {
     m.fanCalls.clear();
     m.run({"--set-fan", "percent", "--set-fan", "50"});
     m.run({"--set-fan"});
-    EXPECT_EQ(m.fanCalls,
-              (std::vector<std::vector<std::string>>{{"percent", "--set-fan", "50"}, {}}));
+    EXPECT_EQ(m.fanCalls, (std::vector<std::vector<std::string>>{{"percent", "--set-fan", "50"}, {}}));
 
     m.hardwareStatus = 0;
     r = m.run({"--watch", "2", "--set-charge", "limit", "80"});

@@ -10,6 +10,7 @@
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 #include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
 #include "VexoKit/Text/UTF8.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 
 namespace vexo {
@@ -79,17 +80,16 @@ PowerAssertionEntry assertion(std::string process, std::string type, bool preven
 /// A laptop with every optional line present.
 SystemKesraSnapshot laptopSnapshot() {
     auto s = SystemKesraSnapshot::placeholder(dateFromUnixSeconds(1'800'000'000));
-    s.healthReport = SystemHealthReport{
-        .score = 71,
-        .statusEN = "Fair",
-        .statusTR = "Orta",
-        .insights = {DiagnosticInsight{.id = "thermal.hot",
-                                       .severity = DiagnosticSeverity::warning,
-                                       .titleEN = "Running warm",
-                                       .titleTR = "Sıcak",
-                                       .detailEN = "CPU at 92°C.",
-                                       .detailTR = "CPU 92°C.",
-                                       .culpritPID = 4242}}};
+    s.healthReport = SystemHealthReport{.score = 71,
+                                        .statusEN = "Fair",
+                                        .statusTR = "Orta",
+                                        .insights = {DiagnosticInsight{.id = "thermal.hot",
+                                                                       .severity = DiagnosticSeverity::warning,
+                                                                       .titleEN = "Running warm",
+                                                                       .titleTR = "Sıcak",
+                                                                       .detailEN = "CPU at 92°C.",
+                                                                       .detailTR = "CPU 92°C.",
+                                                                       .culpritPID = 4242}}};
     s.cpu.userPercent = 40;
     s.cpu.systemPercent = 10;
     s.cpu.nicePercent = 0;
@@ -148,10 +148,9 @@ SystemKesraSnapshot laptopSnapshot() {
                          TopProcessEntry::make(2, "clang", "", 45.4, 1, 1, 0, 0, 0),
                          TopProcessEntry::make(3, "Safari", "", 12, 1, 1, 0, 0, 0),
                          TopProcessEntry::make(4, "Mail", "", 3, 1, 1, 0, 0, 0)};
-    s.topNetworkProcesses = {ProcessNetworkEntry::make(5, "Safari", 1'200'000, 10, 0, 0),
-                             ProcessNetworkEntry::make(6, "curl", 512, 0, 0, 0),
-                             ProcessNetworkEntry::make(7, "Mail", 0, 0, 0, 0),
-                             ProcessNetworkEntry::make(8, "ssh", 100, 0, 0, 0)};
+    s.topNetworkProcesses = {
+        ProcessNetworkEntry::make(5, "Safari", 1'200'000, 10, 0, 0), ProcessNetworkEntry::make(6, "curl", 512, 0, 0, 0),
+        ProcessNetworkEntry::make(7, "Mail", 0, 0, 0, 0), ProcessNetworkEntry::make(8, "ssh", 100, 0, 0, 0)};
     return s;
 }
 
@@ -228,7 +227,7 @@ TEST(CLISummary, SystemPowerFallbacks) {
     }
     auto s = desktopSnapshot();
     s.power = PowerSnapshot{{}, {}, {}, {}, {}, -12.3};
-    EXPECT_DOUBLE_EQ(VexoKesraCLIMain::systemPowerWatts(s).value(), 12.3);
+    EXPECT_DOUBLE_EQ(s.systemPowerWatts().value(), 12.3);
 }
 
 TEST(CLISummary, ClockTexts) {
@@ -261,8 +260,8 @@ TEST(CLISummary, CellBalanceWords) {
         auto s = desktopSnapshot();
         s.batteryCells.cellVoltagesVolts = {3.9};
         s.batteryCells.deltaMillivolts = delta;
-        EXPECT_EQ(summaryLine(s, "Battery Cells"), "Battery Cells: C1 3.900V (Δ" + std::to_string(delta) + " mV · " +
-                                                       word + ") • SMC: Coach Only");
+        EXPECT_EQ(summaryLine(s, "Battery Cells"),
+                  "Battery Cells: C1 3.900V (Δ" + std::to_string(delta) + " mV · " + word + ") • SMC: Coach Only");
     }
 }
 
@@ -279,8 +278,8 @@ TEST(CLISummary, OptionalLinesLeftOutAndShortLists) {
     s.networkLatency.vpnInterfaces.clear();
     s.battery.usbCOutputPorts = {USBCOutputPort::make(1, 5, 10, 0.05, 0.05, 5, 3000)};  // not above 0.05 W
     const std::string text = summary(laptopProfile(), s);
-    for (const char* absent : {"Metal / LLM", "NVMe SMART", "Battery Cells", "Sleep Guard", "Top Network",
-                               "Wi-Fi", "Ping(", "VPN", "USB-C"}) {
+    for (const char* absent : {"Metal / LLM", "NVMe SMART", "Battery Cells", "Sleep Guard", "Top Network", "Wi-Fi",
+                               "Ping(", "VPN", "USB-C"}) {
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
     }
     EXPECT_NE(text.find("\nTop CPU      : Xcode(88%)\n"), std::string::npos);
@@ -348,8 +347,7 @@ TEST(CLIJSON, DocumentHoldsHardwareAndSnapshotWithSortedKeys) {
 
     // Keys are written in sorted order at every level.
     std::size_t last = 0;
-    for (const char* key : {"\"batteryCells\"", "\"cpu\"", "\"healthReport\"", "\"topNetworkProcesses\"",
-                            "\"wifi\""}) {
+    for (const char* key : {"\"batteryCells\"", "\"cpu\"", "\"healthReport\"", "\"topNetworkProcesses\"", "\"wifi\""}) {
         const std::size_t at = text.find(std::string("\n    ") + key);
         ASSERT_NE(at, std::string::npos) << key;
         EXPECT_GT(at, last) << key;

@@ -4,13 +4,13 @@
 #include <memory>
 #include <sstream>
 
-#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
 #include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
+#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
-#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 
 namespace vexo {
 namespace {

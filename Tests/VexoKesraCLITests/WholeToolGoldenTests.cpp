@@ -33,12 +33,8 @@ namespace fs = std::filesystem;
 class PinnedMachineFacts final : public platform::MachineFacts {
 public:
     explicit PinnedMachineFacts(const platform::SysRoot& root) : files_(root) {}
-    std::optional<std::string> sysctlString(std::string_view name) const override {
-        return files_.sysctlString(name);
-    }
-    std::optional<std::int64_t> sysctlInt64(std::string_view name) const override {
-        return files_.sysctlInt64(name);
-    }
+    std::optional<std::string> sysctlString(std::string_view name) const override { return files_.sysctlString(name); }
+    std::optional<std::int64_t> sysctlInt64(std::string_view name) const override { return files_.sysctlInt64(name); }
     std::optional<BootTime> bootTime() const override { return std::nullopt; }
     std::int64_t processorCount() const override { return 8; }
     std::uint64_t physicalMemoryBytes() const override { return 16ULL << 30; }
@@ -122,14 +118,11 @@ TEST(WholeTool, OutputsOnTheFixtureMachinesMatchTheirGoldenFiles) {
         const char* name;
         std::vector<std::string> args;
     };
-    const Machine machines[] = {{"laptop", "thermal-laptop"}, {"desktop", "thermal-desktop"},
-                                {"hybrid", "linux-hybrid-laptop"}};
-    const Mode modes[] = {{"summary", {}},
-                          {"summary-fahrenheit", {"--fahrenheit"}},
-                          {"json", {"--json"}},
-                          {"prometheus", {"--prometheus"}},
-                          {"health", {"--health"}},
-                          {"health-json", {"--health", "--json"}}};
+    const Machine machines[] = {
+        {"laptop", "thermal-laptop"}, {"desktop", "thermal-desktop"}, {"hybrid", "linux-hybrid-laptop"}};
+    const Mode modes[] = {{"summary", {}},          {"summary-fahrenheit", {"--fahrenheit"}},
+                          {"json", {"--json"}},     {"prometheus", {"--prometheus"}},
+                          {"health", {"--health"}}, {"health-json", {"--health", "--json"}}};
     const fs::path folder = fs::path(VEXO_FIXTURES_DIR) / "tool-outputs";
     const bool update = std::getenv("VEXO_UPDATE_GOLDEN_OUTPUTS") != nullptr;
     for (const Machine& m : machines) {

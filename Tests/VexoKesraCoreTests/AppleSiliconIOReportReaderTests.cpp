@@ -4,12 +4,12 @@
 #include <string>
 
 #include "Platform/IORegistry/FakeIORegistry.hpp"
-#include "Platform/IOReport/FakeIOReport.hpp"
 #include "Platform/IORegistry/LinuxIORegistry.hpp"
-#include "Platform/IOReport/LinuxIOReport.hpp"
 #include "Platform/IORegistry/LinuxPowerManagerProperties.hpp"
-#include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
+#include "Platform/IOReport/FakeIOReport.hpp"
+#include "Platform/IOReport/LinuxIOReport.hpp"
 #include "Support/FixtureCopy.hpp"
+#include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
 
 namespace vexo {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Platform/IORegistry/FakeIORegistry.hpp"
-#include "Platform/PowerSources/FakePowerSources.hpp"
 #include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/PowerSources/FakePowerSources.hpp"
 #include "Platform/PowerSources/LinuxPowerSources.hpp"
 #include "VexoKesraCore/Readers/BatteryTelemetryReader.hpp"
 

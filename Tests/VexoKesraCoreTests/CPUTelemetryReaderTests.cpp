@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "Platform/HostStatistics/FakeHostStatistics.hpp"
-#include "Platform/MachineFacts/FakeMachineFacts.hpp"
 #include "Platform/HostStatistics/LinuxHostStatistics.hpp"
-#include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
+#include "Platform/MachineFacts/FakeMachineFacts.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 
 namespace vexo {
 namespace {

@@ -5,8 +5,8 @@
 #include "Platform/MachineFacts/FakeMachineFacts.hpp"
 #include "Platform/VirtualMemoryStatistics/FakeVirtualMemoryStatistics.hpp"
 #include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
-#include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"
 
 namespace vexo {
 namespace {

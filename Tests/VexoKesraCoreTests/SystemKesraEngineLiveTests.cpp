@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
-#include "VexoKesraCore/Services/SystemKesraEngine.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Machine/SystemReaders.hpp"
-#include "Platform/MachineFacts/MachineFacts.hpp"
+#include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
+#include "VexoKesraCore/Services/SystemKesraEngine.hpp"
 
 namespace vexo {
 namespace {

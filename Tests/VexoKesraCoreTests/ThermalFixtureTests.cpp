@@ -6,8 +6,8 @@
 #include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
 #include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
 #include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
-#include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
 
 namespace vexo {
 namespace {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/Support/CpufreqClusters.hpp"
 #include "Platform/IORegistry/LinuxIORegistry.hpp"
-#include "Platform/IOReport/LinuxIOReport.hpp"
 #include "Platform/IORegistry/LinuxPowerManagerProperties.hpp"
+#include "Platform/IOReport/LinuxIOReport.hpp"
+#include "Platform/Support/CpufreqClusters.hpp"
 #include "Support/FixtureCopy.hpp"
 
 namespace vexo::platform {

@@ -80,8 +80,8 @@ TEST(LinuxProcessTable, KeepsPathAndNameUntilTheProcessExecsOrIsReplaced) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "proc/500");
     const auto write = [&](const std::string& name, int startTime, const std::string& exe) {
-        std::ofstream(dir / "proc/500/stat") << "500 (" << name << ") S 1 1 1 0 -1 0 0 0 0 0 5 6 0 0 20 0 1 0 "
-                                             << startTime << " 1000 10 0\n";
+        std::ofstream(dir / "proc/500/stat")
+            << "500 (" << name << ") S 1 1 1 0 -1 0 0 0 0 0 5 6 0 0 20 0 1 0 " << startTime << " 1000 10 0\n";
         std::ofstream(dir / "proc/500/comm") << name << "\n";
         std::filesystem::remove(dir / "proc/500/exe");
         std::filesystem::create_symlink(exe, dir / "proc/500/exe");

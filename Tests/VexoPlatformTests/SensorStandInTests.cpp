@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/Support/HwmonInventory.hpp"
 #include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
+#include "Platform/Support/HwmonInventory.hpp"
 #include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
 
 namespace vexo::platform {

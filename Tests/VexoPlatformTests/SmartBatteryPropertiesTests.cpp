@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "Platform/IORegistry/LinuxIORegistry.hpp"
-#include "Platform/PowerSources/LinuxPowerSources.hpp"
 #include "Platform/IORegistry/LinuxSmartBatteryProperties.hpp"
+#include "Platform/PowerSources/LinuxPowerSources.hpp"
 #include "Platform/Support/PowerSupplyAttributes.hpp"
 
 namespace vexo::platform {

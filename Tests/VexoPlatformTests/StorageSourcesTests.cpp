@@ -3,11 +3,11 @@
 #include <map>
 
 #include "Platform/BlockStorageDrivers/BlockStorageDrivers.hpp"
-#include "Platform/MountedVolumes/MountedVolumes.hpp"
-#include "Platform/NVMeSmartDevices/NVMeSmartDevices.hpp"
 #include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
 #include "Platform/MountedVolumes/LinuxMountedVolumes.hpp"
+#include "Platform/MountedVolumes/MountedVolumes.hpp"
 #include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
+#include "Platform/NVMeSmartDevices/NVMeSmartDevices.hpp"
 
 namespace vexo::platform {
 namespace {

@@ -59,7 +59,7 @@ LinuxElevationRunner::LinuxElevationRunner(std::string pkexecPath, std::size_t o
     : pkexecPath_(std::move(pkexecPath)), outputLimit_(outputLimit) {}
 
 std::vector<std::string> LinuxElevationRunner::argumentVector(const std::string& toolPath,
-                                                               const std::vector<std::string>& arguments) const {
+                                                              const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(pkexecPath_);
@@ -69,7 +69,7 @@ std::vector<std::string> LinuxElevationRunner::argumentVector(const std::string&
 }
 
 ElevationRunner::Outcome LinuxElevationRunner::run(const std::string& toolPath,
-                                                    const std::vector<std::string>& arguments) {
+                                                   const std::vector<std::string>& arguments) {
     std::array<int, 2> outPipe{-1, -1};
     std::array<int, 2> errPipe{-1, -1};
     if (::pipe2(outPipe.data(), O_CLOEXEC) != 0) return notStarted(errno);

@@ -10,11 +10,12 @@ namespace vexo::platform {
 
 namespace {
 
-constexpr std::array networkTypes{std::string_view("nfs"),      std::string_view("nfs4"),      std::string_view("cifs"),
-                                  std::string_view("smb3"),     std::string_view("smbfs"),     std::string_view("9p"),
-                                  std::string_view("ceph"),     std::string_view("glusterfs"), std::string_view("afs"),
-                                  std::string_view("davfs"),    std::string_view("fuse.sshfs"),
-                                  std::string_view("fuse.rclone"), std::string_view("ncpfs")};
+constexpr std::array networkTypes{
+    std::string_view("nfs"),   std::string_view("nfs4"),       std::string_view("cifs"),
+    std::string_view("smb3"),  std::string_view("smbfs"),      std::string_view("9p"),
+    std::string_view("ceph"),  std::string_view("glusterfs"),  std::string_view("afs"),
+    std::string_view("davfs"), std::string_view("fuse.sshfs"), std::string_view("fuse.rclone"),
+    std::string_view("ncpfs")};
 
 constexpr std::array imageTypes{std::string_view("squashfs"), std::string_view("iso9660"), std::string_view("udf"),
                                 std::string_view("erofs")};
@@ -78,7 +79,8 @@ std::string LinuxMountedVolumes::unescape(std::string_view field) {
     for (size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) && isOctal(field[i + 2]) &&
             isOctal(field[i + 3])) {
-            out.push_back(static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')));
+            out.push_back(
+                static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')));
             i += 3;
             continue;
         }

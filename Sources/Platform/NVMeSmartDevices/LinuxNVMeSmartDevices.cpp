@@ -57,8 +57,8 @@ int LinuxNVMeSmartDevices::readSmartLog(std::size_t index, LogPage& page) {
     page.fill(0);
     nvme_admin_cmd cmd;
     std::memset(&cmd, 0, sizeof cmd);
-    cmd.opcode = 0x02;        // Get Log Page
-    cmd.nsid = 0xFFFFFFFFu;   // the controller as a whole
+    cmd.opcode = 0x02;       // Get Log Page
+    cmd.nsid = 0xFFFFFFFFu;  // the controller as a whole
     cmd.addr = static_cast<__u64>(reinterpret_cast<std::uintptr_t>(page.data()));
     cmd.data_len = static_cast<__u32>(page.size());
     const __u32 dwords = static_cast<__u32>(page.size() / 4);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "Platform/SMCUserClient/VirtualSMC.hpp"
 #include "Platform/Support/KeptOpenNumber.hpp"
 #include "Platform/Support/SysRoot.hpp"
-#include "Platform/SMCUserClient/VirtualSMC.hpp"
 
 namespace vexo::platform {
 

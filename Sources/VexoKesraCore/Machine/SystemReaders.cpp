@@ -78,7 +78,8 @@ SystemKesraEngine::Readers SystemReaders::make(const MachineFacilities& machine,
         return latencyReader->sample(targetHost, pingEnabled, minRefreshSeconds);
     };
 
-    auto connectivityReader = std::make_shared<ConnectivityAndPeripheralsReader>(machine.wifi, machine.peripheralBatteries);
+    auto connectivityReader =
+        std::make_shared<ConnectivityAndPeripheralsReader>(machine.wifi, machine.peripheralBatteries);
     readers.wifi = [connectivityReader](const SampleTime& now) { return connectivityReader->sampleWiFi(now.wall); };
     readers.peripherals = [connectivityReader](const SampleTime& now) {
         return connectivityReader->samplePeripherals(now.wall);

@@ -1,10 +1,11 @@
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 TelemetryHistoryPoint TelemetryHistoryPoint::fromSnapshot(const SystemKesraSnapshot& snapshot) {
-    std::optional<double> systemWatts = snapshot.power.headlineWatts();
-    if (!systemWatts) systemWatts = snapshot.battery.systemLoadWatts;
+    const std::optional<double> systemWatts = snapshot.systemPowerWatts();
     return TelemetryHistoryPoint{
         .id = UUID::random(),
         .timestamp = snapshot.timestamp,

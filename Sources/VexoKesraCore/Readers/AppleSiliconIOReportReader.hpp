@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Platform/IORegistry/IORegistry.hpp"
-#include "Platform/IOReport/IOReport.hpp"
 #include "Platform/IORegistry/RegistryValue.hpp"
+#include "Platform/IOReport/IOReport.hpp"
 #include "Platform/Support/SysRoot.hpp"
 #include "VexoKesraCore/Models/SiliconClockPowerSnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"

@@ -7,7 +7,9 @@ namespace vexo {
 
 namespace {
 
-double seconds(Date from, Date to) { return std::chrono::duration<double>(to - from).count(); }
+double seconds(Date from, Date to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 double rate(std::uint64_t now, std::uint64_t before, double elapsed) {
     return now < before ? 0.0 : static_cast<double>(now - before) / elapsed;

@@ -20,7 +20,8 @@ public:
     NVMeSmartSnapshot sample(Date now, bool forceRefresh = false);
 
     /// Builds the record from one 512-byte SMART / Health Information log page.
-    static NVMeSmartSnapshot parseLogPage(const platform::NVMeSmartDevices::LogPage& page, const std::string& modelName);
+    static NVMeSmartSnapshot parseLogPage(const platform::NVMeSmartDevices::LogPage& page,
+                                          const std::string& modelName);
     /// The drive's display name from its properties.
     static std::string modelName(const platform::NVMeService& service);
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <string_view>
 
-#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 
 namespace vexo {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "Platform/ThermalStateSource/ThermalStateSource.hpp"
 #include "VexoKesraCore/Models/PowerSnapshot.hpp"
+#include "VexoKesraCore/Models/ThermalPowerSample.hpp"
 #include "VexoKesraCore/Models/ThermalSnapshot.hpp"
 #include "VexoKesraCore/Readers/HIDThermalReader.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
@@ -18,12 +19,8 @@ namespace vexo {
 /// `ThermalSnapshot` and one `PowerSnapshot` per call. Keeps no state of its own between calls.
 class ThermalFanPowerReader {
 public:
-    struct Sample {
-        ThermalSnapshot thermal;
-        PowerSnapshot power;
-
-        bool operator==(const Sample&) const = default;
-    };
+    /// One reading (the thermal and power records of one pass).
+    using Sample = ThermalPowerSample;
 
     /// Display name and category of an SMC temperature key.
     struct KeyDescription {

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <limits>
 
-#include "VexoKit/Text/UTF8Decoder.hpp"
 #include "VexoKesraCore/Readers/StableMergeSort.hpp"
+#include "VexoKit/Text/UTF8Decoder.hpp"
 
 namespace vexo {
 

@@ -4,9 +4,9 @@
 #include <limits>
 #include <system_error>
 
-#include "VexoKit/Text/UTF8.hpp"
-#include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
+#include "VexoKesraCore/Services/FanControlService.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
@@ -126,7 +126,9 @@ BatteryChargeControlService::ElevationResult BatteryChargeControlService::applyW
         return std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardOutput));
     }
     // An unreadable or empty reason would leave the user with nothing to read.
-    std::string reason = UTF8::isValid(outcome.standardError) ? std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardError)) : "";
+    std::string reason = UTF8::isValid(outcome.standardError)
+                             ? std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardError))
+                             : "";
     if (reason.empty()) reason = "Authorization canceled or SMC write failed.";
     return ChargeControlError::chargeControl(outcome.exitStatus, std::move(reason));
 }

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Platform/ElevationRunner/ElevationRunner.hpp"
+#include "VexoKesraCore/Machine/MachineFacilities.hpp"
 #include "VexoKesraCore/Models/BatterySnapshot.hpp"
 #include "VexoKesraCore/Models/ChargeControlCapability.hpp"
 #include "VexoKesraCore/Models/HardwareChargeLimitSettings.hpp"
-#include "VexoKesraCore/Machine/MachineFacilities.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
 #include "VexoKesraCore/Services/ChargeControlAction.hpp"
 #include "VexoKesraCore/Services/ChargeControlDecision.hpp"

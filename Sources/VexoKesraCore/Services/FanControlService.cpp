@@ -8,8 +8,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 
 namespace vexo {
 namespace {
