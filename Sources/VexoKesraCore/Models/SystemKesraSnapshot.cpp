@@ -5,7 +5,7 @@
 namespace vexo {
 
 std::optional<double> SystemKesraSnapshot::systemPowerWatts() const {
-    if (const auto headline = power.headlineWatts()) return headline;
+    if (auto watts = power.headlineWatts()) return watts;
     return battery.systemLoadWatts;
 }
 

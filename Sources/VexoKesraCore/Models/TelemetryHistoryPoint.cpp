@@ -5,7 +5,6 @@
 namespace vexo {
 
 TelemetryHistoryPoint TelemetryHistoryPoint::fromSnapshot(const SystemKesraSnapshot& snapshot) {
-    const std::optional<double> systemWatts = snapshot.systemPowerWatts();
     return TelemetryHistoryPoint{
         .id = UUID::random(),
         .timestamp = snapshot.timestamp,
@@ -19,7 +18,7 @@ TelemetryHistoryPoint TelemetryHistoryPoint::fromSnapshot(const SystemKesraSnaps
         .cpuTempCelsius = snapshot.thermal.headlineCelsius(),
         .gpuTempCelsius = snapshot.thermal.gpuAverageCelsius,
         .maxFanRPM = snapshot.thermal.maxFanRPM(),
-        .systemWatts = systemWatts,
+        .systemWatts = snapshot.systemPowerWatts(),
         .gpuWatts = snapshot.silicon.gpuWatts ? snapshot.silicon.gpuWatts : snapshot.power.gpuWatts,
         .netDownBytesPerSec = snapshot.network.downloadBytesPerSec,
         .netUpBytesPerSec = snapshot.network.uploadBytesPerSec,
