@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "ProcessCrowd.hpp"
+#include "SteppedEngine.hpp"
 
 #include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
@@ -21,15 +22,8 @@ void EngineSampleWithProcesses(benchmark::State& state) {
     const vexo::benchmarks::ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
     // Each sample is 3 s after the previous one, as with the application's process refresh, so
     // every pass ranks the processes with real rates.
-    auto wall = std::chrono::system_clock::now();
-    auto monotonic = std::chrono::steady_clock::now();
-    const auto machine = vexo::LinuxMachine::facilities();
-    const auto profile = vexo::HardwareProfileReader::read(*machine.machineFacts);
-    SystemKesraEngine engine(profile, vexo::SystemReaders::make(machine, profile, SystemKesraEngine::Clock::system()),
-                             SystemKesraEngine::Clock{
-                                 .wall = [&wall] { return wall += std::chrono::seconds(3); },
-                                 .monotonic = [&monotonic] { return monotonic += std::chrono::seconds(3); },
-                             });
+    vexo::benchmarks::SteppedEngine stepped(std::chrono::seconds(3));
+    SystemKesraEngine& engine = *stepped.engine;
     SystemKesraEngine::SampleOptions options = SystemKesraEngine::SampleOptions::full();
     options.includeLatencyAndVPN = false;
     engine.sample(options, vexo::TemperatureUnit::celsius);

@@ -19,10 +19,8 @@
 
 #include "Platform/ProcessTable/DescriptorLimit.hpp"
 #include "ProcessCrowd.hpp"
+#include "SteppedEngine.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
-#include "VexoKesraCore/Machine/LinuxMachine.hpp"
-#include "VexoKesraCore/Machine/SystemReaders.hpp"
-#include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 
 namespace {
 
@@ -126,15 +124,9 @@ void WatchJSONRepetition(benchmark::State& state) {
     vexo::platform::DescriptorLimit::raiseSoftLimitToHard();
     const vexo::benchmarks::ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
     // One repetition a second, as `--watch 1`; the latency probe stays off (no traffic).
-    auto wall = std::chrono::system_clock::now();
-    auto monotonic = std::chrono::steady_clock::now();
-    const auto machine = vexo::LinuxMachine::facilities();
-    const auto profile = vexo::HardwareProfileReader::read(*machine.machineFacts);
-    SystemKesraEngine engine(profile, vexo::SystemReaders::make(machine, profile, SystemKesraEngine::Clock::system()),
-                             SystemKesraEngine::Clock{
-                                 .wall = [&wall] { return wall += std::chrono::seconds(1); },
-                                 .monotonic = [&monotonic] { return monotonic += std::chrono::seconds(1); },
-                             });
+    vexo::benchmarks::SteppedEngine stepped(std::chrono::seconds(1));
+    SystemKesraEngine& engine = *stepped.engine;
+    const vexo::HardwareProfile& profile = stepped.profile;
     SystemKesraEngine::SampleOptions options = vexo::VexoKesraCLIMain::sampleOptions(false);
     options.pingEnabled = false;
     NullBuffer sink;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/DetachedProcessLauncher.hpp"
-#include "Platform/SysRoot.hpp"
+#include "Platform/Support/SysRoot.hpp"
 #include "Platform/Workspace.hpp"
 
 namespace vexo::platform {

@@ -9,6 +9,7 @@
 
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/TelemetryExporter.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "KitTestSupport.hpp"
 #include "Platform/FakeDistributedNotificationCenter.hpp"
-#include "Platform/FakeMachineFacts.hpp"
-#include "Platform/LinuxMachineFacts.hpp"
-#include "Platform/LinuxVirtualMemoryStatistics.hpp"
+#include "Platform/MachineFacts/FakeMachineFacts.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
 #include "Support/ChildProcess.hpp"
 #include "VexoKit/System/VexoSuiteTelemetryBus.hpp"
 

@@ -129,6 +129,13 @@ void LinuxProcessTable::forgetTexts(Entry& entry) {
     entry.hasTexts = false;
 }
 
+std::optional<std::string>* LinuxProcessTable::keptText(std::int32_t pid, std::optional<std::string> Texts::*text) {
+    Entry* entry = existingEntry(pid);
+    if (entry == nullptr) return nullptr;
+    entry->hasTexts = true;
+    return &(texts_[pid].*text);
+}
+
 void LinuxProcessTable::releaseAll() {
     for (auto& entry : entries_) closeEntry(entry);
 }
@@ -370,27 +377,22 @@ std::optional<ProcessTable::ResourceUsage> LinuxProcessTable::resourceUsage(std:
 std::string LinuxProcessTable::executablePath(std::int32_t pid) {
     if (procFd_ < 0 || pid <= 0) return {};
     std::lock_guard lock(mutex_);
-    Entry* entry = existingEntry(pid);
-    Texts* texts = entry != nullptr && entry->hasTexts ? &texts_[pid] : nullptr;
-    if (texts != nullptr && texts->path) return *texts->path;
+    std::optional<std::string>* kept = keptText(pid, &Texts::path);
+    if (kept != nullptr && *kept) return **kept;
     char path[64];
     procPath(path, sizeof path, pid, "exe");
     char buffer[kPathBufferSize];
     const ssize_t n = ::readlinkat(procFd_, path, buffer, sizeof buffer);
     std::string result = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-    if (entry != nullptr) {  // also "none" (a kernel thread, another user's process)
-        texts_[pid].path = result;
-        entry->hasTexts = true;
-    }
+    if (kept != nullptr) *kept = result;  // also "none" (a kernel thread, another user's process)
     return result;
 }
 
 std::string LinuxProcessTable::shortName(std::int32_t pid) {
     if (procFd_ < 0 || pid <= 0) return {};
     std::lock_guard lock(mutex_);
-    Entry* entry = existingEntry(pid);
-    Texts* texts = entry != nullptr && entry->hasTexts ? &texts_[pid] : nullptr;
-    if (texts != nullptr && texts->name) return *texts->name;
+    std::optional<std::string>* kept = keptText(pid, &Texts::name);
+    if (kept != nullptr && *kept) return **kept;
     char path[64];
     procPath(path, sizeof path, pid, "comm");
     const int fd = ::openat(procFd_, path, O_RDONLY | O_CLOEXEC);
@@ -402,10 +404,7 @@ std::string LinuxProcessTable::shortName(std::int32_t pid) {
     std::string_view name(buffer, static_cast<std::size_t>(n));
     if (!name.empty() && name.back() == '\n') name.remove_suffix(1);
     std::string result(name);
-    if (entry != nullptr) {
-        texts_[pid].name = result;
-        entry->hasTexts = true;
-    }
+    if (kept != nullptr) *kept = result;
     return result;
 }
 

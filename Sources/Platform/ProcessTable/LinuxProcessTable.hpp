@@ -84,6 +84,8 @@ private:
     /// asks for the processes in the listing's order.
     std::vector<Entry>::iterator position(std::int32_t pid);
     void forgetTexts(Entry& entry);
+    /// Where the text of a listed process is kept (absent until read); none for another process.
+    std::optional<std::string>* keptText(std::int32_t pid, std::optional<std::string> Texts::*text);
     /// Reads `name` of `pid` through the cached descriptor `fd` (opening or re-opening it).
     /// Returns the byte count, or -1 with errno set.
     long readCached(std::int32_t pid, const char* name, int& fd, char* buffer, std::size_t size);

@@ -64,10 +64,6 @@ struct SystemKesraSnapshot {
     /// A snapshot built wholly from the parts' placeholders, stamped `timestamp`.
     static SystemKesraSnapshot placeholder(Date timestamp = std::chrono::system_clock::now());
 
-    /// The machine's power draw in watts: the power record's headline figure, else the battery
-    /// controller's system load; absent when neither has one.
-    std::optional<double> systemPowerWatts() const;
-
     bool operator==(const SystemKesraSnapshot&) const = default;
 };
 

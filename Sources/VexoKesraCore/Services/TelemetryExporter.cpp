@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {

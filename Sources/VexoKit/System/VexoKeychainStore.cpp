@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/LibsecretKeychainItems.hpp"
-#include "Platform/UTF8.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/System/OSStatusError.hpp"
 
 namespace vexo {
@@ -23,7 +23,7 @@ std::optional<std::string> VexoKeychainStore::load(const std::string& service, c
     std::vector<std::uint8_t> bytes;
     if (keychain.copySecret(service, account, bytes) != platform::KeychainItems::statusSuccess) return std::nullopt;
     std::string text(bytes.begin(), bytes.end());
-    if (!platform::UTF8::isValid(text)) return std::nullopt;
+    if (!UTF8::isValid(text)) return std::nullopt;
     return text;
 }
 

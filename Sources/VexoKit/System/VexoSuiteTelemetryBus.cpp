@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "Platform/LinuxMachineFacts.hpp"
-#include "Platform/LinuxVirtualMemoryStatistics.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
 #include "VexoKit/System/VexoSuiteLimits.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Platform/DBusDistributedNotificationCenter.hpp"
-#include "Platform/MachineFacts.hpp"
-#include "Platform/VirtualMemoryStatistics.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/VirtualMemoryStatistics.hpp"
 #include "VexoKit/System/VexoDeckLiveStatus.hpp"
 #include "VexoKit/System/VexoFaderLiveStatus.hpp"
 #include "VexoKit/System/VexoHaltLiveStatus.hpp"
