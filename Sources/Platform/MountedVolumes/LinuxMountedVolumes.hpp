@@ -18,8 +18,8 @@ namespace vexo::platform {
 /// system already listed (bind mounts) are hidden. Network file systems are listed as not
 /// local. Capacities come from statvfs (blocks × fragment size; free space is what an
 /// unprivileged user may use); the name is the file system's label from
-/// /dev/disk/by-label when there is one, else the mount point; a volume is internal unless its disk is
-/// removable or hangs on USB.
+/// /dev/disk/by-label when there is one, else the mount point; a volume is internal unless
+/// its disk is removable or hangs on USB.
 class LinuxMountedVolumes final : public MountedVolumes {
 public:
     struct Capacity {

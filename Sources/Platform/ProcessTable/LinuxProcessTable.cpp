@@ -20,13 +20,6 @@ constexpr std::size_t kDescriptorReserve = 64;
 // Room for processes that start between two listings, so they are kept from their first read.
 constexpr std::size_t kNewProcessRoom = 256;
 constexpr std::uint64_t kPFKernelThread = 0x00200000;  // PF_KTHREAD in the flags of `stat`
-
-/// The soft descriptor limit; "unlimited" reads as a very large number.
-std::uint64_t softDescriptorLimit() {
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
-    return limit.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<std::uint64_t>(limit.rlim_cur);
-}
 constexpr std::size_t kStatBufferSize = 2048;
 constexpr std::size_t kIOBufferSize = 1024;
 constexpr std::size_t kPathBufferSize = 4096;
@@ -37,11 +30,18 @@ void procPath(char* out, std::size_t size, std::int32_t pid, const char* name) {
     std::snprintf(out, size, "%d/%s", pid, name);
 }
 
+/// The soft descriptor limit; "unlimited" reads as a very large number.
+std::uint64_t softDescriptorLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    return limit.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
 bool isOutOfDescriptors(int error) {
     return error == EMFILE || error == ENFILE;
 }
 
-// The two scanners below run for some 60 fields of every process on every pass: plain loops,
+// The two scanners below run for some 30 fields of every process on every pass: plain loops,
 // no library call per field.
 
 /// Reads the decimal number after the spaces at the start of `text`; false when there is none or

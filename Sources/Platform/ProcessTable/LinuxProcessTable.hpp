@@ -29,11 +29,11 @@ namespace vexo::platform {
 /// half the soft descriptor limit less a reserve; the limit is read again when the processes
 /// outgrow the budget, so a program that raises it at start (`DescriptorLimit`) keeps every file
 /// open. Each kept file pins about 4.4 KiB of kernel memory (its 4 KiB read buffer, the open
-/// file and its reader state), some 28 MiB at 3,200 processes. When the process runs out of
-/// descriptors the table closes all of its own and halves its budget. Counters that were unreadable (another user's
-/// process, or a kernel without I/O accounting) are not asked for again while that process lives. The path and short
-/// name of a process seen by `taskInfo` are read once and kept until its start time or the name in its `stat` changes
-/// (an exec).
+/// file and its reader state), about 27 MiB at 3,200 processes. When the process runs out of
+/// descriptors the table closes all of its own and halves its budget. Counters that were
+/// unreadable (another user's process, or a kernel without I/O accounting) are not asked for
+/// again while that process lives. The path and short name of a process seen by `taskInfo` are
+/// read once and kept until its start time or the name in its `stat` changes (an exec).
 class LinuxProcessTable final : public ProcessTable {
 public:
     explicit LinuxProcessTable(SysRoot root = SysRoot());
