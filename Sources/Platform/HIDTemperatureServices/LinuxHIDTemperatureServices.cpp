@@ -7,7 +7,10 @@
 
 namespace vexo::platform {
 
-LinuxHIDTemperatureServices::LinuxHIDTemperatureServices(std::filesystem::path root) : root_(std::move(root)) {}
+LinuxHIDTemperatureServices::LinuxHIDTemperatureServices(std::filesystem::path root, std::shared_ptr<HwmonScan> hwmon)
+    : root_(std::move(root)), hwmon_(std::move(hwmon)) {
+    if (!hwmon_) hwmon_ = std::make_shared<HwmonScan>(root_);
+}
 
 bool LinuxHIDTemperatureServices::createClient() {
     std::lock_guard lock(mutex_);
@@ -25,10 +28,10 @@ bool LinuxHIDTemperatureServices::createClient() {
     }
     for (const auto& supply : root_.list("sys/class/power_supply")) mirrored.insert(supply);
 
-    const auto inventory = HwmonInventory::scan(root_);
+    const auto inventory = hwmon_->inventory();
     std::map<std::string, int> perChip;
-    for (const auto& t : inventory.temperatures) ++perChip[t.chip];
-    for (const auto& t : inventory.temperatures) {
+    for (const auto& t : inventory->temperatures) ++perChip[t.chip];
+    for (const auto& t : inventory->temperatures) {
         if (t.smcKey || mirrored.count(t.chip)) continue;
         std::string product = t.chip;
         if (t.label) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "Platform/HIDTemperatureServices/HIDTemperatureServices.hpp"
+#include "Platform/Support/HwmonScan.hpp"
 #include "Platform/Support/KeptOpenNumber.hpp"
 #include "Platform/Support/SysRoot.hpp"
 
@@ -18,7 +20,8 @@ namespace vexo::platform {
 /// afresh on every copy.
 class LinuxHIDTemperatureServices : public HIDTemperatureServices {
 public:
-    explicit LinuxHIDTemperatureServices(std::filesystem::path root = "/");
+    /// `hwmon` is the hwmon scan shared with the SMC stand-in (one of its own when absent).
+    explicit LinuxHIDTemperatureServices(std::filesystem::path root = "/", std::shared_ptr<HwmonScan> hwmon = nullptr);
 
     bool createClient() override;
     std::optional<std::vector<Service>> copyServices() override;
@@ -30,6 +33,7 @@ private:
     };
 
     SysRoot root_;
+    std::shared_ptr<HwmonScan> hwmon_;
     std::mutex mutex_;
     bool created_ = false;
     std::vector<Sensor> sensors_;

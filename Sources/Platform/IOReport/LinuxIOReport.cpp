@@ -1,22 +1,14 @@
 #include "Platform/IOReport/LinuxIOReport.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "Platform/Support/CpufreqClusters.hpp"
 #include "Platform/Support/DRMSysfs.hpp"
+#include "Platform/Support/RaplZones.hpp"
 
 namespace vexo::platform {
-
-namespace {
-
-constexpr std::string_view kPowercap = "sys/class/powercap";
-constexpr std::string_view kRaplPrefix = "intel-rapl:";
-
-bool isRaplZone(std::string_view entry) {
-    return entry.substr(0, kRaplPrefix.size()) == kRaplPrefix;
-}
-
-}  // namespace
 
 LinuxIOReport::LinuxIOReport(SysRoot root) : root_(std::move(root)) {}
 
@@ -24,8 +16,7 @@ bool LinuxIOReport::open() {
     const auto clusters = CpufreqClusters::read(root_);
     if (!clusters.efficiency.policies.empty() || !clusters.performance.policies.empty()) return true;
     if (!DRMSysfs::gpuFrequencyTableMHz(root_).empty()) return true;
-    const auto zones = root_.list(kPowercap);
-    return std::any_of(zones.begin(), zones.end(), [](const std::string& zone) { return isRaplZone(zone); });
+    return RaplZones::present(root_);
 }
 
 std::optional<IOReport::ChannelSet> LinuxIOReport::copyChannelsInGroup(std::string_view group,
@@ -65,19 +56,10 @@ IOReport::ChannelSet LinuxIOReport::cpuChannels() const {
 }
 
 IOReport::ChannelSet LinuxIOReport::energyChannels() const {
-    struct Zone {
-        std::string entry;
-        std::string name;
-    };
-    std::vector<Zone> zones;
-    for (auto& entry : root_.list(kPowercap)) {
-        if (!isRaplZone(entry)) continue;
-        auto name = root_.readTrimmed(std::string(kPowercap) + "/" + entry + "/name");
-        if (name) zones.push_back(Zone{std::move(entry), std::move(*name)});
-    }
+    const auto zones = RaplZones::list(root_);
     const auto hasCoreChild = [&](const std::string& package) {
         const auto prefix = package + ":";
-        return std::any_of(zones.begin(), zones.end(), [&](const Zone& zone) {
+        return std::any_of(zones.begin(), zones.end(), [&](const RaplZones::Zone& zone) {
             return zone.entry.compare(0, prefix.size(), prefix) == 0 && zone.name == "core";
         });
     };
@@ -96,17 +78,17 @@ IOReport::ChannelSet LinuxIOReport::energyChannels() const {
         } else {
             continue;
         }
-        const std::string dir = std::string(kPowercap) + "/" + zone.entry;
         // Energy counters are often readable by root only; such a zone is left out.
-        if (!root_.readUInt64(dir + "/energy_uj")) continue;
+        if (!zone.energyReadable) continue;
         Channel channel;
         channel.group = "Energy Model";
         channel.name = std::move(channelName);
         channel.unit = "uJ";
         channel.format = kFormatSimple;
-        channel.source = dir + "/energy_uj";
-        if (const auto range = root_.readInt64(dir + "/max_energy_range_uj"); range && *range > 0) {
-            channel.wrapRange = *range;
+        channel.source = zone.energyPath();
+        if (const auto range = zone.maxEnergyRangeMicrojoules;
+            range && *range > 0 && *range <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            channel.wrapRange = static_cast<std::int64_t>(*range);
         }
         channels.push_back(std::move(channel));
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Platform/Support/HwmonInventory.hpp"
+#include "Platform/Support/RaplZones.hpp"
 
 namespace vexo::platform {
 namespace {
@@ -60,9 +61,10 @@ bool listsChoice(const std::string& text, const std::string& choice) {
 
 }  // namespace
 
-LinuxSMCUserClient::LinuxSMCUserClient(std::filesystem::path root, Clock clock)
-    : root_(std::move(root)), clock_(std::move(clock)) {
+LinuxSMCUserClient::LinuxSMCUserClient(std::filesystem::path root, Clock clock, std::shared_ptr<HwmonScan> hwmon)
+    : root_(std::move(root)), clock_(std::move(clock)), hwmon_(std::move(hwmon)) {
     if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
+    if (!hwmon_) hwmon_ = std::make_shared<HwmonScan>(root_);
 }
 
 std::optional<std::uint32_t> LinuxSMCUserClient::open() {
@@ -175,15 +177,21 @@ std::shared_ptr<KeptOpenNumber> LinuxSMCUserClient::numberLocked(const std::stri
 
 std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() {
     std::map<std::string, Key> keys;
-    const SysRoot& root = root_;
     numbers_.clear();
-    const auto number = [this](const std::string& relative) { return numberLocked(relative); };
+    // A scan after one that found nothing looks at hwmon again.
+    const auto inventory = lastFailedScan_ ? hwmon_->rescan() : hwmon_->inventory();
+    addTemperatureKeysLocked(keys, *inventory);
+    addFanKeysLocked(keys, *inventory);
+    addBatteryKeysLocked(keys);
+    addPowerKeysLocked(keys);
+    return keys;
+}
 
-    // Temperatures.
-    const auto inventory = HwmonInventory::scan(root);
+/// Temperatures: the hwmon inputs `HwmonInventory` gave a key.
+void LinuxSMCUserClient::addTemperatureKeysLocked(std::map<std::string, Key>& keys, const HwmonInventory& inventory) {
     for (const auto& t : inventory.temperatures) {
         if (!t.smcKey) continue;
-        auto input = number(t.inputPath);
+        auto input = numberLocked(t.inputPath);
         keys[*t.smcKey] = Key{"flt ",
                               4,
                               [input]() -> std::optional<Bytes> {
@@ -193,8 +201,12 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
                               },
                               {}};
     }
+}
 
-    // Fans.
+/// Fans: speeds, limits, target and mode of the first eight hwmon fans, and their count.
+void LinuxSMCUserClient::addFanKeysLocked(std::map<std::string, Key>& keys, const HwmonInventory& inventory) {
+    const SysRoot& root = root_;
+    const auto number = [this](const std::string& relative) { return numberLocked(relative); };
     const int fanCount = std::min<int>(static_cast<int>(inventory.fans.size()), kMaxFans);
     for (int i = 0; i < fanCount; ++i) {
         const auto& fan = inventory.fans[static_cast<std::size_t>(i)];
@@ -271,8 +283,12 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
         const auto count = static_cast<std::uint8_t>(fanCount);
         keys["FNum"] = Key{"ui8 ", 1, [count] { return std::optional<Bytes>(Bytes{count}); }, {}};
     }
+}
 
-    // Batteries: temperature, and the charge-control files of the first battery that has them.
+/// Batteries: temperature, and the charge-control files of the first battery that has them.
+void LinuxSMCUserClient::addBatteryKeysLocked(std::map<std::string, Key>& keys) {
+    const SysRoot& root = root_;
+    const auto number = [this](const std::string& relative) { return numberLocked(relative); };
     int batteryIndex = 0;
     bool chargeControlFound = false;
     for (const auto& supply : root.list("sys/class/power_supply")) {
@@ -325,27 +341,25 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
                 [&root, threshold](const Bytes& bytes) { return root.writeText(threshold, std::to_string(bytes[0])); }};
         }
     }
+}
 
-    // Power: RAPL energy counters, readable only where the kernel lets this user read them.
+/// Power: RAPL energy counters, readable only where the kernel lets this user read them.
+void LinuxSMCUserClient::addPowerKeysLocked(std::map<std::string, Key>& keys) {
     std::map<std::string, EnergyMeter> meters;
-    for (const auto& zone : root.list("sys/class/powercap")) {
-        if (zone.rfind("intel-rapl:", 0) != 0) continue;
-        const std::string dir = "sys/class/powercap/" + zone;
-        const auto name = root.readTrimmed(dir + "/name");
-        if (!name || !root.readUInt64(dir + "/energy_uj")) continue;
+    for (const auto& zone : RaplZones::list(root_)) {
+        if (!zone.energyReadable) continue;
         std::string key;
-        if (name->rfind("package-", 0) == 0)
+        if (zone.name.rfind("package-", 0) == 0)
             key = "PHPC";
-        else if (*name == "core")
+        else if (zone.name == "core")
             key = "PCPC";
-        else if (*name == "uncore")
+        else if (zone.name == "uncore")
             key = "PCPG";
-        else if (*name == "psys")
+        else if (zone.name == "psys")
             key = "PSTR";
         else
             continue;
-        meters[key].zones.push_back(
-            EnergyZone{number(dir + "/energy_uj"), root.readUInt64(dir + "/max_energy_range_uj")});
+        meters[key].zones.push_back(EnergyZone{numberLocked(zone.energyPath()), zone.maxEnergyRangeMicrojoules});
     }
     meters_ = std::move(meters);
     for (auto& [key, meter] : meters_) {
@@ -359,7 +373,6 @@ std::map<std::string, LinuxSMCUserClient::Key> LinuxSMCUserClient::scanLocked() 
                          },
                          {}};
     }
-    return keys;
 }
 
 }  // namespace vexo::platform

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/SMCUserClient/VirtualSMC.hpp"
+#include "Platform/Support/HwmonScan.hpp"
 #include "Platform/Support/KeptOpenNumber.hpp"
 #include "Platform/Support/SysRoot.hpp"
 
@@ -39,7 +40,10 @@ class LinuxSMCUserClient : public VirtualSMC {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit LinuxSMCUserClient(std::filesystem::path root = "/", Clock clock = {});
+    /// `hwmon` is the hwmon scan shared with the HID temperature stand-in (one of its own when
+    /// absent).
+    explicit LinuxSMCUserClient(std::filesystem::path root = "/", Clock clock = {},
+                                std::shared_ptr<HwmonScan> hwmon = nullptr);
     LinuxSMCUserClient(const LinuxSMCUserClient&) = delete;
     LinuxSMCUserClient& operator=(const LinuxSMCUserClient&) = delete;
 
@@ -77,12 +81,17 @@ private:
     };
 
     std::map<std::string, Key> scanLocked();
+    void addTemperatureKeysLocked(std::map<std::string, Key>& keys, const HwmonInventory& inventory);
+    void addFanKeysLocked(std::map<std::string, Key>& keys, const HwmonInventory& inventory);
+    void addBatteryKeysLocked(std::map<std::string, Key>& keys);
+    void addPowerKeysLocked(std::map<std::string, Key>& keys);
     /// The kept-open reader of an attribute, shared by every key that reads it.
     std::shared_ptr<KeptOpenNumber> numberLocked(const std::string& relative);
     std::optional<double> readWattsLocked(EnergyMeter& meter);
 
     SysRoot root_;
     Clock clock_;
+    std::shared_ptr<HwmonScan> hwmon_;
     mutable std::mutex mutex_;
     std::map<std::string, Key> keys_;
     std::vector<std::string> order_;

@@ -1,4 +1,5 @@
 #include "Platform/WiFiClient/LinuxWiFiClient.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 #include <linux/nl80211.h>
 

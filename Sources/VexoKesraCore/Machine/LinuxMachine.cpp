@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
+#include "Platform/DetachedProcessLauncher/LinuxDetachedProcessLauncher.hpp"
 #include "Platform/DisplayConfiguration/LinuxDisplayConfiguration.hpp"
 #include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
 #include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
@@ -20,6 +21,7 @@
 #include "Platform/PowerSources/LinuxPowerSources.hpp"
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
+#include "Platform/Support/HwmonScan.hpp"
 #include "Platform/TCPHandshakeProbe/LinuxTCPHandshakeProbe.hpp"
 #include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
 #include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
@@ -30,6 +32,8 @@ namespace vexo {
 
 MachineFacilities LinuxMachine::facilities(const platform::SysRoot& root, MonotonicClock monotonic) {
     using namespace platform;
+    // The SMC and the HID temperature stand-ins publish hwmon sensors from one scan.
+    auto hwmon = std::make_shared<HwmonScan>(root);
     return MachineFacilities{
         .root = root,
         .hostStatistics = std::make_shared<LinuxHostStatistics>(root),
@@ -38,8 +42,9 @@ MachineFacilities LinuxMachine::facilities(const platform::SysRoot& root, Monoto
         .ioRegistry = std::make_shared<LinuxIORegistry>(root),
         .ioReport = std::make_shared<LinuxIOReport>(root),
         .metalDevices = std::make_shared<LinuxMetalDeviceProvider>(),
-        .smc = std::make_shared<SMCClient>(std::make_shared<LinuxSMCUserClient>(root.root(), std::move(monotonic))),
-        .hidTemperatures = std::make_shared<LinuxHIDTemperatureServices>(root.root()),
+        .smc =
+            std::make_shared<SMCClient>(std::make_shared<LinuxSMCUserClient>(root.root(), std::move(monotonic), hwmon)),
+        .hidTemperatures = std::make_shared<LinuxHIDTemperatureServices>(root.root(), hwmon),
         .thermalState = std::make_shared<LinuxThermalStateSource>(root.root()),
         .powerSources = std::make_shared<LinuxPowerSources>(root),
         .blockStorage = std::make_shared<LinuxBlockStorageDrivers>(root),
@@ -54,6 +59,7 @@ MachineFacilities LinuxMachine::facilities(const platform::SysRoot& root, Monoto
         .processTable = std::make_shared<LinuxProcessTable>(root),
         .displays = std::make_shared<LinuxDisplayConfiguration>(root),
         .elevation = std::make_shared<LinuxElevationRunner>(),
+        .detachedProcesses = std::make_shared<LinuxDetachedProcessLauncher>(),
     };
 }
 

@@ -8,6 +8,7 @@ namespace vexo {
 
 namespace platform {
 class BlockStorageDrivers;
+class DetachedProcessLauncher;
 class DisplayConfiguration;
 class ElevationRunner;
 class HIDTemperatureServices;
@@ -62,6 +63,7 @@ struct MachineFacilities {
     std::shared_ptr<platform::ProcessTable> processTable;
     std::shared_ptr<platform::DisplayConfiguration> displays;
     std::shared_ptr<platform::ElevationRunner> elevation;
+    std::shared_ptr<platform::DetachedProcessLauncher> detachedProcesses;
 };
 
 }  // namespace vexo

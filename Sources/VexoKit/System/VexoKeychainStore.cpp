@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/LibsecretKeychainItems.hpp"
-#include "VexoKit/Text/UTF8.hpp"
+#include "Platform/KeychainItems/LinuxKeychainItems.hpp"
 #include "VexoKit/System/OSStatusError.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 
 namespace vexo {
 
-platform::KeychainItems& VexoKeychainStore::system() { return *platform::LibsecretKeychainItems::shared(); }
+platform::KeychainItems& VexoKeychainStore::system() {
+    return *platform::LinuxKeychainItems::shared();
+}
 
 void VexoKeychainStore::save(const std::string& secret, const std::string& service, const std::string& account,
                              platform::KeychainItems& keychain) {

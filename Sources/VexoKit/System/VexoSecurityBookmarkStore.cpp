@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "Platform/LinuxSecurityScopedBookmarks.hpp"
+#include "Platform/SecurityScopedBookmarks/LinuxSecurityScopedBookmarks.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/Base64.hpp"
 

@@ -1,4 +1,4 @@
-#include "Platform/FakeDetachedProcessLauncher.hpp"
+#include "Platform/DetachedProcessLauncher/FakeDetachedProcessLauncher.hpp"
 
 namespace vexo::platform {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "Platform/Workspace.hpp"
+#include "Platform/Workspace/Workspace.hpp"
 
 namespace vexo::platform {
 

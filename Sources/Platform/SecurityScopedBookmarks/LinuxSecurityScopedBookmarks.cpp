@@ -1,4 +1,4 @@
-#include "Platform/LinuxSecurityScopedBookmarks.hpp"
+#include "Platform/SecurityScopedBookmarks/LinuxSecurityScopedBookmarks.hpp"
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -33,11 +33,14 @@ std::vector<std::uint8_t> LinuxSecurityScopedBookmarks::bookmarkData(const std::
 
 std::optional<std::filesystem::path> LinuxSecurityScopedBookmarks::resolve(const std::vector<std::uint8_t>& bookmark) {
     const std::string path(bookmark.begin(), bookmark.end());
-    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos || !exists(path)) return std::nullopt;
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos || !exists(path))
+        return std::nullopt;
     return std::filesystem::path(path);
 }
 
-bool LinuxSecurityScopedBookmarks::startAccessing(const std::filesystem::path&) { return true; }
+bool LinuxSecurityScopedBookmarks::startAccessing(const std::filesystem::path&) {
+    return true;
+}
 
 void LinuxSecurityScopedBookmarks::stopAccessing(const std::filesystem::path&) {}
 

@@ -1,4 +1,4 @@
-#include "Platform/FakeKeychainItems.hpp"
+#include "Platform/KeychainItems/FakeKeychainItems.hpp"
 
 namespace vexo::platform {
 

@@ -1,4 +1,4 @@
-#include "Platform/FakeSecurityScopedBookmarks.hpp"
+#include "Platform/SecurityScopedBookmarks/FakeSecurityScopedBookmarks.hpp"
 
 #include <errno.h>
 
@@ -19,7 +19,8 @@ std::vector<std::uint8_t> FakeSecurityScopedBookmarks::bookmarkFor(const std::fi
 }
 
 std::vector<std::uint8_t> FakeSecurityScopedBookmarks::bookmarkData(const std::filesystem::path& location) {
-    if (unbookmarkable.count(location) != 0) throw std::system_error(EACCES, std::generic_category(), "scripted refusal");
+    if (unbookmarkable.count(location) != 0)
+        throw std::system_error(EACCES, std::generic_category(), "scripted refusal");
     return bookmarkFor(location);
 }
 

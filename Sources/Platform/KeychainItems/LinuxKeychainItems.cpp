@@ -1,4 +1,4 @@
-#include "Platform/LibsecretKeychainItems.hpp"
+#include "Platform/KeychainItems/LinuxKeychainItems.hpp"
 
 #include <libsecret/secret.h>
 
@@ -15,7 +15,14 @@ const SecretSchema* schema() {
             {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return &value;
 }
@@ -62,13 +69,13 @@ SecretService* openService(ErrorHolder& error) {
 
 }  // namespace
 
-std::shared_ptr<LibsecretKeychainItems> LibsecretKeychainItems::shared() {
-    static const auto instance = std::make_shared<LibsecretKeychainItems>();
+std::shared_ptr<LinuxKeychainItems> LinuxKeychainItems::shared() {
+    static const auto instance = std::make_shared<LinuxKeychainItems>();
     return instance;
 }
 
-int LibsecretKeychainItems::addOrReplace(const std::string& service, const std::string& account,
-                                         const std::vector<std::uint8_t>& secret) {
+int LinuxKeychainItems::addOrReplace(const std::string& service, const std::string& account,
+                                     const std::vector<std::uint8_t>& secret) {
     ErrorHolder error;
     SecretService* secretService = openService(error);
     if (secretService == nullptr) return statusOf(error.error);
@@ -83,8 +90,8 @@ int LibsecretKeychainItems::addOrReplace(const std::string& service, const std::
     return statusOf(error.error);
 }
 
-int LibsecretKeychainItems::copySecret(const std::string& service, const std::string& account,
-                                       std::vector<std::uint8_t>& secret) {
+int LinuxKeychainItems::copySecret(const std::string& service, const std::string& account,
+                                   std::vector<std::uint8_t>& secret) {
     ErrorHolder error;
     SecretService* secretService = openService(error);
     if (secretService == nullptr) return statusOf(error.error);
@@ -99,12 +106,13 @@ int LibsecretKeychainItems::copySecret(const std::string& service, const std::st
     return statusSuccess;
 }
 
-int LibsecretKeychainItems::remove(const std::string& service, const std::string& account) {
+int LinuxKeychainItems::remove(const std::string& service, const std::string& account) {
     ErrorHolder error;
     SecretService* secretService = openService(error);
     if (secretService == nullptr) return statusOf(error.error);
     const Attributes attributes(service, account);
-    const gboolean removed = secret_service_clear_sync(secretService, schema(), attributes.table, nullptr, &error.error);
+    const gboolean removed =
+        secret_service_clear_sync(secretService, schema(), attributes.table, nullptr, &error.error);
     g_object_unref(secretService);
     if (error.error != nullptr) return statusOf(error.error);
     return removed ? statusSuccess : statusItemNotFound;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Platform/KeychainItems.hpp"
+#include "Platform/KeychainItems/KeychainItems.hpp"
 
 namespace vexo::platform {
 
@@ -10,9 +10,9 @@ namespace vexo::platform {
 /// carry the attributes "service" and "account" under the schema "com.morvane.GenericPassword",
 /// live in the default collection and are labelled with the service name. Secrets cross the bus
 /// in an encrypted session. Without a Secret Service every call reports statusNotAvailable.
-class LibsecretKeychainItems : public KeychainItems {
+class LinuxKeychainItems : public KeychainItems {
 public:
-    static std::shared_ptr<LibsecretKeychainItems> shared();
+    static std::shared_ptr<LinuxKeychainItems> shared();
 
     int addOrReplace(const std::string& service, const std::string& account,
                      const std::vector<std::uint8_t>& secret) override;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/VisionEngine.hpp"
-#include "Platform/VisionError.hpp"
+#include "Platform/VisionEngine/VisionEngine.hpp"
+#include "Platform/VisionEngine/VisionError.hpp"
 
 namespace vexo::platform {
 

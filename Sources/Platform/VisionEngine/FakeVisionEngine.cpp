@@ -1,4 +1,4 @@
-#include "Platform/FakeVisionEngine.hpp"
+#include "Platform/VisionEngine/FakeVisionEngine.hpp"
 
 namespace vexo::platform {
 

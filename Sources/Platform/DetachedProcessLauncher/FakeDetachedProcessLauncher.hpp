@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/DetachedProcessLauncher.hpp"
+#include "Platform/DetachedProcessLauncher/DetachedProcessLauncher.hpp"
 
 namespace vexo::platform {
 

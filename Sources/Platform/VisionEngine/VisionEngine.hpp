@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/BitmapImage.hpp"
+#include "Platform/VisionEngine/BitmapImage.hpp"
 
 namespace vexo::platform {
 
@@ -74,8 +74,8 @@ public:
                                                                 const BitmapImage& image) = 0;
     virtual std::vector<FeaturePrintObservation> performFeaturePrint(const BitmapImage& image) = 0;
     /// How far `image` is shifted against `target`.
-    virtual std::vector<TranslationAlignmentObservation> performTranslationalRegistration(const BitmapImage& image,
-                                                                                          const BitmapImage& target) = 0;
+    virtual std::vector<TranslationAlignmentObservation> performTranslationalRegistration(
+        const BitmapImage& image, const BitmapImage& target) = 0;
 };
 
 }  // namespace vexo::platform

@@ -1,4 +1,4 @@
-#include "Platform/FakeDistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ void FakeDistributedNotificationCenter::post(const std::string& name, const std:
 }
 
 DistributedNotificationCenter::Observation FakeDistributedNotificationCenter::addObserver(const std::string& name,
-                                                                                           Handler handler) {
+                                                                                          Handler handler) {
     std::lock_guard lock(state_->mutex);
     const auto id = state_->nextId++;
     state_->observers.push_back({id, name, std::make_shared<Handler>(std::move(handler))});

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Platform/SecurityScopedBookmarks.hpp"
+#include "Platform/SecurityScopedBookmarks/SecurityScopedBookmarks.hpp"
 
 namespace vexo::platform {
 

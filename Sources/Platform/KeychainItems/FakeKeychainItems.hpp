@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/KeychainItems.hpp"
+#include "Platform/KeychainItems/KeychainItems.hpp"
 
 namespace vexo::platform {
 

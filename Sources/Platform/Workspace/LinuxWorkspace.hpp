@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/DetachedProcessLauncher.hpp"
+#include "Platform/DetachedProcessLauncher/DetachedProcessLauncher.hpp"
 #include "Platform/Support/SysRoot.hpp"
-#include "Platform/Workspace.hpp"
+#include "Platform/Workspace/Workspace.hpp"
 
 namespace vexo::platform {
 

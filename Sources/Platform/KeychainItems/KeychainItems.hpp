@@ -27,7 +27,8 @@ public:
     virtual int addOrReplace(const std::string& service, const std::string& account,
                              const std::vector<std::uint8_t>& secret) = 0;
     /// Reads the secret of the pair into `secret`.
-    virtual int copySecret(const std::string& service, const std::string& account, std::vector<std::uint8_t>& secret) = 0;
+    virtual int copySecret(const std::string& service, const std::string& account,
+                           std::vector<std::uint8_t>& secret) = 0;
     /// Deletes every item of the pair.
     virtual int remove(const std::string& service, const std::string& account) = 0;
 };

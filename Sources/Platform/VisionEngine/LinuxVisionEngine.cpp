@@ -1,4 +1,4 @@
-#include "Platform/TesseractVisionEngine.hpp"
+#include "Platform/VisionEngine/LinuxVisionEngine.hpp"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
-#include "Platform/VisionError.hpp"
+#include "Platform/VisionEngine/VisionError.hpp"
 
 namespace vexo::platform {
 
@@ -22,15 +22,13 @@ constexpr const char* debianDataDirectory = "/usr/share/tesseract-ocr/5/tessdata
 
 /// Language code (lower-case, up to its first subtag) → Tesseract's language data name.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 41> languageData{{
-    {"ar", "ara"},     {"az", "aze"},     {"bg", "bul"},     {"ca", "cat"},      {"cs", "ces"},
-    {"da", "dan"},     {"de", "deu"},     {"el", "ell"},     {"en", "eng"},      {"es", "spa"},
-    {"fa", "fas"},     {"fi", "fin"},     {"fr", "fra"},     {"he", "heb"},      {"iw", "heb"},
-    {"hi", "hin"},     {"hr", "hrv"},     {"hu", "hun"},     {"id", "ind"},      {"in", "ind"},
-    {"it", "ita"},     {"ja", "jpn"},     {"ko", "kor"},     {"ms", "msa"},      {"nb", "nor"},
-    {"nn", "nor"},     {"no", "nor"},     {"nl", "nld"},     {"pl", "pol"},      {"pt", "por"},
-    {"ro", "ron"},     {"ru", "rus"},     {"sk", "slk"},     {"sv", "swe"},      {"th", "tha"},
-    {"tr", "tur"},     {"uk", "ukr"},     {"vi", "vie"},     {"zh-hans", "chi_sim"}, {"zh-hant", "chi_tra"},
-    {"zh", "chi_sim"},
+    {"ar", "ara"}, {"az", "aze"}, {"bg", "bul"},          {"ca", "cat"},          {"cs", "ces"},     {"da", "dan"},
+    {"de", "deu"}, {"el", "ell"}, {"en", "eng"},          {"es", "spa"},          {"fa", "fas"},     {"fi", "fin"},
+    {"fr", "fra"}, {"he", "heb"}, {"iw", "heb"},          {"hi", "hin"},          {"hr", "hrv"},     {"hu", "hun"},
+    {"id", "ind"}, {"in", "ind"}, {"it", "ita"},          {"ja", "jpn"},          {"ko", "kor"},     {"ms", "msa"},
+    {"nb", "nor"}, {"nn", "nor"}, {"no", "nor"},          {"nl", "nld"},          {"pl", "pol"},     {"pt", "por"},
+    {"ro", "ron"}, {"ru", "rus"}, {"sk", "slk"},          {"sv", "swe"},          {"th", "tha"},     {"tr", "tur"},
+    {"uk", "ukr"}, {"vi", "vie"}, {"zh-hans", "chi_sim"}, {"zh-hant", "chi_tra"}, {"zh", "chi_sim"},
 }};
 
 std::string lowered(std::string_view text) {
@@ -74,21 +72,20 @@ std::string trimmedLine(const char* text) {
 
 }  // namespace
 
-TesseractVisionEngine::TesseractVisionEngine()
-    : TesseractVisionEngine([] {
+LinuxVisionEngine::LinuxVisionEngine()
+    : LinuxVisionEngine([] {
           const char* prefix = ::getenv("TESSDATA_PREFIX");
           return std::filesystem::path(prefix != nullptr && *prefix != '\0' ? prefix : debianDataDirectory);
       }()) {}
 
-TesseractVisionEngine::TesseractVisionEngine(std::filesystem::path dataDirectory)
-    : dataDirectory_(std::move(dataDirectory)) {}
+LinuxVisionEngine::LinuxVisionEngine(std::filesystem::path dataDirectory) : dataDirectory_(std::move(dataDirectory)) {}
 
-std::shared_ptr<TesseractVisionEngine> TesseractVisionEngine::shared() {
-    static const auto instance = std::make_shared<TesseractVisionEngine>();
+std::shared_ptr<LinuxVisionEngine> LinuxVisionEngine::shared() {
+    static const auto instance = std::make_shared<LinuxVisionEngine>();
     return instance;
 }
 
-std::string TesseractVisionEngine::dataName(const std::string& languageCode) {
+std::string LinuxVisionEngine::dataName(const std::string& languageCode) {
     const std::string code = lowered(languageCode);
     for (std::string_view region : {"zh-tw", "zh-hk", "zh-mo"}) {
         if (code == region) return "chi_tra";
@@ -102,7 +99,7 @@ std::string TesseractVisionEngine::dataName(const std::string& languageCode) {
     return isDataName(languageCode) && languageCode.size() >= 3 ? languageCode : std::string();
 }
 
-std::string TesseractVisionEngine::languagesFor(const TextRecognitionRequest& request) const {
+std::string LinuxVisionEngine::languagesFor(const TextRecognitionRequest& request) const {
     std::vector<std::string> names;
     for (const auto& code : request.recognitionLanguages) {
         const std::string name = dataName(code);
@@ -115,11 +112,11 @@ std::string TesseractVisionEngine::languagesFor(const TextRecognitionRequest& re
     return joined;
 }
 
-std::vector<VisionEngine::ComputeDevice> TesseractVisionEngine::supportedComputeDevices() {
+std::vector<VisionEngine::ComputeDevice> LinuxVisionEngine::supportedComputeDevices() {
     return {ComputeDevice{"cpu", true}};
 }
 
-std::vector<VisionEngine::TextObservation> TesseractVisionEngine::performTextRecognition(
+std::vector<VisionEngine::TextObservation> LinuxVisionEngine::performTextRecognition(
     const TextRecognitionRequest& request, const BitmapImage& image) {
     if (!image.isValid()) {
         throw VisionError(VisionError::engineDomain, VisionError::codeInvalidImage,
@@ -167,7 +164,8 @@ std::vector<VisionEngine::TextObservation> TesseractVisionEngine::performTextRec
         int bottom = 0;
         if (!line->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) continue;
         TextObservation observation;
-        observation.boundingBox = {left / width, 1.0 - bottom / height, (right - left) / width, (bottom - top) / height};
+        observation.boundingBox = {left / width, 1.0 - bottom / height, (right - left) / width,
+                                   (bottom - top) / height};
         std::unique_ptr<char[]> text(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
         std::string recognised = trimmedLine(text.get());
         if (!recognised.empty()) {
@@ -179,11 +177,11 @@ std::vector<VisionEngine::TextObservation> TesseractVisionEngine::performTextRec
     return observations;
 }
 
-std::vector<VisionEngine::FeaturePrintObservation> TesseractVisionEngine::performFeaturePrint(const BitmapImage&) {
+std::vector<VisionEngine::FeaturePrintObservation> LinuxVisionEngine::performFeaturePrint(const BitmapImage&) {
     return {};
 }
 
-std::vector<VisionEngine::TranslationAlignmentObservation> TesseractVisionEngine::performTranslationalRegistration(
+std::vector<VisionEngine::TranslationAlignmentObservation> LinuxVisionEngine::performTranslationalRegistration(
     const BitmapImage&, const BitmapImage&) {
     return {};
 }

@@ -1,4 +1,4 @@
-#include "Platform/SpawnDetachedProcessLauncher.hpp"
+#include "Platform/DetachedProcessLauncher/LinuxDetachedProcessLauncher.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace vexo::platform {
 
-bool SpawnDetachedProcessLauncher::launch(const std::string& path, const std::vector<std::string>& arguments) {
+bool LinuxDetachedProcessLauncher::launch(const std::string& path, const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     ::posix_spawn_file_actions_init(&actions);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/VisionEngine.hpp"
+#include "Platform/VisionEngine/VisionEngine.hpp"
 
 namespace vexo::platform {
 
@@ -14,13 +14,13 @@ namespace vexo::platform {
 /// character classifier where the language data carries it, and the neural one otherwise.
 /// Tesseract runs on the CPU only, so that is the one device listed. Feature prints and image
 /// registration have no engine here: those requests find nothing.
-class TesseractVisionEngine : public VisionEngine {
+class LinuxVisionEngine : public VisionEngine {
 public:
     /// Reads the language data from $TESSDATA_PREFIX, else from Debian's Tesseract data folder.
-    TesseractVisionEngine();
-    explicit TesseractVisionEngine(std::filesystem::path dataDirectory);
+    LinuxVisionEngine();
+    explicit LinuxVisionEngine(std::filesystem::path dataDirectory);
 
-    static std::shared_ptr<TesseractVisionEngine> shared();
+    static std::shared_ptr<LinuxVisionEngine> shared();
 
     /// Tesseract's name of the language data for a language code ("en-US" → "eng",
     /// "zh-Hant" → "chi_tra"); a code that already names language data is kept; empty when unknown.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/DistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/DistributedNotificationCenter.hpp"
 
 namespace vexo::platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/SecurityScopedBookmarks.hpp"
+#include "Platform/SecurityScopedBookmarks/SecurityScopedBookmarks.hpp"
 
 namespace vexo::platform {
 

@@ -1,4 +1,4 @@
-#include "Platform/DBusDistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
 
 #include <atomic>
 #include <thread>
@@ -36,25 +36,25 @@ struct Listener {
 
 }  // namespace
 
-struct DBusDistributedNotificationCenter::Poster {
+struct LinuxDistributedNotificationCenter::Poster {
     std::unique_ptr<sdbus::IConnection> connection;
     std::unique_ptr<sdbus::IObject> object;
 };
 #else
-struct DBusDistributedNotificationCenter::Poster {};
+struct LinuxDistributedNotificationCenter::Poster {};
 #endif
 
-DBusDistributedNotificationCenter::DBusDistributedNotificationCenter(std::optional<std::string> busAddress)
+LinuxDistributedNotificationCenter::LinuxDistributedNotificationCenter(std::optional<std::string> busAddress)
     : busAddress_(std::move(busAddress)) {}
 
-DBusDistributedNotificationCenter::~DBusDistributedNotificationCenter() = default;
+LinuxDistributedNotificationCenter::~LinuxDistributedNotificationCenter() = default;
 
-DBusDistributedNotificationCenter& DBusDistributedNotificationCenter::session() {
-    static DBusDistributedNotificationCenter center;
+LinuxDistributedNotificationCenter& LinuxDistributedNotificationCenter::session() {
+    static LinuxDistributedNotificationCenter center;
     return center;
 }
 
-std::string DBusDistributedNotificationCenter::matchRule(const std::string& name) {
+std::string LinuxDistributedNotificationCenter::matchRule(const std::string& name) {
     // Inside a quoted match value a quote is written as '\'' (close, escaped quote, reopen).
     std::string quoted;
     for (char c : name) {
@@ -68,7 +68,7 @@ std::string DBusDistributedNotificationCenter::matchRule(const std::string& name
            signalName + "',arg0='" + quoted + "'";
 }
 
-void DBusDistributedNotificationCenter::post(const std::string& name, const std::string& object) {
+void LinuxDistributedNotificationCenter::post(const std::string& name, const std::string& object) {
 #if VEXO_HAVE_SDBUS
     std::lock_guard lock(postMutex_);
     // A connection that broke is opened afresh once.
@@ -92,8 +92,8 @@ void DBusDistributedNotificationCenter::post(const std::string& name, const std:
 #endif
 }
 
-DistributedNotificationCenter::Observation DBusDistributedNotificationCenter::addObserver(const std::string& name,
-                                                                                          Handler handler) {
+DistributedNotificationCenter::Observation LinuxDistributedNotificationCenter::addObserver(const std::string& name,
+                                                                                           Handler handler) {
 #if VEXO_HAVE_SDBUS
     auto listener = std::make_shared<Listener>();
     try {

@@ -1,11 +1,11 @@
-#include "Platform/LinuxWorkspace.hpp"
+#include "Platform/Workspace/LinuxWorkspace.hpp"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string_view>
 
-#include "Platform/SpawnDetachedProcessLauncher.hpp"
+#include "Platform/DetachedProcessLauncher/LinuxDetachedProcessLauncher.hpp"
 
 namespace vexo::platform {
 namespace {
@@ -40,11 +40,13 @@ char processState(const std::string& stat) {
 
 LinuxWorkspace::LinuxWorkspace(SysRoot root, unsigned user, DetachedProcessLauncher* launcher)
     : root_(std::move(root)), user_(user), launcher_(launcher) {
-    static SpawnDetachedProcessLauncher applications(true);
+    static LinuxDetachedProcessLauncher applications(true);
     if (launcher_ == nullptr) launcher_ = &applications;
 }
 
-unsigned LinuxWorkspace::currentUser() { return static_cast<unsigned>(::getuid()); }
+unsigned LinuxWorkspace::currentUser() {
+    return static_cast<unsigned>(::getuid());
+}
 
 LinuxWorkspace& LinuxWorkspace::shared() {
     static LinuxWorkspace workspace;

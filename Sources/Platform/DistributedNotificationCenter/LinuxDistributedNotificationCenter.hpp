@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/DistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/DistributedNotificationCenter.hpp"
 
 namespace vexo::platform {
 
@@ -14,18 +14,18 @@ namespace vexo::platform {
 /// signal `Posted(s name, s object)`. Posting uses one kept connection; each observer has its
 /// own connection, a match on the signal and the name, and its own delivery thread. Without a
 /// session bus (or a build without sd-bus) posting does nothing and observers never fire.
-class DBusDistributedNotificationCenter : public DistributedNotificationCenter {
+class LinuxDistributedNotificationCenter : public DistributedNotificationCenter {
 public:
     static constexpr const char* objectPath = "/com/morvane/DistributedNotification";
     static constexpr const char* interfaceName = "com.morvane.DistributedNotification";
     static constexpr const char* signalName = "Posted";
 
     /// `busAddress` selects a bus by address; none means the user's session bus.
-    explicit DBusDistributedNotificationCenter(std::optional<std::string> busAddress = std::nullopt);
-    ~DBusDistributedNotificationCenter() override;
+    explicit LinuxDistributedNotificationCenter(std::optional<std::string> busAddress = std::nullopt);
+    ~LinuxDistributedNotificationCenter() override;
 
     /// The center of the user's session bus.
-    static DBusDistributedNotificationCenter& session();
+    static LinuxDistributedNotificationCenter& session();
 
     void post(const std::string& name, const std::string& object) override;
     [[nodiscard]] Observation addObserver(const std::string& name, Handler handler) override;
