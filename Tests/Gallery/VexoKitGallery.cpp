@@ -1,5 +1,5 @@
-// vexokit-gallery --shot FILE.png: draws every component of the kit's design system offscreen,
-// on its ground, into one picture (for looking at the look on a machine without a screen).
+// vexokit-gallery --shot FILE.png: draws every component of the kit's design system and the
+// application's drawing primitives offscreen, on their ground, into one picture (for looking at the look on a machine without a screen).
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -11,6 +11,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "Gallery/KesraPrimitivesGallery.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassButtonStyle.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
@@ -231,6 +232,8 @@ int main(int argc, char** argv) {
     column->addLayout(middle);
     column->addWidget(caption("Symbols (bright: own artwork; muted: theme icon or placeholder)"));
     column->addWidget(symbolGrid());
+    column->addWidget(caption("Application primitives: charts, gauges, fans, colour rules, meters, per-core bars"));
+    column->addWidget(gallery::kesraPrimitivesSection());
     column->addStretch();
 
     stack->addWidget(content);

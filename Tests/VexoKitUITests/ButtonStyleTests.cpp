@@ -19,11 +19,6 @@ struct VirtualClock {
     std::chrono::steady_clock::time_point now{std::chrono::steady_clock::time_point{} + 1h};
 };
 
-// Mean colour of the pixels around the button's centre line, away from the label.
-QColor fillNearLeftEdge(const QImage& image) {
-    return image.pixelColor(4, image.height() / 2);
-}
-
 }  // namespace
 
 class ButtonStyleTests : public QObject {
@@ -77,7 +72,6 @@ private slots:
         // Scaled to 0.98 about the centre: the outermost column is left clear.
         QVERIFY(qAlpha(released.pixel(0, released.height() / 2)) > 200);
         QVERIFY(qAlpha(pressed.pixel(0, pressed.height() / 2)) < qAlpha(released.pixel(0, released.height() / 2)));
-        QVERIFY(fillNearLeftEdge(pressed).isValid());
     }
 
     void sizesCornersAndHitArea_data() {
@@ -92,10 +86,10 @@ private slots:
         else style = std::make_unique<VexoGlassButtonStyle>(false);
         const QMarginsF pad = primary ? QMarginsF(14, 7, 14, 7) : QMarginsF(11, 6, 11, 6);
         const qreal radius = primary ? 9 : 8;
-        const double fontPixels = primary ? 13 : 13;  // 12.5 points round to 13 pixels
+        const int fontPixels = 13;  // 13 points, and 12.5 points rounded to whole pixels
         QCOMPARE(style->padding(), pad);
         QCOMPARE(style->cornerRadius(), radius);
-        QCOMPARE(style->font().pixelSize(), static_cast<int>(fontPixels));
+        QCOMPARE(style->font().pixelSize(), fontPixels);
         QCOMPARE(style->font().weight(), primary ? QFont::DemiBold : QFont::Medium);
 
         VexoStyledButton button("Open Studio", std::move(style));

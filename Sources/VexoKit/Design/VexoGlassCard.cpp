@@ -7,13 +7,14 @@
 
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/ViewLength.hpp"
 
 namespace vexo {
 
 VexoGlassCard::VexoGlassCard(qreal padding, qreal cornerRadius, QWidget* content, QWidget* parent)
     : QWidget(parent), padding_(padding), cornerRadius_(cornerRadius), content_(content) {
     auto* layout = new QVBoxLayout(this);
-    const int margin = std::isfinite(padding) && padding > 0 ? static_cast<int>(std::lround(padding)) : 0;
+    const int margin = ViewLength::wholePixels(padding);
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(0);
     if (content) layout->addWidget(content);

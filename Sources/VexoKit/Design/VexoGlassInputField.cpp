@@ -8,12 +8,9 @@
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/ViewLength.hpp"
 
 namespace vexo {
-
-namespace {
-int whole(qreal value) { return std::isfinite(value) && value > 0 ? static_cast<int>(std::lround(value)) : 0; }
-}  // namespace
 
 VexoGlassInputField::VexoGlassInputField(qreal cornerRadius, qreal horizontalPadding, qreal verticalPadding,
                                          QWidget* parent)
@@ -29,12 +26,13 @@ VexoGlassInputField::VexoGlassInputField(qreal cornerRadius, qreal horizontalPad
     p.setColor(QPalette::Text, VexoGlassTokens::textPrimary());
     p.setColor(QPalette::PlaceholderText, VexoGlassTokens::textMuted());
     setPalette(p);
-    setTextMargins(whole(horizontalPadding_), whole(verticalPadding_), whole(horizontalPadding_), whole(verticalPadding_));
+    const int h = ViewLength::wholePixels(horizontalPadding_), v = ViewLength::wholePixels(verticalPadding_);
+    setTextMargins(h, v, h, v);
 }
 
 QSize VexoGlassInputField::sizeHint() const {
     const QFontMetricsF metrics(font());
-    const int height = static_cast<int>(std::ceil(metrics.height())) + 2 * whole(verticalPadding_);
+    const int height = static_cast<int>(std::ceil(metrics.height())) + 2 * ViewLength::wholePixels(verticalPadding_);
     return {QLineEdit::sizeHint().width(), height};
 }
 
