@@ -1,4 +1,4 @@
-#include "VexoKesraCore/Readers/ReaderText.hpp"
+#include "VexoKit/Utilities/TextTrimming.hpp"
 
 #include <array>
 
@@ -19,7 +19,7 @@ bool isAsciiSpace(char c) {
 
 }  // namespace
 
-std::string_view ReaderText::trimWhitespaceAndNewlines(std::string_view text) {
+std::string_view TextTrimming::trimWhitespaceAndNewlines(std::string_view text) {
     bool trimmed = true;
     while (trimmed && !text.empty()) {
         trimmed = false;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace vexo {
+
+/// White-space trimming of UTF-8 text.
+struct TextTrimming {
+    /// `text` without the white space and line breaks at both ends: ASCII spaces, tabs and line
+    /// breaks, and the Unicode spaces and separators (no-break space, en/em spaces, U+2028…).
+    static std::string_view trimWhitespaceAndNewlines(std::string_view text);
+};
+
+}  // namespace vexo
