@@ -179,6 +179,14 @@ TEST(VexoProcessRunner, AChildThatHasExitedWhenTheCancellationComesReportsItsRea
     EXPECT_TRUE(cancellation->isCancelled());
 }
 
+TEST(VexoProcessRunner, ADescendantThatKeepsThePipesOpenDoesNotHoldTheRun) {
+    const auto begin = std::chrono::steady_clock::now();
+    const auto result = runShell("sleep 5 & echo done; exit 2");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(4));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.stdout, "done\n");
+}
+
 TEST(VexoProcessRunner, AnOutputHandlerThatThrowsLeavesNoChildBehind) {
     EXPECT_THROW(runShell("echo first; exec sleep 30", false, nullptr,
                           [](const std::string&) { throw std::runtime_error("handler failed"); }),
