@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Platform/ChildSignalDefaults.hpp"
 #include "Platform/UTF8.hpp"
 #include "VexoKit/System/VexoProcessError.hpp"
 
@@ -170,12 +171,7 @@ VexoProcessResult VexoProcessRunner::run(const std::filesystem::path& executable
 
     posix_spawnattr_t attributes;
     ::posix_spawnattr_init(&attributes);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    sigset_t signals;
-    ::sigemptyset(&signals);
-    ::posix_spawnattr_setsigmask(&attributes, &signals);
-    for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) ::sigaddset(&signals, signal);
-    ::posix_spawnattr_setsigdefault(&attributes, &signals);
+    platform::ChildSignalDefaults::apply(attributes);
 
     std::vector<std::string> argStrings;
     argStrings.reserve(arguments.size() + 1);
