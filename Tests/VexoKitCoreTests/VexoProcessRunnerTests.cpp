@@ -181,10 +181,17 @@ TEST(VexoProcessRunner, AChildThatHasExitedWhenTheCancellationComesReportsItsRea
 
 TEST(VexoProcessRunner, ADescendantThatKeepsThePipesOpenDoesNotHoldTheRun) {
     const auto begin = std::chrono::steady_clock::now();
-    const auto result = runShell("sleep 5 & echo done; exit 2");
+    auto result = runShell("sleep 5 & echo done; exit 2");
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(4));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.stdout, "done\n");
+
+    // Nor does one that goes on writing.
+    result = runShell("(trap 'exit 0' TERM; while :; do echo more; done) & sleep 0.2; echo \"writer $!\" >&2");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.stdout.find("more\nmore\n"), std::string::npos);
+    const std::string writer = result.stderrString().substr(7);
+    VexoProcessRunner::run(kShell, {"-c", "kill " + writer}, std::nullopt, std::nullopt, false, nullptr, {});
 }
 
 TEST(VexoProcessRunner, AnOutputHandlerThatThrowsLeavesNoChildBehind) {

@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <limits>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -40,13 +43,15 @@ struct Capture {
     }
 };
 
-/// Reads what the pipe holds now, keeping the tail and reporting each valid piece; closes the
-/// pipe at end of file or on a read error.
-void drain(Capture& capture, const VexoProcessRunner::OutputHandler& onOutput) {
+/// Reads what the pipe holds now (at most `budget` bytes), keeping the tail and reporting each
+/// valid piece; closes the pipe at end of file or on a read error.
+void drain(Capture& capture, const VexoProcessRunner::OutputHandler& onOutput,
+           std::size_t budget = std::numeric_limits<std::size_t>::max()) {
     std::array<char, 64 * 1024> buffer{};
-    while (capture.open()) {
-        const ssize_t count = ::read(capture.fd, buffer.data(), buffer.size());
+    while (capture.open() && budget > 0) {
+        const ssize_t count = ::read(capture.fd, buffer.data(), std::min(buffer.size(), budget));
         if (count > 0) {
+            budget -= static_cast<std::size_t>(count);
             const std::string_view piece(buffer.data(), static_cast<std::size_t>(count));
             capture.bytes.append(piece);
             if (!capture.keepAll && capture.bytes.size() > VexoProcessRunner::tailLimit) {
@@ -217,8 +222,13 @@ VexoProcessResult VexoProcessRunner::run(const std::filesystem::path& executable
     }
     if (!exited) hasExited(pid, true);
     child->markExited();
-    drain(out, onOutput);
-    drain(err, onOutput);
+    // What the child left in the pipes; a descendant that goes on writing is not waited for.
+    for (Capture* capture : {&out, &err}) {
+        int left = 0;
+        if (capture->open() && ::ioctl(capture->fd, FIONREAD, &left) == 0 && left > 0) {
+            drain(*capture, onOutput, static_cast<std::size_t>(left));
+        }
+    }
     out.close();
     err.close();
     const int status = guard.reapExited();
