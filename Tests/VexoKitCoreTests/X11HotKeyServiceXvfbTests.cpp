@@ -95,12 +95,15 @@ TEST(X11HotKeyServiceUnderXvfb, OptionCommandHRunsActionOneOnTheMainQueue) {
     XvfbServer server;
     if (!server.display()) GTEST_SKIP() << "Xvfb is not available";
     const std::string display = *server.display();
-    const auto press = [&](const std::vector<std::string>& keys) {
-        std::vector<std::string> arguments{"key"};
-        arguments.insert(arguments.end(), keys.begin(), keys.end());
+    const auto xdotool = [&](const std::vector<std::string>& arguments) {
         const auto result = VexoProcessRunner::run(kXdotool, arguments, std::nullopt,
                                                    VexoProcessRunner::Environment{{"DISPLAY", display}}, false, nullptr, {});
         ASSERT_EQ(result.exitCode, 0) << result.stderrString();
+    };
+    const auto press = [&](const std::vector<std::string>& keys) {
+        std::vector<std::string> arguments{"key"};
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        xdotool(arguments);
     };
 
     auto queue = std::make_shared<ManualMainQueue>();
@@ -125,6 +128,17 @@ TEST(X11HotKeyServiceUnderXvfb, OptionCommandHRunsActionOneOnTheMainQueue) {
     }
     EXPECT_EQ(ran.size(), 3u);
 
+    // Holding the combination down is one press, however long the server repeats the key; two
+    // quick presses are two.
+    xdotool({"keydown", "ctrl+alt+h", "sleep", "1.5", "keyup", "ctrl+alt+h"});
+    ASSERT_TRUE(queue->waitForJob(5s));
+    EXPECT_EQ(queue->drain(), 1u);
+    press({"ctrl+alt+h", "ctrl+alt+h"});
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (queue->pendingCount() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(queue->drain(), 2u);
+    EXPECT_EQ(ran.size(), 6u);
+
     // Other combinations don't fire it.
     press({"alt+h", "ctrl+h", "ctrl+alt+shift+h", "ctrl+alt+l"});
     EXPECT_FALSE(queue->waitForJob(300ms));
@@ -138,7 +152,7 @@ TEST(X11HotKeyServiceUnderXvfb, OptionCommandHRunsActionOneOnTheMainQueue) {
     press({"ctrl+alt+h"});
     EXPECT_FALSE(queue->waitForJob(300ms));
     EXPECT_EQ(other.registerHotkey(kOptionCommandH, [] {}), 2u);
-    EXPECT_EQ(ran.size(), 3u);
+    EXPECT_EQ(ran.size(), 6u);
 }
 
 }  // namespace

@@ -189,14 +189,31 @@ private:
 
     void handleEvents() {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            if ((event->response_type & 0x7f) == XCB_KEY_PRESS) {
-                const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
-                const std::uint16_t modifiers = press->state & kModifierBits & ~(XCB_MOD_MASK_LOCK | numLockMask_);
-                for (const auto& [ref, grab] : grabs_) {
-                    if (grab.keycode == press->detail && grab.modifiers == modifiers) deliver_(grab.hotKeyID);
+            const auto type = event->response_type & 0x7f;
+            if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+                // Press and release events share one layout.
+                const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+                if (type == XCB_KEY_RELEASE) {
+                    lastRelease_[key->detail] = key->time;
+                } else if (!isRepeat(*key)) {
+                    pressed(*key);
                 }
             }
             std::free(event);
+        }
+    }
+
+    /// The server repeats a held key as a release and a press with the same time stamp: that is
+    /// no new press.
+    bool isRepeat(const xcb_key_press_event_t& press) const {
+        const auto released = lastRelease_.find(press.detail);
+        return released != lastRelease_.end() && released->second == press.time;
+    }
+
+    void pressed(const xcb_key_press_event_t& press) {
+        const std::uint16_t modifiers = press.state & kModifierBits & ~(XCB_MOD_MASK_LOCK | numLockMask_);
+        for (const auto& [ref, grab] : grabs_) {
+            if (grab.keycode == press.detail && grab.modifiers == modifiers) deliver_(grab.hotKeyID);
         }
     }
 
@@ -252,6 +269,7 @@ private:
     std::uint16_t numLockMask_ = XCB_MOD_MASK_2;
     bool stopping_ = false;  // connection thread only
     std::map<HotKeyRef, Grab> grabs_;  // connection thread only
+    std::map<xcb_keycode_t, xcb_timestamp_t> lastRelease_;  // connection thread only
     HotKeyRef nextRef_ = 1;  // connection thread only
     std::mutex lock_;
     std::deque<std::function<void()>> tasks_;
