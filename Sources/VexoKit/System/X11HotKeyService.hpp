@@ -13,7 +13,8 @@ namespace vexo::platform {
 /// own. Each combination is grabbed also with Caps Lock and Num Lock on, so the locks don't
 /// disable it. The key is taken by position (the Mac's key codes are position-based): the X key
 /// code of an evdev server, the Linux input code + 8. A combination another X client holds is
-/// refused, as is one this service holds already.
+/// refused, as is one this service holds already. A combination held down counts as one press,
+/// however often the server repeats the key.
 class X11HotKeyService final : public HotKeyService {
 public:
     /// Connects to `display`; without one, or when the connection fails, every registration is
