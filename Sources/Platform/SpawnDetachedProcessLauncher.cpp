@@ -28,7 +28,7 @@ bool SpawnDetachedProcessLauncher::launch(const std::string& path, const std::ve
     ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 #endif
     ::posix_spawnattr_init(&attributes);
-    ChildSignalDefaults::apply(attributes);
+    ChildSignalDefaults::apply(attributes, static_cast<short>(newSession_ ? POSIX_SPAWN_SETSID : 0));
 
     std::vector<std::string> argStrings;
     argStrings.reserve(arguments.size() + 1);
