@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@
 #include "Platform/UTF8.hpp"
 #include "VexoKit/System/VexoProcessError.hpp"
 #include "VexoKit/System/VexoProcessRunner.hpp"
+
+extern char** environ;
 
 namespace vexo {
 namespace {
@@ -219,6 +223,38 @@ TEST(VexoProcessRunner, ReportsOnlyPiecesThatAreWholeUTF8) {
     reported.clear();
     result = runShell("printf 'é'; sleep 0.3; printf 'ü'", false, nullptr, collect);
     EXPECT_EQ(reported, (std::vector<std::string>{"é", "ü"}));
+}
+
+/// Starts /bin/sh -c `script` without the runner.
+pid_t spawnShell(const char* script) {
+    pid_t pid = -1;
+    std::vector<std::string> args{"/bin/sh", "-c", script};
+    std::vector<char*> argv{args[0].data(), args[1].data(), args[2].data(), nullptr};
+    EXPECT_EQ(::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+}
+
+TEST(VexoProcessCancellation, TerminatesAChildAttachedAfterTheCancellationButNeverAnExitedOne) {
+    auto cancellation = std::make_shared<VexoProcessCancellation>();
+    cancellation->cancel();
+    const pid_t running = spawnShell("exec sleep 30");
+    auto child = std::make_shared<VexoChildProcess>(running);
+    cancellation->attach(child);  // a cancellation that came before the start reaches the child now
+    EXPECT_TRUE(child->wasTerminated());
+    int status = 0;
+    ASSERT_EQ(::waitpid(running, &status, 0), running);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+
+    const pid_t finished = spawnShell("exit 0");
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(finished), &info, WEXITED | WNOWAIT), 0);  // exited, not reaped
+    auto late = std::make_shared<VexoProcessCancellation>();
+    auto exited = std::make_shared<VexoChildProcess>(finished);
+    late->attach(exited);
+    EXPECT_FALSE(exited->isRunning());
+    late->cancel();
+    EXPECT_FALSE(exited->wasTerminated());
+    ASSERT_EQ(::waitpid(finished, &status, 0), finished);
 }
 
 TEST(VexoProcessResult, DecodesIllFormedBytesWithReplacementCharacters) {
