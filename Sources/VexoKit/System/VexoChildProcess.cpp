@@ -6,7 +6,8 @@
 namespace vexo {
 
 bool VexoChildProcess::runningLocked() {
-    if (exited_) return false;
+    // 0 and negative ids name process groups or every process: never a child to signal.
+    if (exited_ || pid_ <= 0) return false;
     // The child is not reaped while `exited_` is false, so its id is still its own: look
     // without reaping whether it has ended already.
     siginfo_t info{};
