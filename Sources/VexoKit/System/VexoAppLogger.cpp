@@ -41,13 +41,15 @@ struct RedactionRule {
 };
 
 // Applied in this order, each to the result of the one before. The fourth also takes a quote
-// after the key and around the value, so the JSON and quoted forms ("password": "x", token='x')
-// are caught as well as key=value.
+// after the key and before the value, so that the JSON and quoted forms ("password": "x y",
+// token='x') are caught as well as key=value: a quoted value is replaced up to its closing quote,
+// an unquoted one up to white space, a comma, a semicolon or a quote.
 constexpr std::array<RedactionRule, 4> kRedactionRules{{
     {R"((?i)(bearer\s+)[A-Za-z0-9._\-]{8,})", "$1[REDACTED]"},
     {R"(\b(sk-[A-Za-z0-9_\-]{10,})\b)", "[REDACTED_KEY]"},
     {R"(\b(AIza[0-9A-Za-z\-_]{16,})\b)", "[REDACTED_KEY]"},
-    {R"((?i)((?:api[_-]?key|token|secret|password)["']?\s*[=:]\s*["']?)[^\s,;"']+)", "$1[REDACTED]"},
+    {R"((?i)((?:api[_-]?key|token|secret|password)["']?\s*[=:]\s*["']?)(?:(?<=")[^"]+|(?<=')[^']+|[^\s,;"']+))",
+     "$1[REDACTED]"},
 }};
 
 /// The compiled rules, shared by every thread; a rule that does not compile stays empty.
