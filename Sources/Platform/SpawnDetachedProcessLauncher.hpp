@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/DetachedProcessLauncher.hpp"
+
+namespace vexo::platform {
+
+/// Starts the program with posix_spawn: standard input, output and error on /dev/null, no other
+/// descriptor of ours, default signal handling and an empty signal mask. A background thread
+/// waits for the child, so it never lingers as a zombie; its exit status is dropped.
+class SpawnDetachedProcessLauncher : public DetachedProcessLauncher {
+public:
+    bool launch(const std::string& path, const std::vector<std::string>& arguments) override;
+};
+
+}  // namespace vexo::platform

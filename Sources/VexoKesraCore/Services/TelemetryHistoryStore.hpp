@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
+#include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
+#include "VexoKesraCore/Services/SensorMinMaxStats.hpp"
+#include "VexoKesraCore/Services/SessionTelemetrySummary.hpp"
+
+namespace vexo {
+
+/// The session's history in memory: the newest points up to a capacity (never below 30), and the
+/// extremes of every thermal sensor since the store was made or last cleared (those outlive the
+/// points that carried them). Every operation is safe on any thread and returns copies.
+class TelemetryHistoryStore {
+public:
+    static constexpr std::int64_t minimumCapacity = 30;
+    /// Room reserved up front is limited to this many points (a day at one sample a second), so
+    /// an absurd stored capacity cannot fail the store's creation; beyond it the list grows as
+    /// points come.
+    static constexpr std::int64_t largestReservation = 86'400;
+
+    /// Reserves room for the whole capacity (up to `largestReservation`), so appends up to it
+    /// never reallocate.
+    explicit TelemetryHistoryStore(std::int64_t capacity);
+
+    TelemetryHistoryStore(const TelemetryHistoryStore&) = delete;
+    TelemetryHistoryStore& operator=(const TelemetryHistoryStore&) = delete;
+
+    std::int64_t capacity() const;
+    /// Shrinking drops the oldest points; growing keeps every point. Sensor extremes stay.
+    void setCapacity(std::int64_t capacity);
+
+    /// Condenses the snapshot (outside the lock), keeps the point, drops the oldest point when
+    /// full, widens the extremes of every sensor reading, and returns the point.
+    TelemetryHistoryPoint append(const SystemKesraSnapshot& snapshot);
+
+    /// Oldest first.
+    std::vector<TelemetryHistoryPoint> allPoints() const;
+    /// The newest min(limit, count) points, oldest of them first; none for a limit below 1.
+    std::vector<TelemetryHistoryPoint> recentPoints(std::int64_t limit) const;
+    /// Every point stamped at or after `referenceDate` − max(seconds, 1) s (a window that is not
+    /// a number counts as 1 s), in stored order; points after the reference date count too.
+    std::vector<TelemetryHistoryPoint> points(double withinLastSeconds, Date referenceDate) const;
+
+    std::optional<SensorMinMaxStats> sensorStats(const std::string& sensorID) const;
+    std::map<std::string, SensorMinMaxStats> allSensorStats() const;
+
+    /// Over the points held now.
+    SessionTelemetrySummary sessionSummary() const;
+
+    /// Empties the points and the sensor table; the capacity stays.
+    void clear();
+
+private:
+    /// The held points in order, oldest first.
+    std::vector<TelemetryHistoryPoint> orderedLocked() const;
+    const TelemetryHistoryPoint& atLocked(std::size_t offsetFromOldest) const;
+
+    mutable std::mutex lock_;
+    std::int64_t capacity_;
+    /// A ring: while not full the points lie in order; once full, `oldest_` is where the next
+    /// point goes and where the oldest one lies.
+    std::vector<TelemetryHistoryPoint> points_;
+    std::size_t oldest_ = 0;
+    std::map<std::string, SensorMinMaxStats> sensorBounds_;
+};
+
+}  // namespace vexo
