@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "KitTestSupport.hpp"
-#include "Platform/FakeFileViewer.hpp"
+#include "Platform/FileViewer/FakeFileViewer.hpp"
 #include "VexoKit/System/VexoAppLogger.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 
@@ -284,9 +284,7 @@ TEST(VexoAppLogger, TwoProcessesAppendingThroughRotationLoseNoLine) {
     constexpr std::int64_t kCopies = 200;  // room for every line: only rotation can lose one
     const auto makeLogger = [&] {
         return std::make_unique<VexoAppLogger>("VexoKesra", dir.path(), 64 * 1024, kCopies,
-                                               [] { return kVersion; },
-                                               VexoAppLogger::Environment{[] { return std::chrono::system_clock::now(); },
-                                                                          [] { return UUID::random(); }, {}, {}});
+                                               [] { return kVersion; }, VexoAppLogger::Environment{});
     };
     std::vector<pid_t> children;
     for (const char* writer : {"A", "B"}) {

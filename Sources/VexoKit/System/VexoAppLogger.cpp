@@ -14,7 +14,7 @@
 #include <map>
 #include <utility>
 
-#include "Platform/FreedesktopFileViewer.hpp"
+#include "Platform/FileViewer/LinuxFileViewer.hpp"
 #include "Platform/UTF8.hpp"
 #include "VexoKit/System/SystemJournal.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
@@ -147,7 +147,7 @@ VexoAppLogger::Environment VexoAppLogger::Environment::system() {
         [] { return std::chrono::system_clock::now(); },
         [] { return UUID::random(); },
         [](const std::vector<std::string>& fields) { SystemJournal::send(fields); },
-        std::make_shared<platform::FreedesktopFileViewer>(),
+        std::make_shared<platform::LinuxFileViewer>(),
     };
 }
 
@@ -175,7 +175,11 @@ VexoAppLogger::VexoAppLogger(std::string appName, std::optional<std::filesystem:
       maxRotatedFiles_(std::max<std::int64_t>(maxRotatedFiles, 1)),
       journalSubsystem_("com.morvane." + fileBaseName(appName_)),
       versionProvider_(versionProvider ? std::move(versionProvider) : VersionProvider(programVersion)),
-      environment_(std::move(environment)) {}
+      environment_(std::move(environment)) {
+    // A test that fixes only some of the environment gets the system's for the rest.
+    if (!environment_.now) environment_.now = [] { return std::chrono::system_clock::now(); };
+    if (!environment_.newID) environment_.newID = [] { return UUID::random(); };
+}
 
 void VexoAppLogger::log(VexoLogLevel level, std::string_view category, std::string_view message) {
     const VexoAppVersion version = versionProvider_();

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "Platform/FileViewer.hpp"
+#include "Platform/FileViewer/FileViewer.hpp"
 #include "VexoKit/System/VexoAppVersion.hpp"
 #include "VexoKit/System/VexoLogEntry.hpp"
 #include "VexoKit/System/VexoLogLevel.hpp"
@@ -33,7 +33,8 @@ public:
     using VersionProvider = std::function<VexoAppVersion()>;
 
     /// What the logger takes from outside: the clock, the identifiers, the journal and the file
-    /// manager. Tests replace them.
+    /// manager. Tests replace them; an empty clock or identifier source means the system's, an
+    /// empty mirror or file viewer means none.
     struct Environment {
         std::function<Date()> now;
         std::function<UUID()> newID;

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "Platform/FileViewer.hpp"
+#include "Platform/FileViewer/FileViewer.hpp"
 
 namespace vexo::platform {
 
 /// The file manager of the desktop session through org.freedesktop.FileManager1 on the session
 /// bus: ShowItems selects files, ShowFolders opens folders, each with file URIs and an empty
 /// start-up identifier. No bus or no file manager: nothing happens.
-class FreedesktopFileViewer : public FileViewer {
+class LinuxFileViewer : public FileViewer {
 public:
     /// `busAddress` replaces the session bus (a D-Bus address such as "unix:path=…"), for tests.
-    explicit FreedesktopFileViewer(std::optional<std::string> busAddress = {});
+    explicit LinuxFileViewer(std::optional<std::string> busAddress = {});
 
     void selectItems(const std::vector<std::filesystem::path>& items) override;
     void openFolders(const std::vector<std::filesystem::path>& folders) override;

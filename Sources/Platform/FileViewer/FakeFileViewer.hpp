@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/FileViewer.hpp"
+#include "Platform/FileViewer/FileViewer.hpp"
 
 namespace vexo::platform {
 

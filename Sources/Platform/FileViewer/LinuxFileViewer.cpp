@@ -1,4 +1,4 @@
-#include "Platform/FreedesktopFileViewer.hpp"
+#include "Platform/FileViewer/LinuxFileViewer.hpp"
 
 #include <cstdio>
 #include <utility>
@@ -11,18 +11,18 @@
 
 namespace vexo::platform {
 
-FreedesktopFileViewer::FreedesktopFileViewer(std::optional<std::string> busAddress)
+LinuxFileViewer::LinuxFileViewer(std::optional<std::string> busAddress)
     : busAddress_(std::move(busAddress)) {}
 
-void FreedesktopFileViewer::selectItems(const std::vector<std::filesystem::path>& items) {
+void LinuxFileViewer::selectItems(const std::vector<std::filesystem::path>& items) {
     call("ShowItems", items);
 }
 
-void FreedesktopFileViewer::openFolders(const std::vector<std::filesystem::path>& folders) {
+void LinuxFileViewer::openFolders(const std::vector<std::filesystem::path>& folders) {
     call("ShowFolders", folders);
 }
 
-std::string FreedesktopFileViewer::fileURI(const std::filesystem::path& path) {
+std::string LinuxFileViewer::fileURI(const std::filesystem::path& path) {
     std::string uri = "file://";
     for (const char c : std::filesystem::absolute(path).lexically_normal().string()) {
         const auto byte = static_cast<unsigned char>(c);
@@ -39,7 +39,7 @@ std::string FreedesktopFileViewer::fileURI(const std::filesystem::path& path) {
     return uri;
 }
 
-void FreedesktopFileViewer::call(const char* method, const std::vector<std::filesystem::path>& paths) {
+void LinuxFileViewer::call(const char* method, const std::vector<std::filesystem::path>& paths) {
 #if VEXO_HAVE_SDBUS
     std::vector<std::string> uris;
     uris.reserve(paths.size());

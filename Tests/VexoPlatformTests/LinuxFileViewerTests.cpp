@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/FreedesktopFileViewer.hpp"
+#include "Platform/FileViewer/LinuxFileViewer.hpp"
 
 #if VEXO_HAVE_SDBUS
 #include <sdbus-c++/sdbus-c++.h>
@@ -16,21 +16,21 @@
 namespace vexo::platform {
 namespace {
 
-TEST(FreedesktopFileViewer, WritesFileURIsWithEscapedBytes) {
-    EXPECT_EQ(FreedesktopFileViewer::fileURI("/home/ada/.local/share/Morvane/Vexo Kesra/logs/vexo-kesra.log"),
+TEST(LinuxFileViewer, WritesFileURIsWithEscapedBytes) {
+    EXPECT_EQ(LinuxFileViewer::fileURI("/home/ada/.local/share/Morvane/Vexo Kesra/logs/vexo-kesra.log"),
               "file:///home/ada/.local/share/Morvane/Vexo%20Kesra/logs/vexo-kesra.log");
-    EXPECT_EQ(FreedesktopFileViewer::fileURI("/tmp/a%b#c?d/\xC3\xA9~_"), "file:///tmp/a%25b%23c%3Fd/%C3%A9~_");
+    EXPECT_EQ(LinuxFileViewer::fileURI("/tmp/a%b#c?d/\xC3\xA9~_"), "file:///tmp/a%25b%23c%3Fd/%C3%A9~_");
 }
 
-TEST(FreedesktopFileViewer, WithoutABusNothingHappens) {
-    FreedesktopFileViewer viewer{"unix:path=/nonexistent/vexo-test-bus"};
+TEST(LinuxFileViewer, WithoutABusNothingHappens) {
+    LinuxFileViewer viewer{"unix:path=/nonexistent/vexo-test-bus"};
     viewer.selectItems({"/tmp/x.log"});
     viewer.openFolders({"/tmp"});
 }
 
 #if VEXO_HAVE_SDBUS
 /// A stand-in file manager on the private session bus of the test run.
-TEST(FreedesktopFileViewer, AsksTheSessionsFileManager) {
+TEST(LinuxFileViewer, AsksTheSessionsFileManager) {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address == nullptr) GTEST_SKIP() << "no session bus";
     std::unique_ptr<sdbus::IConnection> connection;
@@ -64,7 +64,7 @@ TEST(FreedesktopFileViewer, AsksTheSessionsFileManager) {
     manager->finishRegistration();
     connection->enterEventLoopAsync();
 
-    FreedesktopFileViewer viewer{std::string(address)};
+    LinuxFileViewer viewer{std::string(address)};
     viewer.selectItems({"/logs/vexo kesra.log"});
     viewer.openFolders({"/logs"});
     {
