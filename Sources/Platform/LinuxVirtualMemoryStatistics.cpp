@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 namespace vexo::platform {
 
@@ -77,7 +80,41 @@ LinuxVirtualMemoryStatistics::LinuxVirtualMemoryStatistics(SysRoot root)
     : root_(std::move(root)),
       meminfo_(root_.path("proc/meminfo"), 64 * 1024),
       vmstat_(root_.path("proc/vmstat"), 64 * 1024),
-      pressure_(root_.path("proc/pressure/memory"), 4096) {}
+      pressure_(root_.path("proc/pressure/memory"), 4096),
+      swaps_(root_.path("proc/swaps"), 64 * 1024) {}
+
+std::vector<std::string> LinuxVirtualMemoryStatistics::swapAreas(std::string_view text) {
+    std::vector<std::string> areas;
+    bool header = true;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const auto line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (std::exchange(header, false)) continue;
+        const auto name = line.substr(0, line.find_first_of(" \t"));
+        if (name.empty()) continue;
+        std::string area;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name.substr(i, 4) == "\\040") {
+                area += ' ';
+                i += 3;
+            } else {
+                area += name[i];
+            }
+        }
+        areas.push_back(std::move(area));
+    }
+    return areas;
+}
+
+bool LinuxVirtualMemoryStatistics::isEncryptedArea(const std::string& area) const {
+    // A device path such as /dev/dm-1, or a /dev/mapper link to one; a swap file is no device.
+    std::string device = std::filesystem::path(area).filename().string();
+    if (auto target = root_.readLink(area)) device = std::filesystem::path(*target).filename().string();
+    if (device.rfind("dm-", 0) != 0) return false;
+    const auto uuid = root_.readTrimmed("sys/block/" + device + "/dm/uuid");
+    return uuid && uuid->rfind("CRYPT-", 0) == 0;
+}
 
 std::optional<std::int32_t> LinuxVirtualMemoryStatistics::pressureLevelFromPSI(std::string_view text) {
     std::optional<double> some;
@@ -157,6 +194,15 @@ VirtualMemoryStatistics::Reading LinuxVirtualMemoryStatistics::read() {
         swap.totalBytes = kib(swapTotal);
         swap.availableBytes = std::min(kib(swapFree), swap.totalBytes);
         swap.usedBytes = swap.totalBytes - swap.availableBytes;
+        if (swap.totalBytes > 0 && swaps_.read(buffer_)) {
+            auto areas = swapAreas(buffer_);
+            if (areas != swapAreas_) {
+                swapEncrypted_ = std::all_of(areas.begin(), areas.end(),
+                                             [this](const std::string& area) { return isEncryptedArea(area); });
+                swapAreas_ = std::move(areas);
+            }
+            swap.encrypted = swapEncrypted_;
+        }
         reading.swap = swap;
     }
 

@@ -12,7 +12,14 @@ namespace vexo::platform {
 /// waits for the child, so it never lingers as a zombie; its exit status is dropped.
 class SpawnDetachedProcessLauncher : public DetachedProcessLauncher {
 public:
+    /// With `newSession` the program starts a session of its own (an application that must not
+    /// share our terminal's signals).
+    explicit SpawnDetachedProcessLauncher(bool newSession = false) : newSession_(newSession) {}
+
     bool launch(const std::string& path, const std::vector<std::string>& arguments) override;
+
+private:
+    bool newSession_;
 };
 
 }  // namespace vexo::platform

@@ -24,6 +24,8 @@ public:
         std::uint64_t totalBytes = 0;
         std::uint64_t availableBytes = 0;
         std::uint64_t usedBytes = 0;
+        /// Every swap area is encrypted (true when there is none).
+        bool encrypted = true;
         bool operator==(const SwapUsage&) const = default;
     };
 

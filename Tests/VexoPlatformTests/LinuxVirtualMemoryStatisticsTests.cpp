@@ -59,6 +59,14 @@ TEST(LinuxVirtualMemoryStatistics, MissingMeminfoFailsEverything) {
     EXPECT_FALSE(reading.pressureLevel);
 }
 
+TEST(LinuxVirtualMemoryStatistics, ListsSwapAreasWithEscapedBlanks) {
+    EXPECT_EQ(LinuxVirtualMemoryStatistics::swapAreas("Filename\tType\tSize\tUsed\tPriority\n"
+                                                      "/dev/dm-1                               partition\t8 0 -2\n"
+                                                      "/swap\\040file file\t8 0 -3\n"),
+              (std::vector<std::string>{"/dev/dm-1", "/swap file"}));
+    EXPECT_TRUE(LinuxVirtualMemoryStatistics::swapAreas("Filename\tType\tSize\tUsed\tPriority\n").empty());
+}
+
 TEST(LinuxVirtualMemoryStatistics, ReadsThisMachine) {
     LinuxVirtualMemoryStatistics vm;
     const auto reading = vm.read();

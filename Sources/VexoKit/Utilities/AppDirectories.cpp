@@ -34,9 +34,16 @@ std::filesystem::path AppDirectories::configHome() {
     return home() / ".config";
 }
 
+std::filesystem::path AppDirectories::caches() {
+    if (auto d = absoluteEnv("XDG_CACHE_HOME"); !d.empty()) return d;
+    return home() / ".cache";
+}
+
 std::filesystem::path AppDirectories::productDirectory() { return applicationSupport() / "VexoKesra"; }
 
 std::filesystem::path AppDirectories::suiteDirectory() { return applicationSupport() / "Morvane"; }
+
+std::filesystem::path AppDirectories::suiteTelemetryDirectory() { return suiteDirectory() / "SuiteTelemetry"; }
 
 std::filesystem::path AppDirectories::userDefaultsDirectory() { return configHome() / "Morvane" / "defaults"; }
 

@@ -11,10 +11,14 @@ struct AppDirectories {
     static std::filesystem::path home();
     static std::filesystem::path applicationSupport();
     static std::filesystem::path configHome();
+    /// The user's caches: $XDG_CACHE_HOME, else ~/.cache.
+    static std::filesystem::path caches();
     /// The product's own folder: <Application Support>/VexoKesra.
     static std::filesystem::path productDirectory();
     /// The suite's shared folder: <Application Support>/Morvane.
     static std::filesystem::path suiteDirectory();
+    /// The suite's shared live state and commands: <Application Support>/Morvane/SuiteTelemetry.
+    static std::filesystem::path suiteTelemetryDirectory();
     /// The per-domain user-defaults folder: <config>/Morvane/defaults.
     static std::filesystem::path userDefaultsDirectory();
 };

@@ -8,9 +8,12 @@
 
 namespace vexo {
 
-std::error_code FileContents::read(const std::filesystem::path& file, std::string& out) {
+namespace {
+
+std::error_code readRegular(const std::filesystem::path& file, std::string& out, bool ownedOnly) {
     out.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (ownedOnly ? O_NOFOLLOW : 0);
+    const int fd = ::open(file.c_str(), flags);
     if (fd < 0) return {errno, std::generic_category()};
     struct stat info {};
     std::error_code error;
@@ -18,6 +21,8 @@ std::error_code FileContents::read(const std::filesystem::path& file, std::strin
         error = {errno, std::generic_category()};
     } else if (!S_ISREG(info.st_mode)) {
         error = std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
+    } else if (ownedOnly && info.st_uid != ::geteuid()) {
+        error = std::make_error_code(std::errc::operation_not_permitted);
     } else {
         out.reserve(static_cast<std::size_t>(info.st_size));
         char buffer[16384];
@@ -35,6 +40,16 @@ std::error_code FileContents::read(const std::filesystem::path& file, std::strin
     }
     ::close(fd);
     return error;
+}
+
+}  // namespace
+
+std::error_code FileContents::read(const std::filesystem::path& file, std::string& out) {
+    return readRegular(file, out, false);
+}
+
+std::error_code FileContents::readOwned(const std::filesystem::path& file, std::string& out) {
+    return readRegular(file, out, true);
 }
 
 }  // namespace vexo

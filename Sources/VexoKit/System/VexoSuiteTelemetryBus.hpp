@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/DBusDistributedNotificationCenter.hpp"
+#include "Platform/MachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics.hpp"
+#include "VexoKit/System/VexoDeckLiveStatus.hpp"
+#include "VexoKit/System/VexoFaderLiveStatus.hpp"
+#include "VexoKit/System/VexoHaltLiveStatus.hpp"
+#include "VexoKit/System/VexoHushLiveStatus.hpp"
+#include "VexoKit/System/VexoKesraLiveStatus.hpp"
+#include "VexoKit/System/VexoLiveActivityTile.hpp"
+#include "VexoKit/System/VexoMeloLiveStatus.hpp"
+#include "VexoKit/System/VexoMemraLiveStatus.hpp"
+#include "VexoKit/System/VexoScreenRect.hpp"
+#include "VexoKit/System/VexoSuiteApp.hpp"
+#include "VexoKit/System/VexoVirtualMemorySummary.hpp"
+
+namespace vexo {
+
+/// The suite's live state: one status file per publishing application (`<name>-live.json`) and
+/// one tile per application (`LiveTiles/<name>.json`) in the shared folder, read back only while
+/// fresh and while the sender lives, plus the update and dock-hover notifications and the
+/// virtual-memory summary. Files of other processes are read only when they are regular files of
+/// the user's own. A status or tile is announced only after its file was written.
+class VexoSuiteTelemetryBus {
+public:
+    static constexpr const char* telemetryUpdatedNotification = "com.morvane.suite.telemetryUpdated";
+    static constexpr const char* hushDockHoverNotification = "com.morvane.suite.hushDockHover";
+    /// The age limit of VexoMemra's status in the virtual-memory summary.
+    static constexpr double summaryStatusMaxAgeSeconds = 18;
+
+    /// Hands a call to the main thread.
+    using MainThread = std::function<void(std::function<void()>)>;
+    using Observation = platform::DistributedNotificationCenter::Observation;
+
+    /// Total and available bytes of a mounted volume.
+    struct VolumeCapacity {
+        std::int64_t totalBytes = 0;
+        std::int64_t availableBytes = 0;
+    };
+
+    /// Where the summary's system figures come from.
+    struct SystemMemory {
+        const platform::MachineFacts* machine = nullptr;
+        platform::VirtualMemoryStatistics* statistics = nullptr;
+        /// The user's caches (VexoMemra keeps its pools in `VexoMemra/Pools` there).
+        std::filesystem::path cachesDirectory;
+        /// The user's Application Support (VexoMemra's `VexoMemra/config.json`).
+        std::filesystem::path applicationSupportDirectory;
+        /// Where pool disk images are mounted, each under its name.
+        std::filesystem::path volumesRoot;
+        /// A volume's capacity; no value when it can't be read.
+        std::function<std::optional<VolumeCapacity>(const std::filesystem::path&)> volumeCapacity;
+
+        /// This machine: /proc, the user's folders, "/Volumes" and statvfs.
+        static SystemMemory live();
+    };
+
+    /// `baseDirectory` absent: `<Application Support>/Morvane/SuiteTelemetry`. Observers' handlers
+    /// run through `mainThread` (none: at once, on the notification's delivery thread).
+    explicit VexoSuiteTelemetryBus(
+        std::optional<std::filesystem::path> baseDirectory = std::nullopt,
+        platform::DistributedNotificationCenter& notifications = platform::DBusDistributedNotificationCenter::session(),
+        MainThread mainThread = {}, SystemMemory system = SystemMemory::live());
+
+    /// The process-wide bus.
+    static VexoSuiteTelemetryBus& shared();
+
+    const std::filesystem::path& baseDirectory() const { return baseDirectory_; }
+    /// `<base>/<lower-cased name>-live.json`.
+    std::filesystem::path statusFile(VexoSuiteApp app) const;
+    /// `<base>/LiveTiles/<lower-cased name>.json`.
+    std::filesystem::path tileFile(VexoSuiteApp app) const;
+
+    void publishMemraStatus(const VexoMemraLiveStatus& status, bool notifyPeers) const;
+    void publishKesraStatus(const VexoKesraLiveStatus& status) const;
+    void publishHaltStatus(const VexoHaltLiveStatus& status) const;
+    void publishFaderStatus(const VexoFaderLiveStatus& status, bool notifyPeers) const;
+    void publishMeloStatus(const VexoMeloLiveStatus& status, bool notifyPeers) const;
+    void publishHushStatus(const VexoHushLiveStatus& status, bool notifyPeers) const;
+    void publishDeckStatus(const VexoDeckLiveStatus& status, bool notifyPeers) const;
+
+    std::optional<VexoMemraLiveStatus> readMemraStatus(Date now, double maxAgeSeconds) const;
+    std::optional<VexoKesraLiveStatus> readKesraStatus(Date now, double maxAgeSeconds) const;
+    std::optional<VexoHaltLiveStatus> readHaltStatus(Date now, double maxAgeSeconds) const;
+    std::optional<VexoFaderLiveStatus> readFaderStatus(Date now, double maxAgeSeconds) const;
+    std::optional<VexoMeloLiveStatus> readMeloStatus(Date now, double maxAgeSeconds) const;
+    std::optional<VexoHushLiveStatus> readHushStatus(Date now, double maxAgeSeconds) const;
+    std::optional<VexoDeckLiveStatus> readDeckStatus(Date now, double maxAgeSeconds) const;
+
+    /// Deletes the status file of one of the seven publishers; any other application: nothing.
+    void clearStatus(VexoSuiteApp app) const;
+
+    void publishLiveTile(const VexoLiveActivityTile& tile, bool notifyPeers) const;
+    void clearLiveTile(VexoSuiteApp app) const;
+    /// The fresh tiles, higher priority first, then newest first.
+    std::vector<VexoLiveActivityTile> readLiveTiles(Date now, double maxAgeSeconds) const;
+
+    [[nodiscard]] Observation observeTelemetryUpdates(std::function<void()> handler) const;
+    /// Posts the hover target, or "none".
+    void postHushDockHoverTarget(const std::optional<std::string>& target) const;
+    /// The handler receives "mini" or "studio", and nothing for anything else.
+    [[nodiscard]] Observation observeHushDockHover(
+        std::function<void(const std::optional<std::string>&)> handler) const;
+
+    /// "mini" or "studio" when the dragged frame's centre lies in that target or covers at
+    /// least 22 % of its own area there (mini tested first); targets or frames of 1 point or
+    /// less across are ignored.
+    static std::optional<std::string> detectDockDropTarget(const VexoScreenRect& dragged,
+                                                           const std::optional<VexoScreenRect>& mini,
+                                                           const std::optional<VexoScreenRect>& studio);
+    static bool isPIDAlive(std::int32_t pid);
+
+    /// From a fresh VexoMemra status (18 s), else from the system and the pool scan.
+    VexoVirtualMemorySummary readVirtualMemorySummary(Date now) const;
+
+private:
+    template <class T>
+    void publish(const T& record, VexoSuiteApp app, bool notifyPeers) const;
+    template <class T>
+    std::optional<T> read(VexoSuiteApp app, Date now, double maxAgeSeconds) const;
+
+    std::filesystem::path baseDirectory_;
+    platform::DistributedNotificationCenter& notifications_;
+    MainThread mainThread_;
+    SystemMemory system_;
+};
+
+}  // namespace vexo

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+#include "Platform/DBusDistributedNotificationCenter.hpp"
+#include "Platform/FakeDistributedNotificationCenter.hpp"
+
+namespace vexo::platform {
+namespace {
+
+/// Collects deliveries and waits for them.
+struct Inbox {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<std::string, std::string>> items;
+
+    DistributedNotificationCenter::Handler handler() {
+        return [this](const std::string& name, const std::string& object) {
+            std::lock_guard lock(mutex);
+            items.emplace_back(name, object);
+            changed.notify_all();
+        };
+    }
+    bool waitFor(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, limit, [&] { return items.size() >= count; });
+    }
+    std::size_t size() {
+        std::lock_guard lock(mutex);
+        return items.size();
+    }
+};
+
+TEST(FakeDistributedNotificationCenter, DeliversByNameUntilCancelled) {
+    FakeDistributedNotificationCenter center;
+    Inbox inbox;
+    auto observation = center.addObserver("a", inbox.handler());
+    center.post("a", "mini");
+    center.post("b", "");
+    observation.cancel();
+    center.post("a", "studio");
+    using Posted = FakeDistributedNotificationCenter::Posted;
+    EXPECT_EQ(inbox.items, (std::vector<std::pair<std::string, std::string>>{{"a", "mini"}}));
+    EXPECT_EQ(center.posted(), (std::vector<Posted>{{"a", "mini"}, {"b", ""}, {"a", "studio"}}));
+}
+
+TEST(DBusDistributedNotificationCenter, MatchRuleNamesTheSignalAndQuotesTheName) {
+    EXPECT_EQ(DBusDistributedNotificationCenter::matchRule("com.morvane.suite.telemetryUpdated"),
+              "type='signal',path='/com/morvane/DistributedNotification',interface='com.morvane."
+              "DistributedNotification',member='Posted',arg0='com.morvane.suite.telemetryUpdated'");
+    EXPECT_TRUE(DBusDistributedNotificationCenter::matchRule("it's").ends_with("arg0='it'\\''s'"));
+}
+
+TEST(DBusDistributedNotificationCenter, WithoutABusPostingDoesNothingAndObserversNeverFire) {
+    DBusDistributedNotificationCenter center("unix:path=/nonexistent/vexo-test-bus");
+    Inbox inbox;
+    auto observation = center.addObserver("a", inbox.handler());
+    EXPECT_FALSE(observation.isActive());
+    center.post("a", "");
+    EXPECT_EQ(inbox.size(), 0u);
+}
+
+TEST(DBusDistributedNotificationCenter, DeliversOnlyTheObservedNameUntilCancelled) {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "no session bus";
+    DBusDistributedNotificationCenter center;
+    Inbox inbox;
+    auto observation = center.addObserver("com.morvane.test.one", inbox.handler());
+    ASSERT_TRUE(observation.isActive());
+    center.post("com.morvane.test.other", "x");
+    center.post("com.morvane.test.one", "mini");
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(inbox.items.front(), std::make_pair(std::string("com.morvane.test.one"), std::string("mini")));
+
+    observation.cancel();
+    center.post("com.morvane.test.one", "again");
+    EXPECT_FALSE(inbox.waitFor(2, std::chrono::milliseconds(300)));
+}
+
+TEST(DBusDistributedNotificationCenter, AnObserverMayCancelItselfFromItsHandler) {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "no session bus";
+    DBusDistributedNotificationCenter center;
+    Inbox inbox;
+    DistributedNotificationCenter::Observation observation;
+    std::mutex guard;
+    {
+        std::lock_guard lock(guard);
+        observation = center.addObserver("com.morvane.test.self", [&](const std::string& n, const std::string& o) {
+            std::lock_guard inner(guard);
+            observation.cancel();
+            inbox.handler()(n, o);
+        });
+    }
+    center.post("com.morvane.test.self", "");
+    ASSERT_TRUE(inbox.waitFor(1));
+    center.post("com.morvane.test.self", "");
+    EXPECT_FALSE(inbox.waitFor(2, std::chrono::milliseconds(300)));
+}
+
+}  // namespace
+}  // namespace vexo::platform
