@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "KitTestSupport.hpp"
-#include "Platform/FileViewer/FakeFileViewer.hpp"
+#include "Platform/FakeWorkspace.hpp"
 #include "VexoKit/System/VexoAppLogger.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 
@@ -33,11 +33,11 @@ Date fixedNow() {
 
 struct Recorder {
     std::vector<std::vector<std::string>> journal;
-    std::shared_ptr<platform::FakeFileViewer> viewer = std::make_shared<platform::FakeFileViewer>();
+    platform::FakeWorkspace workspace;
 
     VexoAppLogger::Environment environment() {
         return {fixedNow, [] { return *UUID::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"); },
-                [this](const std::vector<std::string>& fields) { journal.push_back(fields); }, viewer};
+                [this](const std::vector<std::string>& fields) { journal.push_back(fields); }, &workspace};
     }
 };
 
@@ -242,13 +242,12 @@ TEST(VexoAppLogger, RevealsTheFileOrElseItsFolder) {
     VexoAppLogger logger("VexoKesra", dir / "logs", 4096, 5, [] { return kVersion; }, recorder.environment());
     logger.revealInFinder();
     EXPECT_TRUE(fs::is_directory(dir / "logs"));
-    ASSERT_EQ(recorder.viewer->opened.size(), 1u);
-    EXPECT_EQ(recorder.viewer->opened[0], std::vector<fs::path>{dir / "logs"});
+    EXPECT_EQ(recorder.workspace.openedFolders, std::vector<fs::path>{dir / "logs"});
 
     logger.info("x", "y");
     logger.revealInFinder();
-    ASSERT_EQ(recorder.viewer->selected.size(), 1u);
-    EXPECT_EQ(recorder.viewer->selected[0], std::vector<fs::path>{dir / "logs" / "vexokesra.log"});
+    ASSERT_EQ(recorder.workspace.selected.size(), 1u);
+    EXPECT_EQ(recorder.workspace.selected[0], std::vector<fs::path>{dir / "logs" / "vexokesra.log"});
 }
 
 TEST(VexoAppLogger, SharedLoggersAreOnePerExactName) {

@@ -14,7 +14,7 @@
 #include <map>
 #include <utility>
 
-#include "Platform/FileViewer/LinuxFileViewer.hpp"
+#include "Platform/LinuxWorkspace.hpp"
 #include "Platform/UTF8.hpp"
 #include "VexoKit/System/SystemJournal.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
@@ -147,7 +147,7 @@ VexoAppLogger::Environment VexoAppLogger::Environment::system() {
         [] { return std::chrono::system_clock::now(); },
         [] { return UUID::random(); },
         [](const std::vector<std::string>& fields) { SystemJournal::send(fields); },
-        std::make_shared<platform::LinuxFileViewer>(),
+        &platform::LinuxWorkspace::shared(),
     };
 }
 
@@ -293,11 +293,11 @@ std::string VexoAppLogger::exportPlainText(std::size_t limit, VexoLogLevel minim
 void VexoAppLogger::revealInFinder() const {
     std::error_code ignored;
     std::filesystem::create_directories(logDirectory_, ignored);
-    if (!environment_.fileViewer) return;
+    if (environment_.workspace == nullptr) return;
     if (std::filesystem::exists(currentLogFile_, ignored)) {
-        environment_.fileViewer->selectItems({currentLogFile_});
+        environment_.workspace->activateFileViewerSelecting({currentLogFile_});
     } else {
-        environment_.fileViewer->openFolders({logDirectory_});
+        environment_.workspace->openFolder(logDirectory_);
     }
 }
 

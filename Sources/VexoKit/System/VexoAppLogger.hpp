@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "Platform/FileViewer/FileViewer.hpp"
+#include "Platform/Workspace.hpp"
 #include "VexoKit/System/VexoAppVersion.hpp"
 #include "VexoKit/System/VexoLogEntry.hpp"
 #include "VexoKit/System/VexoLogLevel.hpp"
@@ -34,13 +34,14 @@ public:
 
     /// What the logger takes from outside: the clock, the identifiers, the journal and the file
     /// manager. Tests replace them; an empty clock or identifier source means the system's, an
-    /// empty mirror or file viewer means none.
+    /// empty mirror or workspace means none.
     struct Environment {
         std::function<Date()> now;
         std::function<UUID()> newID;
         /// Receives the journal fields of every message (SystemJournal::send by default).
         std::function<void(const std::vector<std::string>& fields)> mirror;
-        std::shared_ptr<platform::FileViewer> fileViewer;
+        /// Reveals the log in the file manager (this machine's workspace by default); not owned.
+        platform::Workspace* workspace = nullptr;
 
         static Environment system();
     };

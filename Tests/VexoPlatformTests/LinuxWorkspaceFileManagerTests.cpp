@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/FileViewer/LinuxFileViewer.hpp"
+#include "Platform/LinuxWorkspace.hpp"
 
 #if VEXO_HAVE_SDBUS
 #include <sdbus-c++/sdbus-c++.h>
@@ -16,21 +16,21 @@
 namespace vexo::platform {
 namespace {
 
-TEST(LinuxFileViewer, WritesFileURIsWithEscapedBytes) {
-    EXPECT_EQ(LinuxFileViewer::fileURI("/home/ada/.local/share/Morvane/Vexo Kesra/logs/vexo-kesra.log"),
+TEST(LinuxWorkspaceFileManager, WritesFileURIsWithEscapedBytes) {
+    EXPECT_EQ(LinuxWorkspace::fileURI("/home/ada/.local/share/Morvane/Vexo Kesra/logs/vexo-kesra.log"),
               "file:///home/ada/.local/share/Morvane/Vexo%20Kesra/logs/vexo-kesra.log");
-    EXPECT_EQ(LinuxFileViewer::fileURI("/tmp/a%b#c?d/\xC3\xA9~_"), "file:///tmp/a%25b%23c%3Fd/%C3%A9~_");
+    EXPECT_EQ(LinuxWorkspace::fileURI("/tmp/a%b#c?d/\xC3\xA9~_"), "file:///tmp/a%25b%23c%3Fd/%C3%A9~_");
 }
 
-TEST(LinuxFileViewer, WithoutABusNothingHappens) {
-    LinuxFileViewer viewer{"unix:path=/nonexistent/vexo-test-bus"};
-    viewer.selectItems({"/tmp/x.log"});
-    viewer.openFolders({"/tmp"});
+TEST(LinuxWorkspaceFileManager, WithoutABusNothingHappens) {
+    LinuxWorkspace workspace{SysRoot{}, 0, nullptr, "unix:path=/nonexistent/vexo-test-bus"};
+    workspace.activateFileViewerSelecting({"/tmp/x.log"});
+    workspace.openFolder("/tmp");
 }
 
 #if VEXO_HAVE_SDBUS
 /// A stand-in file manager on the private session bus of the test run.
-TEST(LinuxFileViewer, AsksTheSessionsFileManager) {
+TEST(LinuxWorkspaceFileManager, AsksTheSessionsFileManager) {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address == nullptr) GTEST_SKIP() << "no session bus";
     std::unique_ptr<sdbus::IConnection> connection;
@@ -64,9 +64,9 @@ TEST(LinuxFileViewer, AsksTheSessionsFileManager) {
     manager->finishRegistration();
     connection->enterEventLoopAsync();
 
-    LinuxFileViewer viewer{std::string(address)};
-    viewer.selectItems({"/logs/vexo kesra.log"});
-    viewer.openFolders({"/logs"});
+    LinuxWorkspace workspace{SysRoot{}, 0, nullptr, std::string(address)};
+    workspace.activateFileViewerSelecting({"/logs/vexo kesra.log"});
+    workspace.openFolder("/logs");
     {
         std::unique_lock lock(mutex);
         arrived.wait_for(lock, std::chrono::seconds(5), [&] { return calls.size() == 2; });
