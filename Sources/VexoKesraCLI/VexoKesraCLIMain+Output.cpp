@@ -63,12 +63,7 @@ void printJSON(std::ostream& out, Build build) {
 }  // namespace
 
 std::optional<double> VexoKesraCLIMain::systemPowerWatts(const SystemKesraSnapshot& s) {
-    const PowerSnapshot& p = s.power;
-    if (p.systemTotalWatts && *p.systemTotalWatts > 0.1) return p.systemTotalWatts;
-    if (p.dcInWatts && *p.dcInWatts > 0.1) return p.dcInWatts;
-    if (p.batteryPowerWatts && std::fabs(*p.batteryPowerWatts) > 0.1) return std::fabs(*p.batteryPowerWatts);
-    if (p.socPackageWatts) return p.socPackageWatts;
-    return s.battery.systemLoadWatts;
+    return s.systemPowerWatts();
 }
 
 void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const SystemKesraSnapshot& s,

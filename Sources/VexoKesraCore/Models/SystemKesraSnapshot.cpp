@@ -2,6 +2,11 @@
 
 namespace vexo {
 
+std::optional<double> SystemKesraSnapshot::systemPowerWatts() const {
+    if (auto watts = power.headlineWatts()) return watts;
+    return battery.systemLoadWatts;
+}
+
 SystemKesraSnapshot SystemKesraSnapshot::placeholder(Date timestamp) {
     return SystemKesraSnapshot{
         .timestamp = timestamp,

@@ -3,8 +3,6 @@
 namespace vexo {
 
 TelemetryHistoryPoint TelemetryHistoryPoint::fromSnapshot(const SystemKesraSnapshot& snapshot) {
-    std::optional<double> systemWatts = snapshot.power.headlineWatts();
-    if (!systemWatts) systemWatts = snapshot.battery.systemLoadWatts;
     return TelemetryHistoryPoint{
         .id = UUID::random(),
         .timestamp = snapshot.timestamp,
@@ -18,7 +16,7 @@ TelemetryHistoryPoint TelemetryHistoryPoint::fromSnapshot(const SystemKesraSnaps
         .cpuTempCelsius = snapshot.thermal.headlineCelsius(),
         .gpuTempCelsius = snapshot.thermal.gpuAverageCelsius,
         .maxFanRPM = snapshot.thermal.maxFanRPM(),
-        .systemWatts = systemWatts,
+        .systemWatts = snapshot.systemPowerWatts(),
         .gpuWatts = snapshot.silicon.gpuWatts ? snapshot.silicon.gpuWatts : snapshot.power.gpuWatts,
         .netDownBytesPerSec = snapshot.network.downloadBytesPerSec,
         .netUpBytesPerSec = snapshot.network.uploadBytesPerSec,

@@ -113,9 +113,7 @@ std::string LANTelemetryServer::buildPrometheusMetrics(const HardwareProfile& pr
                   "} " + CLocaleFormat::fixed(fan.currentRPM, 1));
         }
     }
-    std::optional<double> systemWatts = s.power.headlineWatts();
-    if (!systemWatts) systemWatts = s.battery.systemLoadWatts;
-    m.gauge("vexokesra_power_system_watts", "Total system power draw in Watts", systemWatts);
+    m.gauge("vexokesra_power_system_watts", "Total system power draw in Watts", s.systemPowerWatts());
     m.gauge("vexokesra_power_ane_watts", "Apple Neural Engine power draw in Watts", s.silicon.aneWatts);
     if (s.battery.hasBattery) {
         m.gauge("vexokesra_battery_charge_percent", "Battery state of charge percentage",

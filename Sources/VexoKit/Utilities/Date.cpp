@@ -42,8 +42,7 @@ std::string formatISO8601WithMilliseconds(Date date) {
     std::string text = formatISO8601(secs);
     char fraction[8];
     std::snprintf(fraction, sizeof fraction, ".%03dZ", static_cast<int>((millis - secs).count()));
-    text.pop_back();
-    text += fraction;
+    text.replace(text.size() - 1, 1, fraction);
     return text;
 }
 
