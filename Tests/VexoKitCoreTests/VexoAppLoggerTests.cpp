@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "KitTestSupport.hpp"
-#include "Platform/FakeWorkspace.hpp"
+#include "Platform/Workspace/FakeWorkspace.hpp"
 #include "VexoKit/System/VexoAppLogger.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 

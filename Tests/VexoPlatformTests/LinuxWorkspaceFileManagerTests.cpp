@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/LinuxWorkspace.hpp"
+#include "Platform/Workspace/LinuxWorkspace.hpp"
 
 #if VEXO_HAVE_SDBUS
 #include <sdbus-c++/sdbus-c++.h>

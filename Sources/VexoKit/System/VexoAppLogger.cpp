@@ -14,8 +14,8 @@
 #include <map>
 #include <utility>
 
-#include "Platform/LinuxWorkspace.hpp"
-#include "Platform/UTF8.hpp"
+#include "Platform/Workspace/LinuxWorkspace.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/System/SystemJournal.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
@@ -265,7 +265,7 @@ std::vector<VexoLogEntry> VexoAppLogger::recentEntries(std::size_t limit, VexoLo
         const std::lock_guard guard(lock_);
         if (FileContents::read(currentLogFile_, text)) return entries;
     }
-    if (text.empty() || !platform::UTF8::isValid(text)) return entries;
+    if (text.empty() || !UTF8::isValid(text)) return entries;
 
     std::string_view rest = text;
     while (!rest.empty() && entries.size() < limit) {

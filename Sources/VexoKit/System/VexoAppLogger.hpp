@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "Platform/Workspace.hpp"
+#include "Platform/Workspace/Workspace.hpp"
 #include "VexoKit/System/VexoAppVersion.hpp"
 #include "VexoKit/System/VexoLogEntry.hpp"
 #include "VexoKit/System/VexoLogLevel.hpp"

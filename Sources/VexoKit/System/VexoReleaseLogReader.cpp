@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Platform/UTF8.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
@@ -11,7 +11,7 @@ namespace vexo {
 std::vector<VexoReleaseLogRecord> VexoReleaseLogReader::load(const std::filesystem::path& file,
                                                              const std::optional<std::string>& appName) {
     std::string text;
-    if (FileContents::read(file, text) || text.empty() || !platform::UTF8::isValid(text)) return {};
+    if (FileContents::read(file, text) || text.empty() || !UTF8::isValid(text)) return {};
     const std::optional<std::string> wanted = appName ? std::optional(UnicodeText::lowercased(*appName)) : std::nullopt;
 
     std::vector<VexoReleaseLogRecord> records;
