@@ -1,6 +1,5 @@
 #include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <optional>
