@@ -171,6 +171,12 @@ HTTPResponse perform(const HTTPRequest& request, const HTTPSession::StreamHandle
 
     curl_slist* rawHeaders = nullptr;
     for (const auto& [name, value] : request.headers) {
+        // A line break or NUL in a header would start a header (or request) of its own.
+        if (name.find_first_of(std::string_view("\r\n\0:", 4)) != std::string::npos ||
+            value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+            curl_slist_free_all(rawHeaders);
+            throw HTTPError(HTTPError::Kind::invalidRequest, "A request header holds a line break.");
+        }
         // "Name;" is libcurl's way of sending a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         rawHeaders = curl_slist_append(rawHeaders, line.c_str());

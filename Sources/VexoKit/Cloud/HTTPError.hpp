@@ -12,6 +12,8 @@ public:
     enum class Kind {
         /// The address is not an http or https URL.
         badURL,
+        /// A header name or value would break the request apart (line break, NUL).
+        invalidRequest,
         /// No connection could be made (refused, unreachable, name not resolved).
         cannotConnect,
         /// Nothing arrived within the request's time-out.

@@ -2,27 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "VexoKit/Cloud/CurlHTTPSession.hpp"
+#include "VexoKit/Cloud/VexoCloudSetting.hpp"
 #include "VexoKit/Cloud/VexoKitResources.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
-#include "VexoKit/Utilities/UnicodeText.hpp"
-#include "VexoKit/Utilities/UserDefaults.hpp"
 
 namespace vexo {
 
 namespace {
-
-std::optional<std::string> nonBlank(std::optional<std::string_view> candidate) {
-    if (!candidate) return std::nullopt;
-    const auto trimmed = UnicodeText::trimWhitespaceAndNewlines(*candidate);
-    if (trimmed.empty()) return std::nullopt;
-    return std::string(trimmed);
-}
 
 template <class T>
 std::optional<T> decodeText(std::string_view text) {
@@ -113,10 +104,8 @@ std::filesystem::path VexoAIModelRegistry::defaultCacheDirectory() {
 }
 
 std::string VexoAIModelRegistry::resolvedCatalogURL(const std::optional<std::string>& override) {
-    if (auto url = nonBlank(override)) return *url;
-    const char* environment = std::getenv(std::string(catalogURLEnvironmentVariable).c_str());
-    if (auto url = nonBlank(environment ? std::optional<std::string_view>(environment) : std::nullopt)) return *url;
-    if (auto url = nonBlank(UserDefaults::standard()->string(catalogURLDefaultsKey))) return *url;
+    if (auto url = VexoCloudSetting::firstNonBlank(override, catalogURLEnvironmentVariable, catalogURLDefaultsKey))
+        return *url;
     return std::string(defaultCatalogURL);
 }
 

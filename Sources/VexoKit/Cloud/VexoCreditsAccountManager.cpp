@@ -1,0 +1,329 @@
+#include "VexoKit/Cloud/VexoCreditsAccountManager.hpp"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "Platform/UTF8.hpp"
+#include "VexoKit/Cloud/CurlHTTPSession.hpp"
+#include "VexoKit/Cloud/HTTPURL.hpp"
+#include "VexoKit/Cloud/VexoCloudSetting.hpp"
+#include "VexoKit/Utilities/AppDirectories.hpp"
+#include "VexoKit/Utilities/AtomicFileWriter.hpp"
+#include "VexoKit/Utilities/FileContents.hpp"
+#include "VexoKit/Utilities/UnicodeText.hpp"
+
+namespace vexo {
+
+namespace {
+
+std::string trimmed(std::string_view text) {
+    return std::string(UnicodeText::trimWhitespaceAndNewlines(text));
+}
+
+std::string_view withoutSlashesAtEnds(std::string_view text) {
+    while (!text.empty() && text.front() == '/') text.remove_prefix(1);
+    while (!text.empty() && text.back() == '/') text.remove_suffix(1);
+    return text;
+}
+
+struct ApplicationIdentity {
+    std::mutex lock;
+    std::string name = "Morvane";
+    std::string version = "1.0.0";
+};
+
+ApplicationIdentity& identity() {
+    static ApplicationIdentity value;
+    return value;
+}
+
+std::optional<std::string> portalPage(std::string_view portalBase, std::string_view suffix) {
+    std::string url = std::string(withoutSlashesAtEnds(portalBase)) + std::string(suffix);
+    if (!HTTPURL::parse(url)) return std::nullopt;
+    return url;
+}
+
+/// A positive, finite limit, else null (no cap).
+Json limitOrNull(std::optional<double> value) {
+    if (value && std::isfinite(*value) && *value > 0) return *value;
+    return nullptr;
+}
+
+std::string appName(const std::string& app) {
+    std::string name = trimmed(app);
+    if (name.empty()) throw VexoCreditsError::serverError(400, "Missing app identifier.");
+    return name;
+}
+
+}  // namespace
+
+VexoCreditsAccountManager::VexoCreditsAccountManager(std::optional<std::filesystem::path> accountDirectory,
+                                                     std::optional<std::filesystem::path> legacyRankerDirectory,
+                                                     std::optional<std::string> gatewayURLOverride,
+                                                     std::shared_ptr<HTTPSession> session)
+    : gatewayURLOverride_(std::move(gatewayURLOverride)), session_(std::move(session)) {
+    if (accountDirectory) {
+        primaryAccountFile_ = *accountDirectory / "account.json";
+        if (legacyRankerDirectory) legacyRankerAccountFile_ = *legacyRankerDirectory / "account.json";
+        return;
+    }
+    const char* directory = std::getenv("MORVANE_ACCOUNT_DIR");
+    if (directory == nullptr) directory = std::getenv("MORVELRANKER_ACCOUNT_DIR");
+    if (directory != nullptr && !UnicodeText::trimWhitespaceAndNewlines(directory).empty()) {
+        primaryAccountFile_ = std::filesystem::path(directory) / "account.json";
+        return;
+    }
+    const auto support = AppDirectories::applicationSupport();
+    primaryAccountFile_ = support / "Morvane" / "account.json";
+    legacyRankerAccountFile_ = support / "com.morvelRanker.morvelRanker" / "account.json";
+}
+
+std::shared_ptr<VexoCreditsAccountManager> VexoCreditsAccountManager::shared() {
+    static const auto manager = std::make_shared<VexoCreditsAccountManager>(std::nullopt, std::nullopt, std::nullopt,
+                                                                            std::make_shared<CurlHTTPSession>());
+    return manager;
+}
+
+std::string VexoCreditsAccountManager::resolvedGatewayURL(const std::optional<std::string>& override) {
+    if (auto url = VexoCloudSetting::firstNonBlank(override, gatewayURLEnvironmentVariable, gatewayURLDefaultsKey))
+        return std::string(withoutSlashesAtEnds(*url));
+    return std::string(defaultGatewayURL);
+}
+
+void VexoCreditsAccountManager::setApplicationIdentity(std::string name, std::string shortVersion) {
+    auto& id = identity();
+    std::lock_guard guard(id.lock);
+    id.name = trimmed(name).empty() ? "Morvane" : trimmed(name);
+    id.version = trimmed(shortVersion).empty() ? "1.0.0" : trimmed(shortVersion);
+}
+
+std::string VexoCreditsAccountManager::currentAppName() {
+    auto& id = identity();
+    std::lock_guard guard(id.lock);
+    return id.name;
+}
+
+std::string VexoCreditsAccountManager::currentAppHeader() {
+    auto& id = identity();
+    std::lock_guard guard(id.lock);
+    return id.name + "/" + id.version + " macOS";
+}
+
+std::string VexoCreditsAccountManager::portalHost() {
+    std::string_view url = defaultPortalURL;
+    if (const auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+    return std::string(url);
+}
+
+std::optional<std::string> VexoCreditsAccountManager::topUpURL(std::string_view portalBase, VexoLanguage language) {
+    return portalPage(portalBase, language == VexoLanguage::tr ? "/kredi" : "/en/credits");
+}
+
+std::optional<std::string> VexoCreditsAccountManager::budgetsURL(std::string_view portalBase, VexoLanguage language) {
+    return portalPage(portalBase, language == VexoLanguage::tr ? "/kullanim" : "/en/usage");
+}
+
+std::string VexoCreditsAccountManager::tokenKey() const {
+    return "account-token " + resolvedGatewayURL(gatewayURLOverride_);
+}
+
+std::optional<VexoCreditsAccountManager::TokenMap> VexoCreditsAccountManager::readMap(
+    const std::filesystem::path& file) {
+    std::string bytes;
+    if (FileContents::read(file, bytes)) return std::nullopt;
+    const Json json = Json::parse(bytes, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    TokenMap map;
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string()) return std::nullopt;
+        map.emplace(key, value.get<std::string>());
+    }
+    return map;
+}
+
+void VexoCreditsAccountManager::persistPrivateMap(const TokenMap& map, const std::filesystem::path& file) {
+    const auto directory = file.parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) return;
+    // The folder holds secrets: owner only, also when it existed with wider permissions.
+    (void)::chmod(directory.c_str(), 0700);
+    std::string text;
+    try {
+        text = Json(map).dump(2);
+    } catch (const std::exception&) {
+        return;
+    }
+    // The temporary file is created 0600 before the token is written into it and removed when
+    // the replace fails.
+    (void)AtomicFileWriter::write(file, text, 0600);
+}
+
+std::optional<std::string> VexoCreditsAccountManager::savedToken() {
+    const std::string key = tokenKey();
+    std::lock_guard guard(filesLock_);
+    for (const auto* file : {&primaryAccountFile_, legacyRankerAccountFile_ ? &*legacyRankerAccountFile_ : nullptr}) {
+        if (file == nullptr) continue;
+        const auto map = readMap(*file);
+        if (!map) continue;
+        const auto it = map->find(key);
+        if (it == map->end()) continue;
+        if (auto token = trimmed(it->second); !token.empty()) return token;
+    }
+    return std::nullopt;
+}
+
+void VexoCreditsAccountManager::saveToken(std::string_view token) {
+    const std::string value = trimmed(token);
+    if (value.empty()) return;
+    const std::string key = tokenKey();
+    std::lock_guard guard(filesLock_);
+    for (const auto* file : {&primaryAccountFile_, legacyRankerAccountFile_ ? &*legacyRankerAccountFile_ : nullptr}) {
+        if (file == nullptr) continue;
+        TokenMap map = readMap(*file).value_or(TokenMap{});
+        map[key] = value;
+        persistPrivateMap(map, *file);
+    }
+}
+
+void VexoCreditsAccountManager::clearLocalToken() {
+    const std::string key = tokenKey();
+    std::lock_guard guard(filesLock_);
+    for (const auto* file : {&primaryAccountFile_, legacyRankerAccountFile_ ? &*legacyRankerAccountFile_ : nullptr}) {
+        if (file == nullptr) continue;
+        auto map = readMap(*file);
+        if (!map || map->erase(key) == 0) continue;
+        persistPrivateMap(*map, *file);
+    }
+}
+
+std::string VexoCreditsAccountManager::authorisedToken(const std::optional<std::string>& tokenOverride) {
+    if (tokenOverride) return *tokenOverride;
+    if (auto token = savedToken()) return *token;
+    throw VexoCreditsError::of(VexoCreditsError::Kind::notSignedIn);
+}
+
+std::string VexoCreditsAccountManager::endpoint(std::string_view path) const {
+    std::string url = resolvedGatewayURL(gatewayURLOverride_) + std::string(path);
+    if (!HTTPURL::parse(url)) throw VexoCreditsError::of(VexoCreditsError::Kind::invalidGatewayURL);
+    return url;
+}
+
+HTTPResponse VexoCreditsAccountManager::send(std::string method, std::string_view path,
+                                             std::chrono::milliseconds timeout, const std::optional<std::string>& token,
+                                             const std::optional<Json>& body) {
+    HTTPRequest request;
+    request.method = std::move(method);
+    request.url = endpoint(path);
+    request.timeout = timeout;
+    if (token) {
+        request.headers.emplace_back("Authorization", "Bearer " + *token);
+        request.headers.emplace_back("X-Morvel-App", currentAppHeader());
+    }
+    if (body) {
+        request.headers.emplace_back("Content-Type", "application/json");
+        request.body = body->dump();
+    }
+    HTTPResponse response = session_->send(request);
+    if (response.statusCode == 0) throw VexoCreditsError::serverError(0, "No HTTP response");
+    if (response.statusCode == 401 && token) throw VexoCreditsError::of(VexoCreditsError::Kind::unauthorized);
+    if (!response.isSuccess()) {
+        throw VexoCreditsError::serverError(response.statusCode,
+                                            platform::UTF8::isValid(response.body) ? response.body : std::string());
+    }
+    return response;
+}
+
+namespace {
+
+template <class T>
+T decodeBody(const std::string& body) {
+    const Json json = Json::parse(body, nullptr, false);
+    if (json.is_discarded()) throw JSONDecodingError("the reply is not JSON");
+    return fromJSON<T>(json);
+}
+
+}  // namespace
+
+VexoCreditAccountProfile VexoCreditsAccountManager::fetchProfile(const std::optional<std::string>& tokenOverride) {
+    const std::string token = authorisedToken(tokenOverride);
+    return decodeBody<VexoCreditAccountProfile>(send("GET", "/v1/me", profileTimeout, token, std::nullopt).body);
+}
+
+VexoGatewayAIModelsResponse VexoCreditsAccountManager::fetchAvailableAIProviders(
+    const std::optional<std::string>& tokenOverride) {
+    const std::string token = authorisedToken(tokenOverride);
+    return decodeBody<VexoGatewayAIModelsResponse>(
+        send("GET", "/v1/ai/models", profileTimeout, token, std::nullopt).body);
+}
+
+std::optional<VexoAppBudgetStatus> VexoCreditsAccountManager::saveAppBudget(
+    const std::string& app, std::optional<double> dailyLimitCredits, std::optional<double> monthlyLimitCredits,
+    std::optional<double> lowBalanceThresholdCredits, const std::optional<std::string>& tokenOverride) {
+    const std::string token = authorisedToken(tokenOverride);
+    const std::string name = appName(app);
+    Json body = {{"app", name},
+                 {"daily_limit_credits", limitOrNull(dailyLimitCredits)},
+                 {"monthly_limit_credits", limitOrNull(monthlyLimitCredits)}};
+    if (lowBalanceThresholdCredits) body["low_balance_threshold_credits"] = limitOrNull(lowBalanceThresholdCredits);
+
+    const auto reply = send("PUT", "/v1/app-budgets", budgetTimeout, token, body);
+    const Json json = Json::parse(reply.body, nullptr, false);
+    if (json.is_discarded()) return std::nullopt;
+    auto attempt = [](const Json& candidate) -> std::optional<VexoAppBudgetStatus> {
+        try {
+            return fromJSON<VexoAppBudgetStatus>(candidate);
+        } catch (const JSONDecodingError&) {
+            return std::nullopt;
+        }
+    };
+    if (auto whole = attempt(json)) return whole;
+    if (!json.is_object()) return std::nullopt;
+    if (auto it = json.find("budget"); it != json.end()) return attempt(*it);
+    if (auto it = json.find("app_budget"); it != json.end()) return attempt(*it);
+    return std::nullopt;
+}
+
+void VexoCreditsAccountManager::deleteAppBudget(const std::string& app,
+                                                const std::optional<std::string>& tokenOverride) {
+    const std::string token = authorisedToken(tokenOverride);
+    const std::string name = appName(app);
+    send("DELETE", "/v1/app-budgets/" + encodedPathSegment(name), budgetTimeout, token, std::nullopt);
+}
+
+void VexoCreditsAccountManager::signOut() {
+    if (const auto token = savedToken()) {
+        try {
+            send("POST", "/v1/logout", logoutTimeout, *token, std::nullopt);
+        } catch (const std::exception&) {
+            // The gateway's answer does not matter: the local token goes in every case.
+        }
+    }
+    clearLocalToken();
+}
+
+std::string VexoCreditsAccountManager::encodedPathSegment(std::string_view text) {
+    // Characters a path segment may hold as they are (RFC 3986 pchar without "/"); "?" and "#"
+    // are encoded with everything else.
+    static constexpr std::string_view kept = "-._~!$&'()*+,;=:@";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && std::isalnum(byte) != 0) {
+            out.push_back(c);
+        } else if (kept.find(c) != std::string_view::npos) {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(hex[byte >> 4]);
+            out.push_back(hex[byte & 0xF]);
+        }
+    }
+    return out;
+}
+
+}  // namespace vexo
