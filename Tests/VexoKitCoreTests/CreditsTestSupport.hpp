@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "KitTestSupport.hpp"
 #include "Support/LoopbackStubServer.hpp"
@@ -23,8 +25,11 @@ protected:
     CreditsTest()
         : noGatewayVariable_("MORVANE_API_URL", std::nullopt),
           session_(std::make_shared<RecordingHTTPSession>(timeoutDivisor)),
-          manager_(std::make_shared<VexoCreditsAccountManager>(folder_ / "Morvane", folder_ / "Ranker",
-                                                               gateway_.baseURL(), session_)) {
+          manager_(std::make_shared<VexoCreditsAccountManager>(
+              folder_ / "Morvane", folder_ / "Ranker", gateway_.baseURL(), session_, [this](const std::string& url) {
+                  std::lock_guard guard(openedLock_);
+                  browserPages_.push_back(url);
+              })) {
         previousDefaults_ = UserDefaults::standard();
         UserDefaults::setStandard(std::make_shared<UserDefaults>("credits-test", folder_ / "defaults"));
     }
@@ -36,12 +41,19 @@ protected:
     std::string tokenKey() const { return "account-token " + gateway_.baseURL(); }
     std::filesystem::path primaryFile() const { return folder_ / "Morvane" / "account.json"; }
     std::filesystem::path legacyFile() const { return folder_ / "Ranker" / "account.json"; }
+    /// Pages the manager asked the browser to open (no browser is started).
+    std::vector<std::string> browserPages() {
+        std::lock_guard guard(openedLock_);
+        return browserPages_;
+    }
     static std::string read(const std::filesystem::path& file) {
         std::string out;
         FileContents::read(file, out);
         return out;
     }
 
+    std::mutex openedLock_;
+    std::vector<std::string> browserPages_;
     TempDir folder_;
     ScopedEnv noGatewayVariable_;
     LoopbackStubServer gateway_;

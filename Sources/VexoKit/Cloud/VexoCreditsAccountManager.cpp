@@ -1,15 +1,20 @@
 #include "VexoKit/Cloud/VexoCreditsAccountManager.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <variant>
 
 #include "Platform/UTF8.hpp"
 #include "VexoKit/Cloud/CurlHTTPSession.hpp"
 #include "VexoKit/Cloud/HTTPURL.hpp"
 #include "VexoKit/Cloud/VexoCloudSetting.hpp"
+#include "VexoKit/Cloud/VexoLoopbackHTTP.hpp"
+#include "VexoKit/Cloud/VexoPKCECrypto.hpp"
+#include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
@@ -63,8 +68,11 @@ std::string appName(const std::string& app) {
 VexoCreditsAccountManager::VexoCreditsAccountManager(std::optional<std::filesystem::path> accountDirectory,
                                                      std::optional<std::filesystem::path> legacyRankerDirectory,
                                                      std::optional<std::string> gatewayURLOverride,
-                                                     std::shared_ptr<HTTPSession> session)
-    : gatewayURLOverride_(std::move(gatewayURLOverride)), session_(std::move(session)) {
+                                                     std::shared_ptr<HTTPSession> session, VexoURLOpener::Open openURL)
+    : gatewayURLOverride_(std::move(gatewayURLOverride)),
+      session_(std::move(session)),
+      openURL_(openURL ? std::move(openURL)
+                       : VexoURLOpener::Open([](const std::string& url) { (void)VexoURLOpener::openInBrowser(url); })) {
     if (accountDirectory) {
         primaryAccountFile_ = *accountDirectory / "account.json";
         if (legacyRankerDirectory) legacyRankerAccountFile_ = *legacyRankerDirectory / "account.json";
@@ -212,9 +220,11 @@ std::string VexoCreditsAccountManager::endpoint(std::string_view path) const {
     return url;
 }
 
-HTTPResponse VexoCreditsAccountManager::send(std::string method, std::string_view path,
-                                             std::chrono::milliseconds timeout, const std::optional<std::string>& token,
-                                             const std::optional<Json>& body) {
+HTTPResponse VexoCreditsAccountManager::exchange(std::string method, std::string_view path,
+                                                 std::chrono::milliseconds timeout,
+                                                 const std::optional<std::string>& token,
+                                                 const std::optional<Json>& body,
+                                                 const VexoSignInCancellation* cancellation) {
     HTTPRequest request;
     request.method = std::move(method);
     request.url = endpoint(path);
@@ -227,13 +237,25 @@ HTTPResponse VexoCreditsAccountManager::send(std::string method, std::string_vie
         request.headers.emplace_back("Content-Type", "application/json");
         request.body = body->dump();
     }
-    HTTPResponse response = session_->send(request);
+    HTTPResponse response = session_->send(request, cancellation ? &cancellation->requests() : nullptr);
     if (response.statusCode == 0) throw VexoCreditsError::serverError(0, "No HTTP response");
+    return response;
+}
+
+namespace {
+
+std::string bodyText(const HTTPResponse& response) {
+    return platform::UTF8::isValid(response.body) ? response.body : std::string();
+}
+
+}  // namespace
+
+HTTPResponse VexoCreditsAccountManager::send(std::string method, std::string_view path,
+                                             std::chrono::milliseconds timeout, const std::optional<std::string>& token,
+                                             const std::optional<Json>& body) {
+    HTTPResponse response = exchange(std::move(method), path, timeout, token, body);
     if (response.statusCode == 401 && token) throw VexoCreditsError::of(VexoCreditsError::Kind::unauthorized);
-    if (!response.isSuccess()) {
-        throw VexoCreditsError::serverError(response.statusCode,
-                                            platform::UTF8::isValid(response.body) ? response.body : std::string());
-    }
+    if (!response.isSuccess()) throw VexoCreditsError::serverError(response.statusCode, bodyText(response));
     return response;
 }
 
@@ -324,6 +346,145 @@ std::string VexoCreditsAccountManager::encodedPathSegment(std::string_view text)
         }
     }
     return out;
+}
+
+std::string VexoCreditsAccountManager::encodedQueryValue(std::string_view text) {
+    static constexpr std::string_view kept = "-._~:/@!$'()*,;";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x80 && std::isalnum(byte) != 0) || kept.find(c) != std::string_view::npos) {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(hex[byte >> 4]);
+            out.push_back(hex[byte & 0xF]);
+        }
+    }
+    return out;
+}
+
+void VexoCreditsAccountManager::openURL(const std::string& url) const {
+    if (VexoURLOpener::isWebURL(url)) openURL_(url);
+}
+
+namespace {
+
+/// Closes the listener, the browser's connection and the cancel signal on every way out.
+struct SignInResources {
+    int listenFD = -1;
+    int clientFD = -1;
+    std::shared_ptr<VexoLoopbackCancelSignal> signal;
+    ~SignInResources() {
+        if (clientFD >= 0) ::close(clientFD);
+        if (listenFD >= 0) ::close(listenFD);
+        if (signal) signal->close();
+    }
+};
+
+std::optional<std::string> accessToken(const std::string& body) {
+    const Json json = Json::parse(body, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    const auto it = json.find("access_token");
+    if (it == json.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+std::string VexoCreditsAccountManager::startOneClickSignIn(
+    const std::string& portalBase, double timeoutSeconds, bool openBrowser,
+    const std::function<void(const std::string&)>& onConnectURLReady, const VexoSignInCancellation* cancellation) {
+    const std::string verifier = VexoPKCECrypto::randomBase64URL(32);
+    const std::string challenge = VexoPKCECrypto::sha256Base64URL(verifier);
+    const std::string state = VexoPKCECrypto::randomBase64URL(16);
+
+    SignInResources resources;
+    const auto listener = VexoLoopbackHTTP::bindEphemeralLoopback();
+    resources.listenFD = listener.fd;
+    resources.signal = std::make_shared<VexoLoopbackCancelSignal>();
+    if (cancellation) cancellation->attach(resources.signal);
+
+    const std::string connectURL = std::string(withoutSlashesAtEnds(portalBase)) + "/baglan?redirect_uri=" +
+                                   encodedQueryValue("http://127.0.0.1:" + std::to_string(listener.port)) +
+                                   "&code_challenge=" + encodedQueryValue(challenge) +
+                                   "&code_challenge_method=S256&state=" + encodedQueryValue(state) +
+                                   "&client=" + encodedQueryValue(currentAppHeader());
+    if (!HTTPURL::parse(connectURL)) throw VexoCreditsError::of(VexoCreditsError::Kind::invalidGatewayURL);
+    if (onConnectURLReady) onConnectURLReady(connectURL);
+    if (openBrowser) openURL(connectURL);
+
+    auto outcome = VexoLoopbackHTTP::blockingAcceptLoop(listener.fd, state, timeoutSeconds, *resources.signal);
+    if (auto* error = std::get_if<VexoCreditsError>(&outcome)) throw *error;
+    auto hit = std::get<VexoLoopbackCallbackHit>(std::move(outcome));
+    resources.clientFD = hit.clientFD;
+
+    const auto language = VexoLanguage::current();
+    try {
+        std::string token = redeemConnectCode(hit.code, verifier, cancellation);
+        VexoLoopbackHTTP::writeRawResponse(
+            hit.clientFD, VexoLoopbackHTTP::page(
+                              200, "OK", vexoText("✓ Morvane Account Connected", "✓ Morvane Hesabı Bağlandı", language),
+                              vexoText("Your shared credits are ready across all Morvane apps. You can close this "
+                                       "browser tab.",
+                                       "Ortak kredileriniz tüm Morvane uygulamalarında kullanıma hazır. Bu "
+                                       "tarayıcı sekmesini kapatabilirsiniz.",
+                                       language),
+                              "#3ee6a8"));
+        return token;
+    } catch (...) {
+        VexoLoopbackHTTP::writeRawResponse(
+            hit.clientFD,
+            VexoLoopbackHTTP::page(
+                400, "Bad Request",
+                vexoText("Connection code expired or invalid", "Bağlantı kodu geçersiz veya süresi doldu", language),
+                vexoText("Please return to your Morvane app and click Connect again.",
+                         "Lütfen Morvane uygulamanıza dönüp yeniden Bağlan düğmesine tıklayın.", language),
+                "#ff647c"));
+        throw;
+    }
+}
+
+std::string VexoCreditsAccountManager::redeemConnectCode(const std::string& code, const std::string& codeVerifier,
+                                                         const VexoSignInCancellation* cancellation) {
+    const auto reply = exchange("POST", "/v1/connect/token", signInTimeout, std::nullopt,
+                                Json{{"code", code}, {"code_verifier", codeVerifier}}, cancellation);
+    const auto token = reply.isSuccess() ? accessToken(reply.body) : std::nullopt;
+    if (!token) throw VexoCreditsError::serverError(reply.statusCode, bodyText(reply));
+    saveToken(*token);
+    return *token;
+}
+
+VexoDeviceSignInStart VexoCreditsAccountManager::startDeviceSignIn(const std::string& clientName,
+                                                                   const VexoSignInCancellation* cancellation) {
+    const auto reply = exchange("POST", "/v1/device/code", signInTimeout, std::nullopt,
+                                Json{{"client", clientName + " macOS"}}, cancellation);
+    if (!reply.isSuccess()) throw VexoCreditsError::serverError(reply.statusCode, bodyText(reply));
+    return decodeBody<VexoDeviceSignInStart>(reply.body);
+}
+
+VexoDevicePollResult VexoCreditsAccountManager::pollDeviceSignIn(const std::string& deviceCode,
+                                                                 const VexoSignInCancellation* cancellation) {
+    const auto reply = exchange("POST", "/v1/device/token", signInTimeout, std::nullopt,
+                                Json{{"device_code", deviceCode}}, cancellation);
+    if (reply.isSuccess()) {
+        if (auto token = accessToken(reply.body)) {
+            saveToken(*token);
+            return VexoDevicePollResult::approved(*token);
+        }
+    }
+    Json json = Json::parse(reply.body, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) json = Json::object();
+    if (const auto it = json.find("error"); it != json.end() && it->is_string()) {
+        const auto& error = it->get_ref<const std::string&>();
+        using Kind = VexoDevicePollResult::Kind;
+        if (error == "authorization_pending") return VexoDevicePollResult::of(Kind::pending);
+        if (error == "slow_down") return VexoDevicePollResult::of(Kind::slowDown);
+        if (error == "access_denied") return VexoDevicePollResult::of(Kind::denied);
+        if (error == "expired_token" || error == "invalid_grant") return VexoDevicePollResult::of(Kind::expired);
+    }
+    throw VexoCreditsError::serverError(reply.statusCode, bodyText(reply));
 }
 
 }  // namespace vexo

@@ -13,7 +13,11 @@
 #include "VexoKit/Cloud/VexoAppBudgetStatus.hpp"
 #include "VexoKit/Cloud/VexoCreditAccountProfile.hpp"
 #include "VexoKit/Cloud/VexoCreditsError.hpp"
+#include "VexoKit/Cloud/VexoDevicePollResult.hpp"
+#include "VexoKit/Cloud/VexoDeviceSignInStart.hpp"
 #include "VexoKit/Cloud/VexoGatewayAIModelsResponse.hpp"
+#include "VexoKit/Cloud/VexoSignInCancellation.hpp"
+#include "VexoKit/Cloud/VexoURLOpener.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
@@ -36,14 +40,17 @@ public:
     static constexpr std::chrono::milliseconds profileTimeout{12'000};
     static constexpr std::chrono::milliseconds budgetTimeout{15'000};
     static constexpr std::chrono::milliseconds logoutTimeout{8'000};
+    static constexpr std::chrono::milliseconds signInTimeout{15'000};
 
     /// With `accountDirectory`: "account.json" in it, and in `legacyRankerDirectory` when given.
     /// Without: $MORVANE_ACCOUNT_DIR (or, only when that is not set at all,
     /// $MORVELRANKER_ACCOUNT_DIR) when not blank, no legacy file; else <Application Support>/Morvane
     /// and the legacy <Application Support>/com.morvelRanker.morvelRanker. Creates nothing.
+    /// Web pages go through `openURL` (default: the desktop's browser), web addresses only.
     VexoCreditsAccountManager(std::optional<std::filesystem::path> accountDirectory,
                               std::optional<std::filesystem::path> legacyRankerDirectory,
-                              std::optional<std::string> gatewayURLOverride, std::shared_ptr<HTTPSession> session);
+                              std::optional<std::string> gatewayURLOverride, std::shared_ptr<HTTPSession> session,
+                              VexoURLOpener::Open openURL = {});
 
     /// The process's manager: default locations, no override, a libcurl session.
     static std::shared_ptr<VexoCreditsAccountManager> shared();
@@ -91,6 +98,29 @@ public:
 
     /// The path of a DELETE of a cap: the name percent-encoded as one path segment.
     static std::string encodedPathSegment(std::string_view text);
+    /// A query value percent-encoded (unreserved characters and ":/@!$'()*,;" kept).
+    static std::string encodedQueryValue(std::string_view text);
+
+    /// Opens an http or https page in the user's browser; anything else is ignored.
+    void openURL(const std::string& url) const;
+
+    /// The browser sign-in: PKCE values, a listener on 127.0.0.1, the portal's "/baglan" page
+    /// (handed to `onConnectURLReady`, then opened when `openBrowser`), the wait for the callback
+    /// (`timeoutSeconds`, at least 1), the code's redemption and the browser's final page. Returns
+    /// the saved token. Throws VexoCreditsError (signInCancelled when `cancellation` fires),
+    /// HTTPError or JSONDecodingError.
+    std::string startOneClickSignIn(const std::string& portalBase, double timeoutSeconds, bool openBrowser,
+                                    const std::function<void(const std::string&)>& onConnectURLReady,
+                                    const VexoSignInCancellation* cancellation = nullptr);
+    /// POST "/v1/device/code" with {"client": clientName + " macOS"}.
+    VexoDeviceSignInStart startDeviceSignIn(const std::string& clientName,
+                                            const VexoSignInCancellation* cancellation = nullptr);
+    /// POST "/v1/device/token"; an approval's token is saved before it is returned.
+    VexoDevicePollResult pollDeviceSignIn(const std::string& deviceCode,
+                                          const VexoSignInCancellation* cancellation = nullptr);
+    /// POST "/v1/connect/token" with the code and the PKCE verifier; saves and returns the token.
+    std::string redeemConnectCode(const std::string& code, const std::string& codeVerifier,
+                                  const VexoSignInCancellation* cancellation = nullptr);
 
 private:
     using TokenMap = std::map<std::string, std::string>;
@@ -100,6 +130,11 @@ private:
     static void persistPrivateMap(const TokenMap& map, const std::filesystem::path& file);
     std::string authorisedToken(const std::optional<std::string>& tokenOverride);
     std::string endpoint(std::string_view path) const;
+    /// One gateway request; the reply whatever its status (no reply: serverError 0).
+    HTTPResponse exchange(std::string method, std::string_view path, std::chrono::milliseconds timeout,
+                          const std::optional<std::string>& token, const std::optional<Json>& body,
+                          const VexoSignInCancellation* cancellation = nullptr);
+    /// exchange(), with 401 (when authorised) and every other non-2xx status thrown.
     HTTPResponse send(std::string method, std::string_view path, std::chrono::milliseconds timeout,
                       const std::optional<std::string>& token, const std::optional<Json>& body);
 
@@ -107,6 +142,7 @@ private:
     std::optional<std::filesystem::path> legacyRankerAccountFile_;
     std::optional<std::string> gatewayURLOverride_;
     std::shared_ptr<HTTPSession> session_;
+    VexoURLOpener::Open openURL_;
     std::mutex filesLock_;
 };
 

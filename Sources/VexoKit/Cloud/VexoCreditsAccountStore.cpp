@@ -4,18 +4,28 @@
 #include <utility>
 
 #include "VexoKit/Cloud/HTTPError.hpp"
+#include "VexoKit/Cloud/VexoURLOpener.hpp"
+#include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
 
 VexoCreditsAccountStore::VexoCreditsAccountStore(std::shared_ptr<VexoCreditsAccountManager> manager,
-                                                 std::shared_ptr<MainQueue> mainQueue, Clock clock, URLOpener openURL)
+                                                 std::shared_ptr<MainQueue> mainQueue, Clock clock, URLOpener openURL,
+                                                 Sleeper sleep)
     : manager_(std::move(manager)),
       mainQueue_(std::move(mainQueue)),
       clock_(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })),
-      openURL_(std::move(openURL)) {}
+      openURL_(openURL ? std::move(openURL)
+                       : URLOpener([manager = manager_](const std::string& url) { manager->openURL(url); })),
+      sleep_(sleep ? std::move(sleep)
+                   : Sleeper([](std::chrono::milliseconds duration, const VexoSignInCancellation& c) {
+                         return c.waitFor(duration);
+                     })) {}
 
 VexoCreditsAccountStore::~VexoCreditsAccountStore() {
+    // A sign-in may wait minutes for the browser: stop it rather than wait for it.
+    if (activeSignIn_) activeSignIn_->cancel();
     lifetime_.reset();
     for (auto& worker : workers_) {
         if (worker.thread.joinable()) worker.thread.join();
@@ -278,6 +288,9 @@ void VexoCreditsAccountStore::openBudgetsPage(VexoLanguage language) {
 }
 
 void VexoCreditsAccountStore::cancelPendingSignIn() {
+    if (activeSignIn_) activeSignIn_->cancel();
+    activeSignIn_.reset();
+    ++signInFlow_;  // the stopped flow's late steps no longer match
     set(isSigningIn_, false, Property::isSigningIn);
     set(pendingConnectURL_, std::optional<std::string>(), Property::pendingConnectURL);
     set(pendingDeviceSignIn_, std::optional<VexoDeviceSignInStart>(), Property::pendingDeviceSignIn);
@@ -294,6 +307,176 @@ void VexoCreditsAccountStore::signOut(std::function<void()> completion) {
             set(lastSyncedAt_, std::optional<Date>(clock_()), Property::lastSyncedAt);
             set(lastError_, std::optional<std::string>(), Property::lastError);
             if (completion) completion();
+        });
+    });
+}
+
+namespace {
+
+/// A flow that ended because it was cancelled reports nothing.
+bool isCancellation(const std::exception& error, const VexoSignInCancellation& cancellation) {
+    if (cancellation.isCancelled()) return true;
+    if (const auto* credits = dynamic_cast<const VexoCreditsError*>(&error))
+        return credits->kind() == VexoCreditsError::Kind::signInCancelled;
+    if (const auto* http = dynamic_cast<const HTTPError*>(&error)) return http->kind() == HTTPError::Kind::cancelled;
+    return false;
+}
+
+std::string deviceDeniedText() {
+    return vexoText("Device connection was denied.", "Cihaz bağlantısı reddedildi.", VexoLanguage::current());
+}
+
+std::string deviceExpiredText() {
+    return vexoText("Device approval code expired.", "Onay kodunun süresi doldu.", VexoLanguage::current());
+}
+
+}  // namespace
+
+std::pair<std::uint64_t, std::shared_ptr<VexoSignInCancellation>> VexoCreditsAccountStore::beginSignIn() {
+    cancelPendingSignIn();
+    set(isSigningIn_, true, Property::isSigningIn);
+    set(lastError_, std::optional<std::string>(), Property::lastError);
+    activeSignIn_ = std::make_shared<VexoSignInCancellation>();
+    return {signInFlow_, activeSignIn_};
+}
+
+void VexoCreditsAccountStore::endSignIn(std::uint64_t id) {
+    if (id != signInFlow_) return;
+    set(isSigningIn_, false, Property::isSigningIn);
+    set(pendingConnectURL_, std::optional<std::string>(), Property::pendingConnectURL);
+    set(pendingDeviceSignIn_, std::optional<VexoDeviceSignInStart>(), Property::pendingDeviceSignIn);
+    activeSignIn_.reset();
+}
+
+void VexoCreditsAccountStore::startOneClickSignIn() {
+    const auto [id, cancellation] = beginSignIn();
+    const std::string portal =
+        profile_ ? profile_->portalUrl : std::string(VexoCreditsAccountManager::defaultPortalURL);
+    background([this, manager = manager_, onMain = poster(), id = id, cancellation = cancellation, portal] {
+        bool connected = false;
+        std::optional<std::string> failure;
+        try {
+            manager->startOneClickSignIn(
+                portal, 180, true,
+                [this, onMain, id](const std::string& url) {
+                    onMain([this, id, url] {
+                        if (id == signInFlow_)
+                            set(pendingConnectURL_, std::optional<std::string>(url), Property::pendingConnectURL);
+                    });
+                },
+                cancellation.get());
+            connected = true;
+        } catch (const std::exception& error) {
+            if (!isCancellation(error, *cancellation)) failure = describe(error);
+        }
+        onMain([this, id, connected, failure] {
+            if (id != signInFlow_) return;
+            if (connected) return refresh([this, id] { endSignIn(id); });
+            if (failure) set(lastError_, failure, Property::lastError);
+            endSignIn(id);
+        });
+    });
+}
+
+void VexoCreditsAccountStore::startDeviceSignIn() {
+    const auto [id, cancellation] = beginSignIn();
+    background([this, manager = manager_, onMain = poster(), id = id, cancellation = cancellation, open = openURL_,
+                sleep = sleep_, clock = clock_, clientName = VexoCreditsAccountManager::currentAppName()] {
+        enum class End { approved, denied, expired, cancelled, failed };
+        End end = End::expired;
+        std::string failure;
+        try {
+            const auto start = manager->startDeviceSignIn(clientName, cancellation.get());
+            onMain([this, id, start] {
+                if (id == signInFlow_) set(pendingDeviceSignIn_, std::optional(start), Property::pendingDeviceSignIn);
+            });
+            if (VexoURLOpener::isWebURL(start.verificationURIComplete)) {
+                open(start.verificationURIComplete);
+            } else if (VexoURLOpener::isWebURL(start.verificationURI)) {
+                open(start.verificationURI);
+            }
+            // Intervals beyond a day are not something a gateway sends; they are held at a day.
+            const auto seconds = [](std::int64_t value, std::int64_t least) {
+                return std::chrono::seconds(std::clamp<std::int64_t>(value, least, 86'400));
+            };
+            const Date deadline = clock() + seconds(start.expiresIn, 60);
+            std::chrono::milliseconds interval = seconds(start.interval, 3);
+            bool ended = false;
+            while (!ended && clock() < deadline) {
+                if (cancellation->isCancelled() || !sleep(interval, *cancellation) || cancellation->isCancelled()) {
+                    end = End::cancelled;
+                    break;
+                }
+                switch (manager->pollDeviceSignIn(start.deviceCode, cancellation.get()).kind) {
+                    case VexoDevicePollResult::Kind::pending:
+                        break;
+                    case VexoDevicePollResult::Kind::slowDown:
+                        interval = std::min<std::chrono::milliseconds>(
+                            interval + std::chrono::seconds(3),
+                            std::max<std::chrono::milliseconds>(interval, std::chrono::seconds(20)));
+                        break;
+                    case VexoDevicePollResult::Kind::approved:
+                        end = End::approved;
+                        ended = true;
+                        break;
+                    case VexoDevicePollResult::Kind::denied:
+                        end = End::denied;
+                        ended = true;
+                        break;
+                    case VexoDevicePollResult::Kind::expired:
+                        end = End::expired;
+                        ended = true;
+                        break;
+                }
+            }
+        } catch (const std::exception& error) {
+            if (isCancellation(error, *cancellation)) {
+                end = End::cancelled;
+            } else {
+                end = End::failed;
+                failure = describe(error);
+            }
+        }
+        onMain([this, id, end, failure] {
+            if (id != signInFlow_) return;
+            switch (end) {
+                case End::approved:
+                    set(pendingDeviceSignIn_, std::optional<VexoDeviceSignInStart>(), Property::pendingDeviceSignIn);
+                    return refresh([this, id] { endSignIn(id); });
+                case End::denied:
+                    set(lastError_, std::optional(deviceDeniedText()), Property::lastError);
+                    break;
+                case End::expired:
+                    set(lastError_, std::optional(deviceExpiredText()), Property::lastError);
+                    break;
+                case End::failed:
+                    set(lastError_, std::optional(failure), Property::lastError);
+                    break;
+                case End::cancelled:
+                    break;
+            }
+            endSignIn(id);
+        });
+    });
+}
+
+void VexoCreditsAccountStore::saveManualToken(const std::string& text, std::function<void(bool)> completion) {
+    const std::string token(UnicodeText::trimWhitespaceAndNewlines(text));
+    if (token.empty()) {
+        set(lastError_,
+            std::optional(vexoText("Please paste a valid Morvane token.",
+                                   "Lütfen geçerli bir Morvane jetonu yapıştırın.", VexoLanguage::current())),
+            Property::lastError);
+        if (completion) completion(false);
+        return;
+    }
+    cancelPendingSignIn();
+    background([this, manager = manager_, onMain = poster(), token, completion = std::move(completion)] {
+        manager->saveToken(token);
+        onMain([this, completion] {
+            refresh([this, completion] {
+                if (completion) completion(isSignedIn_);
+            });
         });
     });
 }

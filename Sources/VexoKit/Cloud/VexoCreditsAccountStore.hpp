@@ -1,12 +1,15 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "VexoKit/Cloud/VexoCreditAccountProfile.hpp"
@@ -14,6 +17,7 @@
 #include "VexoKit/Cloud/VexoCreditsHealthStatus.hpp"
 #include "VexoKit/Cloud/VexoDeviceSignInStart.hpp"
 #include "VexoKit/Cloud/VexoGatewayAIProvider.hpp"
+#include "VexoKit/Cloud/VexoSignInCancellation.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
 #include "VexoKit/System/MainQueue.hpp"
 #include "VexoKit/Utilities/Date.hpp"
@@ -44,11 +48,14 @@ public:
     using Clock = std::function<Date()>;
     /// Opens a web page in the user's browser.
     using URLOpener = std::function<void(const std::string& url)>;
+    /// The device flow's wait between polls: false when the flow was cancelled meanwhile.
+    using Sleeper = std::function<bool(std::chrono::milliseconds, const VexoSignInCancellation&)>;
 
-    /// No clock: the system clock. No opener: portal pages are not opened.
+    /// No clock: the system clock. No opener: the manager's (the desktop's browser, web pages
+    /// only). No sleeper: a wait that a cancel ends at once.
     VexoCreditsAccountStore(std::shared_ptr<VexoCreditsAccountManager> manager, std::shared_ptr<MainQueue> mainQueue,
-                            Clock clock = {}, URLOpener openURL = {});
-    /// Waits for running background calls; their results are dropped.
+                            Clock clock = {}, URLOpener openURL = {}, Sleeper sleep = {});
+    /// Cancels a running sign-in and waits for running background calls; their results are dropped.
     ~VexoCreditsAccountStore();
     VexoCreditsAccountStore(const VexoCreditsAccountStore&) = delete;
     VexoCreditsAccountStore& operator=(const VexoCreditsAccountStore&) = delete;
@@ -99,8 +106,19 @@ public:
     void openTopUpPage(VexoLanguage language);
     void openBudgetsPage(VexoLanguage language);
 
-    /// Stops a running sign-in and clears its published values; `lastError` stays.
+    /// Stops a running sign-in and clears its published values; `lastError` stays. The stopped
+    /// flow's late steps touch nothing.
     void cancelPendingSignIn();
+    /// The browser sign-in (180 s) on the profile's portal (else the default one); the connect
+    /// page is published in `pendingConnectURL` while the flow waits.
+    void startOneClickSignIn();
+    /// The device sign-in: the code is published in `pendingDeviceSignIn`, the verification page
+    /// opened, and the gateway polled every `interval` (at least 3 s, +3 s on slow-down up to 20 s)
+    /// until approval, denial, expiry or max(expiresIn, 60) s.
+    void startDeviceSignIn();
+    /// Saves a pasted connection code (trimmed) and refreshes; reports `isSignedIn` afterwards, or
+    /// false at once for a blank code.
+    void saveManualToken(const std::string& text, std::function<void(bool)> completion = {});
     /// Cancels a sign-in, tells the gateway and removes the token; always ends signed out.
     void signOut(std::function<void()> completion = {});
 
@@ -116,12 +134,17 @@ private:
     void finishRefresh(std::vector<std::function<void()>> completions);
     void runBudgetOperation(std::function<void(VexoCreditsAccountManager&)> call, std::function<void(bool)> completion);
     void openPortalPage(const std::optional<std::string>& url);
+    /// Starts a flow: cancels the running one, publishes the start and returns its id and token.
+    std::pair<std::uint64_t, std::shared_ptr<VexoSignInCancellation>> beginSignIn();
+    /// The end of flow `id`, when it is still the running one.
+    void endSignIn(std::uint64_t id);
     static std::string describe(const std::exception& error);
 
     std::shared_ptr<VexoCreditsAccountManager> manager_;
     std::shared_ptr<MainQueue> mainQueue_;
     Clock clock_;
     URLOpener openURL_;
+    Sleeper sleep_;
 
     bool isSignedIn_ = false;
     std::optional<VexoCreditAccountProfile> profile_;
@@ -133,6 +156,9 @@ private:
     std::optional<VexoDeviceSignInStart> pendingDeviceSignIn_;
     std::optional<Date> lastSyncedAt_;
     std::optional<std::string> lastError_;
+
+    std::uint64_t signInFlow_ = 0;
+    std::shared_ptr<VexoSignInCancellation> activeSignIn_;
 
     std::vector<std::function<void()>> refreshCompletions_;
     bool refreshAgain_ = false;
