@@ -62,19 +62,7 @@ int finish(std::ostream& stream, const std::string& line, int status) {
     return status;
 }
 
-std::unique_ptr<SMCClient> systemSMC() {
-    return std::make_unique<SMCClient>();
-}
-
 }  // namespace
-
-int VexoKesraCLIMain::handleSetFan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return handleSetFanWithSMC(args, out, err, systemSMC);
-}
-
-int VexoKesraCLIMain::handleSetCharge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return handleSetChargeWithSMC(args, out, err, systemSMC);
-}
 
 int VexoKesraCLIMain::handleSetFanWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                                           const SMCFactory& makeSMC) {

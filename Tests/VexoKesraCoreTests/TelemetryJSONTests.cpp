@@ -14,12 +14,14 @@
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
 #include "VexoKesraCoreTests/TelemetrySamples.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {
 
 using testing::fullSnapshot;
 using testing::sampleInstant;
+using testing::sampleProfile;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -264,16 +266,7 @@ TEST(TelemetryJSON, HistoryPointLeavesAbsentFiguresOut) {
 }
 
 TEST(TelemetryJSON, ProfileAndAlertEventRoundTrip) {
-    const HardwareProfile profile{.modelName = "ThinkPad X1 Carbon Gen 11",
-                                  .chipName = "13th Gen Intel(R) Core(TM) i7-1365U",
-                                  .architecture = "x86_64",
-                                  .totalCores = 12,
-                                  .performanceCores = 2,
-                                  .efficiencyCores = 8,
-                                  .totalMemoryBytes = 34359738368,
-                                  .osVersionString = "Debian GNU/Linux 12",
-                                  .hostName = "desk",
-                                  .isAppleSilicon = false};
+    const HardwareProfile profile = sampleProfile();
     const Json profileJSON = toJSON(profile);
     EXPECT_EQ(profileJSON.size(), 10u);
     EXPECT_EQ(fromJSON<HardwareProfile>(profileJSON), profile);

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 
 namespace vexo::testing {
@@ -11,6 +12,20 @@ namespace vexo::testing {
 /// 2026-03-01T12:30:05Z: a whole second, so it survives the JSON date form.
 inline Date sampleInstant() {
     return dateFromUnixSeconds(1772368205);
+}
+
+/// A laptop profile with both core clusters reported.
+inline HardwareProfile sampleProfile() {
+    return HardwareProfile{.modelName = "ThinkPad X1 Carbon Gen 11",
+                           .chipName = "13th Gen Intel(R) Core(TM) i7-1365U",
+                           .architecture = "x86_64",
+                           .totalCores = 12,
+                           .performanceCores = 2,
+                           .efficiencyCores = 8,
+                           .totalMemoryBytes = 34359738368,
+                           .osVersionString = "Debian GNU/Linux 12",
+                           .hostName = "desk",
+                           .isAppleSilicon = false};
 }
 
 inline SystemKesraSnapshot fullSnapshot() {

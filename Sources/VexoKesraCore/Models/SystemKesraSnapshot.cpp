@@ -1,6 +1,13 @@
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
+
+std::optional<double> SystemKesraSnapshot::systemPowerWatts() const {
+    if (auto watts = power.headlineWatts()) return watts;
+    return battery.systemLoadWatts;
+}
 
 SystemKesraSnapshot SystemKesraSnapshot::placeholder(Date timestamp) {
     return SystemKesraSnapshot{

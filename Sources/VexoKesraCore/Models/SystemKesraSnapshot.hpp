@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@
 #include "VexoKesraCore/Models/ThermalSnapshot.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
 #include "VexoKesraCore/Models/WiFiSignalSnapshot.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/Date.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 
@@ -54,6 +56,10 @@ struct SystemKesraSnapshot {
     std::vector<TopProcessEntry> topEnergyProcesses{};
     std::vector<ProcessNetworkEntry> topNetworkProcesses{};
     SystemHealthReport healthReport{};
+
+    /// The machine's power figure in watts: the power readings' headline figure, else the
+    /// battery's system load; absent when neither exists.
+    std::optional<double> systemPowerWatts() const;
 
     /// A snapshot built wholly from the parts' placeholders, stamped `timestamp`.
     static SystemKesraSnapshot placeholder(Date timestamp = std::chrono::system_clock::now());

@@ -1,10 +1,10 @@
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 TelemetryHistoryPoint TelemetryHistoryPoint::fromSnapshot(const SystemKesraSnapshot& snapshot) {
-    std::optional<double> systemWatts = snapshot.power.headlineWatts();
-    if (!systemWatts) systemWatts = snapshot.battery.systemLoadWatts;
     return TelemetryHistoryPoint{
         .id = UUID::random(),
         .timestamp = snapshot.timestamp,
@@ -18,7 +18,7 @@ TelemetryHistoryPoint TelemetryHistoryPoint::fromSnapshot(const SystemKesraSnaps
         .cpuTempCelsius = snapshot.thermal.headlineCelsius(),
         .gpuTempCelsius = snapshot.thermal.gpuAverageCelsius,
         .maxFanRPM = snapshot.thermal.maxFanRPM(),
-        .systemWatts = systemWatts,
+        .systemWatts = snapshot.systemPowerWatts(),
         .gpuWatts = snapshot.silicon.gpuWatts ? snapshot.silicon.gpuWatts : snapshot.power.gpuWatts,
         .netDownBytesPerSec = snapshot.network.downloadBytesPerSec,
         .netUpBytesPerSec = snapshot.network.uploadBytesPerSec,

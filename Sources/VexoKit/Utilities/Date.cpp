@@ -35,6 +35,17 @@ std::string formatISO8601(Date date) {
     return buf;
 }
 
+std::string formatISO8601WithMilliseconds(Date date) {
+    using namespace std::chrono;
+    const auto millis = floor<milliseconds>(date);
+    const auto secs = floor<seconds>(millis);
+    std::string text = formatISO8601(secs);
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%03dZ", static_cast<int>((millis - secs).count()));
+    text.replace(text.size() - 1, 1, fraction);
+    return text;
+}
+
 std::optional<Date> parseISO8601(std::string_view text) {
     using namespace std::chrono;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;

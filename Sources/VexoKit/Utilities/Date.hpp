@@ -14,6 +14,10 @@ using Date = std::chrono::system_clock::time_point;
 /// e.g. "2026-03-01T12:30:05Z". Fractions of a second are dropped (rounded down).
 std::string formatISO8601(Date date);
 
+/// The same text with three digits of milliseconds before the "Z", e.g.
+/// "2026-03-01T12:30:05.250Z". Finer fractions are dropped (rounded down).
+std::string formatISO8601WithMilliseconds(Date date);
+
 /// Reads "YYYY-MM-DDTHH:MM:SSZ" or "YYYY-MM-DDTHH:MM:SS±HH:MM". Any other form,
 /// fractional seconds included, gives no value.
 std::optional<Date> parseISO8601(std::string_view text);

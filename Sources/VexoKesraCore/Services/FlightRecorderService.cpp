@@ -1,0 +1,248 @@
+#include "VexoKesraCore/Services/FlightRecorderService.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#include "VexoKesraCore/Readers/ReaderText.hpp"
+#include "VexoKit/Utilities/AppDirectories.hpp"
+#include "VexoKit/Utilities/AtomicFileWriter.hpp"
+#include "VexoKit/Utilities/FileContents.hpp"
+
+namespace vexo {
+
+namespace {
+
+double secondsBetween(Date from, Date to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void raisePeak(std::optional<double>& peak, double value) {
+    peak = peak ? std::max(*peak, value) : value;
+}
+
+/// "HH:mm:ss" on the 24-hour clock in the local time zone.
+std::string localTimeOfDay(Date at) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    if (::localtime_r(&seconds, &local) == nullptr) return "00:00:00";
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+std::optional<std::vector<FlightRecordingRun>> decodeRuns(const std::string& bytes) {
+    try {
+        return fromJSON<std::vector<FlightRecordingRun>>(Json::parse(bytes));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> encodeRuns(const std::vector<FlightRecordingRun>& runs) {
+    try {
+        return toJSON(runs).dump(2);
+    } catch (const std::exception&) {
+        // A number that is not finite, or a label that is not valid UTF-8.
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+FlightRecordingLiveState FlightRecorderService::ActiveAccumulator::liveState(Date until) const {
+    return FlightRecordingLiveState{
+        .isRecording = true,
+        .label = label,
+        .elapsedSeconds = std::max(secondsBetween(startedAt, until), 0.0),
+        .sampleCount = sampleCount,
+        .peakTempCelsius = tempPeak,
+        .peakPCoreMHz = mhzPeak,
+        .avgWatts = wattsCount >= 1 ? std::optional(wattsSum / static_cast<double>(wattsCount)) : std::nullopt,
+        .totalWattHours = energyWattSeconds > 0 ? std::optional(energyWattSeconds / 3600) : std::nullopt,
+    };
+}
+
+FlightRecorderService::FlightRecorderService(std::optional<std::filesystem::path> fileURL, std::function<Date()> now)
+    : fileURL_(fileURL ? std::move(*fileURL) : AppDirectories::productDirectory() / "flight-recordings.json"),
+      now_(std::move(now)) {
+    loadFromDisk();
+}
+
+std::filesystem::path FlightRecorderService::backupURL() const {
+    std::filesystem::path copy = fileURL_;
+    copy += ".bak";
+    return copy;
+}
+
+void FlightRecorderService::loadFromDisk() {
+    std::string bytes;
+    if (FileContents::read(fileURL_, bytes)) return;
+    auto runs = decodeRuns(bytes);
+    if (!runs) {
+        // An empty file holds nothing worth keeping.
+        undecodableFileOnDisk_ = !bytes.empty();
+        return;
+    }
+    std::lock_guard guard(lock_);
+    runs_ = std::move(*runs);
+}
+
+void FlightRecorderService::start(const std::string& label, Date at) {
+    const std::string_view trimmed = ReaderText::trimWhitespaceAndNewlines(label);
+    ActiveAccumulator fresh{
+        .label = trimmed.empty() ? "Run " + localTimeOfDay(at) : std::string(trimmed),
+        .startedAt = at,
+        .lastTimestamp = at,
+    };
+    std::lock_guard guard(lock_);
+    active_ = std::move(fresh);
+}
+
+FlightRecordingLiveState FlightRecorderService::ingest(const SystemKesraSnapshot& snapshot) {
+    std::lock_guard guard(lock_);
+    if (!active_) return FlightRecordingLiveState::idle();
+    ActiveAccumulator& a = *active_;
+
+    const double dt = std::clamp(secondsBetween(a.lastTimestamp, snapshot.timestamp), 0.0, 10.0);
+    a.lastTimestamp = snapshot.timestamp;
+    a.sampleCount += 1;
+
+    const double cpu = snapshot.cpu.totalPercent();
+    a.cpuSum += cpu;
+    a.cpuPeak = std::max(a.cpuPeak, cpu);
+
+    if (const auto mhz = snapshot.silicon.pCoreMHz) {
+        a.mhzSum += *mhz;
+        a.mhzCount += 1;
+        raisePeak(a.mhzPeak, *mhz);
+    }
+    if (const auto celsius = snapshot.thermal.headlineCelsius()) {
+        a.tempSum += *celsius;
+        a.tempCount += 1;
+        raisePeak(a.tempPeak, *celsius);
+    }
+    if (const auto rpm = snapshot.thermal.maxFanRPM()) raisePeak(a.fanPeak, *rpm);
+    a.metalVRAMPeak = std::max({a.metalVRAMPeak, snapshot.metalMemory.gpuInUseBytes, snapshot.gpu.inUseMemoryBytes});
+
+    if (const auto watts = snapshot.systemPowerWatts()) {
+        a.wattsSum += *watts;
+        a.wattsCount += 1;
+        raisePeak(a.wattsPeak, *watts);
+        a.energyWattSeconds += dt * *watts;
+    }
+    if (snapshot.thermal.systemState >= SystemThermalState::serious) a.throttledSeconds += dt;
+    a.minHealthScore = std::min(a.minHealthScore, snapshot.healthReport.score);
+    if (snapshot.battery.hasBattery) {
+        if (!a.startBatteryPercent) a.startBatteryPercent = snapshot.battery.chargePercent;
+        a.lastBatteryPercent = snapshot.battery.chargePercent;
+    }
+    return a.liveState(snapshot.timestamp);
+}
+
+std::optional<FlightRecordingRun> FlightRecorderService::stop(Date at) {
+    std::optional<FlightRecordingRun> run;
+    {
+        std::lock_guard guard(lock_);
+        std::optional<ActiveAccumulator> ended = std::move(active_);
+        active_.reset();
+        if (!ended || ended->sampleCount < 1) return std::nullopt;
+        const ActiveAccumulator& a = *ended;
+        const auto samples = static_cast<double>(a.sampleCount);
+        run = FlightRecordingRun{
+            .id = UUID::random(),
+            .label = a.label,
+            .startedAt = a.startedAt,
+            .endedAt = at,
+            .durationSeconds = std::max(secondsBetween(a.startedAt, at), 0.5),
+            .sampleCount = a.sampleCount,
+            .avgCPUPercent = a.cpuSum / samples,
+            .peakCPUPercent = a.cpuPeak,
+            .avgPCoreMHz = a.mhzCount >= 1 ? std::optional(a.mhzSum / static_cast<double>(a.mhzCount)) : std::nullopt,
+            .peakPCoreMHz = a.mhzPeak,
+            .avgTempCelsius =
+                a.tempCount >= 1 ? std::optional(a.tempSum / static_cast<double>(a.tempCount)) : std::nullopt,
+            .peakTempCelsius = a.tempPeak,
+            .peakFanRPM = a.fanPeak,
+            .peakMetalVRAMBytes = a.metalVRAMPeak,
+            .avgWatts =
+                a.wattsCount >= 1 ? std::optional(a.wattsSum / static_cast<double>(a.wattsCount)) : std::nullopt,
+            .peakWatts = a.wattsPeak,
+            .totalWattHours = a.energyWattSeconds > 0 ? std::optional(a.energyWattSeconds / 3600) : std::nullopt,
+            .throttledSeconds = a.throttledSeconds,
+            .minHealthScore = a.minHealthScore,
+            .batteryDeltaPercent = a.startBatteryPercent && a.lastBatteryPercent
+                                       ? std::optional(*a.lastBatteryPercent - *a.startBatteryPercent)
+                                       : std::nullopt,
+        };
+        runs_.insert(runs_.begin(), *run);
+        if (runs_.size() > maxSavedRuns) runs_.resize(maxSavedRuns);
+    }
+    persistToDisk();
+    return run;
+}
+
+std::vector<FlightRecordingRun> FlightRecorderService::allRuns() const {
+    std::lock_guard guard(lock_);
+    return runs_;
+}
+
+FlightRecordingLiveState FlightRecorderService::liveState() const {
+    const Date now = now_();
+    std::lock_guard guard(lock_);
+    return active_ ? active_->liveState(now) : FlightRecordingLiveState::idle();
+}
+
+void FlightRecorderService::deleteRun(const UUID& id) {
+    {
+        std::lock_guard guard(lock_);
+        std::erase_if(runs_, [&](const FlightRecordingRun& run) { return run.id == id; });
+    }
+    persistToDisk();
+}
+
+void FlightRecorderService::clearAll() {
+    {
+        std::lock_guard guard(lock_);
+        runs_.clear();
+        active_.reset();
+    }
+    std::lock_guard fileGuard(fileLock_);
+    if (!keepUndecodableFileLocked()) return;
+    std::error_code ignored;
+    std::filesystem::remove(fileURL_, ignored);
+}
+
+void FlightRecorderService::persistToDisk() {
+    // Held across copy and write, so the last save to start writes the newest list.
+    std::lock_guard fileGuard(fileLock_);
+    std::vector<FlightRecordingRun> copy;
+    {
+        std::lock_guard guard(lock_);
+        copy = runs_;
+    }
+    const auto text = encodeRuns(copy);
+    if (!text) return;
+    if (!keepUndecodableFileLocked()) return;
+    (void)AtomicFileWriter::write(fileURL_, *text);
+}
+
+bool FlightRecorderService::keepUndecodableFileLocked() {
+    if (!undecodableFileOnDisk_) return true;
+    std::string bytes;
+    if (const auto error = FileContents::read(fileURL_, bytes)) {
+        // Gone since: nothing left to keep. Unreadable now: keep trying on the next save.
+        if (error != std::errc::no_such_file_or_directory) return false;
+    } else if (!bytes.empty() && !decodeRuns(bytes)) {
+        struct stat info {};
+        const mode_t mode = ::stat(fileURL_.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0600;
+        if (AtomicFileWriter::write(backupURL(), bytes, mode)) return false;
+    }
+    undecodableFileOnDisk_ = false;
+    return true;
+}
+
+}  // namespace vexo

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
+#include "VexoKesraCore/Services/FlightRecordingLiveState.hpp"
+#include "VexoKesraCore/Services/FlightRecordingRun.hpp"
+
+namespace vexo {
+
+/// Records named runs: between `start` and `stop` every ingested snapshot is folded into sums,
+/// counts and peaks (no sample is kept); `stop` turns them into a `FlightRecordingRun` that joins
+/// the saved runs, newest first, at most 50 after each stop, kept in "flight-recordings.json".
+///
+/// File errors are silent and the runs in memory stay authoritative. A file that does not
+/// decode loads as no runs; before the first save replaces it (or `clearAll` removes it) it is
+/// kept beside as "flight-recordings.json.bak", replacing an older copy, so its runs are not
+/// lost. Every operation is safe on any thread.
+class FlightRecorderService {
+public:
+    static constexpr std::size_t maxSavedRuns = 50;
+
+    /// Without a location the file is <Application Support>/VexoKesra/flight-recordings.json.
+    /// `now` is the clock of `liveState()`. Loads the saved runs.
+    explicit FlightRecorderService(
+        std::optional<std::filesystem::path> fileURL = std::nullopt,
+        std::function<Date()> now = [] { return std::chrono::system_clock::now(); });
+
+    FlightRecorderService(const FlightRecorderService&) = delete;
+    FlightRecorderService& operator=(const FlightRecorderService&) = delete;
+
+    const std::filesystem::path& fileURL() const { return fileURL_; }
+    /// Where an undecodable file is kept: the file's name plus ".bak".
+    std::filesystem::path backupURL() const;
+
+    /// Begins a run, dropping any active one unsaved. The label is trimmed; an empty one becomes
+    /// "Run HH:mm:ss" with the start time in the local time zone.
+    void start(const std::string& label, Date at);
+    /// Folds the snapshot into the active run; the idle state when none is active.
+    FlightRecordingLiveState ingest(const SystemKesraSnapshot& snapshot);
+    /// Ends the recording in every case. Saves and returns the run, or nothing when no run was
+    /// active or it had no sample (the file is not touched then).
+    std::optional<FlightRecordingRun> stop(Date at);
+
+    /// Newest first.
+    std::vector<FlightRecordingRun> allRuns() const;
+    /// The active run with its elapsed time up to the clock's now, or the idle state.
+    FlightRecordingLiveState liveState() const;
+    /// Removes every run with this identifier and saves, also when none matched.
+    void deleteRun(const UUID& id);
+    /// Forgets every run and the active one, and deletes the file.
+    void clearAll();
+
+private:
+    struct ActiveAccumulator {
+        std::string label{};
+        Date startedAt{};
+        Date lastTimestamp{};
+        std::int64_t sampleCount = 0;
+        double cpuSum = 0;
+        double cpuPeak = 0;
+        double mhzSum = 0;
+        std::int64_t mhzCount = 0;
+        std::optional<double> mhzPeak{};
+        double tempSum = 0;
+        std::int64_t tempCount = 0;
+        std::optional<double> tempPeak{};
+        std::optional<double> fanPeak{};
+        std::int64_t metalVRAMPeak = 0;
+        double wattsSum = 0;
+        std::int64_t wattsCount = 0;
+        std::optional<double> wattsPeak{};
+        double energyWattSeconds = 0;
+        double throttledSeconds = 0;
+        std::int64_t minHealthScore = 100;
+        std::optional<std::int64_t> startBatteryPercent{};
+        std::optional<std::int64_t> lastBatteryPercent{};
+
+        FlightRecordingLiveState liveState(Date until) const;
+    };
+
+    void loadFromDisk();
+    void persistToDisk();
+    /// Keeps an undecodable file found at load beside it before it is replaced or removed.
+    /// False when it must be kept but could not be.
+    bool keepUndecodableFileLocked();
+
+    const std::filesystem::path fileURL_;
+    const std::function<Date()> now_;
+
+    mutable std::mutex lock_;
+    std::vector<FlightRecordingRun> runs_;
+    std::optional<ActiveAccumulator> active_;
+
+    /// Serialises the file work, so keeping the undecodable file aside happens once.
+    std::mutex fileLock_;
+    bool undecodableFileOnDisk_ = false;
+};
+
+}  // namespace vexo

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TelemetryFileTestSupport.hpp"
+#include "TelemetrySamples.hpp"
+#include "VexoKesraCore/Services/FlightRecorderService.hpp"
+#include "VexoKesraCore/Services/FlightRunComparison.hpp"
+
+namespace vexo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::readFile;
+using testing::writeFile;
+
+const Date t0 = testing::sampleInstant();
+
+SystemKesraSnapshot sampleAt(Date when) {
+    return SystemKesraSnapshot::placeholder(when);
+}
+
+class FlightRecorderServiceTest : public ::testing::Test {
+protected:
+    fs::path file() const { return folder_ / "VexoKesra" / "flight-recordings.json"; }
+    fs::path backup() const { return folder_ / "VexoKesra" / "flight-recordings.json.bak"; }
+
+    FlightRecorderService makeService() {
+        return FlightRecorderService(file(), [this] { return now_; });
+    }
+
+    /// One run of one sample, labelled `label`, stopped a second after it started.
+    static FlightRecordingRun recordOne(FlightRecorderService& service, const std::string& label, Date at = t0) {
+        service.start(label, at);
+        service.ingest(sampleAt(at));
+        return *service.stop(at + 1s);
+    }
+
+    static std::vector<std::string> labels(const std::vector<FlightRecordingRun>& runs) {
+        std::vector<std::string> out;
+        for (const auto& run : runs) out.push_back(run.label);
+        return out;
+    }
+
+    std::vector<FlightRecordingRun> runsInFile() const {
+        return fromJSON<std::vector<FlightRecordingRun>>(Json::parse(readFile(file())));
+    }
+
+    testing::TempDir folder_;
+    Date now_ = t0;
+};
+
+TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
+    FlightRecorderService service = makeService();
+    service.start("Render", t0);
+
+    // First sample 30 s after the start: its dt is clamped to 10 s.
+    SystemKesraSnapshot s1 = sampleAt(t0 + 30s);
+    s1.cpu.userPercent = 50;
+    s1.silicon.pCoreMHz = 3000;
+    s1.thermal.cpuAverageCelsius = 60;
+    s1.thermal.fans = {FanReading{.currentRPM = 2000}};
+    s1.gpu.inUseMemoryBytes = 100;
+    s1.metalMemory.gpuInUseBytes = 300;
+    s1.power.systemTotalWatts = 20;
+    s1.thermal.systemState = SystemThermalState::serious;
+    s1.healthReport.score = 80;
+    // Power from the battery's system load; the battery reports from here on; fair adds no time.
+    SystemKesraSnapshot s2 = sampleAt(t0 + 35s);
+    s2.cpu.userPercent = 30;
+    s2.thermal.cpuAverageCelsius = 70;
+    s2.gpu.inUseMemoryBytes = 50;
+    s2.battery = BatterySnapshot{.hasBattery = true, .chargePercent = 80, .systemLoadWatts = 10};
+    s2.thermal.systemState = SystemThermalState::fair;
+    s2.healthReport.score = 90;
+    // Stamped before the previous sample: dt 0, no energy and no throttled time.
+    SystemKesraSnapshot s3 = sampleAt(t0 + 33s);
+    s3.cpu.userPercent = 120;
+    s3.silicon.pCoreMHz = 3400;
+    s3.power.systemTotalWatts = 40;
+    s3.thermal.systemState = SystemThermalState::critical;
+    s3.battery = BatterySnapshot{.hasBattery = true, .chargePercent = 77};
+    s3.healthReport.score = 95;
+    // 3 s after the earlier-stamped sample.
+    SystemKesraSnapshot s4 = sampleAt(t0 + 36s);
+    s4.power.systemTotalWatts = 30;
+    s4.thermal.systemState = SystemThermalState::critical;
+    s4.battery = BatterySnapshot{.hasBattery = true, .chargePercent = 75};
+
+    for (const auto& s : {s1, s2, s3}) service.ingest(s);
+    const FlightRecordingLiveState live = service.ingest(s4);
+    const double energyWattSeconds = 10 * 20 + 5 * 10 + 0 * 40 + 3 * 30;
+    EXPECT_EQ(live, (FlightRecordingLiveState{.isRecording = true,
+                                              .label = "Render",
+                                              .elapsedSeconds = 36,
+                                              .sampleCount = 4,
+                                              .peakTempCelsius = 70,
+                                              .peakPCoreMHz = 3400,
+                                              .avgWatts = 25,
+                                              .totalWattHours = energyWattSeconds / 3600}));
+
+    const auto run = service.stop(t0 + 60s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(*run, (FlightRecordingRun{.id = run->id,
+                                        .label = "Render",
+                                        .startedAt = t0,
+                                        .endedAt = t0 + 60s,
+                                        .durationSeconds = 60,
+                                        .sampleCount = 4,
+                                        .avgCPUPercent = 45,
+                                        .peakCPUPercent = 100,
+                                        .avgPCoreMHz = 3200,
+                                        .peakPCoreMHz = 3400,
+                                        .avgTempCelsius = 65,
+                                        .peakTempCelsius = 70,
+                                        .peakFanRPM = 2000,
+                                        .peakMetalVRAMBytes = 300,
+                                        .avgWatts = 25,
+                                        .peakWatts = 40,
+                                        .totalWattHours = energyWattSeconds / 3600,
+                                        .throttledSeconds = 13,
+                                        .minHealthScore = 80,
+                                        .batteryDeltaPercent = -5}));
+    EXPECT_EQ(service.allRuns(), std::vector<FlightRecordingRun>{*run});
+    EXPECT_EQ(runsInFile(), std::vector<FlightRecordingRun>{*run});
+    EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
+}
+
+TEST_F(FlightRecorderServiceTest, FiguresWithoutReadingsStayAbsentOrZero) {
+    FlightRecorderService service = makeService();
+    // One idle sample at the start time, stopped at once: no power, battery, temperature or clock.
+    service.start("Idle", t0);
+    service.ingest(sampleAt(t0));
+    const auto idle = service.stop(t0);
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(idle->durationSeconds, 0.5);
+    EXPECT_EQ(idle->peakCPUPercent, 0);
+    EXPECT_EQ(idle->peakMetalVRAMBytes, 0);
+    EXPECT_EQ(idle->minHealthScore, 100);
+    for (auto figure : {idle->avgWatts, idle->peakWatts, idle->totalWattHours, idle->avgTempCelsius,
+                        idle->peakTempCelsius, idle->avgPCoreMHz, idle->peakPCoreMHz, idle->peakFanRPM}) {
+        EXPECT_FALSE(figure);
+    }
+    EXPECT_FALSE(idle->batteryDeltaPercent);
+    const Json saved = Json::parse(readFile(file()))[0];
+    for (const char* key : {"avgWatts", "peakWatts", "totalWattHours", "avgTempCelsius", "peakTempCelsius",
+                            "avgPCoreMHz", "peakPCoreMHz", "peakFanRPM", "batteryDeltaPercent"}) {
+        EXPECT_FALSE(saved.contains(key)) << key;
+    }
+
+    // Power seen only with dt 0: an average but no energy.
+    service.start("Spike", t0);
+    SystemKesraSnapshot spike = sampleAt(t0);
+    spike.power.systemTotalWatts = 20;
+    service.ingest(spike);
+    const auto spikeRun = service.stop(t0 + 5s);
+    ASSERT_TRUE(spikeRun);
+    EXPECT_EQ(spikeRun->avgWatts, 20);
+    EXPECT_FALSE(spikeRun->totalWattHours);
+}
+
+TEST_F(FlightRecorderServiceTest, TheSavedFileIsASortedArrayWithWholeSecondDatesAndUpperCaseIDs) {
+    FlightRecorderService service = makeService();
+    const FlightRecordingRun run = recordOne(service, "Compile", t0 + 250ms);
+    const std::string text = readFile(file());
+    const Json saved = Json::parse(text);
+    ASSERT_TRUE(saved.is_array());
+    const Json& object = saved[0];
+    EXPECT_EQ(object["startedAt"], "2026-03-01T12:30:05Z");
+    EXPECT_EQ(object["endedAt"], "2026-03-01T12:30:06Z");
+    EXPECT_EQ(object["id"], run.id.uuidString());
+    EXPECT_EQ(object["id"].get<std::string>().size(), 36u);
+    for (const char* key : {"sampleCount", "peakMetalVRAMBytes", "minHealthScore"}) {
+        EXPECT_TRUE(object[key].is_number_integer()) << key;
+    }
+    EXPECT_EQ(text, saved.dump(2));  // pretty, one member per line, keys in order
+}
+
+TEST_F(FlightRecorderServiceTest, LabelsAreTrimmedAndAnEmptyOneNamesTheLocalStartTime) {
+    FlightRecorderService service = makeService();
+    {
+        const test::ScopedEnv zone("TZ", "XST-3");  // three hours east of UTC, no zone database needed
+        ::tzset();
+        const std::vector<std::pair<std::string, std::string>> cases{
+            {"  Gaming session \n", "Gaming session"}, {" \t\n ", "Run 15:30:05"}, {"", "Run 15:30:05"}};
+        for (const auto& [given, saved] : cases) EXPECT_EQ(recordOne(service, given).label, saved) << given;
+    }
+    ::tzset();
+}
+
+TEST_F(FlightRecorderServiceTest, StartingAgainDropsTheRunningRunAndStoppingWithoutSamplesSavesNothing) {
+    FlightRecorderService service = makeService();
+    service.start("first", t0);
+    service.ingest(sampleAt(t0 + 1s));
+    service.start("second", t0 + 2s);
+    service.ingest(sampleAt(t0 + 3s));
+    const auto run = service.stop(t0 + 4s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->label, "second");
+    EXPECT_EQ(run->sampleCount, 1);
+    EXPECT_EQ(labels(service.allRuns()), std::vector<std::string>{"second"});
+
+    fs::remove(file());
+    service.start("empty", t0 + 5s);
+    EXPECT_FALSE(service.stop(t0 + 6s));
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
+    EXPECT_FALSE(service.stop(t0 + 7s));
+    EXPECT_EQ(service.ingest(sampleAt(t0 + 8s)), FlightRecordingLiveState::idle());
+}
+
+TEST_F(FlightRecorderServiceTest, KeepsTheNewestFiftyRunsAfterEachStop) {
+    FlightRecorderService service = makeService();
+    for (int i = 1; i <= 51; ++i) recordOne(service, "run " + std::to_string(i));
+    const auto runs = service.allRuns();
+    ASSERT_EQ(runs.size(), 50u);
+    EXPECT_EQ(runs.front().label, "run 51");
+    EXPECT_EQ(runs.back().label, "run 2");
+    EXPECT_EQ(runsInFile(), runs);
+}
+
+TEST_F(FlightRecorderServiceTest, LoadsEveryRunOfTheFileAndTrimsOnlyAtTheNextStop) {
+    std::vector<FlightRecordingRun> sixty;
+    {
+        FlightRecorderService writer = makeService();
+        for (int i = 1; i <= 60; ++i) sixty.insert(sixty.begin(), recordOne(writer, "old " + std::to_string(i)));
+    }
+    writeFile(file(), toJSON(sixty).dump(2));
+    FlightRecorderService service = makeService();
+    EXPECT_EQ(service.allRuns().size(), 60u);
+    recordOne(service, "new");
+    const auto runs = service.allRuns();
+    ASSERT_EQ(runs.size(), 50u);
+    EXPECT_EQ(runs.front().label, "new");
+    EXPECT_EQ(runs.back().label, "old 12");
+}
+
+TEST_F(FlightRecorderServiceTest, AFileThatDoesNotDecodeIsKeptBesideBeforeItIsReplaced) {
+    FlightRecordingRun valid;
+    {
+        FlightRecorderService writer = makeService();
+        valid = recordOne(writer, "valid");
+    }
+    Json missingKey = Json::array({toJSON(valid)});
+    missingKey[0].erase("minHealthScore");
+    const std::vector<std::string> undecodable{"[{\"id\": \"trunc", missingKey.dump(2), "not json at all"};
+    for (const auto& content : undecodable) {
+        writeFile(file(), content);
+        writeFile(backup(), "an older copy");
+        FlightRecorderService service = makeService();
+        EXPECT_TRUE(service.allRuns().empty());
+        EXPECT_EQ(readFile(file()), content);  // loading changes nothing
+
+        recordOne(service, "after");
+        EXPECT_EQ(readFile(backup()), content);
+        EXPECT_EQ(labels(runsInFile()), std::vector<std::string>{"after"});
+
+        // Kept once: later saves leave the copy alone.
+        writeFile(backup(), "kept");
+        service.deleteRun(UUID::random());
+        EXPECT_EQ(readFile(backup()), "kept");
+    }
+}
+
+TEST_F(FlightRecorderServiceTest, ClearingKeepsAnUndecodableFileBesideAndDeletesAGoodOne) {
+    writeFile(file(), "{broken");
+    FlightRecorderService broken = makeService();
+    broken.clearAll();
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(readFile(backup()), "{broken");
+
+    fs::remove(backup());
+    FlightRecorderService service = makeService();
+    recordOne(service, "one");
+    service.start("running", t0);
+    service.ingest(sampleAt(t0));
+    service.clearAll();
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_FALSE(fs::exists(backup()));
+    EXPECT_TRUE(service.allRuns().empty());
+    EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
+    EXPECT_FALSE(service.stop(t0 + 1s));
+}
+
+TEST_F(FlightRecorderServiceTest, NoCopyIsMadeOfAMissingOrEmptyFile) {
+    for (bool empty : {false, true}) {
+        fs::remove(file());
+        if (empty) writeFile(file(), "");
+        FlightRecorderService service = makeService();
+        recordOne(service, "one");
+        EXPECT_FALSE(fs::exists(backup())) << empty;
+        EXPECT_EQ(service.allRuns().size(), 1u);
+    }
+}
+
+TEST_F(FlightRecorderServiceTest, DeletingRemovesTheRunAndAlwaysRewritesTheFile) {
+    FlightRecorderService service = makeService();
+    const auto a = recordOne(service, "a");
+    recordOne(service, "b");
+    service.deleteRun(a.id);
+    EXPECT_EQ(labels(service.allRuns()), std::vector<std::string>{"b"});
+    EXPECT_EQ(labels(runsInFile()), std::vector<std::string>{"b"});
+
+    fs::remove(file());
+    service.deleteRun(UUID::random());
+    EXPECT_EQ(labels(runsInFile()), std::vector<std::string>{"b"});
+}
+
+TEST_F(FlightRecorderServiceTest, LiveStateRunsOnTheClockBetweenSamples) {
+    FlightRecorderService service = makeService();
+    service.start("live", t0);
+    now_ = t0 - 5s;  // a clock behind the start shows 0
+    EXPECT_EQ(service.liveState().elapsedSeconds, 0);
+    SystemKesraSnapshot s = sampleAt(t0 + 5s);
+    s.thermal.cpuAverageCelsius = 55;
+    service.ingest(s);
+    now_ = t0 + 12s;
+    EXPECT_EQ(
+        service.liveState(),
+        (FlightRecordingLiveState{
+            .isRecording = true, .label = "live", .elapsedSeconds = 12, .sampleCount = 1, .peakTempCelsius = 55}));
+}
+
+TEST(FlightRunComparison, DeltasAreCandidateMinusBaselineAndAbsentWhenEitherLacksTheFigure) {
+    const FlightRecordingRun baseline{
+        .durationSeconds = 60, .avgWatts = 20, .totalWattHours = 0.5, .throttledSeconds = 4};
+    const FlightRecordingRun candidate{
+        .durationSeconds = 90, .peakTempCelsius = 80, .avgWatts = 15, .totalWattHours = 0.25, .throttledSeconds = 1};
+    const auto comparison = FlightRunComparison::compare(baseline, candidate);
+    EXPECT_EQ(comparison, (FlightRunComparison{.baseline = baseline,
+                                               .candidate = candidate,
+                                               .durationDeltaSeconds = 30,
+                                               .peakTempDeltaCelsius = std::nullopt,
+                                               .avgWattsDelta = -5,
+                                               .energyWhDelta = -0.25,
+                                               .throttledDeltaSeconds = -3}));
+    FlightRecordingRun hot = baseline;
+    hot.peakTempCelsius = 70;
+    EXPECT_EQ(FlightRunComparison::compare(hot, candidate).peakTempDeltaCelsius, 10);
+}
+
+}  // namespace
+}  // namespace vexo

@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "TelemetryFileTestSupport.hpp"
+#include "TelemetrySamples.hpp"
+#include "VexoKesraCore/Services/TelemetryBlackboxStore.hpp"
+
+namespace vexo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::readFile;
+using testing::readLines;
+using testing::writeFile;
+
+const Date t0 = testing::sampleInstant();
+
+SystemKesraSnapshot cpuSample(Date when, double cpuPercent = 0) {
+    SystemKesraSnapshot s = SystemKesraSnapshot::placeholder(when);
+    s.cpu.userPercent = cpuPercent;
+    return s;
+}
+
+/// A plain record `minutes` after t0 (negative: before).
+BlackboxMinuteRecord minuteAt(double minutes) {
+    return BlackboxMinuteRecord{
+        .id = UUID::random(),
+        .timestamp = t0 + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                              std::chrono::duration<double>(minutes * 60)),
+        .isPluggedIn = true,
+    };
+}
+
+std::string jsonLines(const std::vector<BlackboxMinuteRecord>& records) {
+    std::string text;
+    for (const auto& record : records) text += toJSON(record).dump() + "\n";
+    return text;
+}
+
+class TelemetryBlackboxStoreTest : public ::testing::Test {
+protected:
+    fs::path file() const { return folder_ / "VexoKesra" / "blackbox-24h.jsonl"; }
+
+    TelemetryBlackboxStore makeStore(double bucketSeconds = 60) {
+        return TelemetryBlackboxStore(file(), bucketSeconds, [this] { return now_; });
+    }
+
+    testing::TempDir folder_;
+    Date now_ = t0;
+};
+
+TEST_F(TelemetryBlackboxStoreTest, ABucketIsAtLeastFiveSeconds) {
+    const std::vector<std::pair<double, double>> cases{
+        {2, 5}, {5, 5}, {60, 60}, {std::numeric_limits<double>::quiet_NaN(), 5}};
+    for (const auto& [asked, used] : cases) EXPECT_EQ(makeStore(asked).bucketDurationSeconds(), used) << asked;
+}
+
+TEST_F(TelemetryBlackboxStoreTest, TheSampleThatReachesTheBucketLengthClosesItAndStartsTheNext) {
+    TelemetryBlackboxStore store = makeStore();
+    for (int i = 0; i < 30; ++i) EXPECT_FALSE(store.ingest(cpuSample(t0 + i * 2s, i))) << i;
+    EXPECT_FALSE(fs::exists(file()));
+
+    const auto first = store.ingest(cpuSample(t0 + 60s, 30));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->timestamp, t0 + 60s);
+    EXPECT_EQ(first->avgCPUPercent, 15);  // 31 samples, 0 to 30
+    EXPECT_EQ(first->peakCPUPercent, 30);
+    EXPECT_EQ(readLines(file()).size(), 1u);
+
+    // The closing sample belongs to the first bucket; the next closes 60 s after it.
+    for (int i = 31; i < 60; ++i) EXPECT_FALSE(store.ingest(cpuSample(t0 + i * 2s, i))) << i;
+    const auto second = store.ingest(cpuSample(t0 + 120s, 60));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->avgCPUPercent, 45.5);  // 30 samples, 31 to 60
+    EXPECT_EQ(store.allRecords(), (std::vector<BlackboxMinuteRecord>{*first, *second}));
+    EXPECT_EQ(readLines(file()).size(), 2u);
+
+    // A pause ends in one record stamped with the first sample after it.
+    store.ingest(cpuSample(t0 + 130s));
+    const auto afterPause = store.ingest(cpuSample(t0 + 130s + 1h));
+    ASSERT_TRUE(afterPause);
+    EXPECT_EQ(afterPause->timestamp, t0 + 130s + 1h);
+}
+
+TEST_F(TelemetryBlackboxStoreTest, ARecordCondensesItsSamples) {
+    TelemetryBlackboxStore store = makeStore(5);
+
+    // No battery, temperature, power or process: those keys are left out of the line.
+    SystemKesraSnapshot nominal = cpuSample(t0);
+    SystemKesraSnapshot serious = cpuSample(t0 + 1s);
+    serious.thermal.systemState = SystemThermalState::serious;
+    SystemKesraSnapshot fair = cpuSample(t0 + 5s);
+    fair.thermal.systemState = SystemThermalState::fair;
+    store.ingest(nominal);
+    store.ingest(serious);
+    const auto bare = store.ingest(fair);
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->thermalState, SystemThermalState::serious);
+    EXPECT_TRUE(bare->isPluggedIn);
+    const Json bareLine = Json::parse(readLines(file()).at(0));
+    for (const char* key : {"batteryPercent", "avgTempCelsius", "peakTempCelsius", "maxFanRPM", "avgWatts",
+                            "topCulpritName", "topCulpritCPUPercent", "topRAMName", "topRAMBytes"}) {
+        EXPECT_FALSE(bareLine.contains(key)) << key;
+    }
+    EXPECT_EQ(bareLine["thermalState"], "serious");
+
+    // Figures: the battery of the latest sample that had one, the busiest process with ties to
+    // the newer sample, the largest process by memory.
+    SystemKesraSnapshot a = testing::fullSnapshot();
+    a.timestamp = t0 + 6s;
+    a.topCPUProcesses = {TopProcessEntry::make(1, "make", "", 40, 100, 1, 0, 0, 0)};
+    a.topMemoryProcesses = {TopProcessEntry::make(2, "firefox", "", 1, 900, 1, 0, 0, 0)};
+    SystemKesraSnapshot b = a;
+    b.timestamp = t0 + 8s;
+    b.battery = BatterySnapshot{.hasBattery = true, .chargePercent = 64, .isPluggedIn = false, .systemLoadWatts = 17.5};
+    b.thermal.cpuAverageCelsius = 70;
+    b.thermal.fans = {};
+    b.power = PowerSnapshot{};
+    b.topCPUProcesses = {TopProcessEntry::make(3, "cc1plus", "", 40, 100, 1, 0, 0, 0)};
+    b.topMemoryProcesses = {TopProcessEntry::make(4, "code", "", 1, 800, 1, 0, 0, 0)};
+    SystemKesraSnapshot c = cpuSample(t0 + 11s);  // no battery: keeps b's
+    store.ingest(a);
+    store.ingest(b);
+    const auto full = store.ingest(c);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(*full, (BlackboxMinuteRecord{.id = full->id,
+                                           .timestamp = t0 + 11s,
+                                           .avgCPUPercent = (32 + 32 + 0) / 3.0,
+                                           .peakCPUPercent = 32,
+                                           .avgMemoryPercent = (75 + 75 + 0) / 3.0,
+                                           .avgTempCelsius = (61.5 + 70) / 2,
+                                           .peakTempCelsius = 70,
+                                           .maxFanRPM = 2400,
+                                           .avgWatts = (18.5 + 17.5) / 2,  // b: the battery's system load
+                                           .batteryPercent = 64,
+                                           .isPluggedIn = false,
+                                           .thermalState = SystemThermalState::fair,
+                                           .topCulpritName = "cc1plus",
+                                           .topCulpritCPUPercent = 40,
+                                           .topRAMName = "firefox",
+                                           .topRAMBytes = 900}));
+}
+
+TEST_F(TelemetryBlackboxStoreTest, LinesAreCompactWithUTCDatesWithoutFractionAndUpperCaseIDs) {
+    TelemetryBlackboxStore store = makeStore(5);
+    store.ingest(cpuSample(t0 + 250ms, 10));
+    const auto record = store.ingest(cpuSample(t0 + 5s + 750ms, 20));
+    ASSERT_TRUE(record);
+    const std::string text = readFile(file());
+    ASSERT_EQ(text.back(), '\n');
+    const std::string line = text.substr(0, text.size() - 1);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(line.find(' '), std::string::npos);
+    EXPECT_NE(line.find("\"timestamp\":\"2026-03-01T12:30:10Z\""), std::string::npos) << line;
+    const std::string id = Json::parse(line)["id"];
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"))) << id;
+    EXPECT_EQ(id, record->id.uuidString());
+}
+
+TEST_F(TelemetryBlackboxStoreTest, FlushingClosesOnlyABucketWithSamples) {
+    TelemetryBlackboxStore store = makeStore();
+    store.flushPending();
+    EXPECT_TRUE(store.allRecords().empty());
+    EXPECT_FALSE(fs::exists(file()));
+
+    now_ = t0 + 20s;
+    store.ingest(cpuSample(t0, 50));
+    store.flushPending();
+    ASSERT_EQ(store.allRecords().size(), 1u);
+    EXPECT_EQ(store.allRecords()[0].timestamp, t0 + 20s);
+    EXPECT_EQ(readLines(file()).size(), 1u);
+    store.flushPending();
+    EXPECT_EQ(store.allRecords().size(), 1u);
+
+    // The next sample opens a fresh bucket: the flushed sample no longer counts.
+    store.ingest(cpuSample(t0 + 30s, 10));
+    const auto next = store.ingest(cpuSample(t0 + 90s, 20));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->avgCPUPercent, 15);
+
+    store.clear();
+    EXPECT_FALSE(fs::exists(file()));
+    store.flushPending();
+    EXPECT_FALSE(fs::exists(file()));
+    store.ingest(cpuSample(t0 + 100s));
+    store.ingest(cpuSample(t0 + 160s));
+    EXPECT_EQ(readLines(file()).size(), 1u);
+}
+
+TEST_F(TelemetryBlackboxStoreTest, LoadingSkipsLinesThatDoNotDecode) {
+    const auto good1 = minuteAt(-3);
+    const auto good2 = minuteAt(-2);
+    const auto good3 = minuteAt(-1);
+    Json missingState = toJSON(minuteAt(-2.5));
+    missingState.erase("thermalState");
+    Json unknownState = toJSON(minuteAt(-2.5));
+    unknownState["thermalState"] = "hot";
+    Json fractionDate = toJSON(minuteAt(-2.5));
+    fractionDate["timestamp"] = "2026-03-01T12:27:35.500Z";
+    const std::string tornLast = toJSON(minuteAt(-0.5)).dump().substr(0, 40);
+
+    writeFile(file(), toJSON(good1).dump() + "\n{\"id\": broken\n\n" + missingState.dump() + "\n" +
+                          unknownState.dump() + "\n" + fractionDate.dump() + "\n" + toJSON(good2).dump() + "\n" +
+                          toJSON(good3).dump() + "\n" + tornLast);
+    now_ = t0;
+    EXPECT_EQ(makeStore().allRecords(), (std::vector<BlackboxMinuteRecord>{good1, good2, good3}));
+
+    writeFile(file(), jsonLines({good1}) + "\xff\xfe\n");
+    EXPECT_TRUE(makeStore().allRecords().empty());  // not UTF-8 text
+}
+
+TEST_F(TelemetryBlackboxStoreTest, LoadingKeepsTheLast1440RecordsOfTheLastDayWithoutRewritingTheFile) {
+    std::vector<BlackboxMinuteRecord> lines;
+    for (int i = 0; i < 2000; ++i) lines.push_back(minuteAt(-1000 + i * 0.5));
+    lines.insert(lines.begin(), minuteAt(-25 * 60));  // 25 hours old
+    writeFile(file(), jsonLines(lines));
+    now_ = t0;
+    TelemetryBlackboxStore store = makeStore();
+    EXPECT_EQ(store.allRecords(), std::vector<BlackboxMinuteRecord>(lines.end() - 1440, lines.end()));
+    EXPECT_EQ(readLines(file()).size(), 2001u);
+}
+
+TEST_F(TelemetryBlackboxStoreTest, AddingARecordTrimsTo1440AndTwentyFourHours) {
+    // 1440 records, the oldest exactly 24 hours before the closing sample, the next one minute later.
+    std::vector<BlackboxMinuteRecord> day;
+    for (int i = 0; i < 1440; ++i) day.push_back(minuteAt(i - 1440));
+    writeFile(file(), jsonLines(day));
+    now_ = t0;
+    TelemetryBlackboxStore store = makeStore(5);
+    ASSERT_EQ(store.allRecords().size(), 1440u);
+
+    store.ingest(cpuSample(t0 - 5s));
+    const auto added = store.ingest(cpuSample(t0));  // day[0] is exactly 24 h old: only the count trims it
+    ASSERT_TRUE(added);
+    auto records = store.allRecords();
+    ASSERT_EQ(records.size(), 1440u);
+    EXPECT_EQ(records.front(), day[1]);
+    EXPECT_EQ(records.back(), *added);
+    EXPECT_EQ(readLines(file()).size(), 1440u);
+
+    // Two more records fall out of the day before this one: more than 24 h older than it.
+    store.ingest(cpuSample(t0 + 150s));
+    records = store.allRecords();
+    EXPECT_EQ(records.size(), 1439u);
+    EXPECT_EQ(records.front(), day[3]);
+}
+
+TEST_F(TelemetryBlackboxStoreTest, ExportIsASortedPrettyArrayOfTheRecords) {
+    TelemetryBlackboxStore store = makeStore(5);
+    EXPECT_EQ(store.exportJSON(), "[]");
+    store.ingest(cpuSample(t0, 10));
+    store.ingest(cpuSample(t0 + 5s, 20));
+    const std::string json = store.exportJSON();
+    EXPECT_EQ(json, Json::parse(json).dump(2));
+    EXPECT_EQ(fromJSON<std::vector<BlackboxMinuteRecord>>(Json::parse(json)), store.allRecords());
+}
+
+// Window selection.
+
+TEST_F(TelemetryBlackboxStoreTest, TheWindowReachesBackTheHoursGivenButAtLeastAQuarterHour) {
+    const std::vector<BlackboxMinuteRecord> lines{minuteAt(-24 * 60 - 1), minuteAt(-24 * 60), minuteAt(-16),
+                                                  minuteAt(-15),          minuteAt(-1),       minuteAt(5)};
+    writeFile(file(), jsonLines(lines));
+    now_ = t0 - 10min;  // keeps every line at load
+    TelemetryBlackboxStore store = makeStore();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::pair<double, std::vector<BlackboxMinuteRecord>>> cases{
+        {0.1, {lines[3], lines[4], lines[5]}},
+        {nan, {lines[3], lines[4], lines[5]}},
+        {-2, {lines[3], lines[4], lines[5]}},
+        {24, {lines[1], lines[2], lines[3], lines[4], lines[5]}},
+        {std::numeric_limits<double>::infinity(), lines},
+    };
+    for (const auto& [hours, expected] : cases) {
+        EXPECT_EQ(store.records(hours, t0), expected) << hours;
+        EXPECT_EQ(store.analyze(hours, t0).recordCount, static_cast<std::int64_t>(expected.size())) << hours;
+    }
+}
+
+// Window report.
+
+BlackboxMinuteRecord withTemp(double minutes, std::optional<double> peakTemp, double peakCPU = 0) {
+    BlackboxMinuteRecord r = minuteAt(minutes);
+    r.peakTempCelsius = peakTemp;
+    r.peakCPUPercent = peakCPU;
+    return r;
+}
+
+TEST(BlackboxWindowReport, AnEmptyWindowReportsNothing) {
+    EXPECT_EQ(BlackboxWindowReport::analyze({}), BlackboxWindowReport{});
+}
+
+TEST(BlackboxWindowReport, HottestAndBusiestAreTheEarliestOfTheHighest) {
+    const std::vector<BlackboxMinuteRecord> noTemps{withTemp(0, std::nullopt, 5), withTemp(1, std::nullopt, 5)};
+    auto report = BlackboxWindowReport::analyze(noTemps);
+    EXPECT_EQ(report.hottestRecord, noTemps[0]);
+    EXPECT_EQ(report.busiestRecord, noTemps[0]);
+
+    const std::vector<BlackboxMinuteRecord> window{withTemp(0, 60, 10), withTemp(1, 80, 90), withTemp(2, 80, 90),
+                                                   withTemp(3, std::nullopt, 20)};
+    report = BlackboxWindowReport::analyze(window);
+    EXPECT_EQ(report.hottestRecord, window[1]);
+    EXPECT_EQ(report.busiestRecord, window[1]);
+    EXPECT_EQ(report.recordCount, 4);
+}
+
+TEST(BlackboxWindowReport, ThrottledMinutesCountSeriousAndCritical) {
+    std::vector<BlackboxMinuteRecord> window;
+    for (auto state : {SystemThermalState::nominal, SystemThermalState::fair, SystemThermalState::serious,
+                       SystemThermalState::critical, SystemThermalState::serious}) {
+        window.push_back(minuteAt(static_cast<double>(window.size())));
+        window.back().thermalState = state;
+    }
+    EXPECT_EQ(BlackboxWindowReport::analyze(window).throttledMinutes, 3);
+}
+
+TEST(BlackboxWindowReport, BatteryDeltaAndDrainFromTheFirstAndLastChargedRecords) {
+    struct Case {
+        std::vector<std::pair<double, std::optional<std::int64_t>>> minutesAndCharge;
+        std::optional<std::int64_t> delta;
+        std::optional<double> drain;
+    };
+    const std::vector<Case> cases{
+        {{{0, std::nullopt}, {1, 80}, {91, 77}, {181, 74}, {182, std::nullopt}}, -6, 2.0},
+        {{{0, 80}, {3, 79}}, -1, std::nullopt},  // under 0.08 hours
+        {{{0, 80}, {4.8, 79}}, -1, 1 / 0.08},    // exactly 0.08 hours
+        {{{0, 50}, {60, 60}}, 10, std::nullopt},
+        {{{0, 50}, {60, 50}}, 0, std::nullopt},
+        {{{0, 50}, {60, std::nullopt}}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::vector<BlackboxMinuteRecord> window;
+        for (const auto& [minutes, charge] : c.minutesAndCharge) {
+            window.push_back(minuteAt(minutes));
+            window.back().batteryPercent = charge;
+        }
+        const auto report = BlackboxWindowReport::analyze(window);
+        EXPECT_EQ(report.batteryDeltaPercent, c.delta) << c.minutesAndCharge.size();
+        ASSERT_EQ(report.batteryDrainPerHour.has_value(), c.drain.has_value());
+        if (c.drain) {
+            EXPECT_NEAR(*report.batteryDrainPerHour, *c.drain, 1e-9);
+        }
+    }
+}
+
+TEST(BlackboxWindowReport, AverageWattsOverTheRecordsThatHaveOne) {
+    std::vector<BlackboxMinuteRecord> window{minuteAt(0), minuteAt(1), minuteAt(2)};
+    EXPECT_FALSE(BlackboxWindowReport::analyze(window).avgWatts);
+    window[0].avgWatts = 10;
+    window[2].avgWatts = 20;
+    EXPECT_EQ(BlackboxWindowReport::analyze(window).avgWatts, 15);
+}
+
+TEST(BlackboxWindowReport, CulpritsRankByAppearancesThenPeakCPUAndKeepSix) {
+    std::vector<BlackboxMinuteRecord> window;
+    auto busiest = [&](const std::string& name, double cpu, std::optional<double> temp = std::nullopt) {
+        BlackboxMinuteRecord r = minuteAt(static_cast<double>(window.size()));
+        r.topCulpritName = name;
+        r.topCulpritCPUPercent = cpu;
+        r.peakTempCelsius = temp;
+        window.push_back(r);
+    };
+    for (int i = 0; i < 5; ++i) busiest("A", 20 + 5 * i, 50 + i);
+    for (int i = 0; i < 5; ++i) busiest("B", 90 - i);
+    for (int i = 0; i < 7; ++i) busiest("C", 10);
+    busiest("", 99);  // an empty name counts for nobody
+    BlackboxMinuteRecord unnamed = minuteAt(100);
+    window.push_back(unnamed);
+
+    auto report = BlackboxWindowReport::analyze(window);
+    ASSERT_EQ(report.topCulprits.size(), 3u);
+    EXPECT_EQ(report.topCulprits[0],
+              (BlackboxCulpritSummary{.id = "C", .name = "C", .appearances = 7, .peakCPUPercent = 10}));
+    EXPECT_EQ(report.topCulprits[1],
+              (BlackboxCulpritSummary{.id = "B", .name = "B", .appearances = 5, .peakCPUPercent = 90}));
+    EXPECT_EQ(report.topCulprits[2],
+              (BlackboxCulpritSummary{
+                  .id = "A", .name = "A", .appearances = 5, .peakCPUPercent = 40, .peakTempCelsius = 54}));
+
+    for (const char* name : {"D", "E", "F", "G", "H"}) busiest(name, 1);
+    report = BlackboxWindowReport::analyze(window);
+    EXPECT_EQ(report.topCulprits.size(), 6u);
+}
+
+}  // namespace
+}  // namespace vexo
