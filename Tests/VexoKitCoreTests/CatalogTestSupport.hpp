@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo::test {
 
 inline nlohmann::json catalogModel(const std::string& id, const std::string& providerId = "openai",

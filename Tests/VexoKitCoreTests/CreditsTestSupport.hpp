@@ -16,6 +16,7 @@
 #include "Support/RecordingHTTPSession.hpp"
 #include "VexoKit/Cloud/VexoCreditsAccountManager.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKit/Utilities/UserDefaults.hpp"
 
 namespace vexo::test {

@@ -11,6 +11,7 @@
 #include "VexoKit/Cloud/VexoCreditsError.hpp"
 #include "VexoKit/Cloud/VexoDeviceSignInStart.hpp"
 #include "VexoKit/Cloud/VexoGatewayAIModelsResponse.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {

@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAILocalModelSpecs.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<VexoAILocalModelSpecs>::encode(const VexoAILocalModelSpecs& v) {

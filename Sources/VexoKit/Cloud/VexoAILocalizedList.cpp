@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAILocalizedList.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 std::vector<std::string> VexoAILocalizedList::resolved(VexoLanguage language) const {

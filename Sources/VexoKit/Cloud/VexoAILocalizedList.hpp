@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "VexoKit/Localization/VexoLanguage.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAILocalizedText.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 std::string VexoAILocalizedText::resolved(VexoLanguage language) const {

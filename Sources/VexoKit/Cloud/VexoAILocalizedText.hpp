@@ -3,7 +3,7 @@
 #include <string>
 
 #include "VexoKit/Localization/VexoLanguage.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAIModelCapabilities.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<VexoAIModelCapabilities>::encode(const VexoAIModelCapabilities& v) {

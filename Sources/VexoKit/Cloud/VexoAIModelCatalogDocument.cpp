@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAIModelCatalogDocument.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <algorithm>
 
 #include "VexoKit/Utilities/UnicodeText.hpp"

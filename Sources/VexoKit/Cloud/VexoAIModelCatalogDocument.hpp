@@ -8,7 +8,7 @@
 
 #include "VexoKit/Cloud/VexoAIModelSpec.hpp"
 #include "VexoKit/Cloud/VexoAIProviderSpec.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAIModelModalities.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<VexoAIModelModalities>::encode(const VexoAIModelModalities& v) {

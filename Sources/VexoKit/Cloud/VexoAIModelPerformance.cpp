@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAIModelPerformance.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<VexoAIModelPerformance>::encode(const VexoAIModelPerformance& v) {

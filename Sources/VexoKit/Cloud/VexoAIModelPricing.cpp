@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAIModelPricing.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 bool VexoAIModelPricing::isFree() const {

@@ -13,7 +13,7 @@
 #include "VexoKit/Cloud/VexoAIModelPerformance.hpp"
 #include "VexoKit/Cloud/VexoAIModelPricing.hpp"
 #include "VexoKit/Cloud/VexoAIRamFit.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAIModelSyncMeta.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<VexoAIModelSyncMeta>::encode(const VexoAIModelSyncMeta& v) {

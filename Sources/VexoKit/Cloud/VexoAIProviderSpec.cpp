@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAIProviderSpec.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include "VexoKit/Cloud/HTTPURL.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "VexoKit/Cloud/VexoAILocalizedText.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

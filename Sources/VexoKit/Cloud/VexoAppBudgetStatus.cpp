@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoAppBudgetStatus.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 namespace {

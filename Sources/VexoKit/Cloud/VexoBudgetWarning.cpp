@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoBudgetWarning.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {

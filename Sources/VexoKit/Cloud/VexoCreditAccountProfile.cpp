@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoCreditAccountProfile.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <cmath>
 #include <limits>
 

@@ -7,7 +7,7 @@
 
 #include "VexoKit/Cloud/VexoAppBudgetStatus.hpp"
 #include "VexoKit/Cloud/VexoBudgetWarning.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -8,16 +8,17 @@
 #include <cstdlib>
 #include <variant>
 
-#include "Platform/UTF8.hpp"
 #include "VexoKit/Cloud/CurlHTTPSession.hpp"
 #include "VexoKit/Cloud/HTTPURL.hpp"
 #include "VexoKit/Cloud/VexoCloudSetting.hpp"
 #include "VexoKit/Cloud/VexoLoopbackHTTP.hpp"
 #include "VexoKit/Cloud/VexoPKCECrypto.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
@@ -245,7 +246,7 @@ HTTPResponse VexoCreditsAccountManager::exchange(std::string method, std::string
 namespace {
 
 std::string bodyText(const HTTPResponse& response) {
-    return platform::UTF8::isValid(response.body) ? response.body : std::string();
+    return UTF8::isValid(response.body) ? response.body : std::string();
 }
 
 }  // namespace

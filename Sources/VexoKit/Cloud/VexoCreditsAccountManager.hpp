@@ -19,7 +19,7 @@
 #include "VexoKit/Cloud/VexoSignInCancellation.hpp"
 #include "VexoKit/Cloud/VexoURLOpener.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -6,6 +6,7 @@
 #include "VexoKit/Cloud/HTTPError.hpp"
 #include "VexoKit/Cloud/VexoURLOpener.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {

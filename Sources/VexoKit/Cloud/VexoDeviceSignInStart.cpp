@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoDeviceSignInStart.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<VexoDeviceSignInStart>::encode(const VexoDeviceSignInStart& v) {

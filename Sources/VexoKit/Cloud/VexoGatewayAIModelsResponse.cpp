@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoGatewayAIModelsResponse.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<VexoGatewayAIModelsResponse>::encode(const VexoGatewayAIModelsResponse& v) {

@@ -1,5 +1,7 @@
 #include "VexoKit/Cloud/VexoGatewayAIProvider.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<VexoGatewayAIProvider>::encode(const VexoGatewayAIProvider& v) {

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <map>
 
-#include "Platform/UTF8.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
@@ -138,9 +138,9 @@ std::optional<std::string> VexoLoopbackHTTP::readRequestTarget(int fd) {
         const ssize_t n = ::recv(fd, chunk, requestLimit - buffer.size(), 0);
         if (n <= 0) break;
         buffer.append(chunk, static_cast<std::size_t>(n));
-        if (platform::UTF8::isValid(buffer) && buffer.find("\r\n") != std::string::npos) break;
+        if (UTF8::isValid(buffer) && buffer.find("\r\n") != std::string::npos) break;
     }
-    if (!platform::UTF8::isValid(buffer)) return std::nullopt;
+    if (!UTF8::isValid(buffer)) return std::nullopt;
     const std::string_view line = std::string_view(buffer).substr(0, buffer.find("\r\n"));
     std::size_t index = 0;
     std::size_t position = 0;

@@ -1,6 +1,6 @@
 #include "VexoKit/Cloud/VexoURLOpener.hpp"
 
-#include "Platform/SpawnDetachedProcessLauncher.hpp"
+#include "Platform/DetachedProcessLauncher/LinuxDetachedProcessLauncher.hpp"
 #include "VexoKit/Cloud/HTTPURL.hpp"
 
 namespace vexo {
@@ -12,7 +12,7 @@ bool VexoURLOpener::isWebURL(const std::string& url) {
 
 bool VexoURLOpener::openInBrowser(const std::string& url) {
     if (!isWebURL(url)) return false;
-    return platform::SpawnDetachedProcessLauncher().launch("/usr/bin/xdg-open", {url});
+    return platform::LinuxDetachedProcessLauncher().launch("/usr/bin/xdg-open", {url});
 }
 
 }  // namespace vexo
