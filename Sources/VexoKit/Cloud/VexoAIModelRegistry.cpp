@@ -34,12 +34,6 @@ std::optional<T> decodeFile(const std::filesystem::path& file) {
     return decodeText<T>(bytes);
 }
 
-std::string_view withoutSlashesAtEnds(std::string_view base) {
-    while (!base.empty() && base.front() == '/') base.remove_prefix(1);
-    while (!base.empty() && base.back() == '/') base.remove_suffix(1);
-    return base;
-}
-
 /// A body that is a JSON object whose `member` is an array of objects only.
 std::optional<Json> objectArray(const std::string& body, const char* member) {
     Json json = Json::parse(body, nullptr, false);
@@ -222,7 +216,7 @@ std::vector<VexoAIDiscoveredLocalModel> VexoAIModelRegistry::discoverLocalModels
     const auto catalog = loadCurrent().document;
     std::vector<VexoAIDiscoveredLocalModel> found;
 
-    if (auto reply = fetchLocal(std::string(withoutSlashesAtEnds(ollamaBaseURL)) + "/api/tags")) {
+    if (auto reply = fetchLocal(std::string(VexoCloudSetting::withoutSlashesAtEnds(ollamaBaseURL)) + "/api/tags")) {
         if (auto models = objectArray(reply->body, "models")) {
             for (const auto& entry : *models) {
                 const auto name = nonEmptyString(entry, "name");
@@ -231,7 +225,7 @@ std::vector<VexoAIDiscoveredLocalModel> VexoAIModelRegistry::discoverLocalModels
             }
         }
     }
-    if (auto reply = fetchLocal(std::string(withoutSlashesAtEnds(lmStudioBaseURL)) + "/models")) {
+    if (auto reply = fetchLocal(std::string(VexoCloudSetting::withoutSlashesAtEnds(lmStudioBaseURL)) + "/models")) {
         if (auto models = objectArray(reply->body, "data")) {
             for (const auto& entry : *models) {
                 const auto id = nonEmptyString(entry, "id");

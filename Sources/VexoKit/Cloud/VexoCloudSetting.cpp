@@ -27,4 +27,10 @@ std::optional<std::string> VexoCloudSetting::firstNonBlank(const std::optional<s
     return nonBlank(UserDefaults::standard()->string(defaultsKey));
 }
 
+std::string_view VexoCloudSetting::withoutSlashesAtEnds(std::string_view text) {
+    while (!text.empty() && text.front() == '/') text.remove_prefix(1);
+    while (!text.empty() && text.back() == '/') text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace vexo

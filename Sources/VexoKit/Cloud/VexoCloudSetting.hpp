@@ -13,6 +13,8 @@ struct VexoCloudSetting {
     /// from both ends, trimmed; none when all are absent or blank. Read afresh on every call.
     static std::optional<std::string> firstNonBlank(const std::optional<std::string>& override,
                                                     std::string_view environmentVariable, std::string_view defaultsKey);
+    /// `text` without every "/" at its start and its end (base addresses before a path is added).
+    static std::string_view withoutSlashesAtEnds(std::string_view text);
 };
 
 }  // namespace vexo

@@ -29,12 +29,6 @@ std::string trimmed(std::string_view text) {
     return std::string(UnicodeText::trimWhitespaceAndNewlines(text));
 }
 
-std::string_view withoutSlashesAtEnds(std::string_view text) {
-    while (!text.empty() && text.front() == '/') text.remove_prefix(1);
-    while (!text.empty() && text.back() == '/') text.remove_suffix(1);
-    return text;
-}
-
 struct ApplicationIdentity {
     std::mutex lock;
     std::string name = "Morvane";
@@ -47,7 +41,7 @@ ApplicationIdentity& identity() {
 }
 
 std::optional<std::string> portalPage(std::string_view portalBase, std::string_view suffix) {
-    std::string url = std::string(withoutSlashesAtEnds(portalBase)) + std::string(suffix);
+    std::string url = std::string(VexoCloudSetting::withoutSlashesAtEnds(portalBase)) + std::string(suffix);
     if (!HTTPURL::parse(url)) return std::nullopt;
     return url;
 }
@@ -98,7 +92,7 @@ std::shared_ptr<VexoCreditsAccountManager> VexoCreditsAccountManager::shared() {
 
 std::string VexoCreditsAccountManager::resolvedGatewayURL(const std::optional<std::string>& override) {
     if (auto url = VexoCloudSetting::firstNonBlank(override, gatewayURLEnvironmentVariable, gatewayURLDefaultsKey))
-        return std::string(withoutSlashesAtEnds(*url));
+        return std::string(VexoCloudSetting::withoutSlashesAtEnds(*url));
     return std::string(defaultGatewayURL);
 }
 
@@ -328,29 +322,10 @@ void VexoCreditsAccountManager::signOut() {
     clearLocalToken();
 }
 
-std::string VexoCreditsAccountManager::encodedPathSegment(std::string_view text) {
-    // Characters a path segment may hold as they are (RFC 3986 pchar without "/"); "?" and "#"
-    // are encoded with everything else.
-    static constexpr std::string_view kept = "-._~!$&'()*+,;=:@";
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80 && std::isalnum(byte) != 0) {
-            out.push_back(c);
-        } else if (kept.find(c) != std::string_view::npos) {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(hex[byte >> 4]);
-            out.push_back(hex[byte & 0xF]);
-        }
-    }
-    return out;
-}
+namespace {
 
-std::string VexoCreditsAccountManager::encodedQueryValue(std::string_view text) {
-    static constexpr std::string_view kept = "-._~:/@!$'()*,;";
+/// Every byte percent-encoded except ASCII letters, digits and `kept`.
+std::string percentEncoded(std::string_view text, std::string_view kept) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     for (const char c : text) {
@@ -364,6 +339,18 @@ std::string VexoCreditsAccountManager::encodedQueryValue(std::string_view text) 
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string VexoCreditsAccountManager::encodedPathSegment(std::string_view text) {
+    // What a path segment may hold as it is (RFC 3986 pchar); "/", "?" and "#" are encoded.
+    return percentEncoded(text, "-._~!$&'()*+,;=:@");
+}
+
+std::string VexoCreditsAccountManager::encodedQueryValue(std::string_view text) {
+    // "&", "=", "+", "#" and blanks are encoded, so the value cannot split the query.
+    return percentEncoded(text, "-._~:/@!$'()*,;");
 }
 
 void VexoCreditsAccountManager::openURL(const std::string& url) const {
@@ -407,11 +394,12 @@ std::string VexoCreditsAccountManager::startOneClickSignIn(
     resources.signal = std::make_shared<VexoLoopbackCancelSignal>();
     if (cancellation) cancellation->attach(resources.signal);
 
-    const std::string connectURL = std::string(withoutSlashesAtEnds(portalBase)) + "/baglan?redirect_uri=" +
-                                   encodedQueryValue("http://127.0.0.1:" + std::to_string(listener.port)) +
-                                   "&code_challenge=" + encodedQueryValue(challenge) +
-                                   "&code_challenge_method=S256&state=" + encodedQueryValue(state) +
-                                   "&client=" + encodedQueryValue(currentAppHeader());
+    const std::string connectURL =
+        std::string(VexoCloudSetting::withoutSlashesAtEnds(portalBase)) +
+        "/baglan?redirect_uri=" + encodedQueryValue("http://127.0.0.1:" + std::to_string(listener.port)) +
+        "&code_challenge=" + encodedQueryValue(challenge) +
+        "&code_challenge_method=S256&state=" + encodedQueryValue(state) +
+        "&client=" + encodedQueryValue(currentAppHeader());
     if (!HTTPURL::parse(connectURL)) throw VexoCreditsError::of(VexoCreditsError::Kind::invalidGatewayURL);
     if (onConnectURLReady) onConnectURLReady(connectURL);
     if (openBrowser) openURL(connectURL);
