@@ -6,6 +6,8 @@
 #include <string>
 
 #include "CreditsTestSupport.hpp"
+#include "VexoKit/System/VexoAppVersion.hpp"
+#include "VexoKit/System/VexoBundle.hpp"
 
 namespace vexo {
 namespace {
@@ -166,7 +168,8 @@ TEST_F(ManagerTest, AuthorisedCallsPathsMethodsHeadersAndTimeOuts) {
                                                {"low_balance_threshold_credits", nullptr}}));
     EXPECT_EQ(json::parse(seen[3].body),
               json({{"app", "VexoKesra"}, {"daily_limit_credits", nullptr}, {"monthly_limit_credits", nullptr}}));
-    EXPECT_EQ(VexoCreditsAccountManager::currentAppHeader(), "Morvane/1.0.0 macOS");
+    EXPECT_EQ(VexoCreditsAccountManager::currentAppHeader(),
+              "Morvane/" + VexoAppVersion::current(VexoBundle::main(), "1.0.0", "100").shortVersion + " macOS");
 }
 
 TEST_F(ManagerTest, FailuresOfTheGatewayCalls) {

@@ -14,6 +14,8 @@
 #include "VexoKit/Cloud/VexoLoopbackHTTP.hpp"
 #include "VexoKit/Cloud/VexoPKCECrypto.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/System/VexoAppVersion.hpp"
+#include "VexoKit/System/VexoBundle.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
@@ -32,7 +34,8 @@ std::string trimmed(std::string_view text) {
 struct ApplicationIdentity {
     std::mutex lock;
     std::string name = "Morvane";
-    std::string version = "1.0.0";
+    /// The program's own short version until the application names one.
+    std::string version = VexoAppVersion::current(VexoBundle::main(), "1.0.0", "100").shortVersion;
 };
 
 ApplicationIdentity& identity() {
@@ -100,7 +103,7 @@ void VexoCreditsAccountManager::setApplicationIdentity(std::string name, std::st
     auto& id = identity();
     std::lock_guard guard(id.lock);
     id.name = trimmed(name).empty() ? "Morvane" : trimmed(name);
-    id.version = trimmed(shortVersion).empty() ? "1.0.0" : trimmed(shortVersion);
+    if (!trimmed(shortVersion).empty()) id.version = trimmed(shortVersion);
 }
 
 std::string VexoCreditsAccountManager::currentAppName() {

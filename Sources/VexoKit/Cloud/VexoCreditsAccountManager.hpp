@@ -59,8 +59,8 @@ public:
     /// "com.morvane.creditsGatewayURL", trimmed and without "/" at either end; else the default.
     static std::string resolvedGatewayURL(const std::optional<std::string>& override);
 
-    /// The application's name and short version as the gateway sees them ("Morvane" and "1.0.0"
-    /// until the application sets its own).
+    /// The application's name and short version as the gateway sees them ("Morvane" and the
+    /// build's own version until the application sets its own; a blank value keeps the current).
     static void setApplicationIdentity(std::string name, std::string shortVersion);
     static std::string currentAppName();
     /// name + "/" + version + " macOS": the "X-Morvel-App" header.
