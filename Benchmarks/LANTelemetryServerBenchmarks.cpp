@@ -14,7 +14,6 @@
 
 #include "Support/SpawnedProgram.hpp"
 #include "Support/LoopbackHTTP.hpp"
-#include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Machine/SystemReaders.hpp"
@@ -32,7 +31,7 @@ struct ServedSample {
     ServedSample() : port(testing::freeLoopbackPort()) {
         const MachineFacilities machine = LinuxMachine::facilities();
         const HardwareProfile profile = HardwareProfileReader::read(*machine.machineFacts);
-        const auto clock = SystemKesraEngine::Clock::system();
+        const SystemKesraEngine::Clock clock = SystemKesraEngine::Clock::system();
         SystemKesraEngine engine(profile, SystemReaders::make(machine, profile, clock), clock);
         auto options = VexoKesraCLIMain::sampleOptions(false);
         options.includeLatencyAndVPN = false;

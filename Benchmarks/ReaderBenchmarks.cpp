@@ -1,14 +1,12 @@
 // Cost of the sampling readers on this machine: the process sampler at a given number of
 // processes, and the CPU and memory readers that run on every sample.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
+
+#include "ProcessCrowd.hpp"
 
 #include "Platform/MachineFacts/LinuxMachineFacts.hpp"
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
@@ -20,34 +18,7 @@
 
 namespace {
 
-/// Sleeping child processes that bring the machine's process count up to a target while alive.
-class ProcessCrowd {
-public:
-    explicit ProcessCrowd(std::size_t target) {
-        vexo::platform::LinuxProcessTable table;
-        std::vector<std::int32_t> pids;
-        table.listAllPids(pids);
-        // Spawned without copying this process (a fork would leave its pages shared copy-on-write
-        // and bill the copies to the measured loop).
-        char program[] = "/bin/sleep";
-        char duration[] = "3600";
-        char* const argv[] = {program, duration, nullptr};
-        for (std::size_t count = pids.size(); count < target; ++count) {
-            pid_t child = 0;
-            if (::posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0) break;
-            children_.push_back(child);
-        }
-    }
-    ~ProcessCrowd() {
-        for (const pid_t child : children_) ::kill(child, SIGKILL);
-        for (const pid_t child : children_) ::waitpid(child, nullptr, 0);
-    }
-    ProcessCrowd(const ProcessCrowd&) = delete;
-    ProcessCrowd& operator=(const ProcessCrowd&) = delete;
-
-private:
-    std::vector<pid_t> children_;
-};
+using vexo::benchmarks::ProcessCrowd;
 
 std::size_t processCount() {
     vexo::platform::LinuxProcessTable table;

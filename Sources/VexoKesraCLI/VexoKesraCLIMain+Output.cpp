@@ -6,6 +6,7 @@
 #include "VexoKesraCore/Models/TelemetryText.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 #include "VexoKesraCore/Services/SampleStream.hpp"
+#include "VexoKit/Text/TerminalText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
@@ -58,8 +59,10 @@ void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const System
                                     std::ostream& out) {
     std::string text;
     text.reserve(1024);
+    // Names from outside (processes, sleep blockers, sensors, the host's texts) reach the
+    // terminal as printable text only: each line is made safe as a whole.
     auto line = [&text](std::string_view l) {
-        text += l;
+        text += TerminalText::printable(l);
         text += '\n';
     };
 
@@ -186,12 +189,16 @@ void VexoKesraCLIMain::printHealth(const SystemHealthReport& report, bool asJSON
         printJSON(out, [&] { return JSONCoder<SystemHealthReport>::encode(report); });
         return;
     }
-    std::string text = "VexoKesra Health: " + std::to_string(report.score) + "/100 (" + report.statusEN + ")\n";
+    // Insights name processes: every line is made safe for the terminal, as in the summary.
+    std::string text =
+        TerminalText::printable("VexoKesra Health: " + std::to_string(report.score) + "/100 (" + report.statusEN + ")");
+    text += '\n';
     for (const DiagnosticInsight& insight : report.insights) {
         std::string severity(rawValue(insight.severity));
         std::transform(severity.begin(), severity.end(), severity.begin(),
                        [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
-        text += "  [" + severity + "] " + insight.titleEN + " — " + insight.detailEN + "\n";
+        text += TerminalText::printable("  [" + severity + "] " + insight.titleEN + " — " + insight.detailEN);
+        text += '\n';
     }
     out << text;
 }
@@ -199,11 +206,6 @@ void VexoKesraCLIMain::printHealth(const SystemHealthReport& report, bool asJSON
 void VexoKesraCLIMain::runWatch(SystemKesraEngine& engine, const SystemKesraEngine::SampleOptions& options,
                                 const HardwareProfile& profile, TemperatureUnit unit, bool json, bool prometheus,
                                 double interval, std::ostream& out, const std::function<void(double)>& sleep) {
-    // Listing every process is most of what a sample costs. After the first repetition the
-    // process lists are refreshed at most every few seconds, as the application does while a
-    // window is open; every other figure is read for every repetition.
-    SystemKesraEngine::SampleOptions later = options;
-    later.minProcessRefreshSeconds = std::max(options.minProcessRefreshSeconds, watchProcessRefreshSeconds);
     SampleStream stream(profile);
     stream.subscribe([&](const HardwareProfile& machine, const SystemKesraSnapshot& snapshot) {
         if (json) {
@@ -216,8 +218,8 @@ void VexoKesraCLIMain::runWatch(SystemKesraEngine& engine, const SystemKesraEngi
         }
         out.flush();
     });
-    for (bool first = true;; first = false) {
-        stream.publish(engine.sample(first ? options : later, unit));
+    for (;;) {
+        stream.publish(engine.sample(options, unit));
         // A reader that is gone (or a full disk) ends the loop: nobody would see the next sample.
         if (!out) return;
         sleep(interval);

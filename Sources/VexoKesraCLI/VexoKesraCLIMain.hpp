@@ -85,14 +85,10 @@ public:
     /// The health report as text, or as pretty JSON (nothing when it cannot be encoded).
     static void printHealth(const SystemHealthReport& report, bool asJSON, std::ostream& out);
 
-    /// How often a watch loop lists the processes again, after its first repetition.
-    static constexpr double watchProcessRefreshSeconds = 3.0;
-
     /// Samples and prints at the interval until a write to `out` fails: JSON when `json`, else
     /// Prometheus text when `prometheus`, else the cleared screen and the summary; flushes after
     /// each one and returns, without sleeping again, when that flush leaves `out` failed.
-    /// The first repetition samples with `options`; later ones refresh the process lists at most
-    /// every `watchProcessRefreshSeconds`.
+    /// Every repetition samples with `options`, so its process lists are those of its moment.
     static void runWatch(SystemKesraEngine& engine, const SystemKesraEngine::SampleOptions& options,
                          const HardwareProfile& profile, TemperatureUnit unit, bool json, bool prometheus,
                          double interval, std::ostream& out, const std::function<void(double)>& sleep);

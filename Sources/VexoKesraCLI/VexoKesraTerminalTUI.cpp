@@ -5,8 +5,7 @@
 #include <optional>
 
 #include "VexoKesraCore/Models/TelemetryText.hpp"
-#include "VexoKit/Text/UTF8.hpp"
-#include "VexoKit/Text/UTF8Decoder.hpp"
+#include "VexoKit/Text/TerminalText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/Graphemes.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
@@ -31,37 +30,6 @@ int levelOf(double fraction) {
     if (!(fraction > 0)) return 0;
     if (fraction >= 1) return 7;
     return static_cast<int>(std::lround(fraction * 7));
-}
-
-/// Text that came from the system (process and sensor names, OS strings) made safe to print:
-/// ill-formed UTF-8 is replaced, and every control character (C0, DEL, C1) shows as "?", so no
-/// name can hand the terminal an escape sequence of its own.
-std::string printable(std::string_view text) {
-    bool plain = true;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) return std::string(text);
-
-    const std::string valid = UTF8::isValid(text) ? std::string(text) : UTF8Decoder::decodeReplacing(text);
-    std::string out;
-    out.reserve(valid.size());
-    for (std::size_t i = 0; i < valid.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(valid[i]);
-        if (byte < 0x20 || byte == 0x7f) {
-            out += '?';
-        } else if (byte == 0xc2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) <= 0x9f) {
-            out += '?';  // U+0080...U+009F (the lead byte C2 is followed by 80...BF)
-            ++i;
-        } else {
-            out += valid[i];
-        }
-    }
-    return out;
 }
 
 /// Appends `text` cut to its first `width` characters and padded with spaces to `width`,
@@ -122,9 +90,9 @@ void appendRule(std::string& f) {
 
 void appendHeader(std::string& f, const HardwareProfile& profile, bool isPaused) {
     f.append(TUI::bold).append(TUI::green).append("◆ VexoKesra TUI").append(TUI::reset);
-    f.append("  ").append(TUI::bold).append(printable(profile.chipName)).append(TUI::reset);
+    f.append("  ").append(TUI::bold).append(TerminalText::printable(profile.chipName)).append(TUI::reset);
     f.append(" ").append(TUI::dim).append("(").append(profile.coreSummary()).append(") • ");
-    f.append(printable(profile.osVersionString)).append(TUI::reset);
+    f.append(TerminalText::printable(profile.osVersionString)).append(TUI::reset);
     if (isPaused) f.append(" ").append(TUI::amber).append("[PAUSED]").append(TUI::reset);
     f += '\n';
 }
@@ -135,7 +103,7 @@ void appendHealthAndCPU(std::string& f, const SystemKesraSnapshot& s, const std:
     f.append(" ").append(TUI::bold).append("Health:").append(TUI::reset).append(" ");
     f.append(healthColor(s.healthReport.score));
     f.append(CLocaleFormat::printf("%3lld", static_cast<long long>(s.healthReport.score)));
-    f.append("/100 (").append(printable(s.healthReport.statusEN)).append(")").append(TUI::reset);
+    f.append("/100 (").append(TerminalText::printable(s.healthReport.statusEN)).append(")").append(TUI::reset);
     f.append("   ").append(TUI::bold).append("CPU:").append(TUI::reset).append(" ");
     f.append(TUI::green).append(CLocaleFormat::printf("%5.1f", s.cpu.totalPercent())).append("%").append(TUI::reset);
     f.append("  ").append(TUI::green).append("[").append(TUI::sparkline(cpuHist, 0, 100, 22)).append("]");
@@ -246,7 +214,7 @@ void appendNetwork(std::string& f, const SystemKesraSnapshot& s) {
     f.append(TUI::reset).append(" ");
     f.append(TUI::green).append("↑").append(VexoByteFormatter::formatRate(s.network.uploadBytesPerSec));
     f.append(TUI::reset);
-    f.append(" • Ping(").append(printable(latency.targetHost)).append(") ");
+    f.append(" • Ping(").append(TerminalText::printable(latency.targetHost)).append(") ");
     f.append(latency.latencyMs ? CLocaleFormat::printf("%.1fms", *latency.latencyMs) : std::string("--"));
     if (s.wifi.isConnected) f.append(" Wi-Fi ").append(std::to_string(s.wifi.rssiDbm)).append("dBm");
     if (latency.isVPNActive()) {
@@ -262,7 +230,7 @@ void appendGuardAndDisk(std::string& f, const SystemKesraSnapshot& s) {
     std::string names;
     for (const PowerAssertionEntry& a : s.powerAssertions) {
         if (!a.preventsSystemSleep) continue;
-        if (blockers < 2) names.append(blockers == 0 ? "" : ", ").append(printable(a.processName));
+        if (blockers < 2) names.append(blockers == 0 ? "" : ", ").append(TerminalText::printable(a.processName));
         ++blockers;
     }
     if (blockers > 0) {
@@ -293,7 +261,7 @@ void appendProcesses(std::string& f, const SystemKesraSnapshot& s) {
         f.append(" ");
         if (row < s.topCPUProcesses.size()) {
             const TopProcessEntry& p = s.topCPUProcesses[row];
-            appendColumn(f, printable(p.name), 18);
+            appendColumn(f, TerminalText::printable(p.name), 18);
             f.append(CLocaleFormat::printf(" %5.1f%%  ", p.cpuPercent));
             appendColumn(f, VexoByteFormatter::format(p.memoryBytes), 9);
         } else {
@@ -302,7 +270,7 @@ void appendProcesses(std::string& f, const SystemKesraSnapshot& s) {
         f.append("    ");
         if (row < s.topNetworkProcesses.size()) {
             const ProcessNetworkEntry& p = s.topNetworkProcesses[row];
-            appendColumn(f, printable(p.name), 16);
+            appendColumn(f, TerminalText::printable(p.name), 16);
             f.append(" ↓").append(VexoByteFormatter::formatRate(p.downloadBytesPerSec));
             f.append(" ↑").append(VexoByteFormatter::formatRate(p.uploadBytesPerSec));
         } else if (row == 0) {

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Machine/SystemReaders.hpp"
@@ -59,7 +58,7 @@ int main(int argc, char** argv) {
 
     const vexo::MachineFacilities machine = vexo::LinuxMachine::facilities();
     const vexo::HardwareProfile profile = vexo::HardwareProfileReader::read(*machine.machineFacts);
-    const auto clock = vexo::SystemKesraEngine::Clock::system();
+    const vexo::SystemKesraEngine::Clock clock = vexo::SystemKesraEngine::Clock::system();
     vexo::SystemKesraEngine engine(profile, vexo::SystemReaders::make(machine, profile, clock), clock);
     vexo::SystemKesraEngine::SampleOptions options = vexo::VexoKesraCLIMain::sampleOptions(false);
     options.includeLatencyAndVPN = false;

@@ -8,6 +8,8 @@
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
+#include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 
@@ -363,6 +365,52 @@ TEST(CLIJSON, EncodeFailurePrintsNothing) {
         VexoKesraCLIMain::emitJSON(laptopProfile(), s, out);
         EXPECT_EQ(out.str(), "");
     }
+}
+
+/// No control character (C0 but the line feed, DEL, C1) and valid UTF-8.
+::testing::AssertionResult safeForTheTerminal(const std::string& text) {
+    if (!UTF8::isValid(text)) return ::testing::AssertionFailure() << "ill-formed UTF-8: " << text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7f || c1) {
+            return ::testing::AssertionFailure() << "control byte at " << i << ": " << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(CLIText, NamesFromOutsideReachTheTerminalAsPrintableText) {
+    const std::string evil = "evil\x1b]0;pwned\x07";
+    auto profile = laptopProfile();
+    profile.chipName = "Chip\x1b[2J";
+    profile.osVersionString = "OS \xff\xfe 1";
+    auto s = laptopSnapshot();
+    s.topCPUProcesses[0].name = evil;
+    s.topCPUProcesses[0].cpuPercent = 180;  // the health insights name it
+    s.topCPUProcesses[1].name = "bad\xff\xfe\xc2\x9b";  // ill-formed, then a C1 control (CSI)
+    s.powerAssertions = {assertion(evil, "PreventSystemSleep", true)};
+    s.networkLatency.vpnInterfaces = {"tun\x1b" "0"};
+    s.healthReport = SystemDiagnosticsEngine::analyze(s, TemperatureUnit::celsius);
+
+    std::ostringstream summary;
+    VexoKesraCLIMain::printSummary(profile, s, TemperatureUnit::celsius, summary);
+    std::ostringstream health;
+    VexoKesraCLIMain::printHealth(s.healthReport, false, health);
+    for (const std::string& text : {summary.str(), health.str()}) {
+        EXPECT_TRUE(safeForTheTerminal(text));
+        EXPECT_NE(text.find("evil?]0;pwned?"), std::string::npos) << text;
+    }
+    EXPECT_NE(summary.str().find("VexoKesra CLI • Chip?[2J ("), std::string::npos) << summary.str();
+    EXPECT_NE(summary.str().find("OS \xEF\xBF\xBD\xEF\xBF\xBD 1"), std::string::npos);  // U+FFFD twice
+    EXPECT_NE(summary.str().find("bad\xEF\xBF\xBD\xEF\xBF\xBD?("), std::string::npos) << summary.str();
+
+    // JSON keeps its own escaping.
+    std::ostringstream json;
+    auto valid = s;
+    valid.topCPUProcesses[1].name = "ok";
+    VexoKesraCLIMain::emitJSON(laptopProfile(), valid, json);
+    EXPECT_NE(json.str().find("evil\\u001b]0;pwned\\u0007"), std::string::npos);
 }
 
 TEST(CLIHealth, TextReport) {

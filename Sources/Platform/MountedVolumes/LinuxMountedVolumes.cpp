@@ -154,6 +154,9 @@ std::vector<MountedVolume> LinuxMountedVolumes::mountedVolumes() {
             }
             volume.isInternal = isInternalDevice(majorMinor);
         }
+        // Linux has no volume name apart from a label: an unlabelled volume goes by its mount
+        // point ("/", "/home"), as file managers and df show it.
+        if (!volume.name) volume.name = mountPoint;
         if (auto capacity = stat_(mountPoint)) {
             volume.totalCapacity = capacity->totalBytes;
             volume.availableCapacity = capacity->availableBytes;

@@ -10,12 +10,16 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace vexo::platform {
 
 namespace {
 
 constexpr std::size_t kDescriptorReserve = 64;
+// Room for processes that start between two listings, so they are kept from their first read.
+constexpr std::size_t kNewProcessRoom = 256;
+constexpr std::uint64_t kPFKernelThread = 0x00200000;  // PF_KTHREAD in the flags of `stat`
 constexpr std::size_t kStatBufferSize = 2048;
 constexpr std::size_t kIOBufferSize = 1024;
 constexpr std::size_t kPathBufferSize = 4096;
@@ -26,24 +30,55 @@ void procPath(char* out, std::size_t size, std::int32_t pid, const char* name) {
     std::snprintf(out, size, "%d/%s", pid, name);
 }
 
+/// The soft descriptor limit; "unlimited" reads as a very large number.
+std::uint64_t softDescriptorLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    return limit.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
 bool isOutOfDescriptors(int error) {
     return error == EMFILE || error == ENFILE;
 }
 
+// The two scanners below run for some 30 fields of every process on every pass: plain loops,
+// no library call per field.
+
+/// Reads the decimal number after the spaces at the start of `text`; false when there is none or
+/// it does not fit 64 bits.
 bool nextUInt(std::string_view& text, std::uint64_t& value) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || ptr == text.data()) return false;
-    text.remove_prefix(static_cast<std::size_t>(ptr - text.data()));
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ') ++p;
+    const char* const digits = p;
+    std::uint64_t number = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+        const auto digit = static_cast<std::uint64_t>(*p - '0');
+        if (number > (UINT64_MAX - digit) / 10) return false;
+        number = number * 10 + digit;
+    }
+    if (p == digits) return false;
+    value = number;
+    text.remove_prefix(static_cast<std::size_t>(p - text.data()));
     return true;
 }
 
+/// Skips the spaces and the field at the start of `text`; false when no field is left.
 bool skipField(std::string_view& text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    if (text.empty()) return false;
-    const auto end = text.find(' ');
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ') ++p;
+    if (p == end) return false;
+    while (p != end && *p != ' ') ++p;
+    text.remove_prefix(static_cast<std::size_t>(p - text.data()));
     return true;
+}
+
+/// Where the name in a `stat` text ends: its last ')' (the name itself may hold parentheses).
+std::size_t nameEnd(std::string_view text) {
+    const void* close = ::memrchr(text.data(), ')', text.size());
+    return close == nullptr ? std::string_view::npos
+                            : static_cast<std::size_t>(static_cast<const char*>(close) - text.data());
 }
 
 }  // namespace
@@ -57,13 +92,7 @@ LinuxProcessTable::LinuxProcessTable(SysRoot root) : root_(std::move(root)) {
     if (ticks <= 0) ticks = 100;
     timebase_.numerator = std::max<std::uint64_t>(1, 1'000'000'000ULL / static_cast<std::uint64_t>(ticks));
     timebase_.denominator = 1;
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        const std::size_t half = static_cast<std::size_t>(limit.rlim_cur / 2);
-        budget_ = half > kDescriptorReserve ? std::min(half - kDescriptorReserve, kMaxCachedDescriptors) : 0;
-    } else {
-        budget_ = kMaxCachedDescriptors;
-    }
+    fitBudget(0);
     listing_.resize(64 * 1024);
 }
 
@@ -95,12 +124,36 @@ void LinuxProcessTable::closeEntry(Entry& entry) {
     entry.ioFd = -1;
 }
 
+void LinuxProcessTable::forgetTexts(Entry& entry) {
+    if (entry.hasTexts) texts_.erase(entry.pid);
+    entry.hasTexts = false;
+}
+
+std::optional<std::string>* LinuxProcessTable::keptText(std::int32_t pid, std::optional<std::string> Texts::*text) {
+    Entry* entry = existingEntry(pid);
+    if (entry == nullptr) return nullptr;
+    entry->hasTexts = true;
+    return &(texts_[pid].*text);
+}
+
 void LinuxProcessTable::releaseAll() {
     for (auto& entry : entries_) closeEntry(entry);
 }
 
 bool LinuxProcessTable::mayCache() const {
     return openCount_ < budget_;
+}
+
+void LinuxProcessTable::fitBudget(std::size_t processCount) {
+    const std::uint64_t limit = softDescriptorLimit();
+    if (limit != knownLimit_) {
+        knownLimit_ = limit;
+        ceiling_ = SIZE_MAX;
+    }
+    const std::uint64_t half = limit / 2;
+    const std::uint64_t allowed = half > kDescriptorReserve ? half - kDescriptorReserve : 0;
+    const std::uint64_t wanted = 2 * static_cast<std::uint64_t>(processCount) + kNewProcessRoom;
+    budget_ = static_cast<std::size_t>(std::min({wanted, allowed, static_cast<std::uint64_t>(ceiling_)}));
 }
 
 bool LinuxProcessTable::listAllPids(std::vector<std::int32_t>& pids) {
@@ -134,32 +187,49 @@ bool LinuxProcessTable::listAllPids(std::vector<std::int32_t>& pids) {
         return false;
     }
     std::sort(pids.begin(), pids.end());
+    if (2 * pids.size() > budget_ || 2 * pids.size() + 2 * kNewProcessRoom < budget_) fitBudget(pids.size());
 
     // Forget the processes that are gone; keep the others' open files.
     std::size_t kept = 0;
     auto listed = pids.begin();
-    for (auto& entry : entries_) {
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        Entry& entry = entries_[index];
         listed = std::lower_bound(listed, pids.end(), entry.pid);
         if (listed != pids.end() && *listed == entry.pid) {
-            entries_[kept++] = std::move(entry);
+            if (kept != index) entries_[kept] = entry;
+            ++kept;
         } else {
             closeEntry(entry);
+            forgetTexts(entry);
         }
     }
     entries_.resize(kept);
+    cursor_ = 0;
     return true;
 }
 
+std::vector<LinuxProcessTable::Entry>::iterator LinuxProcessTable::position(std::int32_t pid) {
+    // The same process again (task figures, then counters), or the next one of the listing.
+    for (std::size_t index = cursor_; index < entries_.size() && index < cursor_ + 2; ++index) {
+        if (entries_[index].pid == pid) {
+            cursor_ = index;
+            return entries_.begin() + static_cast<std::ptrdiff_t>(index);
+        }
+    }
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), pid,
+                                     [](const Entry& entry, std::int32_t value) { return entry.pid < value; });
+    cursor_ = static_cast<std::size_t>(it - entries_.begin());
+    return it;
+}
+
 LinuxProcessTable::Entry* LinuxProcessTable::entryFor(std::int32_t pid) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), pid,
-                               [](const Entry& entry, std::int32_t value) { return entry.pid < value; });
+    auto it = position(pid);
     if (it == entries_.end() || it->pid != pid) it = entries_.insert(it, Entry{pid});
     return &*it;
 }
 
 LinuxProcessTable::Entry* LinuxProcessTable::existingEntry(std::int32_t pid) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), pid,
-                               [](const Entry& entry, std::int32_t value) { return entry.pid < value; });
+    const auto it = position(pid);
     return it == entries_.end() || it->pid != pid ? nullptr : &*it;
 }
 
@@ -178,6 +248,7 @@ long LinuxProcessTable::readCached(std::int32_t pid, const char* name, int& fd, 
     if (opened < 0 && isOutOfDescriptors(errno)) {
         releaseAll();
         budget_ /= 2;
+        ceiling_ = budget_;
         opened = ::openat(procFd_, path, O_RDONLY | O_CLOEXEC);
     }
     if (opened < 0) return -1;
@@ -196,12 +267,17 @@ long LinuxProcessTable::readCached(std::int32_t pid, const char* name, int& fd, 
 std::optional<ProcessTable::TaskInfo> LinuxProcessTable::parseStat(std::string_view text, std::uint64_t pageSize,
                                                                    std::uint64_t* startTime) {
     // The name may hold spaces and parentheses: the fields start after the last ')'.
-    const auto close = text.rfind(')');
+    const auto close = nameEnd(text);
     if (close == std::string_view::npos) return std::nullopt;
     text.remove_prefix(close + 1);
-    // Fields from 3 (state) on; utime is field 14, stime 15, num_threads 20, rss 24.
+    // Fields from 3 (state) on; flags is field 9, utime 14, stime 15, num_threads 20, rss 24.
     if (!skipField(text)) return std::nullopt;  // 3 state
-    for (int field = 4; field < 14; ++field) {
+    for (int field = 4; field < 9; ++field) {
+        if (!skipField(text)) return std::nullopt;
+    }
+    std::uint64_t flags = 0;
+    if (!nextUInt(text, flags)) return std::nullopt;
+    for (int field = 10; field < 14; ++field) {
         if (!skipField(text)) return std::nullopt;
     }
     std::uint64_t utime = 0;
@@ -224,6 +300,7 @@ std::optional<ProcessTable::TaskInfo> LinuxProcessTable::parseStat(std::string_v
     info.totalUserTime = utime;
     info.totalSystemTime = stime;
     info.threadCount = static_cast<std::int32_t>(std::min<std::uint64_t>(threads, INT32_MAX));
+    info.isKernelThread = (flags & kPFKernelThread) != 0;
     if (startTime != nullptr) *startTime = started;
     return info;
 }
@@ -260,12 +337,12 @@ std::optional<ProcessTable::TaskInfo> LinuxProcessTable::taskInfo(std::int32_t p
     auto info = parseStat(text, pageSize_, &startTime);
     if (!info) return info;
     const auto open = text.find('(');
-    const auto close = text.rfind(')');  // found: parseStat needs it
+    const auto close = nameEnd(text);  // found: parseStat needs it
     const std::string_view statName = open < close ? text.substr(open + 1, close - open - 1) : std::string_view{};
-    if (startTime != entry->startTime || statName != entry->statName) {
-        entry->statName.assign(statName);
-        entry->path.reset();
-        entry->name.reset();
+    const std::size_t nameHash = std::hash<std::string_view>{}(statName);
+    if (startTime != entry->startTime || nameHash != entry->statNameHash) {
+        entry->statNameHash = nameHash;
+        forgetTexts(*entry);
     }
     if (startTime != entry->startTime) {
         // A new process under this identifier (or the first sight of it): forget what was known
@@ -300,22 +377,22 @@ std::optional<ProcessTable::ResourceUsage> LinuxProcessTable::resourceUsage(std:
 std::string LinuxProcessTable::executablePath(std::int32_t pid) {
     if (procFd_ < 0 || pid <= 0) return {};
     std::lock_guard lock(mutex_);
-    Entry* entry = existingEntry(pid);
-    if (entry != nullptr && entry->path) return *entry->path;
+    std::optional<std::string>* kept = keptText(pid, &Texts::path);
+    if (kept != nullptr && *kept) return **kept;
     char path[64];
     procPath(path, sizeof path, pid, "exe");
     char buffer[kPathBufferSize];
     const ssize_t n = ::readlinkat(procFd_, path, buffer, sizeof buffer);
     std::string result = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-    if (entry != nullptr) entry->path = result;  // also "none" (a kernel thread, another user's process)
+    if (kept != nullptr) *kept = result;  // also "none" (a kernel thread, another user's process)
     return result;
 }
 
 std::string LinuxProcessTable::shortName(std::int32_t pid) {
     if (procFd_ < 0 || pid <= 0) return {};
     std::lock_guard lock(mutex_);
-    Entry* entry = existingEntry(pid);
-    if (entry != nullptr && entry->name) return *entry->name;
+    std::optional<std::string>* kept = keptText(pid, &Texts::name);
+    if (kept != nullptr && *kept) return **kept;
     char path[64];
     procPath(path, sizeof path, pid, "comm");
     const int fd = ::openat(procFd_, path, O_RDONLY | O_CLOEXEC);
@@ -327,7 +404,7 @@ std::string LinuxProcessTable::shortName(std::int32_t pid) {
     std::string_view name(buffer, static_cast<std::size_t>(n));
     if (!name.empty() && name.back() == '\n') name.remove_suffix(1);
     std::string result(name);
-    if (entry != nullptr) entry->name = result;
+    if (kept != nullptr) *kept = result;
     return result;
 }
 

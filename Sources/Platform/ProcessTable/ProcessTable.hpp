@@ -18,6 +18,8 @@ public:
         std::uint64_t totalUserTime = 0;
         std::uint64_t totalSystemTime = 0;
         std::int32_t threadCount = 0;
+        /// A kernel thread: no user space of its own; signals sent to it do nothing.
+        bool isKernelThread = false;
         bool operator==(const TaskInfo&) const = default;
     };
 

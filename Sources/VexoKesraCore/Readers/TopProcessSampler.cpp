@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "VexoKesraCore/Readers/StableMergeSort.hpp"
@@ -105,9 +106,17 @@ TopProcessSampler::SampleResult TopProcessSampler::sample(std::int64_t limit, Da
     std::vector<TopProcessEntry> candidates;
     candidates.reserve(kCandidateReserve);
 
+    // Listings come in identifier order, like the previous samples, so a search goes on from
+    // the last match, where the next one usually is.
+    auto cursor = previous->begin();
     const auto findPrevious = [&](std::int32_t pid) -> const ProcResourceSample* {
-        const auto it = std::lower_bound(previous->begin(), previous->end(), pid,
-                                         [](const auto& item, std::int32_t value) { return item.first < value; });
+        const bool onward = cursor == previous->begin() || std::prev(cursor)->first < pid;
+        auto it = onward ? cursor : previous->begin();  // everything before `it` is below `pid`
+        if (it != previous->end() && it->first < pid && ++it != previous->end() && it->first < pid) {
+            it = std::lower_bound(it, previous->end(), pid,
+                                  [](const auto& item, std::int32_t value) { return item.first < value; });
+        }
+        cursor = it;
         return it != previous->end() && it->first == pid ? &it->second : nullptr;
     };
 
