@@ -37,7 +37,7 @@ TEST(AtomicFileWriter, ModesOfNewAndReplacedFiles) {
     struct Case {
         mode_t umask;
         std::optional<mode_t> existingMode;  // absent: no file yet
-        std::optional<mode_t> newFileMode;
+        std::optional<mode_t> mode;  // the most the file may allow
         mode_t expected;
     };
     const Case cases[] = {
@@ -48,8 +48,11 @@ TEST(AtomicFileWriter, ModesOfNewAndReplacedFiles) {
         {000, std::nullopt, 0600, 0600},
         {022, 0600, std::nullopt, 0600},
         {077, 0644, std::nullopt, 0644},
-        {022, 0640, 0600, 0640},
         {022, 0400, std::nullopt, 0400},
+        // A secret never stays readable by others, and a stricter file stays as strict.
+        {022, 0644, 0600, 0600},
+        {022, 0640, 0600, 0600},
+        {022, 0400, 0600, 0400},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -60,7 +63,7 @@ TEST(AtomicFileWriter, ModesOfNewAndReplacedFiles) {
         }
         {
             ScopedUmask mask(c.umask);
-            ASSERT_FALSE(AtomicFileWriter::write(file, "new", c.newFileMode)) << number;
+            ASSERT_FALSE(AtomicFileWriter::write(file, "new", c.mode)) << number;
         }
         EXPECT_EQ(modeOf(file), c.expected) << "case " << number;
         std::string text;

@@ -156,7 +156,7 @@ std::vector<MountedVolume> LinuxMountedVolumes::mountedVolumes() {
         }
         // Linux has no volume name apart from a label: an unlabelled volume goes by its mount
         // point ("/", "/home"), as file managers and df show it.
-        if (!volume.name) volume.name = mountPoint;
+        if (!volume.name) volume.name = volume.path;
         if (auto capacity = stat_(mountPoint)) {
             volume.totalCapacity = capacity->totalBytes;
             volume.availableCapacity = capacity->availableBytes;

@@ -68,18 +68,20 @@ bool AtomicFileWriter::isTemporaryName(std::string_view name) {
 }
 
 std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::string_view contents,
-                                        std::optional<mode_t> newFileMode) {
+                                        std::optional<mode_t> mode) {
     std::error_code ec;
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::filesystem::create_directories(folder, ec);
     if (ec) return ec;
     removeStaleTemporaries(folder);
 
-    // The mode the file ends with: the replaced file's, the one asked for, or (no fchmod) the
-    // creation mode 0666 as the umask and the folder's default ACL leave it.
-    std::optional<mode_t> finalMode = newFileMode;
+    // The mode the file ends with: the replaced file's (within the one asked for), the one asked
+    // for, or (no fchmod) the creation mode 0666 as the umask and the folder's default ACL leave it.
+    std::optional<mode_t> finalMode = mode;
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) finalMode = existing.st_mode & 0777;
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        finalMode = (existing.st_mode & 0777) & mode.value_or(0777);
+    }
     // Until it is complete the temporary file is readable by this user only when a mode is set.
     const mode_t creationMode = finalMode ? 0600 : 0666;
 
