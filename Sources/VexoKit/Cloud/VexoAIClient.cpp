@@ -144,10 +144,6 @@ Json parsedObject(std::string_view text) {
     return parsed.is_object() ? std::move(parsed) : Json();
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 // MARK: - Stream
@@ -360,12 +356,12 @@ void VexoAIClient::runStream(Stream::State& state, const std::string& systemProm
         }
         // Server-sent events: every "data:" line is a payload of its own; bare JSON lines count too.
         std::string_view payload;
-        if (startsWith(line, ":") || startsWith(line, "event:") || startsWith(line, "id:") ||
-            startsWith(line, "retry:")) {
+        if (line.starts_with(":") || line.starts_with("event:") || line.starts_with("id:") ||
+            line.starts_with("retry:")) {
             return true;
-        } else if (startsWith(line, "data:")) {
+        } else if (line.starts_with("data:")) {
             payload = trimmed(line.substr(5));
-        } else if (startsWith(line, "{")) {
+        } else if (line.starts_with("{")) {
             payload = line;
         } else {
             return true;
