@@ -29,7 +29,6 @@ TEST(KesraStudioViewModelConfig, ChangesInQuickSuccessionAreSavedOnceAfterTheLas
     // The last change was at 0.2 s: nothing is written before 0.55 s.
     harness.queue->advance(249ms);
     EXPECT_FALSE(std::filesystem::exists(harness.configFile()));
-    EXPECT_EQ(harness.queue->scheduledCount(), 1u);
     harness.queue->advance(1ms);
     ASSERT_TRUE(std::filesystem::exists(harness.configFile()));
     EXPECT_EQ(savedRefreshInterval(harness.configFile()), 4.0);
@@ -39,7 +38,6 @@ TEST(KesraStudioViewModelConfig, ChangesInQuickSuccessionAreSavedOnceAfterTheLas
     const auto written = std::filesystem::last_write_time(harness.configFile());
     harness.queue->advance(10s);
     EXPECT_EQ(std::filesystem::last_write_time(harness.configFile()), written);
-    EXPECT_EQ(harness.queue->scheduledCount(), 0u);
 }
 
 TEST(KesraStudioViewModelConfig, AnEqualDocumentAnnouncesButRunsNoChangeHandling) {
@@ -135,8 +133,8 @@ TEST(KesraStudioViewModelConfig, ARulesHUDIsShownButTheUsersOwnHUDIsWhatIsSaved)
     ruleHUD.isEnabled = !ownHUD.isEnabled;
     ruleHUD.opacity = 0.42;
     const AppHUDRule rule{UUID::random(), "Keynote", "com.apple.iWork.Keynote", AppHUDRuleAction::hideHUD(), true};
-    int telemetryCallbacks = 0;
-    model.onTelemetryUpdated = [&](const auto&, const auto&, const auto&) { ++telemetryCallbacks; };
+    int configCallbacks = 0;
+    model.onConfigUpdated = [&](const KesraAppConfiguration&) { ++configCallbacks; };
 
     // An ordinary change shortly before: its save still writes that earlier value.
     model.updateConfig([](KesraAppConfiguration& config) { config.refreshIntervalSeconds = 2; });
@@ -144,7 +142,7 @@ TEST(KesraStudioViewModelConfig, ARulesHUDIsShownButTheUsersOwnHUDIsWhatIsSaved)
     model.applyTransientAppAwareHUD(ruleHUD, rule);
     EXPECT_EQ(model.config().hud, ruleHUD);
     EXPECT_EQ(model.activeAppAwareRule(), rule);
-    EXPECT_EQ(telemetryCallbacks, 2);  // the HUD and the menu bar follow at once
+    EXPECT_EQ(configCallbacks, 2);  // the HUD and the menu bar follow at once
     harness.queue->advance(250ms);
     ASSERT_TRUE(std::filesystem::exists(harness.configFile()));
     EXPECT_EQ(KesraConfigStore(harness.configFile()).load().hud, ownHUD);

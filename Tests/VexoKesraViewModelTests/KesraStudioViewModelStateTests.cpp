@@ -81,7 +81,10 @@ TEST(KesraStudioViewModelState, StartsFromTheStoredDocumentWithoutRunningTheChan
     auto& model = harness.make();
     EXPECT_EQ(model.config(), stored);
     harness.queue->advance(5s);
-    EXPECT_TRUE(harness.lan->calls.empty());
+    // Only start-up's own start of the portal, primed with the placeholder snapshot.
+    ASSERT_GE(harness.lan->calls.size(), 2u);
+    EXPECT_EQ(harness.lan->calls[0], "start " + std::to_string(stored.lanPortalPort));
+    EXPECT_EQ(harness.lan->calls[1], "update");
     EXPECT_EQ(std::filesystem::last_write_time(harness.configFile()), written);
 }
 

@@ -3,13 +3,19 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <utility>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Platform/FakeDistributedNotificationCenter.hpp"
 #include "VexoKesraApp/ViewModels/FakeKesraNotificationService.hpp"
+#include "VexoKesraApp/ViewModels/KesraAppLog.hpp"
+#include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/System/ManualMainQueue.hpp"
@@ -37,8 +43,33 @@ public:
     std::optional<SystemKesraSnapshot> lastSnapshot;
 };
 
+/// Hands out the snapshots a test scripts and keeps the options it was asked with.
+class ScriptedSampleSource final : public KesraSampleSource {
+public:
+    SystemKesraSnapshot sample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit) override {
+        std::lock_guard guard(lock);
+        requests.push_back(options);
+        return next(options);
+    }
+
+    std::mutex lock;
+    std::vector<SystemKesraEngine::SampleOptions> requests;
+    std::function<SystemKesraSnapshot(const SystemKesraEngine::SampleOptions&)> next;
+};
+
+/// Keeps every line as "level category: message".
+class RecordingLog final : public KesraAppLog {
+public:
+    void log(Level level, std::string_view category, std::string_view message) override {
+        lines.push_back(std::string(levelName(level)) + " " + std::string(category) + ": " + std::string(message));
+    }
+    std::vector<std::string> lines;
+};
+
 /// A view model over temporary folders: its settings, defaults, autostart entry and telemetry
-/// files live in a fresh folder, its main queue is a ManualMainQueue on a virtual clock.
+/// files live in a fresh folder, its main queue is a ManualMainQueue on a virtual clock. Samples
+/// come from a scripted source, taken at once on the main thread and applied through the queue;
+/// each is stamped with the harness's clock.
 class ViewModelHarness {
 public:
     ViewModelHarness()
@@ -46,6 +77,11 @@ public:
           dataHome_("XDG_DATA_HOME", (dir / "data").string()),
           previousDefaults_(UserDefaults::standard()) {
         UserDefaults::setStandard(std::make_shared<UserDefaults>("vexokesra-tests", dir / "defaults"));
+        source->next = [this](const SystemKesraEngine::SampleOptions&) {
+            SystemKesraSnapshot sample = SystemKesraSnapshot::placeholder(now());
+            if (shape) shape(sample);
+            return sample;
+        };
     }
     ~ViewModelHarness() {
         viewModel.reset();
@@ -56,6 +92,7 @@ public:
 
     KesraStudioViewModel& make(bool appBundle = true) {
         auto portal = std::make_unique<FakeLANPortal>();
+        portal->refusedPorts = refusedLANPorts;
         auto notifications = std::make_unique<FakeKesraNotificationService>(appBundle);
         lan = portal.get();
         notificationService = notifications.get();
@@ -67,14 +104,26 @@ public:
         environment.lanPortal = std::move(portal);
         environment.notificationService = std::move(notifications);
         environment.physicalMemoryBytes = 16LL << 30;
-        environment.isVexoMemraInstalled = [] { return false; };
-        environment.now = [this] { return clock; };
+        environment.isVexoMemraInstalled = [this] { return memraInstalled; };
+        environment.now = [this] { return now(); };
+        environment.readHardwareProfile = [] {
+            return HardwareProfile{.chipName = "Apple M2", .totalCores = 8, .performanceCores = 4, .efficiencyCores = 4};
+        };
+        environment.makeSampleSource = [this](const HardwareProfile&) { return source; };
+        environment.runInBackground = [](std::function<void()> job) { job(); };
+        environment.log = log;
+        environment.suiteTelemetryBus = &suiteBus;
+        environment.applyChargeDirect = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
+            chargeWrites.emplace_back(action, limit);
+        };
         viewModel = std::make_unique<KesraStudioViewModel>(std::move(environment));
         QObject::connect(viewModel.get(), &KesraStudioViewModel::stateChanged, [this] { ++changes; });
         return *viewModel;
     }
 
     std::filesystem::path configFile() const { return dir / "config.json"; }
+    /// The harness's wall clock: `clock` plus the queue's virtual time.
+    Date now() const { return clock + std::chrono::duration_cast<Date::duration>(queue->now()); }
 
     TempDir dir;
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
@@ -82,7 +131,16 @@ public:
     FakeLANPortal* lan = nullptr;
     FakeKesraNotificationService* notificationService = nullptr;
     int changes = 0;
-    /// The view model's wall clock.
+    bool memraInstalled = false;
+    std::set<std::uint16_t> refusedLANPorts;
+    std::shared_ptr<ScriptedSampleSource> source = std::make_shared<ScriptedSampleSource>();
+    /// Changes each scripted sample before it is handed out.
+    std::function<void(SystemKesraSnapshot&)> shape;
+    std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
+    platform::FakeDistributedNotificationCenter distributedCenter;
+    VexoSuiteTelemetryBus suiteBus{dir / "suite", distributedCenter};
+    std::vector<std::pair<ChargeControlAction, std::optional<std::int64_t>>> chargeWrites;
+    /// The wall clock's reading at virtual time 0.
     Date clock = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours(9);
 
 private:

@@ -14,9 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "VexoKesraApp/ViewModels/KesraAdaptiveSampling.hpp"
+#include "VexoKesraApp/ViewModels/KesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
 #include "VexoKesraApp/ViewModels/KesraNotificationService.hpp"
+#include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioTab.hpp"
+#include "VexoKesraApp/ViewModels/SerialWorkerThread.hpp"
 #include "VexoKesraCore/Models/AppHUDRule.hpp"
 #include "VexoKesraCore/Models/AutomationExecutionEvent.hpp"
 #include "VexoKesraCore/Models/HUDSettings.hpp"
@@ -30,6 +34,7 @@
 #include "VexoKesraCore/Services/AutomationRuleEngine.hpp"
 #include "VexoKesraCore/Services/BlackboxMinuteRecord.hpp"
 #include "VexoKesraCore/Services/BlackboxWindowReport.hpp"
+#include "VexoKesraCore/Services/ChargeControlAction.hpp"
 #include "VexoKesraCore/Services/FlightRecorderService.hpp"
 #include "VexoKesraCore/Services/FlightRecordingLiveState.hpp"
 #include "VexoKesraCore/Services/FlightRecordingRun.hpp"
@@ -44,6 +49,7 @@
 #include "VexoKit/System/MainQueue.hpp"
 #include "VexoKit/System/VexoHaltLiveStatus.hpp"
 #include "VexoKit/System/VexoMemraLiveStatus.hpp"
+#include "VexoKit/System/VexoSuiteTelemetryBus.hpp"
 #include "VexoKit/System/VexoVirtualMemorySummary.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
@@ -52,6 +58,10 @@ namespace vexo {
 /// The application's one observable object: it owns the telemetry services and the settings
 /// document, holds the state every surface shows (tray, HUD, popover, Studio) and carries the
 /// commands they give. Main thread only.
+///
+/// Made, it has started: the settings are loaded, the services created, the placeholder snapshot
+/// published and the polling loop running. Samples are taken on a background thread and applied
+/// on the main thread through the main queue.
 ///
 /// Observing: `stateChanged` is emitted after every assignment of a published property (also of
 /// an equal value), once the new value is stored and before the property's own change handling
@@ -73,9 +83,25 @@ public:
         std::unique_ptr<KesraLANPortal> lanPortal{};
         /// Absent: no sounds or notifications (the desktop service comes with the shell).
         std::unique_ptr<KesraNotificationService> notificationService{};
-        HardwareProfile hardwareProfile{};
-        /// The machine's physical memory for the memory summary shown before the first reading.
-        std::int64_t physicalMemoryBytes = 0;
+        /// Absent: this machine's profile.
+        std::function<HardwareProfile()> readHardwareProfile{};
+        /// Absent: the sampling engine over this machine's readers.
+        std::function<std::shared_ptr<KesraSampleSource>(const HardwareProfile&)> makeSampleSource{};
+        /// Runs a sample off the main thread; absent: a background thread of the view model's own.
+        std::function<void(std::function<void()>)> runInBackground{};
+        /// Absent: lines on standard error.
+        std::shared_ptr<KesraAppLog> log{};
+        /// Absent: the process-wide suite telemetry bus.
+        VexoSuiteTelemetryBus* suiteTelemetryBus = nullptr;
+        /// The displays of a visible Studio window (read on the main thread); absent: the engine's own.
+        std::function<std::optional<std::vector<DisplayRefreshSnapshot>>()> sampleDisplays{};
+        /// The attached screens' names; absent: none.
+        std::function<std::vector<std::string>()> screenNames{};
+        /// A direct charge-register write; absent: the battery charge control service's.
+        std::function<void(ChargeControlAction, std::optional<std::int64_t>)> applyChargeDirect{};
+        /// The machine's physical memory for the memory summary shown before the first reading;
+        /// absent: as this machine reports it.
+        std::optional<std::int64_t> physicalMemoryBytes{};
         /// Whether the memory sibling is installed; absent asks the suite catalogue.
         std::function<bool()> isVexoMemraInstalled{};
         /// The wall clock; absent for the system clock.
@@ -89,6 +115,9 @@ public:
     static constexpr std::chrono::milliseconds toastDuration{2800};
     static constexpr std::size_t maxAlerts = 100;
     static constexpr std::size_t maxAutomationEvents = 40;
+
+    /// "vexokesra.migratedVexoMemraVirtualMemoryV1" in the standard user defaults.
+    static constexpr const char* migrationDefaultsKey = "vexokesra.migratedVexoMemraVirtualMemoryV1";
 
     explicit KesraStudioViewModel(Environment environment, QObject* parent = nullptr);
     ~KesraStudioViewModel() override;
@@ -186,6 +215,23 @@ public:
     std::optional<double> headlineWatts() const { return headlineWatts(snapshot_); }
     static std::optional<double> headlineWatts(const SystemKesraSnapshot& sample);
 
+    /// The quit sequence: frozen processes resumed, benchmark and flight recording stopped, the open
+    /// blackbox minute written, charging allowed again when so configured, LAN portal stopped,
+    /// live status removed, a pending settings save written, "VexoKesra terminating cleanly" logged.
+    void handleApplicationWillTerminate();
+    /// Stop or resume sampling (the next turn notices), with a toast.
+    void togglePause();
+    /// What the shell reports of the Studio window and the popover; becoming visible while not
+    /// paused takes one sample at once.
+    void setStudioWindowVisible(bool visible);
+    void setPopoverVisible(bool visible);
+    /// One extra sample now, applied as a recorded sample.
+    void sampleNow();
+    /// The options of the next sample for what is visible now.
+    SystemKesraEngine::SampleOptions buildAdaptiveSampleOptions(bool forceFullProcesses) const;
+    /// The wait after the current turn.
+    std::chrono::nanoseconds pollingInterval() const;
+
     /// Shows the HUD an app-aware rule asks for (or, with no rule, the user's own again) without
     /// saving it. While a rule's HUD is shown, saves write the user's own HUD settings.
     void applyTransientAppAwareHUD(HUDSettings hud, std::optional<AppHUDRule> activeRule);
@@ -202,6 +248,21 @@ private:
         emit stateChanged();
     }
 
+    void startPolling();
+    void scheduleTurn(std::uint64_t generation, std::chrono::nanoseconds delay);
+    void runTurn(std::uint64_t generation);
+    void takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit,
+                    std::function<void(const SystemKesraSnapshot&)> apply);
+    void applySample(const SystemKesraSnapshot& sample, bool recordHistory);
+    void finishBenchmarkUI(bool abortedByThermalGuard);
+    void evaluateAutomations(const SystemKesraSnapshot& sample);
+    void executeAutomationAction(const AutomationActionKind& action);
+    void evaluateHardwareChargeLimitAdvice(const SystemKesraSnapshot& sample);
+    void publishAndSyncSuiteTelemetry(const SystemKesraSnapshot& sample);
+    void refreshSuiteMemraFromPeerNotification();
+    void resumeAllSuspendedProcesses();
+    void migrateVexoMemraMetrics(KesraAppConfiguration& working);
+    KesraAdaptiveSampling::Visibility visibility() const;
     void handleConfigChanged(const KesraAppConfiguration& oldValue, const KesraAppConfiguration& newValue);
     void syncLANPortal(bool enabled, std::uint16_t port);
     void scheduleConfigSave(const KesraAppConfiguration& value);
@@ -209,6 +270,7 @@ private:
     Date now() const;
 
     HardwareProfile hardwareProfile_;
+    std::shared_ptr<KesraAppLog> logger_;
 
     SystemKesraSnapshot snapshot_{};
     std::vector<TelemetryHistoryPoint> history_;
@@ -257,6 +319,11 @@ private:
 
     std::shared_ptr<MainQueue> mainQueue_;
     std::function<Date()> now_;
+    std::function<bool()> vexoMemraInstalled_;
+    VexoSuiteTelemetryBus* suiteBus_;
+    std::function<std::optional<std::vector<DisplayRefreshSnapshot>>()> sampleDisplays_;
+    std::function<void(ChargeControlAction, std::optional<std::int64_t>)> applyChargeDirect_;
+    std::shared_ptr<KesraSampleSource> engine_;
     std::unique_ptr<TelemetryHistoryStore> historyStore_;
     std::unique_ptr<TelemetryBlackboxStore> blackboxStore_;
     std::unique_ptr<FlightRecorderService> flightRecorder_;
@@ -268,10 +335,21 @@ private:
     std::unique_ptr<KesraNotificationService> notificationService_;
     std::unique_ptr<KesraLANPortal> lanServer_;
     std::shared_ptr<MainQueue::WorkItem> saveConfigWorkItem_;
+    /// The value the pending save will write; taken by the save (or by the quit sequence).
+    std::shared_ptr<std::optional<KesraAppConfiguration>> pendingConfigSave_ =
+        std::make_shared<std::optional<KesraAppConfiguration>>();
     std::shared_ptr<MainQueue::WorkItem> toastDismissWorkItem_;
     bool suppressConfigSaveForTransientHUD_ = false;
     /// The user's own HUD settings while an app-aware rule's HUD is shown; what saves write then.
     std::optional<HUDSettings> baselineHUD_;
+    VexoSuiteTelemetryBus::Observation telemetryUpdateObserver_;
+    /// False once the view model is gone; jobs already queued for it check it on the main thread.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::uint64_t pollingGeneration_ = 0;
+    std::shared_ptr<MainQueue::WorkItem> pollingTurnItem_;
+    /// Declared last: destroyed first, so no sample outlives what it reports to.
+    std::function<void(std::function<void()>)> runInBackground_;
+    std::unique_ptr<SerialWorkerThread> samplingThread_;
 };
 
 }  // namespace vexo
