@@ -13,6 +13,7 @@
 
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
 #include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {

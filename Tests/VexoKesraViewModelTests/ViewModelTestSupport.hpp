@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/FakeDistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
 #include "VexoKesraApp/ViewModels/FakeKesraNotificationService.hpp"
-#include "VexoKesraApp/ViewModels/KesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
@@ -55,15 +54,6 @@ public:
     std::mutex lock;
     std::vector<SystemKesraEngine::SampleOptions> requests;
     std::function<SystemKesraSnapshot(const SystemKesraEngine::SampleOptions&)> next;
-};
-
-/// Keeps every line as "level category: message".
-class RecordingLog final : public KesraAppLog {
-public:
-    void log(Level level, std::string_view category, std::string_view message) override {
-        lines.push_back(std::string(levelName(level)) + " " + std::string(category) + ": " + std::string(message));
-    }
-    std::vector<std::string> lines;
 };
 
 /// A view model over temporary folders: its settings, defaults, autostart entry and telemetry
@@ -111,7 +101,7 @@ public:
         };
         environment.makeSampleSource = [this](const HardwareProfile&) { return source; };
         environment.runInBackground = [](std::function<void()> job) { job(); };
-        environment.log = log;
+        environment.logger = logger;
         environment.suiteTelemetryBus = &suiteBus;
         environment.applyChargeDirect = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
             chargeWrites.emplace_back(action, limit);
@@ -136,7 +126,17 @@ public:
     std::shared_ptr<ScriptedSampleSource> source = std::make_shared<ScriptedSampleSource>();
     /// Changes each scripted sample before it is handed out.
     std::function<void(SystemKesraSnapshot&)> shape;
-    std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
+    std::shared_ptr<VexoAppLogger> logger =
+        std::make_shared<VexoAppLogger>("VexoKesra", dir / "logs", 1 << 20, 2, VexoAppLogger::VersionProvider{},
+                                        VexoAppLogger::Environment{});
+    /// The log's lines, oldest first, as "level category: message".
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : logger->recentEntries(1000, VexoLogLevel::debug)) {
+            lines.insert(lines.begin(), std::string(rawValue(entry.level)) + " " + entry.category + ": " + entry.message);
+        }
+        return lines;
+    }
     platform::FakeDistributedNotificationCenter distributedCenter;
     VexoSuiteTelemetryBus suiteBus{dir / "suite", distributedCenter};
     std::vector<std::pair<ChargeControlAction, std::optional<std::int64_t>>> chargeWrites;
