@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "Platform/ChildSignalDefaults.hpp"
+#include "Platform/Support/ChildSignalDefaults.hpp"
 
 extern char** environ;
 

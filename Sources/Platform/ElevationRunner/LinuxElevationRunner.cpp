@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "Platform/ChildSignalDefaults.hpp"
+#include "Platform/Support/ChildSignalDefaults.hpp"
 
 extern char** environ;
 

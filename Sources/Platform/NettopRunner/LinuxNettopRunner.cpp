@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "Platform/ChildSignalDefaults.hpp"
+#include "Platform/Support/ChildSignalDefaults.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 
 extern char** environ;

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "Platform/ChildSignalDefaults.hpp"
+#include "Platform/Support/ChildSignalDefaults.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/System/VexoProcessError.hpp"
 

@@ -1,4 +1,4 @@
-#include "Platform/ChildSignalDefaults.hpp"
+#include "Platform/Support/ChildSignalDefaults.hpp"
 
 #include <signal.h>
 
