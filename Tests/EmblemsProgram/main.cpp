@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QFile>
@@ -19,9 +20,6 @@ using namespace vexo;
 
 namespace {
 
-constexpr int columns = 10;
-constexpr int cell = 150;
-constexpr int glassSide = 96;
 constexpr int flatSide = 40;
 
 /// The emblem on the flat tone, as a light theme would draw it.
@@ -43,6 +41,40 @@ void drawLabel(QPainter& painter, const QRectF& rect, const QString& text, const
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(rect, Qt::AlignCenter, text);
+}
+
+int cellSide(int glassSide) {
+    return glassSide + flatSide + 14;
+}
+
+/// The emblems in a grid on a dark ground: each on white glass (its bitmap spans exactly the
+/// visible square, outlined faintly), beside it on a flat light tone, with its position and id.
+QImage contactSheet(const std::vector<VexoAppIdentity>& identities, int glassSide, int columns, int extraHeight) {
+    const int cell = cellSide(glassSide);
+    const int rows = (static_cast<int>(identities.size()) + columns - 1) / columns;
+    QImage sheet(columns * cell, rows * cell + extraHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient ground(0, 0, sheet.width(), sheet.height());
+    ground.setColorAt(0, QColor(28, 24, 58));
+    ground.setColorAt(1, QColor(12, 34, 52));
+    painter.fillRect(sheet.rect(), ground);
+    for (std::size_t i = 0; i < identities.size(); ++i) {
+        const VexoAppIdentity identity = identities[i];
+        const QPointF origin((static_cast<int>(i) % columns) * cell, (static_cast<int>(i) / columns) * cell);
+        const QRectF glassRect(origin.x() + 6, origin.y() + 6, glassSide, glassSide);
+        painter.setPen(QColor(255, 255, 255, 28));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(glassRect.adjusted(-0.5, -0.5, 0.5, 0.5));
+        painter.drawImage(glassRect, VexoEmblemRenderer::bitmap(identity, glassSide));
+        const QRectF flatRect(glassRect.right() + 4, origin.y() + 6, flatSide, flatSide);
+        painter.fillRect(flatRect, QColor(246, 247, 250));
+        drawFlat(painter, identity, flatRect.topLeft(), flatSide);
+        drawLabel(painter, QRectF(origin.x(), origin.y() + glassSide + 10, cell, 16),
+                  QString::number(position(identity)) + " " + QString::fromLatin1(rawValue(identity).data()),
+                  QColor(255, 255, 255, 210));
+    }
+    return sheet;
 }
 
 bool writeFile(const std::filesystem::path& path, const QByteArray& data) {
@@ -70,37 +102,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    const int markRowHeight = 170;
     std::error_code error;
     std::filesystem::create_directories(out, error);
 
     const auto identities = allCases<VexoAppIdentity>();
-    const int rows = (static_cast<int>(identities.size()) + columns - 1) / columns;
-    const int markRowHeight = 170;
-    QImage sheet(columns * cell, rows * cell + markRowHeight, QImage::Format_ARGB32_Premultiplied);
+    const std::vector<VexoAppIdentity> everything(identities.begin(), identities.end());
+    QImage sheet = contactSheet(everything, 96, 10, markRowHeight);
     QPainter painter(&sheet);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient ground(0, 0, sheet.width(), sheet.height());
-    ground.setColorAt(0, QColor(28, 24, 58));
-    ground.setColorAt(1, QColor(12, 34, 52));
-    painter.fillRect(sheet.rect(), ground);
-
-    for (std::size_t i = 0; i < identities.size(); ++i) {
-        const VexoAppIdentity identity = identities[i];
-        const QPointF origin((static_cast<int>(i) % columns) * cell, (static_cast<int>(i) / columns) * cell);
-        const QRectF glassRect(origin.x() + 8, origin.y() + 6, glassSide, glassSide);
-        // The bitmap spans exactly the visible square of the design space.
-        painter.setPen(QColor(255, 255, 255, 28));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(glassRect.adjusted(-0.5, -0.5, 0.5, 0.5));
-        painter.drawImage(glassRect, VexoEmblemRenderer::bitmap(identity, glassSide));
-        const QRectF flatRect(origin.x() + 8 + glassSide + 4, origin.y() + 6, flatSide, flatSide);
-        painter.fillRect(flatRect, QColor(246, 247, 250));
-        drawFlat(painter, identity, flatRect.topLeft(), flatSide);
-        drawLabel(painter, QRectF(origin.x(), origin.y() + glassSide + 10, cell, 16),
-                  QString::number(position(identity)) + " " + QString::fromLatin1(rawValue(identity).data()),
-                  QColor(255, 255, 255, 210));
-    }
-
+    const int rows = (static_cast<int>(everything.size()) + 9) / 10;
+    const int cell = cellSide(96);
     const struct {
         const char* name;
         VexoBrandMarkStyle style;
@@ -124,6 +136,18 @@ int main(int argc, char** argv) {
     }
 
     if (all) {
+        // Larger sheets per artwork group, to look at the details.
+        const struct {
+            const char* name;
+            int first, last;
+        } groups[] = {{"productivity", 0, 26}, {"media", 27, 42}, {"systemnet", 43, 75}};
+        for (const auto& group : groups) {
+            const std::vector<VexoAppIdentity> members(everything.begin() + group.first,
+                                                       everything.begin() + group.last + 1);
+            const QString path =
+                QString::fromStdString((out / (std::string("emblems-") + group.name + ".png")).string());
+            if (!contactSheet(members, 200, 6, 0).save(path)) return 1;
+        }
         for (auto identity : identities) {
             const std::string name = std::string(rawValue(identity)) + ".png";
             if (!writeFile(out / name, VexoEmblemRenderer::pngData(identity, 256))) return 1;

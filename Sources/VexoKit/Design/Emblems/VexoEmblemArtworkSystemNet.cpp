@@ -147,7 +147,8 @@ const std::vector<VexoEmblemDrawing>& drawings() {
           P::rect(41, 36, 18, 18, 3, I::cutout, 1), P::circle(50, 45, 4, I::accent)}},
         // Handset before a device.
         {Id::vexoDial, nullptr,
-         {P::rect(40, 20, 38, 58, 8, I::mid), P::figure("M 26 30 C 22 48 30 64 46 74", I::primary).stroked(10).withHalo(),
+         {P::rect(40, 20, 38, 58, 8, I::mid), P::figure("M 27 30 C 23 48 31 64 46 73", I::primary).stroked(8).withHalo(),
+          P::rect(20, 24, 14, 10, 4, I::primary).withHalo(), P::rect(41, 68, 12, 11, 4, I::primary).withHalo(),
           P::rect(52, 26, 16, 3.5, 1.75, I::cutout, 0.75), P::circle(60, 46, 8, I::cutout, 1).stroked(3),
           P::circle(60, 46, 3, I::accent)}},
         // Life ring with four bands.
