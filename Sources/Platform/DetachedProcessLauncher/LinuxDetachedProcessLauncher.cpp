@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include "Platform/Support/ChildSignalDefaults.hpp"
+
 extern char** environ;
 
 namespace vexo::platform {
@@ -26,13 +28,7 @@ bool LinuxDetachedProcessLauncher::launch(const std::string& path, const std::ve
     ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 #endif
     ::posix_spawnattr_init(&attributes);
-    ::posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                                               (newSession_ ? POSIX_SPAWN_SETSID : 0)));
-    sigset_t signals;
-    ::sigemptyset(&signals);
-    ::posix_spawnattr_setsigmask(&attributes, &signals);
-    for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) ::sigaddset(&signals, signal);
-    ::posix_spawnattr_setsigdefault(&attributes, &signals);
+    ChildSignalDefaults::apply(attributes, static_cast<short>(newSession_ ? POSIX_SPAWN_SETSID : 0));
 
     std::vector<std::string> argStrings;
     argStrings.reserve(arguments.size() + 1);

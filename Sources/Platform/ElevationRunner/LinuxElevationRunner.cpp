@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "Platform/Support/ChildSignalDefaults.hpp"
+
 extern char** environ;
 
 namespace vexo::platform {
@@ -90,12 +92,7 @@ ElevationRunner::Outcome LinuxElevationRunner::run(const std::string& toolPath,
     ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 #endif
     ::posix_spawnattr_init(&attributes);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    sigset_t signals;
-    ::sigemptyset(&signals);
-    ::posix_spawnattr_setsigmask(&attributes, &signals);
-    for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) ::sigaddset(&signals, signal);
-    ::posix_spawnattr_setsigdefault(&attributes, &signals);
+    ChildSignalDefaults::apply(attributes);
 
     std::vector<std::string> argStrings = argumentVector(toolPath, arguments);
     std::vector<char*> argv;

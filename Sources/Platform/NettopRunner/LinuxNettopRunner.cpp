@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "Platform/Support/ChildSignalDefaults.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 
 extern char** environ;
@@ -73,13 +74,8 @@ std::optional<std::string> LinuxNettopRunner::runOneShot() {
     ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 #endif
     ::posix_spawnattr_init(&attributes);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    ChildSignalDefaults::apply(attributes, POSIX_SPAWN_SETPGROUP);
     ::posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t signals;
-    ::sigemptyset(&signals);
-    ::posix_spawnattr_setsigmask(&attributes, &signals);
-    for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) ::sigaddset(&signals, signal);
-    ::posix_spawnattr_setsigdefault(&attributes, &signals);
 
     std::vector<std::string> argStrings;
     argStrings.reserve(arguments().size() + 1);

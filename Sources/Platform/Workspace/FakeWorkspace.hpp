@@ -7,8 +7,8 @@
 
 namespace vexo::platform {
 
-/// Scripted workspace for tests: lists `running`, records activations and open requests, and
-/// answers open requests with `openSucceeds`.
+/// Scripted workspace for tests: lists `running`, records activations, open requests and file
+/// manager requests, and answers open requests with `openSucceeds`.
 class FakeWorkspace : public Workspace {
 public:
     std::vector<RunningApplication> runningApplications() const override { return running; }
@@ -18,10 +18,17 @@ public:
         return openSucceeds;
     }
 
+    void activateFileViewerSelecting(const std::vector<std::filesystem::path>& files) override {
+        selected.push_back(files);
+    }
+    void openFolder(const std::filesystem::path& folder) override { openedFolders.push_back(folder); }
+
     std::vector<RunningApplication> running;
     bool openSucceeds = true;
     std::vector<RunningApplication> activated;
     std::vector<std::filesystem::path> opened;
+    std::vector<std::vector<std::filesystem::path>> selected;
+    std::vector<std::filesystem::path> openedFolders;
 };
 
 }  // namespace vexo::platform

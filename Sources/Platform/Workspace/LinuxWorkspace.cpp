@@ -2,8 +2,16 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+
+#if VEXO_HAVE_SDBUS
+#include <sdbus-c++/sdbus-c++.h>
+
+#include <memory>
+#endif
 
 #include "Platform/DetachedProcessLauncher/LinuxDetachedProcessLauncher.hpp"
 
@@ -38,8 +46,9 @@ char processState(const std::string& stat) {
 
 }  // namespace
 
-LinuxWorkspace::LinuxWorkspace(SysRoot root, unsigned user, DetachedProcessLauncher* launcher)
-    : root_(std::move(root)), user_(user), launcher_(launcher) {
+LinuxWorkspace::LinuxWorkspace(SysRoot root, unsigned user, DetachedProcessLauncher* launcher,
+                               std::optional<std::string> sessionBusAddress)
+    : root_(std::move(root)), user_(user), launcher_(launcher), sessionBusAddress_(std::move(sessionBusAddress)) {
     static LinuxDetachedProcessLauncher applications(true);
     if (launcher_ == nullptr) launcher_ = &applications;
 }
@@ -86,6 +95,56 @@ std::filesystem::path LinuxWorkspace::bundleExecutable(const std::filesystem::pa
 
 bool LinuxWorkspace::openApplication(const std::filesystem::path& bundle) {
     return launcher_->launch(bundleExecutable(bundle).string(), {});
+}
+
+void LinuxWorkspace::activateFileViewerSelecting(const std::vector<std::filesystem::path>& files) {
+    callFileManager("ShowItems", files);
+}
+
+void LinuxWorkspace::openFolder(const std::filesystem::path& folder) {
+    callFileManager("ShowFolders", {folder});
+}
+
+std::string LinuxWorkspace::fileURI(const std::filesystem::path& path) {
+    std::string uri = "file://";
+    for (const char c : std::filesystem::absolute(path).lexically_normal().string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            uri.push_back(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+void LinuxWorkspace::callFileManager(const char* method, const std::vector<std::filesystem::path>& paths) const {
+#if VEXO_HAVE_SDBUS
+    std::vector<std::string> uris;
+    uris.reserve(paths.size());
+    for (const auto& path : paths) uris.push_back(fileURI(path));
+    try {
+        const std::unique_ptr<sdbus::IConnection> connection =
+            sessionBusAddress_ ? sdbus::createSessionBusConnectionWithAddress(*sessionBusAddress_)
+                               : sdbus::createSessionBusConnection();
+        const auto proxy =
+            sdbus::createProxy(*connection, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1");
+        proxy->callMethod(method)
+            .onInterface("org.freedesktop.FileManager1")
+            .withArguments(uris, std::string())
+            .dontExpectReply();
+    } catch (...) {
+        // No session bus or no file manager: nothing to show.
+    }
+#else
+    (void)method;
+    (void)paths;
+    (void)sessionBusAddress_;
+#endif
 }
 
 }  // namespace vexo::platform

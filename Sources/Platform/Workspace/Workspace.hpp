@@ -7,8 +7,8 @@
 
 namespace vexo::platform {
 
-/// The user's running applications and the starting of installed ones: what the suite's
-/// catalogue asks of the desktop workspace.
+/// The user's running applications, the starting of installed ones and the file manager: what
+/// the suite's catalogue and the runtime log ask of the desktop workspace.
 class Workspace {
 public:
     /// One running application as the workspace lists it. Either name may be unknown.
@@ -28,6 +28,10 @@ public:
     /// Starts the application bundle at `bundle` without waiting for it. False when it could not
     /// even be started; a failure after the start is not observed.
     virtual bool openApplication(const std::filesystem::path& bundle) = 0;
+    /// Shows `files` selected in the file manager. The outcome is not observed.
+    virtual void activateFileViewerSelecting(const std::vector<std::filesystem::path>& files) = 0;
+    /// Opens `folder` in the file manager. The outcome is not observed.
+    virtual void openFolder(const std::filesystem::path& folder) = 0;
 };
 
 }  // namespace vexo::platform

@@ -1,14 +1,11 @@
 #include "VexoKesraCore/Services/FanControlService.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <system_error>
 
 #include "VexoKesraCore/Readers/ReaderText.hpp"
+#include "VexoKit/System/VexoBinaryLocator.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 
 namespace vexo {
@@ -21,11 +18,9 @@ std::string fanKey(int index, const char* suffix) {
 }  // namespace
 
 std::optional<std::filesystem::path> FanControlService::locateCLIHelper() {
-    std::array<char, 4096> buffer{};
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0) return std::nullopt;
-    const std::filesystem::path executable(std::string(buffer.data(), static_cast<std::size_t>(length)));
-    return locateCLIHelper(executable.parent_path());
+    const auto directory = VexoBinaryLocator::programDirectory();
+    if (!directory) return std::nullopt;
+    return locateCLIHelper(*directory);
 }
 
 std::optional<std::filesystem::path> FanControlService::locateCLIHelper(
@@ -37,9 +32,7 @@ std::optional<std::filesystem::path> FanControlService::locateCLIHelper(
 }
 
 bool FanControlService::isExecutableFile(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    return ::access(path.c_str(), X_OK) == 0;
+    return VexoBinaryLocator::isExecutableFile(path);
 }
 
 int FanControlService::applyDirect(std::optional<double> percent, SMCClient& smc) {

@@ -1,0 +1,7 @@
+#include "VexoKit/System/MainQueue.hpp"
+
+namespace vexo {
+
+MainQueue::~MainQueue() = default;
+
+}  // namespace vexo

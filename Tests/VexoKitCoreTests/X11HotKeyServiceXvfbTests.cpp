@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "VexoKit/System/ManualMainQueue.hpp"
+#include "VexoKit/System/VexoGlobalHotkeyManager.hpp"
+#include "VexoKit/System/VexoProcessRunner.hpp"
+#include "VexoKit/System/X11HotKeyService.hpp"
+
+extern char** environ;
+
+namespace vexo {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::X11HotKeyService;
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+
+/// A private X server on the first free display, local connections only.
+class XvfbServer {
+public:
+    XvfbServer() {
+        if (::access(kXvfb, X_OK) != 0) return;
+        std::array<int, 2> ends{-1, -1};
+        if (::pipe2(ends.data(), O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_adddup2(&actions, ends[1], 3);  // the server writes its display number here
+        std::vector<std::string> args{kXvfb, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "320x240x24"};
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const int spawned = ::posix_spawn(&pid_, kXvfb, &actions, nullptr, argv.data(), environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        if (spawned != 0) {
+            pid_ = -1;
+            ::close(ends[0]);
+            return;
+        }
+        // The server writes its display number and a line break once it accepts clients.
+        std::array<char, 32> number{};
+        std::size_t length = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline && length < number.size()) {
+            pollfd item{ends[0], POLLIN, 0};
+            if (::poll(&item, 1, 100) <= 0) continue;
+            if (::read(ends[0], &number[length], 1) != 1) break;
+            if (number[length] == '\n') {
+                display_ = ":" + std::string(number.data(), length);
+                break;
+            }
+            ++length;
+        }
+        ::close(ends[0]);
+    }
+    ~XvfbServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    const std::optional<std::string>& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<std::string> display_;
+};
+
+constexpr VexoHotkeyDescriptor kOptionCommandH{4, VexoHotkeyDescriptor::cmdOptionFlag};
+
+TEST(X11HotKeyServiceUnderXvfb, OptionCommandHRunsActionOneOnTheMainQueue) {
+    if (::access(kXdotool, X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+    XvfbServer server;
+    if (!server.display()) GTEST_SKIP() << "Xvfb is not available";
+    const std::string display = *server.display();
+    const auto xdotool = [&](const std::vector<std::string>& arguments) {
+        const auto result = VexoProcessRunner::run(kXdotool, arguments, std::nullopt,
+                                                   VexoProcessRunner::Environment{{"DISPLAY", display}}, false, nullptr, {});
+        ASSERT_EQ(result.exitCode, 0) << result.stderrString();
+    };
+    const auto press = [&](const std::vector<std::string>& keys) {
+        std::vector<std::string> arguments{"key"};
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        xdotool(arguments);
+    };
+
+    auto queue = std::make_shared<ManualMainQueue>();
+    auto service = std::make_shared<X11HotKeyService>(display);
+    ASSERT_TRUE(service->isConnected());
+    VexoGlobalHotkeyManager manager(queue, service);
+    std::vector<std::thread::id> ran;
+    ASSERT_EQ(manager.registerHotkey(kOptionCommandH, [&] { ran.push_back(std::this_thread::get_id()); }), 1u);
+
+    // Command is Control here and Option is Alt.
+    press({"ctrl+alt+h"});
+    ASSERT_TRUE(queue->waitForJob(5s));
+    EXPECT_EQ(queue->drain(), 1u);
+    EXPECT_EQ(ran, std::vector<std::thread::id>{std::this_thread::get_id()});
+
+    // The lock keys don't disable the combination.
+    for (const char* lock : {"Caps_Lock", "Num_Lock"}) {
+        SCOPED_TRACE(lock);
+        press({lock, "ctrl+alt+h", lock});
+        ASSERT_TRUE(queue->waitForJob(5s));
+        queue->drain();
+    }
+    EXPECT_EQ(ran.size(), 3u);
+
+    // Holding the combination down is one press, however long the server repeats the key; two
+    // quick presses are two.
+    xdotool({"keydown", "ctrl+alt+h", "sleep", "1.5", "keyup", "ctrl+alt+h"});
+    ASSERT_TRUE(queue->waitForJob(5s));
+    EXPECT_EQ(queue->drain(), 1u);
+    press({"ctrl+alt+h", "ctrl+alt+h"});
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (queue->pendingCount() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(queue->drain(), 2u);
+    EXPECT_EQ(ran.size(), 6u);
+
+    // Other combinations don't fire it.
+    press({"alt+h", "ctrl+h", "ctrl+alt+shift+h", "ctrl+alt+l"});
+    EXPECT_FALSE(queue->waitForJob(300ms));
+
+    // Another program can't take the same keys while they are held.
+    auto otherQueue = std::make_shared<ManualMainQueue>();
+    VexoGlobalHotkeyManager other(otherQueue, std::make_shared<X11HotKeyService>(display));
+    EXPECT_EQ(other.registerHotkey(kOptionCommandH, [] {}), std::nullopt);
+
+    manager.unregister(1);
+    press({"ctrl+alt+h"});
+    EXPECT_FALSE(queue->waitForJob(300ms));
+    EXPECT_EQ(other.registerHotkey(kOptionCommandH, [] {}), 2u);
+    EXPECT_EQ(ran.size(), 6u);
+}
+
+}  // namespace
+}  // namespace vexo
