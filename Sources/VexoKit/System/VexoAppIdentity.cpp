@@ -1,7 +1,5 @@
 #include "VexoKit/System/VexoAppIdentity.hpp"
 
-#include <errno.h>
-
 #include <array>
 #include <utility>
 
@@ -56,13 +54,6 @@ std::optional<VexoAppIdentity> resolveAppIdentity(std::string_view name) {
         if (key == alias) return identity;
     }
     return enumFromRaw<VexoAppIdentity>(key);
-}
-
-VexoAppProcessNames VexoAppProcessNames::running() {
-    return {.bundleIdentifier = std::nullopt,
-            .displayName = std::nullopt,
-            .bundleName = std::nullopt,
-            .processName = program_invocation_short_name != nullptr ? program_invocation_short_name : ""};
 }
 
 std::optional<VexoAppIdentity> currentAppIdentity(const VexoAppProcessNames& names) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "VexoKit/System/VexoAppProcessNames.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 
 namespace vexo {
@@ -69,17 +70,6 @@ constexpr int position(VexoAppIdentity identity) {
 /// the last non-empty "."-component, Unicode lower-cased, keeping only letters, marks and digits,
 /// compared with the alias ids and then with the raw ids.
 std::optional<VexoAppIdentity> resolveAppIdentity(std::string_view name);
-
-/// What the running program knows of itself, in the order the identity is looked up.
-struct VexoAppProcessNames {
-    std::optional<std::string> bundleIdentifier;
-    std::optional<std::string> displayName;
-    std::optional<std::string> bundleName;
-    std::string processName;
-
-    /// This process: no bundle on Linux, the executable's short name as the process name.
-    static VexoAppProcessNames running();
-};
 
 /// The first of the names that resolves; none when nothing does.
 std::optional<VexoAppIdentity> currentAppIdentity(const VexoAppProcessNames& names);
