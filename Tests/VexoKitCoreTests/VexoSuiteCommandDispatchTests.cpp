@@ -14,6 +14,7 @@
 #include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
 #include "Platform/Workspace/FakeWorkspace.hpp"
 #include "SuiteToolFixture.hpp"
+#include "VexoKit/System/ManualMainQueue.hpp"
 #include "VexoKit/System/VexoSuiteCLIBridge.hpp"
 #include "VexoKit/System/VexoSuiteCommandBus.hpp"
 
@@ -327,30 +328,9 @@ TEST_F(VexoSuiteCommandDispatchTest, ACommandSentOverTheSessionBusReachesTheList
     EXPECT_FALSE(fs::exists(receiver.pendingFile(App::vexoKesra)));
 }
 
-/// A main thread stand-in: work waits in a queue until the test runs it.
-struct ManualMainQueue {
-    std::mutex mutex;
-    std::vector<std::function<void()>> work;
-    VexoSuiteCommandBus::MainThread mainThread() {
-        return [this](std::function<void()> job) {
-            const std::lock_guard lock(mutex);
-            work.push_back(std::move(job));
-        };
-    }
-    std::size_t drain() {
-        std::vector<std::function<void()>> jobs;
-        {
-            const std::lock_guard lock(mutex);
-            jobs.swap(work);
-        }
-        for (auto& job : jobs) job();
-        return jobs.size();
-    }
-};
-
 TEST_F(VexoSuiteCommandDispatchTest, ResultsAndReceivedCommandsArriveOnTheMainThread) {
-    ManualMainQueue main;
-    VexoSuiteCommandBus mainBus(base.path(), center, workspace, main.mainThread());
+    const auto queue = std::make_shared<ManualMainQueue>();
+    VexoSuiteCommandBus mainBus(base.path(), center, workspace, queue);
     setRunning(App::vexoHalt);
 
     std::optional<VexoSuiteCommandResult> result;
@@ -358,7 +338,7 @@ TEST_F(VexoSuiteCommandDispatchTest, ResultsAndReceivedCommandsArriveOnTheMainTh
                     false, false, {}, 45, [&](const VexoSuiteCommandResult& r) { result = r; });
     EXPECT_FALSE(result);
     EXPECT_EQ(pending(App::vexoHalt), std::nullopt);  // the whole window path waits for the main thread
-    EXPECT_EQ(main.drain(), 1u);
+    EXPECT_EQ(queue->drain(), 1u);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->succeeded);
     EXPECT_TRUE(pending(App::vexoHalt));
@@ -368,19 +348,19 @@ TEST_F(VexoSuiteCommandDispatchTest, ResultsAndReceivedCommandsArriveOnTheMainTh
     ASSERT_TRUE(mainBus.enqueue(commandForKesra(0s)));
     mainBus.postWakeUp(App::vexoKesra);
     EXPECT_EQ(received.count(), 0u);
-    EXPECT_EQ(main.drain(), 1u);
+    EXPECT_EQ(queue->drain(), 1u);
     EXPECT_EQ(received.count(), 1u);
 
     int changes = 0;
     auto observation = mainBus.observeDataChanged(App::vexoHalt, [&] { ++changes; });
     VexoSuiteCLIBridge::postDataChanged(App::vexoHalt, center);
     EXPECT_EQ(changes, 0);
-    main.drain();
+    queue->drain();
     EXPECT_EQ(changes, 1);
 
     // The first look of the listener, 0.35 s after its start, is queued like the rest.
     std::this_thread::sleep_for(600ms);
-    EXPECT_EQ(main.drain(), 1u);
+    EXPECT_EQ(queue->drain(), 1u);
 }
 
 }  // namespace

@@ -32,10 +32,10 @@ struct ListenerState {
 
 VexoSuiteCommandBus::VexoSuiteCommandBus(std::optional<std::filesystem::path> baseDirectory,
                                          platform::DistributedNotificationCenter& notifications,
-                                         platform::Workspace& workspace, MainThread mainThread)
+                                         platform::Workspace& workspace, std::shared_ptr<MainQueue> mainQueue)
     : state_(std::make_shared<const State>(
           State{(baseDirectory ? *baseDirectory : AppDirectories::suiteTelemetryDirectory()) / "Commands",
-                notifications, workspace, std::move(mainThread)})) {}
+                notifications, workspace, std::move(mainQueue)})) {}
 
 VexoSuiteCommandBus& VexoSuiteCommandBus::shared() {
     static VexoSuiteCommandBus bus;
@@ -145,8 +145,8 @@ std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::State::consume(Vexo
 }
 
 void VexoSuiteCommandBus::State::onMainThread(std::function<void()> work) const {
-    if (mainThread) {
-        mainThread(std::move(work));
+    if (mainQueue) {
+        mainQueue->post(std::move(work));
     } else {
         work();
     }
@@ -300,9 +300,9 @@ VexoSuiteCommandBus::Observation VexoSuiteCommandBus::observeDataChanged(VexoSui
                                                                          std::function<void()> handler) const {
     return state_->notifications.addObserver(
         VexoSuiteCLIBridge::dataChangedNotificationName(app),
-        [mainThread = state_->mainThread, handler = std::move(handler)](const std::string&, const std::string&) {
-            if (mainThread) {
-                mainThread(handler);
+        [mainQueue = state_->mainQueue, handler = std::move(handler)](const std::string&, const std::string&) {
+            if (mainQueue) {
+                mainQueue->post(handler);
             } else {
                 handler();
             }

@@ -12,6 +12,7 @@
 
 #include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
 #include "Platform/Workspace/LinuxWorkspace.hpp"
+#include "VexoKit/System/MainQueue.hpp"
 #include "VexoKit/System/VexoSuiteCommandEnvelope.hpp"
 #include "VexoKit/System/VexoSuiteCommandResult.hpp"
 
@@ -29,8 +30,6 @@ namespace vexo {
 /// receiving side.
 class VexoSuiteCommandBus {
 public:
-    /// Hands a call to the main thread.
-    using MainThread = std::function<void(std::function<void()>)>;
     using Observation = platform::DistributedNotificationCenter::Observation;
     using Completion = std::function<void(const VexoSuiteCommandResult&)>;
     using Handler = std::function<void(const VexoSuiteCommandEnvelope&)>;
@@ -43,13 +42,13 @@ public:
     /// Commands in `<baseDirectory>/Commands`; without a base directory in the suite's folder
     /// `<Application Support>/Morvane/SuiteTelemetry/Commands`. Nothing is created here. Running
     /// and launching targets goes through `workspace`; received commands, data-changed handlers,
-    /// execution results and the window path run through `mainThread` (none: at once, on the
-    /// thread at hand).
+    /// execution results and the window path run on `mainQueue` (none: at once, on the thread
+    /// at hand).
     explicit VexoSuiteCommandBus(std::optional<std::filesystem::path> baseDirectory = std::nullopt,
                                  platform::DistributedNotificationCenter& notifications =
                                      platform::LinuxDistributedNotificationCenter::session(),
                                  platform::Workspace& workspace = platform::LinuxWorkspace::shared(),
-                                 MainThread mainThread = {});
+                                 std::shared_ptr<MainQueue> mainQueue = nullptr);
     VexoSuiteCommandBus(const VexoSuiteCommandBus&) = delete;
     VexoSuiteCommandBus& operator=(const VexoSuiteCommandBus&) = delete;
 
@@ -115,7 +114,7 @@ private:
         std::filesystem::path commandsDirectory;
         platform::DistributedNotificationCenter& notifications;
         platform::Workspace& workspace;
-        MainThread mainThread;
+        std::shared_ptr<MainQueue> mainQueue;
 
         std::filesystem::path pendingFile(VexoSuiteApp app) const;
         bool enqueue(const VexoSuiteCommandEnvelope& envelope) const;
