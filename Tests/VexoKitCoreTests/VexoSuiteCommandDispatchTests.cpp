@@ -284,6 +284,22 @@ TEST_F(VexoSuiteCommandDispatchTest, AListenerPicksUpAnEarlierCommandAfterAThird
     EXPECT_TRUE(fs::exists(bus.pendingFile(App::vexoKesra)));
 }
 
+TEST_F(VexoSuiteCommandDispatchTest, AHandlerMayEndItsOwnListener) {
+    Received received;
+    VexoSuiteCommandBus::Observation listening;
+    listening = bus.startListening(App::vexoKesra, [&](const VexoSuiteCommandEnvelope& envelope) {
+        received.handler()(envelope);
+        listening.cancel();
+    });
+    ASSERT_TRUE(bus.enqueue(commandForKesra(0s)));
+    bus.postWakeUp(App::vexoKesra);
+    ASSERT_TRUE(bus.enqueue(commandForKesra(0s)));
+    bus.postWakeUp(App::vexoKesra);
+    std::this_thread::sleep_for(500ms);  // past the first look
+    EXPECT_EQ(received.count(), 1u);
+    EXPECT_TRUE(fs::exists(bus.pendingFile(App::vexoKesra)));
+}
+
 TEST_F(VexoSuiteCommandDispatchTest, AListenerDiscardsAStaleCommand) {
     ASSERT_TRUE(bus.enqueue(commandForKesra(30s)));
     Received received;

@@ -25,7 +25,18 @@ namespace {
 struct ListenerState {
     std::recursive_mutex mutex;
     bool cancelled = false;
+    /// The thread inside the handler, if any.
+    std::thread::id delivering;
     VexoSuiteCommandBus::Handler handler;
+
+    void deliver(const VexoSuiteCommandEnvelope& envelope) {
+        delivering = std::this_thread::get_id();
+        struct Done {
+            ListenerState& state;
+            ~Done() { state.delivering = {}; }
+        } done{*this};
+        handler(envelope);
+    }
 };
 
 }  // namespace
@@ -270,7 +281,7 @@ VexoSuiteCommandBus::Observation VexoSuiteCommandBus::startListening(VexoSuiteAp
             const std::lock_guard lock(listener->mutex);
             if (listener->cancelled) return;
             if (auto envelope = current->consume(app, std::chrono::system_clock::now(), pendingCommandMaxAgeSeconds)) {
-                listener->handler(*envelope);
+                listener->deliver(*envelope);
             }
         });
     };
@@ -290,9 +301,20 @@ VexoSuiteCommandBus::Observation VexoSuiteCommandBus::startListening(VexoSuiteAp
     });
 
     return Observation([wakeUps, listener] {
-        wakeUps->cancel();
-        const std::lock_guard lock(listener->mutex);
-        listener->cancelled = true;
+        bool fromHandler = false;
+        {
+            // Waits for a delivery under way on another thread; none follows.
+            const std::lock_guard lock(listener->mutex);
+            listener->cancelled = true;
+            fromHandler = listener->delivering == std::this_thread::get_id();
+        }
+        if (fromHandler) {
+            // The wake-up observer's thread may be waiting for this listener's lock, which this
+            // handler holds: end the observation once the handler has returned.
+            inBackground([wakeUps] { wakeUps->cancel(); });
+        } else {
+            wakeUps->cancel();
+        }
     });
 }
 
