@@ -67,4 +67,6 @@ std::string UnicodeText::lowercased(std::string_view text) {
     return result;
 }
 
+bool UnicodeText::equalsIgnoringCase(std::string_view a, std::string_view b) { return lowercased(a) == lowercased(b); }
+
 }  // namespace vexo

@@ -13,6 +13,8 @@ struct UnicodeText {
     /// `text` in lower case with the full Unicode case mapping of no particular language
     /// (ICU's root locale); ill-formed bytes become U+FFFD.
     static std::string lowercased(std::string_view text);
+    /// Equal once both are lowercased.
+    static bool equalsIgnoringCase(std::string_view a, std::string_view b);
 };
 
 }  // namespace vexo
