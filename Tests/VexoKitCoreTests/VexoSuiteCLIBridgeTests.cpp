@@ -26,8 +26,14 @@ using OptionalText = std::optional<std::string>;
 
 VexoSuiteCommandEnvelope envelope(Kind kind, std::optional<std::int32_t> pid = std::nullopt, OptionalText name = {},
                                   OptionalText payload = {}) {
-    return {UUID::random(), std::chrono::system_clock::now(), VexoSuiteApp::vexoKesra, owningApp(kind), kind, pid,
-            std::move(name), std::move(payload)};
+    return {UUID::random(),
+            std::chrono::system_clock::now(),
+            VexoSuiteApp::vexoKesra,
+            owningApp(kind),
+            kind,
+            pid,
+            std::move(name),
+            std::move(payload)};
 }
 
 TEST(VexoSuiteCLIBridge, MapsThisProductsKindsToTheirToolArguments) {
@@ -97,7 +103,8 @@ TEST(VexoSuiteCLIBridge, OtherSiblingsShapesWithoutTheirValue) {
         {Kind::snapCaptureWindow, std::nullopt, std::nullopt, Strings{"capture", "--screen"}},
         {Kind::rouseKeepAwake, std::nullopt, "Enabled", Strings{"awake", "on", "--json"}},
         {Kind::meloTogglePlayback, std::nullopt, std::nullopt, Strings{"playback", "toggle"}},
-        {Kind::seekFindFiles, std::nullopt, "~/Documents :: report", Strings{"find", "~/Documents", "report", "--json"}},
+        {Kind::seekFindFiles, std::nullopt, "~/Documents :: report",
+         Strings{"find", "~/Documents", "report", "--json"}},
         {Kind::seekFindFiles, std::nullopt, "report", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -109,9 +116,9 @@ TEST(VexoSuiteCLIBridge, OtherSiblingsShapesWithoutTheirValue) {
 
 TEST(VexoSuiteCLIBridge, NormalizesToggleActions) {
     const std::vector<std::pair<OptionalText, const char*>> cases{
-        {"on", "on"},      {"EnAbLeD", "on"},   {"TRUE", "on"},    {"1", "on"},     {"enable", "on"},
-        {"Off", "off"},    {"disable", "off"},  {"DISABLED", "off"}, {"false", "off"}, {"0", "off"},
-        {"yes", "toggle"}, {"", "toggle"},      {std::nullopt, "toggle"},
+        {"on", "on"},      {"EnAbLeD", "on"},  {"TRUE", "on"},           {"1", "on"},      {"enable", "on"},
+        {"Off", "off"},    {"disable", "off"}, {"DISABLED", "off"},      {"false", "off"}, {"0", "off"},
+        {"yes", "toggle"}, {"", "toggle"},     {std::nullopt, "toggle"},
     };
     for (const auto& [payload, expected] : cases) {
         EXPECT_EQ(VexoSuiteCLIBridge::normalizeToggleAction(payload), expected) << payload.value_or("(none)");
@@ -129,10 +136,12 @@ TEST(VexoSuiteCLIBridge, ParsesAPathAndAQuery) {
         {R"({"file": " /data/app.db ", "query": " SELECT 1 "})", std::nullopt, std::pair("/data/app.db", "SELECT 1")},
         {R"({"path": "/a.db", "file": "/b.db", "sql": "q1", "query": "q2"})", std::nullopt, std::pair("/a.db", "q1")},
         // "path" is a string, so "file" is not consulted even though "path" is blank.
-        {R"({"path": " ", "file": "/b.db", "sql": "q"})", "Name", std::pair("Name", R"({"path": " ", "file": "/b.db", "sql": "q"})")},
+        {R"({"path": " ", "file": "/b.db", "sql": "q"})", "Name",
+         std::pair("Name", R"({"path": " ", "file": "/b.db", "sql": "q"})")},
         {R"({"file": 7, "query": "q"})", std::nullopt, std::nullopt},
         {R"({broken :: json)", std::nullopt, std::pair("{broken", "json")},
-        {"  /data/app.db  ::  SELECT a::text FROM t ", std::nullopt, std::pair("/data/app.db", "SELECT a::text FROM t")},
+        {"  /data/app.db  ::  SELECT a::text FROM t ", std::nullopt,
+         std::pair("/data/app.db", "SELECT a::text FROM t")},
         {" :: SELECT 1", "notes.db", std::pair("notes.db", " :: SELECT 1")},
         {"SELECT 1", "notes.db", std::pair("notes.db", "SELECT 1")},
         {"SELECT 1", std::nullopt, std::nullopt},
@@ -226,8 +235,8 @@ TEST_F(VexoSuiteCLIBridgeToolTest, FindsTheToolInSearchOrder) {
 
 TEST_F(VexoSuiteCLIBridgeToolTest, RunsTheMappedToolWithAnArgumentVector) {
     installTool("vexohalt-cli", R"(echo '  {"summary": "Ended 4 processes"}  '; echo ' careful ' >&2)");
-    const auto result =
-        VexoSuiteCLIBridge::runCLI(envelope(Kind::haltProcessTree, std::nullopt, "Web Content; rm -rf ~ $(id)"), {}, 45);
+    const auto result = VexoSuiteCLIBridge::runCLI(
+        envelope(Kind::haltProcessTree, std::nullopt, "Web Content; rm -rf ~ $(id)"), {}, 45);
     ASSERT_TRUE(result);
     EXPECT_EQ(recordedArguments(), (Strings{"kill-tree", "Web Content; rm -rf ~ $(id)", "--json"}));
     EXPECT_EQ(*result, (VexoSuiteCommandResult{true, 0, R"({"summary": "Ended 4 processes"})", "careful",
@@ -268,8 +277,9 @@ TEST_F(VexoSuiteCLIBridgeToolTest, TheWatchdogEndsAToolAfterAtLeastOneSecond) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(950));
     EXPECT_LT(elapsed, std::chrono::seconds(10));
-    EXPECT_EQ(result, (VexoSuiteCommandResult{false, -1, "", "Operation cancelled.",
-                                              VexoSuiteCommandTransport::cli("vexomemra-cli"), "Operation cancelled."}));
+    EXPECT_EQ(result,
+              (VexoSuiteCommandResult{false, -1, "", "Operation cancelled.",
+                                      VexoSuiteCommandTransport::cli("vexomemra-cli"), "Operation cancelled."}));
 
     // A quick tool is not waited for beyond its own run.
     installTool("vexomemra-cli", "echo ok");

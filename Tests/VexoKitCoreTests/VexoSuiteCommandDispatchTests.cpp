@@ -39,17 +39,21 @@ TEST(VexoSuiteCommandResult, TheBusesResultsInEnglishAndTurkish) {
         const char* turkishSummary;
     };
     const std::vector<Case> cases{
-        {R::invalidTargetPID(VexoLanguage::en), R::invalidTargetPID(VexoLanguage::tr),
+        {R::invalidTargetPID(VexoLanguage::en),
+         R::invalidTargetPID(VexoLanguage::tr),
          {false, 2, "", "Invalid target PID.", T::unavailable(), "Invalid target process ID."},
          "Geçersiz hedef süreç kimliği."},
-        {R::silentDelivery(kind, memra, VexoLanguage::en), R::silentDelivery(kind, memra, VexoLanguage::tr),
+        {R::silentDelivery(kind, memra, VexoLanguage::en),
+         R::silentDelivery(kind, memra, VexoLanguage::tr),
          {true, 0, "", "", T::liveDaemonSilentIPC(), "Sent memraSmartOffload silently to running VexoMemra."},
          "VexoMemra arka plan işlemine sessizce iletildi."},
-        {R::enqueueFailure(memra, VexoLanguage::en), R::enqueueFailure(memra, VexoLanguage::tr),
+        {R::enqueueFailure(memra, VexoLanguage::en),
+         R::enqueueFailure(memra, VexoLanguage::tr),
          {false, 1, "", "Failed to enqueue silent IPC command.", T::liveDaemonSilentIPC(),
           "Failed to send command to VexoMemra."},
          "VexoMemra uygulamasına komut gönderilemedi."},
-        {R::noRoute(memra, VexoLanguage::en), R::noRoute(memra, VexoLanguage::tr),
+        {R::noRoute(memra, VexoLanguage::en),
+         R::noRoute(memra, VexoLanguage::tr),
          {false, 127, "", "VexoMemra CLI is unavailable and VexoMemra is not running.", T::unavailable(),
           "VexoMemra CLI not found and app is not running in background."},
          "VexoMemra CLI bulunamadı ve arka planda çalışmıyor."},
@@ -57,10 +61,12 @@ TEST(VexoSuiteCommandResult, TheBusesResultsInEnglishAndTurkish) {
          R::dispatched(Kind::haltInspectPID, App::vexoHalt, T::guiLaunch(), VexoLanguage::tr),
          {true, 0, "", "", T::guiLaunch(), "Dispatched haltInspectPID to VexoHalt."},
          "VexoHalt uygulamasına iletildi."},
-        {R::unavailable(App::vexoHalt, VexoLanguage::en), R::unavailable(App::vexoHalt, VexoLanguage::tr),
+        {R::unavailable(App::vexoHalt, VexoLanguage::en),
+         R::unavailable(App::vexoHalt, VexoLanguage::tr),
          {false, 1, "", "VexoHalt is not installed or unavailable.", T::unavailable(), "VexoHalt is not installed."},
          "VexoHalt kurulu değil."},
-        {R::cliNotFound(memra, VexoLanguage::en), R::cliNotFound(memra, VexoLanguage::tr),
+        {R::cliNotFound(memra, VexoLanguage::en),
+         R::cliNotFound(memra, VexoLanguage::tr),
          {false, 127, "", "VexoMemra CLI binary not found.", T::unavailable(), "VexoMemra CLI is not installed."},
          "VexoMemra CLI aracı kurulu değil."},
     };
@@ -90,7 +96,9 @@ protected:
         return bus.send(kind, App::vexoKesra, to, pid, std::nullopt, std::nullopt, launchIfNeeded, bringToFront);
     }
 
-    void setRunning(App app) { workspace.running.push_back({100 + static_cast<int>(app), std::nullopt, std::string(rawValue(app))}); }
+    void setRunning(App app) {
+        workspace.running.push_back({100 + static_cast<int>(app), std::nullopt, std::string(rawValue(app))});
+    }
     void install(App app) { fs::create_directories(home / "Applications" / (std::string(rawValue(app)) + ".app")); }
     std::optional<VexoSuiteCommandEnvelope> pending(App app) {
         return bus.peekPendingCommand(app, std::chrono::system_clock::now(), 25);
@@ -123,7 +131,8 @@ TEST_F(VexoSuiteCommandDispatchTest, ATargetPIDBelowTwoStopsEverything) {
 TEST_F(VexoSuiteCommandDispatchTest, AHeadlessKindRunsTheToolAndNothingElse) {
     setRunning(App::vexoMemra);
     const auto marker = home / "ran";
-    installTool("vexomemra-cli", "sleep 0.3; echo '{\"message\": \"Offloaded 2 apps\"}'; touch '" + marker.string() + "'");
+    installTool("vexomemra-cli",
+                "sleep 0.3; echo '{\"message\": \"Offloaded 2 apps\"}'; touch '" + marker.string() + "'");
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(send(Kind::memraSmartOffload, App::vexoMemra));
@@ -202,7 +211,8 @@ TEST_F(VexoSuiteCommandDispatchTest, AWindowKindLaunchesAnInstalledTargetWhenAll
     EXPECT_EQ(workspace.opened, std::vector{home / "Applications/VexoHalt.app"});
     EXPECT_TRUE(wakeUps().empty());
 
-    EXPECT_EQ(execute(Kind::haltInspectPID, App::vexoHalt, 4242, true).transport, VexoSuiteCommandTransport::guiLaunch());
+    EXPECT_EQ(execute(Kind::haltInspectPID, App::vexoHalt, 4242, true).transport,
+              VexoSuiteCommandTransport::guiLaunch());
     EXPECT_EQ(workspace.opened.size(), 2u);
 
     removePending(App::vexoHalt);
@@ -218,7 +228,8 @@ TEST_F(VexoSuiteCommandDispatchTest, AWindowKindLaunchesAnInstalledTargetWhenAll
 
     // Not installed.
     EXPECT_FALSE(send(Kind::memraOpenDiskLab, App::vexoMemra, std::nullopt, true));
-    EXPECT_EQ(execute(Kind::memraOpenDiskLab, App::vexoMemra, std::nullopt, true).summary, "VexoMemra is not installed.");
+    EXPECT_EQ(execute(Kind::memraOpenDiskLab, App::vexoMemra, std::nullopt, true).summary,
+              "VexoMemra is not installed.");
     EXPECT_EQ(pending(App::vexoMemra), std::nullopt);
 }
 
@@ -235,8 +246,14 @@ TEST_F(VexoSuiteCommandDispatchTest, AFailedWriteIsReported) {
 
 /// Envelope for VexoKesra, `age` old.
 VexoSuiteCommandEnvelope commandForKesra(std::chrono::seconds age) {
-    return {UUID::random(), std::chrono::system_clock::now() - age, App::vexoMemra, App::vexoKesra,
-            Kind::kesraOpenThermalsPower, std::nullopt, std::nullopt, std::nullopt};
+    return {UUID::random(),
+            std::chrono::system_clock::now() - age,
+            App::vexoMemra,
+            App::vexoKesra,
+            Kind::kesraOpenThermalsPower,
+            std::nullopt,
+            std::nullopt,
+            std::nullopt};
 }
 
 /// Collects what a listener receives, from whatever thread.

@@ -65,7 +65,13 @@ const std::vector<Mapping>& mappings() {
         {Kind::meloTogglePlayback, Shape::toggle, {"playback"}},
         {Kind::meloNextTrack, Shape::fixed, {"next"}},
         {Kind::meloPreviousTrack, Shape::fixed, {"previous"}},
-        {Kind::hushStartFocus, Shape::value, {"focus", "start"}, {"--json"}, Prefer::payload, Missing::defaultValue, {"25"}},
+        {Kind::hushStartFocus,
+         Shape::value,
+         {"focus", "start"},
+         {"--json"},
+         Prefer::payload,
+         Missing::defaultValue,
+         {"25"}},
         {Kind::hushStopFocus, Shape::fixed, {"focus", "stop", "--json"}},
         {Kind::deckAddTask, Shape::value, {"add"}, {"--json"}},
         {Kind::deckCompleteNextTask, Shape::fixed, {"complete", "--next", "--json"}},
@@ -80,13 +86,25 @@ const std::vector<Mapping>& mappings() {
         {Kind::fizzResetDay, Shape::fixed, {"reset", "--today"}},
         {Kind::rouseKeepAwake, Shape::toggle, {"awake"}, {"--json"}},
         {Kind::rouseAllowSleep, Shape::fixed, {"sleep", "allow"}},
-        {Kind::tunerApplyProfile, Shape::value, {"apply"}, {"--json"}, Prefer::payload, Missing::defaultValue, {"balanced"}},
+        {Kind::tunerApplyProfile,
+         Shape::value,
+         {"apply"},
+         {"--json"},
+         Prefer::payload,
+         Missing::defaultValue,
+         {"balanced"}},
         {Kind::renewCheckUpdates, Shape::fixed, {"check", "--json"}},
         {Kind::renewUpdateAll, Shape::fixed, {"update", "--all", "--json"}},
         {Kind::packCompressFiles, Shape::value, {"compress"}, {"--json"}, Prefer::name},
         {Kind::packExtractArchive, Shape::value, {"extract"}, {"--json"}, Prefer::name},
         {Kind::postCheckMail, Shape::fixed, {"check", "--json"}},
-        {Kind::snapCaptureWindow, Shape::value, {"capture", "--window"}, {}, Prefer::name, Missing::fixedList, {"capture", "--screen"}},
+        {Kind::snapCaptureWindow,
+         Shape::value,
+         {"capture", "--window"},
+         {},
+         Prefer::name,
+         Missing::fixedList,
+         {"capture", "--screen"}},
         {Kind::lensRecognizeText, Shape::value, {"ocr"}, {"--json"}, Prefer::name},
         {Kind::paperConvertDocument, Shape::value, {"convert"}, {"--json"}, Prefer::name},
         {Kind::leafBackupNow, Shape::fixed, {"backup", "--json"}},
@@ -152,8 +170,9 @@ std::optional<VexoSuiteCLIInvocation> VexoSuiteCLIBridge::invocation(const VexoS
 
     const auto name = cleaned(envelope.targetName);
     const auto payload = cleaned(envelope.payload);
-    const std::optional<std::string> pid =
-        envelope.targetPID && *envelope.targetPID >= 2 ? std::optional(std::to_string(*envelope.targetPID)) : std::nullopt;
+    const std::optional<std::string> pid = envelope.targetPID && *envelope.targetPID >= 2
+                                               ? std::optional(std::to_string(*envelope.targetPID))
+                                               : std::nullopt;
     const auto& preferred = mapping->prefer == Prefer::name ? name : payload;
     const auto& other = mapping->prefer == Prefer::name ? payload : name;
     const auto value = preferred ? preferred : other;
@@ -304,8 +323,8 @@ VexoSuiteCommandResult VexoSuiteCLIBridge::runExecutable(const std::filesystem::
     const auto cancellation = std::make_shared<VexoProcessCancellation>();
 
     // At least the minimum (also for NaN); a time-out beyond ~30 years is as good as none.
-    const double seconds = timeoutSeconds >= minimumTimeoutSeconds ? std::min(timeoutSeconds, 1e9)
-                                                                   : minimumTimeoutSeconds;
+    const double seconds =
+        timeoutSeconds >= minimumTimeoutSeconds ? std::min(timeoutSeconds, 1e9) : minimumTimeoutSeconds;
     const auto limit = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
     // The run blocks this thread, so the watchdog waits on its own; once stopped it does nothing.
     std::jthread watchdog([cancellation, limit](std::stop_token stop) {
@@ -317,7 +336,8 @@ VexoSuiteCommandResult VexoSuiteCLIBridge::runExecutable(const std::filesystem::
     });
 
     try {
-        const auto run = VexoProcessRunner::run(executable, arguments, std::nullopt, std::nullopt, true, cancellation, {});
+        const auto run =
+            VexoProcessRunner::run(executable, arguments, std::nullopt, std::nullopt, true, cancellation, {});
         const std::string out = trimmed(run.stdoutString());
         const std::string err = trimmed(run.stderrString());
         return {run.exitCode == 0,

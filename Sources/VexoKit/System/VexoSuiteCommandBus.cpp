@@ -198,7 +198,7 @@ namespace {
 VexoSuiteCommandEnvelope makeEnvelope(VexoSuiteCommandKind kind, VexoSuiteApp from, VexoSuiteApp to,
                                       std::optional<std::int32_t> targetPID, std::optional<std::string> targetName,
                                       std::optional<std::string> payload) {
-    return {UUID::random(), std::chrono::system_clock::now(), from, to, kind, targetPID, std::move(targetName),
+    return {UUID::random(),    std::chrono::system_clock::now(), from, to, kind, targetPID, std::move(targetName),
             std::move(payload)};
 }
 
@@ -229,9 +229,8 @@ bool VexoSuiteCommandBus::send(VexoSuiteCommandKind kind, VexoSuiteApp from, Vex
     if (const auto invocation = VexoSuiteCLIBridge::invocation(envelope);
         invocation && cliExecutableURL(invocation->targetApp)) {
         // Fire and forget: the run outlives this call and its result goes nowhere.
-        inBackground([envelope] {
-            VexoSuiteCLIBridge::runCLI(envelope, {}, VexoSuiteCLIBridge::standardTimeoutSeconds);
-        });
+        inBackground(
+            [envelope] { VexoSuiteCLIBridge::runCLI(envelope, {}, VexoSuiteCLIBridge::standardTimeoutSeconds); });
         return true;
     }
     return state_->deliverHeadless(envelope).succeeded;
@@ -286,10 +285,8 @@ VexoSuiteCommandBus::Observation VexoSuiteCommandBus::startListening(VexoSuiteAp
         });
     };
 
-    auto wakeUps = std::make_shared<Observation>(
-        state_->notifications.addObserver(notificationName(app), [deliver](const std::string&, const std::string&) {
-            deliver();
-        }));
+    auto wakeUps = std::make_shared<Observation>(state_->notifications.addObserver(
+        notificationName(app), [deliver](const std::string&, const std::string&) { deliver(); }));
     // The first look, for a command written before this listener (such as the one that launched us).
     inBackground([deliver, listener] {
         std::this_thread::sleep_for(listenerFirstConsumeDelay);

@@ -50,8 +50,7 @@ VexoSuiteCommandResult VexoSuiteCommandResult::noRoute(VexoSuiteApp target, Vexo
 }
 
 VexoSuiteCommandResult VexoSuiteCommandResult::dispatched(VexoSuiteCommandKind kind, VexoSuiteApp target,
-                                                          VexoSuiteCommandTransport transport,
-                                                          VexoLanguage language) {
+                                                          VexoSuiteCommandTransport transport, VexoLanguage language) {
     return success(std::move(transport), vexoText("Dispatched " + name(kind) + " to " + name(target) + ".",
                                                   name(target) + " uygulamasına iletildi.", language));
 }
@@ -62,9 +61,9 @@ VexoSuiteCommandResult VexoSuiteCommandResult::unavailable(VexoSuiteApp target, 
 }
 
 VexoSuiteCommandResult VexoSuiteCommandResult::cliNotFound(VexoSuiteApp target, VexoLanguage language) {
-    return failure(127, name(target) + " CLI binary not found.", VexoSuiteCommandTransport::unavailable(),
-                   vexoText(name(target) + " CLI is not installed.", name(target) + " CLI aracı kurulu değil.",
-                            language));
+    return failure(
+        127, name(target) + " CLI binary not found.", VexoSuiteCommandTransport::unavailable(),
+        vexoText(name(target) + " CLI is not installed.", name(target) + " CLI aracı kurulu değil.", language));
 }
 
 }  // namespace vexo

@@ -29,8 +29,7 @@ struct VexoSuiteCommandResult {
     /// A target process ID below 2 (exit 2).
     static VexoSuiteCommandResult invalidTargetPID(VexoLanguage language);
     /// A headless command handed to the running target as a file plus wake-up (exit 0).
-    static VexoSuiteCommandResult silentDelivery(VexoSuiteCommandKind kind, VexoSuiteApp target,
-                                                 VexoLanguage language);
+    static VexoSuiteCommandResult silentDelivery(VexoSuiteCommandKind kind, VexoSuiteApp target, VexoLanguage language);
     /// The pending file for a running target could not be written (exit 1).
     static VexoSuiteCommandResult enqueueFailure(VexoSuiteApp target, VexoLanguage language);
     /// A headless command with neither a tool nor a running target (exit 127).
