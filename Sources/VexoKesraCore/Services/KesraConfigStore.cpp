@@ -34,10 +34,16 @@ std::filesystem::path KesraConfigStore::invalidCopyURL() const {
 }
 
 KesraAppConfiguration KesraConfigStore::load() const {
+    return loadChecked().configuration;
+}
+
+KesraConfigStore::CheckedLoad KesraConfigStore::loadChecked() const {
     std::string bytes;
-    if (FileContents::read(configURL_, bytes)) return KesraAppConfiguration::makeDefault();
-    if (auto document = decodeDocument(bytes)) return std::move(*document);
-    return KesraAppConfiguration::makeDefault();
+    if (auto error = FileContents::read(configURL_, bytes)) {
+        return {KesraAppConfiguration::makeDefault(), error == std::errc::no_such_file_or_directory};
+    }
+    if (auto document = decodeDocument(bytes)) return {std::move(*document), true};
+    return {KesraAppConfiguration::makeDefault(), false};
 }
 
 void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {

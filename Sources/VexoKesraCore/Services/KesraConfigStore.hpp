@@ -24,6 +24,15 @@ public:
     /// The stored document, or the default document when there is no usable file.
     KesraAppConfiguration load() const;
 
+    /// A load that also tells whether the file may be replaced without losing anything: true
+    /// when it was read as a document or does not exist, false when it exists but could not be
+    /// read or decoded (the document is then the default one).
+    struct CheckedLoad {
+        KesraAppConfiguration configuration;
+        bool isUsable;
+    };
+    CheckedLoad loadChecked() const;
+
     /// Creates the folder, encodes and writes the document atomically. Throws
     /// std::filesystem::filesystem_error when a folder, the kept copy or the file cannot be
     /// written (nothing is replaced then), and JSONEncodingError for a document holding a

@@ -1,0 +1,7 @@
+#include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
+
+namespace vexo {
+
+KesraLANPortal::~KesraLANPortal() = default;
+
+}  // namespace vexo

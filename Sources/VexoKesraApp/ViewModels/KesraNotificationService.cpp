@@ -1,0 +1,7 @@
+#include "VexoKesraApp/ViewModels/KesraNotificationService.hpp"
+
+namespace vexo {
+
+KesraNotificationService::~KesraNotificationService() = default;
+
+}  // namespace vexo

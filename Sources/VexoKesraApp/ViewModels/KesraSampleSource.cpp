@@ -1,0 +1,7 @@
+#include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
+
+namespace vexo {
+
+KesraSampleSource::~KesraSampleSource() = default;
+
+}  // namespace vexo

@@ -1,0 +1,364 @@
+#pragma once
+
+#include <QObject>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "VexoKesraApp/ViewModels/KesraAdaptiveSampling.hpp"
+#include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
+#include "VexoKesraApp/ViewModels/KesraNotificationService.hpp"
+#include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
+#include "VexoKesraApp/ViewModels/KesraStudioTab.hpp"
+#include "VexoKesraApp/ViewModels/SerialWorkerThread.hpp"
+#include "VexoKesraCore/Machine/MachineFacilities.hpp"
+#include "VexoKesraCore/Models/AppHUDRule.hpp"
+#include "VexoKesraCore/Models/AutomationExecutionEvent.hpp"
+#include "VexoKesraCore/Models/HUDSettings.hpp"
+#include "VexoKesraCore/Models/HardwareProfile.hpp"
+#include "VexoKesraCore/Models/KesraAlertEvent.hpp"
+#include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
+#include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
+#include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
+#include "VexoKesraCore/Models/ThermalSensorCategory.hpp"
+#include "VexoKesraCore/Models/TopProcessEntry.hpp"
+#include "VexoKesraCore/Services/AutomationRuleEngine.hpp"
+#include "VexoKesraCore/Services/BlackboxMinuteRecord.hpp"
+#include "VexoKesraCore/Services/BlackboxWindowReport.hpp"
+#include "VexoKesraCore/Services/ChargeControlAction.hpp"
+#include "VexoKesraCore/Services/FlightRecorderService.hpp"
+#include "VexoKesraCore/Services/FlightRecordingLiveState.hpp"
+#include "VexoKesraCore/Services/FlightRecordingRun.hpp"
+#include "VexoKesraCore/Services/KesraAlertEvaluator.hpp"
+#include "VexoKesraCore/Services/KesraConfigStore.hpp"
+#include "VexoKesraCore/Services/SensorMinMaxStats.hpp"
+#include "VexoKesraCore/Services/SessionTelemetrySummary.hpp"
+#include "VexoKesraCore/Services/TelemetryBlackboxStore.hpp"
+#include "VexoKesraCore/Services/TelemetryHistoryStore.hpp"
+#include "VexoKesraCore/Services/ThermalBenchmarkService.hpp"
+#include "VexoKit/Localization/VexoLanguage.hpp"
+#include "VexoKit/System/VexoAppLogger.hpp"
+#include "VexoKit/System/MainQueue.hpp"
+#include "VexoKit/System/VexoHaltLiveStatus.hpp"
+#include "VexoKit/System/VexoMemraLiveStatus.hpp"
+#include "VexoKit/System/VexoSuiteTelemetryBus.hpp"
+#include "VexoKit/System/VexoVirtualMemorySummary.hpp"
+#include "VexoKit/Utilities/Date.hpp"
+
+namespace vexo {
+
+/// The application's one observable object: it owns the telemetry services and the settings
+/// document, holds the state every surface shows (tray, HUD, popover, Studio) and carries the
+/// commands they give. Main thread only.
+///
+/// Made, it has started: the settings are loaded, the services created, the placeholder snapshot
+/// published and the polling loop running. Samples are taken on a background thread and applied
+/// on the main thread through the main queue.
+///
+/// Observing: `stateChanged` is emitted after every assignment of a published property (also of
+/// an equal value), once the new value is stored and before the property's own change handling
+/// runs, so a view re-reads whatever it shows. The shell's controllers are driven by the four
+/// callbacks instead.
+class KesraStudioViewModel final : public QObject {
+    Q_OBJECT
+
+public:
+    /// What the view model is built from. The defaults are this machine's; tests pass their own.
+    struct Environment {
+        /// The main thread's queue: delayed work (the debounced save, the toast dismissal) runs here.
+        std::shared_ptr<MainQueue> mainQueue;
+        /// The settings file; absent for <Application Support>/VexoKesra/config.json.
+        std::optional<std::filesystem::path> configURL{};
+        std::optional<std::filesystem::path> blackboxURL{};
+        std::optional<std::filesystem::path> flightRecordingsURL{};
+        /// Absent: the LAN telemetry server of this machine.
+        std::unique_ptr<KesraLANPortal> lanPortal{};
+        /// Absent: no sounds or notifications (the desktop service comes with the shell).
+        std::unique_ptr<KesraNotificationService> notificationService{};
+        /// This machine's facilities (its composition root); absent: made when a default below
+        /// needs them.
+        std::shared_ptr<const MachineFacilities> machine{};
+        /// Absent: the machine's profile.
+        std::function<HardwareProfile()> readHardwareProfile{};
+        /// Absent: the sampling engine over the machine's readers.
+        std::function<std::shared_ptr<KesraSampleSource>(const HardwareProfile&)> makeSampleSource{};
+        /// Runs a sample off the main thread; absent: a background thread of the view model's own.
+        /// Tests run it at once (the result still reaches the view model through the main queue).
+        std::function<void(std::function<void()>)> runInBackground{};
+        /// Absent: the process-wide runtime log of "VexoKesra".
+        std::shared_ptr<VexoAppLogger> logger{};
+        /// Absent: the process-wide suite telemetry bus.
+        VexoSuiteTelemetryBus* suiteTelemetryBus = nullptr;
+        /// The displays of a visible Studio window (read on the main thread); absent: the engine's own.
+        std::function<std::optional<std::vector<DisplayRefreshSnapshot>>()> sampleDisplays{};
+        /// The attached screens' names; absent: none.
+        std::function<std::vector<std::string>()> screenNames{};
+        /// A direct charge-register write; absent: the battery charge control service's, through
+        /// the machine's SMC client.
+        std::function<void(ChargeControlAction, std::optional<std::int64_t>)> applyChargeDirect{};
+        /// The machine's physical memory for the memory summary shown before the first reading;
+        /// absent: as this machine reports it.
+        std::optional<std::int64_t> physicalMemoryBytes{};
+        /// Whether the memory sibling is installed; absent asks the suite catalogue.
+        std::function<bool()> isVexoMemraInstalled{};
+        /// The wall clock; absent for the system clock.
+        std::function<Date()> now{};
+    };
+
+    using TelemetryUpdated = std::function<void(const SystemKesraSnapshot&, const std::vector<TelemetryHistoryPoint>&,
+                                                const KesraAppConfiguration&)>;
+
+    static constexpr std::chrono::milliseconds configSaveDelay{350};
+    static constexpr std::chrono::milliseconds toastDuration{2800};
+    static constexpr std::size_t maxAlerts = 100;
+    static constexpr std::size_t maxAutomationEvents = 40;
+
+    /// "vexokesra.migratedVexoMemraVirtualMemoryV1" in the standard user defaults.
+    static constexpr const char* migrationDefaultsKey = "vexokesra.migratedVexoMemraVirtualMemoryV1";
+
+    explicit KesraStudioViewModel(Environment environment, QObject* parent = nullptr);
+    ~KesraStudioViewModel() override;
+    KesraStudioViewModel(const KesraStudioViewModel&) = delete;
+    KesraStudioViewModel& operator=(const KesraStudioViewModel&) = delete;
+
+    const HardwareProfile& hardwareProfile() const { return hardwareProfile_; }
+
+    // Published state, in declaration order.
+    const SystemKesraSnapshot& snapshot() const { return snapshot_; }
+    const std::vector<TelemetryHistoryPoint>& history() const { return history_; }
+    const std::map<std::string, SensorMinMaxStats>& sensorStats() const { return sensorStats_; }
+    const SessionTelemetrySummary& sessionSummary() const { return sessionSummary_; }
+    const std::vector<BlackboxMinuteRecord>& blackboxRecords() const { return blackboxRecords_; }
+    const BlackboxWindowReport& blackboxReport() const { return blackboxReport_; }
+    double blackboxWindowHours() const { return blackboxWindowHours_; }
+    const std::optional<AppHUDRule>& activeAppAwareRule() const { return activeAppAwareRule_; }
+    bool isApplyingFanControl() const { return isApplyingFanControl_; }
+    const std::optional<std::string>& lastFanControlMessage() const { return lastFanControlMessage_; }
+    bool isApplyingChargeControl() const { return isApplyingChargeControl_; }
+    const std::optional<std::string>& lastChargeControlMessage() const { return lastChargeControlMessage_; }
+    const FlightRecordingLiveState& flightLiveState() const { return flightLiveState_; }
+    const std::vector<FlightRecordingRun>& flightRuns() const { return flightRuns_; }
+    const std::vector<AutomationExecutionEvent>& automationEvents() const { return automationEvents_; }
+    const std::vector<KesraAlertEvent>& alerts() const { return alerts_; }
+    const VexoVirtualMemorySummary& virtualMemorySummary() const { return virtualMemorySummary_; }
+    bool isVexoMemraInstalled() const { return isVexoMemraInstalled_; }
+    const std::optional<VexoMemraLiveStatus>& suiteMemraStatus() const { return suiteMemraStatus_; }
+    const std::optional<VexoHaltLiveStatus>& suiteHaltStatus() const { return suiteHaltStatus_; }
+    double hardwareNotchWidth() const { return hardwareNotchWidth_; }
+    double hardwareNotchHeight() const { return hardwareNotchHeight_; }
+    const KesraAppConfiguration& config() const { return config_; }
+    KesraStudioTab selectedTab() const { return selectedTab_; }
+    double chartWindowSeconds() const { return chartWindowSeconds_; }
+    const std::optional<ThermalSensorCategory>& selectedSensorCategory() const { return selectedSensorCategory_; }
+    const std::string& sensorSearchQuery() const { return sensorSearchQuery_; }
+    std::int64_t popoverProcessSortMode() const { return popoverProcessSortMode_; }
+    std::int64_t overviewProcessSortMode() const { return overviewProcessSortMode_; }
+    VexoLanguage language() const { return language_; }
+    bool isPaused() const { return isPaused_; }
+    bool isStudioWindowVisible() const { return isStudioWindowVisible_; }
+    bool isPopoverVisible() const { return isPopoverVisible_; }
+    const std::set<std::int32_t>& suspendedPIDs() const { return suspendedPIDs_; }
+    const std::optional<TopProcessEntry>& pendingForceKillProcess() const { return pendingForceKillProcess_; }
+    bool isBenchmarkRunning() const { return isBenchmarkRunning_; }
+    std::int64_t benchmarkRemainingSeconds() const { return benchmarkRemainingSeconds_; }
+    std::optional<double> benchmarkPeakTempC() const { return benchmarkPeakTempC_; }
+    std::optional<double> benchmarkPeakMHz() const { return benchmarkPeakMHz_; }
+    bool isLANPortalActive() const { return isLANPortalActive_; }
+    const std::optional<std::string>& toastMessage() const { return toastMessage_; }
+    bool toastIsError() const { return toastIsError_; }
+    const std::vector<std::string>& availableScreenNames() const { return availableScreenNames_; }
+    bool launchAtLoginEnabled() const { return launchAtLoginEnabled_; }
+
+    // What the views and the shell's controllers assign themselves.
+    void setBlackboxWindowHours(double hours);
+    void setActiveAppAwareRule(std::optional<AppHUDRule> rule);
+    void setHardwareNotchWidth(double width);
+    void setHardwareNotchHeight(double height);
+    /// Stores the document; when it differs from the one before, applies the change (history
+    /// capacity, LAN portal, notification permission, the shell's callbacks) and saves it
+    /// `configSaveDelay` after the last change.
+    void setConfig(KesraAppConfiguration config);
+    /// One in-place edit of the document: `edit` changes a copy, which is then assigned.
+    void updateConfig(const std::function<void(KesraAppConfiguration&)>& edit);
+    void setSelectedTab(KesraStudioTab tab);
+    void setChartWindowSeconds(double seconds);
+    void setSelectedSensorCategory(std::optional<ThermalSensorCategory> category);
+    void setSensorSearchQuery(std::string query);
+    void setPopoverProcessSortMode(std::int64_t mode);
+    void setOverviewProcessSortMode(std::int64_t mode);
+    void setPendingForceKillProcess(std::optional<TopProcessEntry> process);
+    void setAvailableScreenNames(std::vector<std::string> names);
+
+    /// The shell's callbacks, set once when launching finishes; absent ones are skipped.
+    TelemetryUpdated onTelemetryUpdated;
+    std::function<void(const KesraAppConfiguration&)> onConfigUpdated;
+    std::function<void()> onAppAwareSettingsChanged;
+    std::function<void()> onOpenStudioRequested;
+
+    /// Shows `text` at once, replacing any toast, and clears it `toastDuration` after this call.
+    void showToast(const std::string& text, bool isError);
+    /// Switches the interface language (stored as the kit's preferred language, announced once) and toasts its name.
+    void setLanguage(VexoLanguage language);
+    /// Registers or unregisters the login item, re-reads its real state and toasts the outcome.
+    void setLaunchAtLogin(bool enabled);
+    /// "--" when absent; otherwise in the configured unit with `decimals` decimals.
+    std::string formatTemp(std::optional<double> celsius, std::int64_t decimals) const;
+    /// "--" when absent; otherwise the whole converted value and "°".
+    std::string formatTempCompact(std::optional<double> celsius) const;
+    /// "--" when absent or not above 0; "%.2f GHz" from 1000 MHz on; "%.0f MHz" below.
+    static std::string formatClock(std::optional<double> megahertz);
+    /// The power figure of the HUD, the popover and the suite status: the snapshot's headline
+    /// power, else the battery's system load.
+    std::optional<double> headlineWatts() const { return headlineWatts(snapshot_); }
+    static std::optional<double> headlineWatts(const SystemKesraSnapshot& sample);
+
+    /// The quit sequence: frozen processes resumed, benchmark and flight recording stopped, the open
+    /// blackbox minute written, charging allowed again when so configured, LAN portal stopped,
+    /// live status removed, a pending settings save written, "VexoKesra terminating cleanly" logged.
+    void handleApplicationWillTerminate();
+    /// Stop or resume sampling (the next turn notices), with a toast.
+    void togglePause();
+    /// What the shell reports of the Studio window and the popover; becoming visible while not
+    /// paused takes one sample at once.
+    void setStudioWindowVisible(bool visible);
+    void setPopoverVisible(bool visible);
+    /// One extra sample now, applied as a recorded sample.
+    void sampleNow();
+    /// The options of the next sample for what is visible now.
+    SystemKesraEngine::SampleOptions buildAdaptiveSampleOptions(bool forceFullProcesses) const;
+    /// The wait after the current turn.
+    std::chrono::nanoseconds pollingInterval() const;
+
+    /// Shows the HUD an app-aware rule asks for (or, with no rule, the user's own again) without
+    /// saving it. While a rule's HUD is shown, saves write the user's own HUD settings.
+    void applyTransientAppAwareHUD(HUDSettings hud, std::optional<AppHUDRule> activeRule);
+    /// Reloads the blackbox records and report for `blackboxWindowHours`.
+    void refreshBlackboxViewData();
+
+signals:
+    void stateChanged();
+
+private:
+    template <class T>
+    void assign(T& member, T value) {
+        member = std::move(value);
+        emit stateChanged();
+    }
+
+    void startPolling();
+    void scheduleTurn(std::uint64_t generation, std::chrono::nanoseconds delay);
+    void runTurn(std::uint64_t generation);
+    void takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit,
+                    std::function<void(const SystemKesraSnapshot&)> apply);
+    void applySample(const SystemKesraSnapshot& sample, bool recordHistory);
+    void finishBenchmarkUI(bool abortedByThermalGuard);
+    void evaluateAutomations(const SystemKesraSnapshot& sample);
+    void executeAutomationAction(const AutomationActionKind& action);
+    void evaluateHardwareChargeLimitAdvice(const SystemKesraSnapshot& sample);
+    void publishAndSyncSuiteTelemetry(const SystemKesraSnapshot& sample);
+    void refreshSuiteMemraFromPeerNotification();
+    void resumeAllSuspendedProcesses();
+    void migrateVexoMemraMetrics(KesraAppConfiguration& working);
+    KesraAdaptiveSampling::Visibility visibility() const;
+    void handleConfigChanged(const KesraAppConfiguration& oldValue, const KesraAppConfiguration& newValue);
+    void syncLANPortal(bool enabled, std::uint16_t port);
+    void scheduleConfigSave(const KesraAppConfiguration& value);
+    std::optional<VexoVirtualMemorySummary> lanVirtualMemory() const;
+    Date now() const;
+
+    HardwareProfile hardwareProfile_;
+    std::shared_ptr<VexoAppLogger> logger_;
+
+    SystemKesraSnapshot snapshot_{};
+    std::vector<TelemetryHistoryPoint> history_;
+    std::map<std::string, SensorMinMaxStats> sensorStats_;
+    SessionTelemetrySummary sessionSummary_{};
+    std::vector<BlackboxMinuteRecord> blackboxRecords_;
+    BlackboxWindowReport blackboxReport_{};
+    double blackboxWindowHours_ = 24;
+    std::optional<AppHUDRule> activeAppAwareRule_;
+    bool isApplyingFanControl_ = false;
+    std::optional<std::string> lastFanControlMessage_;
+    bool isApplyingChargeControl_ = false;
+    std::optional<std::string> lastChargeControlMessage_;
+    FlightRecordingLiveState flightLiveState_ = FlightRecordingLiveState::idle();
+    std::vector<FlightRecordingRun> flightRuns_;
+    std::vector<AutomationExecutionEvent> automationEvents_;
+    std::vector<KesraAlertEvent> alerts_;
+    VexoVirtualMemorySummary virtualMemorySummary_;
+    bool isVexoMemraInstalled_ = false;
+    std::optional<VexoMemraLiveStatus> suiteMemraStatus_;
+    std::optional<VexoHaltLiveStatus> suiteHaltStatus_;
+    double hardwareNotchWidth_ = 0;
+    double hardwareNotchHeight_ = 32;
+    KesraAppConfiguration config_;
+    KesraStudioTab selectedTab_ = KesraStudioTab::overview;
+    double chartWindowSeconds_ = 120;
+    std::optional<ThermalSensorCategory> selectedSensorCategory_;
+    std::string sensorSearchQuery_;
+    std::int64_t popoverProcessSortMode_ = 0;
+    std::int64_t overviewProcessSortMode_ = 0;
+    VexoLanguage language_;
+    bool isPaused_ = false;
+    bool isStudioWindowVisible_ = true;
+    bool isPopoverVisible_ = false;
+    std::set<std::int32_t> suspendedPIDs_;
+    std::optional<TopProcessEntry> pendingForceKillProcess_;
+    bool isBenchmarkRunning_ = false;
+    std::int64_t benchmarkRemainingSeconds_ = 0;
+    std::optional<double> benchmarkPeakTempC_;
+    std::optional<double> benchmarkPeakMHz_;
+    bool isLANPortalActive_ = false;
+    std::optional<std::string> toastMessage_;
+    bool toastIsError_ = false;
+    std::vector<std::string> availableScreenNames_;
+    bool launchAtLoginEnabled_;
+
+    std::shared_ptr<MainQueue> mainQueue_;
+    /// This machine's facilities, made on first need.
+    std::shared_ptr<const MachineFacilities> machine_;
+    const MachineFacilities& machine();
+    std::function<Date()> now_;
+    std::function<bool()> vexoMemraInstalled_;
+    VexoSuiteTelemetryBus* suiteBus_;
+    std::function<std::optional<std::vector<DisplayRefreshSnapshot>>()> sampleDisplays_;
+    std::function<void(ChargeControlAction, std::optional<std::int64_t>)> applyChargeDirect_;
+    std::shared_ptr<KesraSampleSource> engine_;
+    std::unique_ptr<TelemetryHistoryStore> historyStore_;
+    std::unique_ptr<TelemetryBlackboxStore> blackboxStore_;
+    std::unique_ptr<FlightRecorderService> flightRecorder_;
+    std::unique_ptr<AutomationRuleEngine> automationEngine_;
+    std::unique_ptr<KesraAlertEvaluator> alertEvaluator_;
+    /// Shared with a pending save, which may run after the view model is gone.
+    std::shared_ptr<const KesraConfigStore> configStore_;
+    std::unique_ptr<ThermalBenchmarkService> benchmarkService_;
+    std::unique_ptr<KesraNotificationService> notificationService_;
+    std::unique_ptr<KesraLANPortal> lanServer_;
+    std::shared_ptr<MainQueue::WorkItem> saveConfigWorkItem_;
+    /// The value the pending save will write; taken by the save (or by the quit sequence).
+    std::shared_ptr<std::optional<KesraAppConfiguration>> pendingConfigSave_ =
+        std::make_shared<std::optional<KesraAppConfiguration>>();
+    std::shared_ptr<MainQueue::WorkItem> toastDismissWorkItem_;
+    bool suppressConfigSaveForTransientHUD_ = false;
+    /// The user's own HUD settings while an app-aware rule's HUD is shown; what saves write then.
+    std::optional<HUDSettings> baselineHUD_;
+    VexoSuiteTelemetryBus::Observation telemetryUpdateObserver_;
+    /// False once the view model is gone; jobs already queued for it check it on the main thread.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::uint64_t pollingGeneration_ = 0;
+    std::shared_ptr<MainQueue::WorkItem> pollingTurnItem_;
+    /// Declared last: destroyed first, so no sample outlives what it reports to.
+    std::function<void(std::function<void()>)> runInBackground_;
+    std::unique_ptr<SerialWorkerThread> samplingThread_;
+};
+
+}  // namespace vexo

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "VexoKesraCore/Models/AppHUDRuleAction.hpp"
+#include "VexoKesraCore/Models/HUDPreset.hpp"
+#include "VexoKesraCore/Services/KesraConfigStore.hpp"
+#include "ViewModelTestSupport.hpp"
+
+namespace vexo {
+namespace {
+
+using namespace std::chrono_literals;
+
+double savedRefreshInterval(const std::filesystem::path& file) {
+    return KesraConfigStore(file).load().refreshIntervalSeconds;
+}
+
+TEST(KesraStudioViewModelConfig, ChangesInQuickSuccessionAreSavedOnceAfterTheLast) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    for (double interval : {2.0, 3.0, 4.0}) {
+        model.updateConfig([&](KesraAppConfiguration& config) { config.refreshIntervalSeconds = interval; });
+        harness.queue->advance(100ms);
+    }
+    // The last change was at 0.2 s: nothing is written before 0.55 s.
+    harness.queue->advance(249ms);
+    EXPECT_FALSE(std::filesystem::exists(harness.configFile()));
+    harness.queue->advance(1ms);
+    ASSERT_TRUE(std::filesystem::exists(harness.configFile()));
+    EXPECT_EQ(savedRefreshInterval(harness.configFile()), 4.0);
+    EXPECT_EQ(KesraConfigStore(harness.configFile()).load(), model.config());
+
+    // Exactly one write: the file is not replaced again later.
+    const auto written = std::filesystem::last_write_time(harness.configFile());
+    harness.queue->advance(10s);
+    EXPECT_EQ(std::filesystem::last_write_time(harness.configFile()), written);
+}
+
+TEST(KesraStudioViewModelConfig, AnEqualDocumentAnnouncesButRunsNoChangeHandling) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    int callbacks = 0;
+    model.onConfigUpdated = [&](const KesraAppConfiguration&) { ++callbacks; };
+    model.onTelemetryUpdated = [&](const auto&, const auto&, const auto&) { ++callbacks; };
+    const int before = harness.changes;
+
+    model.setConfig(model.config());
+    model.updateConfig([](KesraAppConfiguration& config) { config.hud.isEnabled = config.hud.isEnabled; });
+    EXPECT_EQ(harness.changes - before, 2);
+    EXPECT_EQ(callbacks, 0);
+    harness.queue->advance(1s);
+    EXPECT_FALSE(std::filesystem::exists(harness.configFile()));
+}
+
+TEST(KesraStudioViewModelConfig, CallsTheShellInOrderWithTheNewDocument) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    std::vector<std::string> calls;
+    model.onAppAwareSettingsChanged = [&] { calls.push_back("appAware"); };
+    model.onConfigUpdated = [&](const KesraAppConfiguration& config) {
+        calls.push_back("config " + std::to_string(config.historyCapacity));
+    };
+    model.onTelemetryUpdated = [&](const auto&, const auto&, const KesraAppConfiguration& config) {
+        calls.push_back("telemetry " + std::to_string(config.historyCapacity));
+    };
+
+    model.updateConfig([](KesraAppConfiguration& config) {
+        config.appAwareHUD.isEnabled = !config.appAwareHUD.isEnabled;
+        config.historyCapacity = 100;
+    });
+    EXPECT_EQ(calls, (std::vector<std::string>{"appAware", "config 100", "telemetry 100"}));
+
+    calls.clear();
+    model.updateConfig([](KesraAppConfiguration& config) { config.historyCapacity = 200; });
+    EXPECT_EQ(calls, (std::vector<std::string>{"config 200", "telemetry 200"}));
+}
+
+TEST(KesraStudioViewModelConfig, TheLANPortalFollowsItsSwitchAndPort) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    auto& lan = *harness.lan;
+
+    // A port change while off stops the stopped server again and shows nothing.
+    model.updateConfig([](KesraAppConfiguration& config) { config.lanPortalPort = 50001; });
+    EXPECT_EQ(lan.calls, (std::vector<std::string>{"stop"}));
+    EXPECT_FALSE(model.toastMessage());
+
+    // On: started, primed with the current snapshot before it is marked active.
+    lan.calls.clear();
+    model.updateConfig([](KesraAppConfiguration& config) { config.lanPortalEnabled = true; });
+    EXPECT_EQ(lan.calls, (std::vector<std::string>{"start 50001", "update"}));
+    EXPECT_EQ(lan.lastSnapshot, model.snapshot());
+    EXPECT_TRUE(model.isLANPortalActive());
+
+    // A port that can't be used: error toast, inactive, the setting stays on.
+    lan.calls.clear();
+    lan.refusedPorts.insert(50002);
+    model.updateConfig([](KesraAppConfiguration& config) { config.lanPortalPort = 50002; });
+    EXPECT_EQ(lan.calls, (std::vector<std::string>{"start 50002"}));
+    EXPECT_FALSE(model.isLANPortalActive());
+    EXPECT_TRUE(model.config().lanPortalEnabled);
+    EXPECT_EQ(model.toastMessage(), "Address already in use");
+    EXPECT_TRUE(model.toastIsError());
+
+    lan.calls.clear();
+    model.updateConfig([](KesraAppConfiguration& config) { config.lanPortalEnabled = false; });
+    EXPECT_EQ(lan.calls, (std::vector<std::string>{"stop"}));
+    EXPECT_FALSE(model.isLANPortalActive());
+}
+
+TEST(KesraStudioViewModelConfig, AsksForNotificationPermissionOnceAndOnlyAsAnInstalledApplication) {
+    for (bool appBundle : {true, false}) {
+        test::ViewModelHarness harness;
+        auto& model = harness.make(appBundle);
+        for (int round = 0; round < 2; ++round) {
+            model.updateConfig([](KesraAppConfiguration& config) { config.alerts.systemNotificationsEnabled = false; });
+            model.updateConfig([](KesraAppConfiguration& config) { config.alerts.systemNotificationsEnabled = true; });
+        }
+        EXPECT_EQ(harness.notificationService->authorizationRequests, appBundle ? 1u : 0u) << appBundle;
+        EXPECT_EQ(harness.notificationService->hasRequestedAuth(), appBundle);
+    }
+}
+
+TEST(KesraStudioViewModelConfig, ARulesHUDIsShownButTheUsersOwnHUDIsWhatIsSaved) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    const HUDSettings ownHUD = model.config().hud;
+    HUDSettings ruleHUD = ownHUD;
+    ruleHUD.isEnabled = !ownHUD.isEnabled;
+    ruleHUD.opacity = 0.42;
+    const AppHUDRule rule{UUID::random(), "Keynote", "com.apple.iWork.Keynote", AppHUDRuleAction::hideHUD(), true};
+    int configCallbacks = 0;
+    model.onConfigUpdated = [&](const KesraAppConfiguration&) { ++configCallbacks; };
+
+    // An ordinary change shortly before: its save still writes that earlier value.
+    model.updateConfig([](KesraAppConfiguration& config) { config.refreshIntervalSeconds = 2; });
+    harness.queue->advance(100ms);
+    model.applyTransientAppAwareHUD(ruleHUD, rule);
+    EXPECT_EQ(model.config().hud, ruleHUD);
+    EXPECT_EQ(model.activeAppAwareRule(), rule);
+    EXPECT_EQ(configCallbacks, 2);  // the HUD and the menu bar follow at once
+    harness.queue->advance(250ms);
+    ASSERT_TRUE(std::filesystem::exists(harness.configFile()));
+    EXPECT_EQ(KesraConfigStore(harness.configFile()).load().hud, ownHUD);
+
+    // The rule's HUD alone is never saved.
+    std::filesystem::remove(harness.configFile());
+    model.applyTransientAppAwareHUD(ruleHUD, rule);
+    harness.queue->advance(1s);
+    EXPECT_FALSE(std::filesystem::exists(harness.configFile()));
+
+    // A later ordinary change saves the document with the user's own HUD, not the rule's.
+    model.updateConfig([](KesraAppConfiguration& config) { config.refreshIntervalSeconds = 3; });
+    harness.queue->advance(1s);
+    auto saved = KesraConfigStore(harness.configFile()).load();
+    EXPECT_EQ(saved.refreshIntervalSeconds, 3);
+    EXPECT_EQ(saved.hud, ownHUD);
+    EXPECT_EQ(model.config().hud, ruleHUD);
+
+    // Back to the user's own HUD: later saves write whatever the HUD then is.
+    model.applyTransientAppAwareHUD(ownHUD, std::nullopt);
+    EXPECT_FALSE(model.activeAppAwareRule());
+    model.updateConfig([](KesraAppConfiguration& config) { config.hud.opacity = 0.77; });
+    harness.queue->advance(1s);
+    saved = KesraConfigStore(harness.configFile()).load();
+    EXPECT_EQ(saved.hud.opacity, 0.77);
+    EXPECT_EQ(saved.hud.isEnabled, ownHUD.isEnabled);
+}
+
+TEST(KesraStudioViewModelConfig, AFailedSaveIsDroppedAndTheNextChangeSavesTheWholeDocument) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    // The settings file's place is taken by a folder: the write fails.
+    std::filesystem::create_directories(harness.configFile() / "blocker");
+    model.updateConfig([](KesraAppConfiguration& config) { config.refreshIntervalSeconds = 2; });
+    harness.queue->advance(1s);
+    EXPECT_TRUE(std::filesystem::is_directory(harness.configFile()));
+
+    std::filesystem::remove_all(harness.configFile());
+    model.updateConfig([](KesraAppConfiguration& config) { config.historyCapacity = 300; });
+    harness.queue->advance(1s);
+    const auto saved = KesraConfigStore(harness.configFile()).load();
+    EXPECT_EQ(saved.refreshIntervalSeconds, 2);
+    EXPECT_EQ(saved.historyCapacity, 300);
+}
+
+}  // namespace
+}  // namespace vexo

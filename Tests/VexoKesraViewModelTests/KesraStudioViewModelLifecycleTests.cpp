@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "VexoKesraCore/Services/KesraConfigStore.hpp"
+#include "VexoKit/Utilities/FileContents.hpp"
+#include "ViewModelTestSupport.hpp"
+
+namespace vexo {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::size_t lineCount(const std::filesystem::path& file) {
+    std::string text;
+    if (FileContents::read(file, text)) return 0;
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(KesraStudioViewModelLifecycle, StartsWithThePlaceholderThenShowsTheFirstSampleWithoutRecordingIt) {
+    test::ViewModelHarness harness;
+    harness.shape = [](SystemKesraSnapshot& sample) { sample.gpu.modelName = "Sampled GPU"; };
+    auto& model = harness.make();
+
+    EXPECT_EQ(harness.logLines(),
+              (std::vector<std::string>{"info lifecycle: VexoKesra started on Apple M2 (8 Core (4P + 4E))"}));
+    // Until the first sample is applied the views show the placeholder.
+    EXPECT_EQ(model.snapshot().gpu.modelName, "GPU");
+    EXPECT_EQ(model.snapshot().healthReport.score, 100);
+    EXPECT_FALSE(model.snapshot().battery.hasBattery);
+
+    harness.queue->drain();
+    ASSERT_EQ(harness.source->requests.size(), 1u);
+    EXPECT_EQ(harness.source->requests[0], SystemKesraEngine::SampleOptions::full());
+    EXPECT_EQ(model.snapshot().gpu.modelName, "Sampled GPU");
+    EXPECT_TRUE(model.history().empty());
+    // Published to the suite all the same.
+    EXPECT_TRUE(std::filesystem::exists(harness.suiteBus.statusFile(VexoSuiteApp::vexoKesra)));
+
+    // The first turn comes 350 ms later and is recorded.
+    harness.queue->advance(349ms);
+    EXPECT_EQ(harness.source->requests.size(), 1u);
+    harness.queue->advance(1ms);
+    EXPECT_EQ(harness.source->requests.size(), 2u);
+    EXPECT_EQ(model.history().size(), 1u);
+    EXPECT_EQ(model.sessionSummary().sampleCount, 1);
+}
+
+TEST(KesraStudioViewModelLifecycle, TurnsFollowTheIntervalAndPauseTakesNoSamples) {
+    test::ViewModelHarness harness;
+    auto config = KesraAppConfiguration::makeDefault();
+    config.refreshIntervalSeconds = 1;
+    KesraConfigStore(harness.configFile()).save(config);
+    auto& model = harness.make();
+    auto& requests = harness.source->requests;
+
+    harness.queue->advance(350ms);  // first sample and the first turn
+    ASSERT_EQ(requests.size(), 2u);
+    harness.queue->advance(3s);  // Studio visible: every second
+    EXPECT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests.back().processLimit, 8);
+
+    harness.queue->advance(1s);
+    model.updateConfig([](KesraAppConfiguration& c) { c.hud.isEnabled = true; });
+    // Nothing visible: background options and a 2 s floor.
+    model.setStudioWindowVisible(false);
+    const auto before = requests.size();
+    harness.queue->advance(1s);  // the turn due now still waits the interval it was given
+    harness.queue->advance(4s);
+    EXPECT_EQ(requests.size() - before, 3u);
+    EXPECT_EQ(requests.back().processLimit, 5);
+
+    model.togglePause();
+    EXPECT_EQ(model.toastMessage(), "Live telemetry paused");
+    const auto paused = requests.size();
+    harness.queue->advance(20s);
+    EXPECT_EQ(requests.size(), paused);
+    const auto recorded = model.history().size();
+    model.sampleNow();  // callers decide about the pause
+    harness.queue->drain();
+    EXPECT_EQ(requests.size(), paused + 1);
+    EXPECT_EQ(requests.back().minProcessRefreshSeconds, 6);  // background ignores the full-process request
+    EXPECT_EQ(model.history().size(), recorded + 1);
+}
+
+TEST(KesraStudioViewModelLifecycle, NewAlertsGoFirstAreCappedAndAnnounced) {
+    test::ViewModelHarness harness;
+    auto config = KesraAppConfiguration::makeDefault();
+    config.refreshIntervalSeconds = 10;
+    config.alerts.alertsEnabled = true;
+    config.alerts.cooldownSeconds = 5;
+    config.alerts.systemNotificationsEnabled = true;
+    KesraConfigStore(harness.configFile()).save(config);
+    harness.shape = [](SystemKesraSnapshot& sample) { sample.thermal.cpuAverageCelsius = 120; };
+    auto& model = harness.make();
+
+    harness.queue->advance(350ms);
+    ASSERT_EQ(model.alerts().size(), 1u);  // the unrecorded first sample raised none
+    EXPECT_EQ(model.alerts()[0].kind, KesraAlertKind::highCPUTemperature);
+    EXPECT_EQ(model.toastMessage(), model.alerts()[0].messageEN);
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_EQ(harness.logLines().back(), "warn alerts: Alert fired [highCPUTemperature]: " + model.alerts()[0].messageEN);
+    ASSERT_EQ(harness.notificationService->deliveries.size(), 1u);
+
+    harness.queue->advance(10s * 104);
+    ASSERT_EQ(model.alerts().size(), KesraStudioViewModel::maxAlerts);
+    // Newest first.
+    EXPECT_GT(model.alerts().front().timestamp, model.alerts().back().timestamp);
+    EXPECT_EQ(model.alerts().front().timestamp, model.snapshot().timestamp);
+    EXPECT_EQ(harness.notificationService->deliveries.size(), 105u);
+}
+
+TEST(KesraStudioViewModelLifecycle, TheBlackboxClosesAMinuteAfterSixtySecondsOfSamples) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    const auto file = harness.dir / "blackbox-24h.jsonl";
+    harness.queue->advance(59s);
+    EXPECT_EQ(lineCount(file), 0u);
+    EXPECT_TRUE(model.blackboxRecords().empty());
+    harness.queue->advance(2s);
+    EXPECT_EQ(lineCount(file), 1u);
+    EXPECT_EQ(model.blackboxRecords().size(), 1u);
+}
+
+TEST(KesraStudioViewModelLifecycle, QuittingGivesTheMachineBackAndKeepsAChangeMadeJustBefore) {
+    test::ViewModelHarness harness;
+    auto config = KesraAppConfiguration::makeDefault();
+    config.lanPortalEnabled = true;
+    config.chargeLimit.restoreOnQuit = true;
+    KesraConfigStore(harness.configFile()).save(config);
+    harness.shape = [](SystemKesraSnapshot& sample) { sample.batteryCells.hardwareChargingPaused = true; };
+    auto& model = harness.make();
+    harness.queue->advance(5s);
+    const auto statusFile = harness.suiteBus.statusFile(VexoSuiteApp::vexoKesra);
+    ASSERT_TRUE(std::filesystem::exists(statusFile));
+
+    model.updateConfig([](KesraAppConfiguration& c) { c.refreshIntervalSeconds = 7; });
+    harness.queue->advance(100ms);
+    harness.lan->calls.clear();
+    model.handleApplicationWillTerminate();
+
+    // The open minute is written, the status file removed, the portal stopped, charging allowed.
+    EXPECT_EQ(lineCount(harness.dir / "blackbox-24h.jsonl"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(statusFile));
+    EXPECT_EQ(harness.lan->calls, (std::vector<std::string>{"stop"}));
+    ASSERT_EQ(harness.chargeWrites.size(), 1u);
+    EXPECT_EQ(harness.chargeWrites[0].first, ChargeControlAction::allow);
+    EXPECT_FALSE(harness.chargeWrites[0].second);
+    // The change 0.1 s before quitting is on disk, and the debounced save does not write again.
+    EXPECT_EQ(KesraConfigStore(harness.configFile()).load().refreshIntervalSeconds, 7);
+    EXPECT_EQ(harness.logLines().back(), "info lifecycle: VexoKesra terminating cleanly");
+    const auto written = std::filesystem::last_write_time(harness.configFile());
+    harness.queue->advance(1s);
+    EXPECT_EQ(std::filesystem::last_write_time(harness.configFile()), written);
+}
+
+TEST(KesraStudioViewModelLifecycle, MigratesTheMetricListsOnceWhenVexoMemraIsInstalled) {
+    using M = KesraMetricKind;
+    test::ViewModelHarness harness;
+    harness.memraInstalled = true;
+    auto config = KesraAppConfiguration::makeDefault();
+    config.hud.enabledMetrics = {M::cpu, M::memory, M::temperature, M::memory};
+    config.tray.enabledMetrics = {M::cpu, M::power};
+    KesraConfigStore(harness.configFile()).save(config);
+
+    auto& model = harness.make();
+    const std::vector<M> hud{M::cpu, M::memory, M::virtualMemory, M::temperature, M::memory};
+    const std::vector<M> tray{M::cpu, M::power, M::virtualMemory};
+    EXPECT_EQ(model.config().hud.enabledMetrics, hud);
+    EXPECT_EQ(model.config().tray.enabledMetrics, tray);
+    EXPECT_TRUE(model.isVexoMemraInstalled());
+    EXPECT_TRUE(UserDefaults::standard()->boolean(KesraStudioViewModel::migrationDefaultsKey));
+    const auto saved = KesraConfigStore(harness.configFile()).load();
+    EXPECT_EQ(saved.hud.enabledMetrics, hud);
+    EXPECT_EQ(saved.tray.enabledMetrics, tray);
+
+    // Never again, even after the lists lost the entry.
+    harness.viewModel.reset();
+    KesraConfigStore(harness.configFile()).save(config);
+    EXPECT_EQ(harness.make().config().hud.enabledMetrics, config.hud.enabledMetrics);
+}
+
+TEST(KesraStudioViewModelLifecycle, TheMigrationNeverReplacesASettingsFileThatDidNotDecode) {
+    test::ViewModelHarness harness;
+    harness.memraInstalled = true;
+    test::writeFile(harness.configFile(), "{\"refreshIntervalSeconds\": \"soon\"");
+    auto& model = harness.make();
+    EXPECT_TRUE(UserDefaults::standard()->boolean(KesraStudioViewModel::migrationDefaultsKey));
+    std::string text;
+    ASSERT_FALSE(FileContents::read(harness.configFile(), text));
+    EXPECT_EQ(text, "{\"refreshIntervalSeconds\": \"soon\"");
+    // The migrated lists stay in the running document.
+    const auto& metrics = model.config().hud.enabledMetrics;
+    EXPECT_NE(std::find(metrics.begin(), metrics.end(), KesraMetricKind::virtualMemory), metrics.end());
+}
+
+TEST(KesraStudioViewModelLifecycle, ALANPortInUseAtStartLeavesThePortalOffWithAToast) {
+    test::ViewModelHarness harness;
+    auto config = KesraAppConfiguration::makeDefault();
+    config.lanPortalEnabled = true;
+    config.lanPortalPort = 50005;
+    KesraConfigStore(harness.configFile()).save(config);
+    // The portal is made by the harness: refuse the port before the view model starts it.
+    harness.refusedLANPorts = {50005};
+    auto& model = harness.make();
+    EXPECT_FALSE(model.isLANPortalActive());
+    EXPECT_EQ(model.toastMessage(), "Address already in use");
+    harness.queue->advance(2s);
+    EXPECT_EQ(harness.lan->calls, (std::vector<std::string>{"start 50005"}));
+}
+
+}  // namespace
+}  // namespace vexo

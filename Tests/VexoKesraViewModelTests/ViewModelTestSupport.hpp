@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <utility>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
+#include "VexoKesraApp/ViewModels/FakeKesraNotificationService.hpp"
+#include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
+#include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
+#include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKit/System/ManualMainQueue.hpp"
+#include "VexoKit/Utilities/UserDefaults.hpp"
+#include "VexoKitCoreTests/KitTestSupport.hpp"
+
+namespace vexo::test {
+
+/// A LAN portal that records its calls; ports in `refusedPorts` fail to start.
+class FakeLANPortal final : public KesraLANPortal {
+public:
+    void start(std::uint16_t port) override {
+        calls.push_back("start " + std::to_string(port));
+        if (refusedPorts.contains(port)) throw std::runtime_error("Address already in use");
+    }
+    void stop() override { calls.push_back("stop"); }
+    void update(const HardwareProfile&, const SystemKesraSnapshot& snapshot, TemperatureUnit,
+                const std::optional<VexoVirtualMemorySummary>&) override {
+        calls.push_back("update");
+        lastSnapshot = snapshot;
+    }
+
+    std::set<std::uint16_t> refusedPorts;
+    std::vector<std::string> calls;
+    std::optional<SystemKesraSnapshot> lastSnapshot;
+};
+
+/// Hands out the snapshots a test scripts and keeps the options it was asked with.
+class ScriptedSampleSource final : public KesraSampleSource {
+public:
+    SystemKesraSnapshot sample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit) override {
+        std::lock_guard guard(lock);
+        requests.push_back(options);
+        return next(options);
+    }
+
+    std::mutex lock;
+    std::vector<SystemKesraEngine::SampleOptions> requests;
+    std::function<SystemKesraSnapshot(const SystemKesraEngine::SampleOptions&)> next;
+};
+
+/// A view model over temporary folders: its settings, defaults, autostart entry and telemetry
+/// files live in a fresh folder, its main queue is a ManualMainQueue on a virtual clock. Samples
+/// come from a scripted source, taken at once on the main thread and applied through the queue;
+/// each is stamped with the harness's clock.
+class ViewModelHarness {
+public:
+    ViewModelHarness()
+        : configHome_("XDG_CONFIG_HOME", (dir / "config").string()),
+          dataHome_("XDG_DATA_HOME", (dir / "data").string()),
+          previousDefaults_(UserDefaults::standard()) {
+        UserDefaults::setStandard(std::make_shared<UserDefaults>("vexokesra-tests", dir / "defaults"));
+        source->next = [this](const SystemKesraEngine::SampleOptions&) {
+            SystemKesraSnapshot sample = SystemKesraSnapshot::placeholder(now());
+            if (shape) shape(sample);
+            return sample;
+        };
+    }
+    ~ViewModelHarness() {
+        viewModel.reset();
+        UserDefaults::setStandard(previousDefaults_);
+    }
+    ViewModelHarness(const ViewModelHarness&) = delete;
+    ViewModelHarness& operator=(const ViewModelHarness&) = delete;
+
+    KesraStudioViewModel& make(bool appBundle = true) {
+        auto portal = std::make_unique<FakeLANPortal>();
+        portal->refusedPorts = refusedLANPorts;
+        auto notifications = std::make_unique<FakeKesraNotificationService>(appBundle);
+        lan = portal.get();
+        notificationService = notifications.get();
+        KesraStudioViewModel::Environment environment;
+        environment.mainQueue = queue;
+        environment.configURL = configFile();
+        environment.blackboxURL = dir / "blackbox-24h.jsonl";
+        environment.flightRecordingsURL = dir / "flight-recordings.json";
+        environment.lanPortal = std::move(portal);
+        environment.notificationService = std::move(notifications);
+        environment.physicalMemoryBytes = 16LL << 30;
+        environment.isVexoMemraInstalled = [this] { return memraInstalled; };
+        environment.now = [this] { return now(); };
+        environment.readHardwareProfile = [] {
+            return HardwareProfile{.chipName = "Apple M2", .totalCores = 8, .performanceCores = 4, .efficiencyCores = 4};
+        };
+        environment.makeSampleSource = [this](const HardwareProfile&) { return source; };
+        environment.runInBackground = [](std::function<void()> job) { job(); };
+        environment.logger = logger;
+        environment.suiteTelemetryBus = &suiteBus;
+        environment.applyChargeDirect = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
+            chargeWrites.emplace_back(action, limit);
+        };
+        viewModel = std::make_unique<KesraStudioViewModel>(std::move(environment));
+        QObject::connect(viewModel.get(), &KesraStudioViewModel::stateChanged, [this] { ++changes; });
+        return *viewModel;
+    }
+
+    std::filesystem::path configFile() const { return dir / "config.json"; }
+    /// The harness's wall clock: `clock` plus the queue's virtual time.
+    Date now() const { return clock + std::chrono::duration_cast<Date::duration>(queue->now()); }
+
+    TempDir dir;
+    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
+    std::unique_ptr<KesraStudioViewModel> viewModel;
+    FakeLANPortal* lan = nullptr;
+    FakeKesraNotificationService* notificationService = nullptr;
+    int changes = 0;
+    bool memraInstalled = false;
+    std::set<std::uint16_t> refusedLANPorts;
+    std::shared_ptr<ScriptedSampleSource> source = std::make_shared<ScriptedSampleSource>();
+    /// Changes each scripted sample before it is handed out.
+    std::function<void(SystemKesraSnapshot&)> shape;
+    std::shared_ptr<VexoAppLogger> logger =
+        std::make_shared<VexoAppLogger>("VexoKesra", dir / "logs", 1 << 20, 2, VexoAppLogger::VersionProvider{},
+                                        VexoAppLogger::Environment{});
+    /// The log's lines, oldest first, as "level category: message".
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : logger->recentEntries(1000, VexoLogLevel::debug)) {
+            lines.insert(lines.begin(), std::string(rawValue(entry.level)) + " " + entry.category + ": " + entry.message);
+        }
+        return lines;
+    }
+    platform::FakeDistributedNotificationCenter distributedCenter;
+    VexoSuiteTelemetryBus suiteBus{dir / "suite", distributedCenter};
+    std::vector<std::pair<ChargeControlAction, std::optional<std::int64_t>>> chargeWrites;
+    /// The wall clock's reading at virtual time 0.
+    Date clock = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours(9);
+
+private:
+    ScopedEnv configHome_;
+    ScopedEnv dataHome_;
+    std::shared_ptr<UserDefaults> previousDefaults_;
+};
+
+}  // namespace vexo::test
