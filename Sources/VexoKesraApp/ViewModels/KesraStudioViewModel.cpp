@@ -11,6 +11,7 @@
 #include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
 #include "VexoKesraApp/ViewModels/StandardErrorKesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/SystemKesraEngineSampleSource.hpp"
+#include "VexoKesraApp/ViewModels/ThermalBenchmarkServiceLoad.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
@@ -54,10 +55,15 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                              : [](ChargeControlAction action, std::optional<std::int64_t> limit) {
                                    BatteryChargeControlService::applyDirect(action, limit);
                                }),
-      benchmarkService_(std::make_unique<ThermalBenchmarkService>()),
+      benchmarkService_(environment.benchmarkLoad ? std::move(environment.benchmarkLoad)
+                                                  : std::make_unique<ThermalBenchmarkServiceLoad>()),
       notificationService_(std::move(environment.notificationService)),
       lanServer_(environment.lanPortal ? std::move(environment.lanPortal)
-                                       : std::make_unique<LANTelemetryServerPortal>()) {
+                                       : std::make_unique<LANTelemetryServerPortal>()),
+      screenNames_(std::move(environment.screenNames)),
+      saveDialog_(std::move(environment.saveDialog)),
+      runningApplications_(std::move(environment.runningApplications)),
+      ownApplicationIdentifier_(std::move(environment.ownApplicationIdentifier)) {
     if (!mainQueue_) throw std::invalid_argument("KesraStudioViewModel needs a main queue");
     if (environment.runInBackground) {
         runInBackground_ = std::move(environment.runInBackground);
@@ -99,7 +105,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     alertEvaluator_ = std::make_unique<KesraAlertEvaluator>();
 
     snapshot_ = SystemKesraSnapshot::placeholder(now());
-    availableScreenNames_ = environment.screenNames ? environment.screenNames() : std::vector<std::string>{};
+    availableScreenNames_ = currentScreenNames();
     flightRuns_ = flightRecorder_->allRuns();
     refreshBlackboxViewData();
 
@@ -124,6 +130,7 @@ KesraStudioViewModel::~KesraStudioViewModel() {
     if (pollingTurnItem_) pollingTurnItem_->cancel();
     // A pending save still runs (it holds the store and its value); the toast dies with us.
     if (toastDismissWorkItem_) toastDismissWorkItem_->cancel();
+    if (benchmarkTimerTask_) benchmarkTimerTask_->cancel();
     benchmarkService_->stop();
     lanServer_->stop();
     telemetryUpdateObserver_.cancel();
@@ -343,11 +350,6 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool r
     publishAndSyncSuiteTelemetry(sample);
     if (isLANPortalActive_) lanServer_->update(hardwareProfile_, sample, config_.temperatureUnit, lanVirtualMemory());
     if (onTelemetryUpdated) onTelemetryUpdated(sample, history_, config_);
-}
-
-void KesraStudioViewModel::finishBenchmarkUI(bool /*abortedByThermalGuard*/) {
-    assign(isBenchmarkRunning_, false);
-    assign(benchmarkRemainingSeconds_, std::int64_t{0});
 }
 
 void KesraStudioViewModel::evaluateAutomations(const SystemKesraSnapshot& sample) {
