@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/FakeNetworkInterfaceSource.hpp"
+#include "Platform/NetworkInterfaceSource/FakeNetworkInterfaceSource.hpp"
 #include "VexoKesraCore/Readers/NetworkTelemetryReader.hpp"
 #include "ViewModelTestSupport.hpp"
 

@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/FakeDistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
 #include "VexoKesraApp/ViewModels/FakeKesraNotificationService.hpp"
-#include "VexoKesraApp/ViewModels/KesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
@@ -93,15 +92,6 @@ public:
     std::function<SystemKesraSnapshot(const SystemKesraEngine::SampleOptions&)> next;
 };
 
-/// Keeps every line as "level category: message".
-class RecordingLog final : public KesraAppLog {
-public:
-    void log(Level level, std::string_view category, std::string_view message) override {
-        lines.push_back(std::string(levelName(level)) + " " + std::string(category) + ": " + std::string(message));
-    }
-    std::vector<std::string> lines;
-};
-
 /// A view model over temporary folders: its settings, defaults, autostart entry and telemetry
 /// files live in a fresh folder, its main queue is a ManualMainQueue on a virtual clock. Samples
 /// come from a scripted source, taken at once on the main thread and applied through the queue;
@@ -153,7 +143,7 @@ public:
         };
         environment.makeSampleSource = [this](const HardwareProfile&) { return source; };
         environment.runInBackground = [](std::function<void()> job) { job(); };
-        environment.log = log;
+        environment.logger = logger;
         environment.suiteTelemetryBus = &suiteBus;
         environment.applyChargeDirect = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
             chargeWrites.emplace_back(action, limit);
@@ -187,7 +177,17 @@ public:
     std::shared_ptr<ScriptedSampleSource> source = std::make_shared<ScriptedSampleSource>();
     /// Changes each scripted sample before it is handed out.
     std::function<void(SystemKesraSnapshot&)> shape;
-    std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
+    std::shared_ptr<VexoAppLogger> logger =
+        std::make_shared<VexoAppLogger>("VexoKesra", dir / "logs", 1 << 20, 2, VexoAppLogger::VersionProvider{},
+                                        VexoAppLogger::Environment{});
+    /// The log's lines, oldest first, as "level category: message".
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : logger->recentEntries(1000, VexoLogLevel::debug)) {
+            lines.insert(lines.begin(), std::string(rawValue(entry.level)) + " " + entry.category + ": " + entry.message);
+        }
+        return lines;
+    }
     platform::FakeDistributedNotificationCenter distributedCenter;
     VexoSuiteTelemetryBus suiteBus{dir / "suite", distributedCenter};
     std::vector<std::pair<ChargeControlAction, std::optional<std::int64_t>>> chargeWrites;

@@ -9,7 +9,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraCore/Models/AppAwareHUDSettings.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
-#include "VexoKit/Utilities/TextTrimming.hpp"
+#include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
 
@@ -40,7 +40,7 @@ void KesraStudioViewModel::loadRecommendedAppAwareRules() {
 
 void KesraStudioViewModel::addAppAwareRule(const std::string& appName, const std::string& bundleIdentifier,
                                            AppHUDRuleAction action) {
-    const std::string name(TextTrimming::trimWhitespaceAndNewlines(appName));
+    const std::string name(UnicodeText::trimWhitespaceAndNewlines(appName));
     if (name.empty()) return;
 
     const auto& rules = config_.appAwareHUD.rules;

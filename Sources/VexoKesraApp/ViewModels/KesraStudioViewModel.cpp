@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Platform/LinuxMachineFacts.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
-#include "VexoKesraApp/ViewModels/StandardErrorKesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/SystemKesraEngineSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/ThermalBenchmarkServiceLoad.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
@@ -36,7 +36,7 @@ void insertVirtualMemory(std::vector<KesraMetricKind>& metrics) {
 
 KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* parent)
     : QObject(parent),
-      logger_(environment.log ? std::move(environment.log) : std::make_shared<StandardErrorKesraAppLog>()),
+      logger_(environment.logger ? std::move(environment.logger) : VexoAppLogger::shared("VexoKesra")),
       virtualMemorySummary_(VexoVirtualMemorySummary::placeholder(
           environment.physicalMemoryBytes
               ? *environment.physicalMemoryBytes
@@ -50,11 +50,6 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                                                            : [] { return isInstalled(VexoSuiteApp::vexoMemra); }),
       suiteBus_(environment.suiteTelemetryBus ? environment.suiteTelemetryBus : &VexoSuiteTelemetryBus::shared()),
       sampleDisplays_(std::move(environment.sampleDisplays)),
-      applyChargeDirect_(environment.applyChargeDirect
-                             ? std::move(environment.applyChargeDirect)
-                             : [](ChargeControlAction action, std::optional<std::int64_t> limit) {
-                                   BatteryChargeControlService::applyDirect(action, limit);
-                               }),
       benchmarkService_(environment.benchmarkLoad ? std::move(environment.benchmarkLoad)
                                                   : std::make_unique<ThermalBenchmarkServiceLoad>()),
       notificationService_(std::move(environment.notificationService)),
@@ -72,6 +67,16 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
         runInBackground_ = [worker = samplingThread_.get()](std::function<void()> job) { worker->run(std::move(job)); };
     }
     isVexoMemraInstalled_ = vexoMemraInstalled_();
+    machine_ = std::move(environment.machine);
+    if (environment.applyChargeDirect) {
+        applyChargeDirect_ = std::move(environment.applyChargeDirect);
+    } else {
+        applyChargeDirect_ = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
+            const auto& smc = machine().smc;
+            if (!smc) throw std::runtime_error("no SMC client");
+            BatteryChargeControlService::applyDirect(action, limit, *smc);
+        };
+    }
 
     // The settings document, migrated once when the memory sibling is present.
     configStore_ = std::make_shared<const KesraConfigStore>(environment.configURL);
@@ -91,13 +96,15 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
         }
     }
 
-    hardwareProfile_ = environment.readHardwareProfile ? environment.readHardwareProfile() : HardwareProfileReader::read();
+    hardwareProfile_ = environment.readHardwareProfile ? environment.readHardwareProfile()
+                                                       : HardwareProfileReader::read(*machine().machineFacts);
     // The first value of the document runs no change handling.
     config_ = std::move(working);
     isVexoMemraInstalled_ = memraInstalled;
 
-    engine_ = environment.makeSampleSource ? environment.makeSampleSource(hardwareProfile_)
-                                           : std::make_shared<SystemKesraEngineSampleSource>(hardwareProfile_);
+    engine_ = environment.makeSampleSource
+                  ? environment.makeSampleSource(hardwareProfile_)
+                  : std::make_shared<SystemKesraEngineSampleSource>(machine(), hardwareProfile_);
     historyStore_ = std::make_unique<TelemetryHistoryStore>(config_.historyCapacity);
     blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, now_);
     flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, now_);
@@ -109,7 +116,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     flightRuns_ = flightRecorder_->allRuns();
     refreshBlackboxViewData();
 
-    logger_->log(KesraAppLog::Level::info, "lifecycle",
+    logger_->log(VexoLogLevel::info, "lifecycle",
                  "VexoKesra started on " + hardwareProfile_.chipName + " (" + hardwareProfile_.coreSummary() + ")");
 
     if (config_.lanPortalEnabled) syncLANPortal(true, config_.lanPortalPort);
@@ -134,6 +141,11 @@ KesraStudioViewModel::~KesraStudioViewModel() {
     benchmarkService_->stop();
     lanServer_->stop();
     telemetryUpdateObserver_.cancel();
+}
+
+const MachineFacilities& KesraStudioViewModel::machine() {
+    if (!machine_) machine_ = std::make_shared<const MachineFacilities>(LinuxMachine::facilities());
+    return *machine_;
 }
 
 void KesraStudioViewModel::migrateVexoMemraMetrics(KesraAppConfiguration& working) {
@@ -336,7 +348,7 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool r
             assign(alerts_, std::move(updated));
             const KesraAlertEvent& first = events.front();
             showToast(vexoText(first.messageEN, first.messageTR, language_), first.kind != KesraAlertKind::chargeTargetReached);
-            logger_->log(KesraAppLog::Level::warn, "alerts",
+            logger_->log(VexoLogLevel::warn, "alerts",
                          "Alert fired [" + std::string(rawValue(first.kind)) + "]: " + first.messageEN);
             if (notificationService_) notificationService_->deliver(events, config_.alerts, language_);
         }
@@ -360,7 +372,7 @@ void KesraStudioViewModel::evaluateAutomations(const SystemKesraSnapshot& sample
     if (updated.size() > maxAutomationEvents) updated.resize(maxAutomationEvents);
     assign(automationEvents_, std::move(updated));
     for (const auto& event : events) {
-        logger_->log(KesraAppLog::Level::info, "automation", "Automation triggered: " + event.messageEN);
+        logger_->log(VexoLogLevel::info, "automation", "Automation triggered: " + event.messageEN);
         showToast(vexoText(event.messageEN, event.messageTR, language_), false);
         executeAutomationAction(event.action);
     }
@@ -368,7 +380,7 @@ void KesraStudioViewModel::evaluateAutomations(const SystemKesraSnapshot& sample
 
 void KesraStudioViewModel::executeAutomationAction(const AutomationActionKind& action) {
     if (const auto* shortcut = std::get_if<AutomationActionKind::RunShortcut>(&action.value)) {
-        AutomationRuleEngine::runAppleShortcut(shortcut->name);
+        AutomationRuleEngine::runAppleShortcut(shortcut->name, machine());
     } else if (std::holds_alternative<AutomationActionKind::EnableEcoMode>(action.value)) {
         updateConfig([](KesraAppConfiguration& config) { config.collapseHeavyCharts = true; });
         if (config_.refreshIntervalSeconds < 3) {
@@ -405,7 +417,7 @@ void KesraStudioViewModel::evaluateHardwareChargeLimitAdvice(const SystemKesraSn
         return;
     }
     assign(lastChargeControlMessage_, std::optional<std::string>(reason));
-    logger_->log(KesraAppLog::Level::info, "charge-limit",
+    logger_->log(VexoLogLevel::info, "charge-limit",
                  std::string(action == ChargeControlAction::pause ? "Auto-paused hardware charging: "
                                                                   : "Auto-resumed hardware charging: ") +
                      reasonEN);
@@ -466,7 +478,7 @@ void KesraStudioViewModel::refreshSuiteMemraFromPeerNotification() {
 void KesraStudioViewModel::resumeAllSuspendedProcesses() {
     for (std::int32_t pid : suspendedPIDs_) {
         try {
-            ProcessControlService::perform(ProcessControlAction::resume, pid, "");
+            ProcessControlService::perform(ProcessControlAction::resume, pid, "", *machine().processTable);
         } catch (const std::exception&) {
         }
     }
@@ -496,7 +508,7 @@ void KesraStudioViewModel::handleApplicationWillTerminate() {
         } catch (const std::exception&) {
         }
     }
-    logger_->log(KesraAppLog::Level::info, "lifecycle", "VexoKesra terminating cleanly");
+    logger_->log(VexoLogLevel::info, "lifecycle", "VexoKesra terminating cleanly");
 }
 
 // MARK: - Configuration changes

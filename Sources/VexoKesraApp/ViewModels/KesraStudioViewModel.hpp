@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "VexoKesraApp/ViewModels/KesraAdaptiveSampling.hpp"
-#include "VexoKesraApp/ViewModels/KesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/KesraBenchmarkLoad.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
 #include "VexoKesraApp/ViewModels/KesraNotificationService.hpp"
@@ -25,6 +24,7 @@
 #include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioTab.hpp"
 #include "VexoKesraApp/ViewModels/SerialWorkerThread.hpp"
+#include "VexoKesraCore/Machine/MachineFacilities.hpp"
 #include "VexoKesraCore/Models/AppHUDRule.hpp"
 #include "VexoKesraCore/Models/AutomationExecutionEvent.hpp"
 #include "VexoKesraCore/Models/HUDPreset.hpp"
@@ -51,6 +51,7 @@
 #include "VexoKesraCore/Services/TelemetryHistoryStore.hpp"
 #include "VexoKesraCore/Services/ThermalBenchmarkService.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
+#include "VexoKit/System/VexoAppLogger.hpp"
 #include "VexoKit/System/MainQueue.hpp"
 #include "VexoKit/System/VexoHaltLiveStatus.hpp"
 #include "VexoKit/System/VexoMemraLiveStatus.hpp"
@@ -88,14 +89,16 @@ public:
         std::unique_ptr<KesraLANPortal> lanPortal{};
         /// Absent: no sounds or notifications (the desktop service comes with the shell).
         std::unique_ptr<KesraNotificationService> notificationService{};
-        /// Absent: this machine's profile.
+        /// This machine's facilities (its composition root); absent: made when a default below needs them.
+        std::shared_ptr<const MachineFacilities> machine{};
+        /// Absent: the machine's profile.
         std::function<HardwareProfile()> readHardwareProfile{};
-        /// Absent: the sampling engine over this machine's readers.
+        /// Absent: the sampling engine over the machine's readers.
         std::function<std::shared_ptr<KesraSampleSource>(const HardwareProfile&)> makeSampleSource{};
         /// Runs a sample off the main thread; absent: a background thread of the view model's own.
         std::function<void(std::function<void()>)> runInBackground{};
-        /// Absent: lines on standard error.
-        std::shared_ptr<KesraAppLog> log{};
+        /// Absent: the process-wide runtime log of "VexoKesra".
+        std::shared_ptr<VexoAppLogger> logger{};
         /// Absent: the process-wide suite telemetry bus.
         VexoSuiteTelemetryBus* suiteTelemetryBus = nullptr;
         /// The displays of a visible Studio window (read on the main thread); absent: the engine's own.
@@ -103,7 +106,7 @@ public:
         /// The attached screens' localized names in the window system's order (an empty name for a
         /// screen without one); absent: none.
         std::function<std::vector<std::string>()> screenNames{};
-        /// A direct charge-register write; absent: the battery charge control service's.
+        /// A direct charge-register write; absent: the battery charge control service's through the machine's SMC client.
         std::function<void(ChargeControlAction, std::optional<std::int64_t>)> applyChargeDirect{};
         /// The machine's physical memory for the memory summary shown before the first reading;
         /// absent: as this machine reports it.
@@ -361,7 +364,7 @@ private:
     Date now() const;
 
     HardwareProfile hardwareProfile_;
-    std::shared_ptr<KesraAppLog> logger_;
+    std::shared_ptr<VexoAppLogger> logger_;
 
     SystemKesraSnapshot snapshot_{};
     std::vector<TelemetryHistoryPoint> history_;
@@ -409,6 +412,9 @@ private:
     bool launchAtLoginEnabled_;
 
     std::shared_ptr<MainQueue> mainQueue_;
+    /// This machine's facilities, made on first need.
+    std::shared_ptr<const MachineFacilities> machine_;
+    const MachineFacilities& machine();
     std::function<Date()> now_;
     std::function<bool()> vexoMemraInstalled_;
     VexoSuiteTelemetryBus* suiteBus_;
