@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
 #include "VexoKesraApp/ViewModels/SystemKesraEngineSampleSource.hpp"
@@ -37,10 +37,7 @@ void insertVirtualMemory(std::vector<KesraMetricKind>& metrics) {
 KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* parent)
     : QObject(parent),
       logger_(environment.logger ? std::move(environment.logger) : VexoAppLogger::shared("VexoKesra")),
-      virtualMemorySummary_(VexoVirtualMemorySummary::placeholder(
-          environment.physicalMemoryBytes
-              ? *environment.physicalMemoryBytes
-              : static_cast<std::int64_t>(platform::LinuxMachineFacts().physicalMemoryBytes()))),
+      virtualMemorySummary_(VexoVirtualMemorySummary::placeholder(0)),
       config_(KesraAppConfiguration::makeDefault()),
       language_(VexoLanguage::current()),
       launchAtLoginEnabled_(VexoLaunchAtLogin::isEnabled()),
@@ -66,8 +63,12 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
         samplingThread_ = std::make_unique<SerialWorkerThread>();
         runInBackground_ = [worker = samplingThread_.get()](std::function<void()> job) { worker->run(std::move(job)); };
     }
-    isVexoMemraInstalled_ = vexoMemraInstalled_();
     machine_ = std::move(environment.machine);
+    virtualMemorySummary_ = VexoVirtualMemorySummary::placeholder(
+        environment.physicalMemoryBytes
+            ? *environment.physicalMemoryBytes
+            : static_cast<std::int64_t>(machine().machineFacts->physicalMemoryBytes()));
+    isVexoMemraInstalled_ = vexoMemraInstalled_();
     if (environment.applyChargeDirect) {
         applyChargeDirect_ = std::move(environment.applyChargeDirect);
     } else {

@@ -89,13 +89,15 @@ public:
         std::unique_ptr<KesraLANPortal> lanPortal{};
         /// Absent: no sounds or notifications (the desktop service comes with the shell).
         std::unique_ptr<KesraNotificationService> notificationService{};
-        /// This machine's facilities (its composition root); absent: made when a default below needs them.
+        /// This machine's facilities (its composition root); absent: made when a default below
+        /// needs them.
         std::shared_ptr<const MachineFacilities> machine{};
         /// Absent: the machine's profile.
         std::function<HardwareProfile()> readHardwareProfile{};
         /// Absent: the sampling engine over the machine's readers.
         std::function<std::shared_ptr<KesraSampleSource>(const HardwareProfile&)> makeSampleSource{};
         /// Runs a sample off the main thread; absent: a background thread of the view model's own.
+        /// Tests run it at once (the result still reaches the view model through the main queue).
         std::function<void(std::function<void()>)> runInBackground{};
         /// Absent: the process-wide runtime log of "VexoKesra".
         std::shared_ptr<VexoAppLogger> logger{};
@@ -106,7 +108,8 @@ public:
         /// The attached screens' localized names in the window system's order (an empty name for a
         /// screen without one); absent: none.
         std::function<std::vector<std::string>()> screenNames{};
-        /// A direct charge-register write; absent: the battery charge control service's through the machine's SMC client.
+        /// A direct charge-register write; absent: the battery charge control service's, through
+        /// the machine's SMC client.
         std::function<void(ChargeControlAction, std::optional<std::int64_t>)> applyChargeDirect{};
         /// The machine's physical memory for the memory summary shown before the first reading;
         /// absent: as this machine reports it.
