@@ -12,6 +12,7 @@
 #include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
 #include "VexoKesraApp/ViewModels/SystemKesraEngineSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/ThermalBenchmarkServiceLoad.hpp"
+#include "VexoKesraApp/ViewModels/X11RunningApplicationSource.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
@@ -54,7 +55,8 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                                        : std::make_unique<LANTelemetryServerPortal>()),
       screenNames_(std::move(environment.screenNames)),
       saveDialog_(std::move(environment.saveDialog)),
-      runningApplications_(std::move(environment.runningApplications)),
+      runningApplications_(environment.runningApplications ? std::move(environment.runningApplications)
+                                                            : std::make_unique<X11RunningApplicationSource>()),
       ownApplicationIdentifier_(std::move(environment.ownApplicationIdentifier)) {
     if (!mainQueue_) throw std::invalid_argument("KesraStudioViewModel needs a main queue");
     if (environment.runInBackground) {
