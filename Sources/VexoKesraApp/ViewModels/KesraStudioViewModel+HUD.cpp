@@ -35,6 +35,26 @@ std::optional<std::pair<std::size_t, std::size_t>> movePositions(const std::vect
     return std::pair{static_cast<std::size_t>(from), static_cast<std::size_t>(to)};
 }
 
+/// `list` picks a metric list out of a document (the HUD's or the menu bar's).
+template <class List>
+void toggleMetricIn(KesraStudioViewModel& model, List list, KesraMetricKind metric, std::size_t keep) {
+    auto metrics = list(model.config());
+    if (!toggleMetric(metrics, metric, keep)) return;
+    model.updateConfig([&](KesraAppConfiguration& config) { list(config) = std::move(metrics); });
+}
+
+template <class List>
+void moveMetricIn(KesraStudioViewModel& model, List list, KesraMetricKind metric, std::int64_t offset) {
+    const auto positions = movePositions(list(model.config()), metric, offset);
+    if (!positions) return;
+    model.updateConfig([&](KesraAppConfiguration& config) {
+        std::swap(list(config)[positions->first], list(config)[positions->second]);
+    });
+}
+
+constexpr auto hudMetrics = [](auto& config) -> auto& { return config.hud.enabledMetrics; };
+constexpr auto trayMetrics = [](auto& config) -> auto& { return config.tray.enabledMetrics; };
+
 }  // namespace
 
 void KesraStudioViewModel::toggleHUDVisible() {
@@ -95,31 +115,19 @@ void KesraStudioViewModel::applyHUDPreset(HUDPreset preset) {
 }
 
 void KesraStudioViewModel::toggleHUDMetric(KesraMetricKind metric) {
-    auto metrics = config_.hud.enabledMetrics;
-    if (!toggleMetric(metrics, metric, 1)) return;
-    updateConfig([&](KesraAppConfiguration& config) { config.hud.enabledMetrics = std::move(metrics); });
+    toggleMetricIn(*this, hudMetrics, metric, 1);
 }
 
 void KesraStudioViewModel::moveHUDMetric(KesraMetricKind metric, std::int64_t offset) {
-    const auto positions = movePositions(config_.hud.enabledMetrics, metric, offset);
-    if (!positions) return;
-    updateConfig([&](KesraAppConfiguration& config) {
-        std::swap(config.hud.enabledMetrics[positions->first], config.hud.enabledMetrics[positions->second]);
-    });
+    moveMetricIn(*this, hudMetrics, metric, offset);
 }
 
 void KesraStudioViewModel::toggleTrayMetric(KesraMetricKind metric) {
-    auto metrics = config_.tray.enabledMetrics;
-    if (!toggleMetric(metrics, metric, 0)) return;
-    updateConfig([&](KesraAppConfiguration& config) { config.tray.enabledMetrics = std::move(metrics); });
+    toggleMetricIn(*this, trayMetrics, metric, 0);
 }
 
 void KesraStudioViewModel::moveTrayMetric(KesraMetricKind metric, std::int64_t offset) {
-    const auto positions = movePositions(config_.tray.enabledMetrics, metric, offset);
-    if (!positions) return;
-    updateConfig([&](KesraAppConfiguration& config) {
-        std::swap(config.tray.enabledMetrics[positions->first], config.tray.enabledMetrics[positions->second]);
-    });
+    moveMetricIn(*this, trayMetrics, metric, offset);
 }
 
 std::set<std::string> KesraStudioViewModel::pinnedSensorIDs() const {
