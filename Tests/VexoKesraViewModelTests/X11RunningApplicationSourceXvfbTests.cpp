@@ -23,9 +23,10 @@ using Application = KesraRunningApplicationSource::Application;
 class FakeDesktop {
 public:
     explicit FakeDesktop(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr)) {
-        screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        if (xcb_connection_has_error(connection_) == 0) screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     }
     ~FakeDesktop() { xcb_disconnect(connection_); }
+    bool isConnected() const { return xcb_connection_has_error(connection_) == 0 && screen_ != nullptr; }
     FakeDesktop(const FakeDesktop&) = delete;
     FakeDesktop& operator=(const FakeDesktop&) = delete;
 
@@ -52,24 +53,27 @@ private:
     xcb_atom_t atom(const char* name) {
         auto* reply = xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply->atom;
+        const xcb_atom_t value = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
         free(reply);
         return value;
     }
 
     xcb_connection_t* connection_;
-    xcb_screen_t* screen_;
+    xcb_screen_t* screen_ = nullptr;
     std::vector<xcb_window_t> windows_;
 };
 
 TEST(X11RunningApplicationSourceUnderXvfb, OneEntryPerProcessNamedByItsWindowClass) {
     test::XvfbServer server;
     if (!server.display()) GTEST_SKIP() << "Xvfb is not available";
+    // Connected first: the server resets whenever its last client leaves, and a client that
+    // connects during a reset is dropped.
+    FakeDesktop desktop(*server.display());
+    ASSERT_TRUE(desktop.isConnected());
     X11RunningApplicationSource source(*server.display());
     // No window manager list yet.
     EXPECT_TRUE(source.runningApplications().empty());
 
-    FakeDesktop desktop(*server.display());
     desktop.addWindow("Firefox", 4242);
     desktop.addWindow("VexoKesra", static_cast<std::uint32_t>(::getpid()));
     desktop.addWindow("xterm", std::nullopt);
