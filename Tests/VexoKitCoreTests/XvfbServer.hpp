@@ -32,7 +32,10 @@ public:
         ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         ::posix_spawn_file_actions_adddup2(&actions, ends[1], 3);  // the server writes its display number here
-        std::vector<std::string> args{kXvfb, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "320x240x24"};
+        // -noreset: the server stays up between clients, so one connecting while the previous one
+        // leaves is never dropped by a server reset.
+        std::vector<std::string> args{kXvfb, "-displayfd", "3", "-noreset",  "-nolisten",
+                                      "tcp", "-screen",    "0", "320x240x24"};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
