@@ -157,6 +157,54 @@ TEST(KesraStudioViewModelLifecycle, QuittingGivesTheMachineBackAndKeepsAChangeMa
     EXPECT_EQ(std::filesystem::last_write_time(harness.configFile()), written);
 }
 
+TEST(KesraStudioViewModelLifecycle, ASubscriberSeesTheSamplesTheViewModelAppliesAndNoneOnceItIsGone) {
+    test::ViewModelHarness harness;
+    std::vector<std::function<void()>> waiting;  // the worker, run by hand
+    const auto runWorker = [&waiting] {
+        auto jobs = std::move(waiting);
+        waiting.clear();
+        for (auto& job : jobs) job();
+    };
+    harness.runInBackground = [&waiting](std::function<void()> job) { waiting.push_back(std::move(job)); };
+    int taken = 0;
+    harness.shape = [&taken](SystemKesraSnapshot& sample) { sample.gpu.modelName = "sample " + std::to_string(taken++); };
+    auto& model = harness.make();
+    std::vector<std::string> seen;
+    std::vector<std::string> applied;
+    model.subscribeToSamples([&seen](const HardwareProfile& profile, const SystemKesraSnapshot& sample) {
+        EXPECT_EQ(profile.chipName, "Apple M2");
+        seen.push_back(sample.gpu.modelName);
+    });
+    model.onTelemetryUpdated = [&applied](const SystemKesraSnapshot& sample, const auto&, const auto&) {
+        applied.push_back(sample.gpu.modelName);
+    };
+
+    runWorker();
+    harness.queue->drain();
+    EXPECT_TRUE(model.history().empty());  // the first sample is shown, not recorded
+    harness.queue->advance(350ms);
+    model.sampleNow();  // asked while the turn's sample is still on the worker
+    runWorker();
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(applied.size(), 1u);  // published on the worker, applied on the main thread
+    harness.queue->drain();
+    EXPECT_EQ(model.history().size(), 2u);
+    harness.queue->advance(model.pollingInterval());  // the turn scheduled after the turn's sample
+    runWorker();
+    harness.queue->drain();
+    EXPECT_EQ(applied, (std::vector<std::string>{"sample 0", "sample 1", "sample 2", "sample 3"}));
+    EXPECT_EQ(seen, applied);
+    EXPECT_EQ(model.snapshot().gpu.modelName, "sample 3");
+
+    // A sample still on the worker when the view model goes is never published.
+    harness.queue->advance(model.pollingInterval());
+    ASSERT_EQ(waiting.size(), 1u);
+    harness.viewModel.reset();
+    runWorker();
+    EXPECT_EQ(taken, 5);
+    EXPECT_EQ(seen.size(), 4u);
+}
+
 TEST(KesraStudioViewModelLifecycle, MigratesTheMetricListsOnceWhenVexoMemraIsInstalled) {
     using M = KesraMetricKind;
     test::ViewModelHarness harness;

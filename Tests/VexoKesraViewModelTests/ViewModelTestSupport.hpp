@@ -142,7 +142,7 @@ public:
             return HardwareProfile{.chipName = "Apple M2", .totalCores = 8, .performanceCores = 4, .efficiencyCores = 4};
         };
         environment.makeSampleSource = [this](const HardwareProfile&) { return source; };
-        environment.runInBackground = [](std::function<void()> job) { job(); };
+        environment.runInBackground = runInBackground ? runInBackground : [](std::function<void()> job) { job(); };
         environment.logger = logger;
         environment.suiteTelemetryBus = &suiteBus;
         environment.applyChargeDirect = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
@@ -173,6 +173,8 @@ public:
     /// The attached screens' localized names.
     std::vector<std::string> screens;
     bool memraInstalled = false;
+    /// How samples are taken off the main thread; absent: at once.
+    std::function<void(std::function<void()>)> runInBackground;
     std::set<std::uint16_t> refusedLANPorts;
     std::shared_ptr<ScriptedSampleSource> source = std::make_shared<ScriptedSampleSource>();
     /// Changes each scripted sample before it is handed out.

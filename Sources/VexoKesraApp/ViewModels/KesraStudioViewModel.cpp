@@ -108,6 +108,14 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     engine_ = environment.makeSampleSource
                   ? environment.makeSampleSource(hardwareProfile_)
                   : std::make_shared<SystemKesraEngineSampleSource>(machine(), hardwareProfile_);
+    // The view model hears of its own samples like any other subscriber and applies them on the main thread.
+    samplePublisher_ = std::make_shared<SamplePublisher>(hardwareProfile_);
+    samplePublisher_->stream.subscribe(
+        [queue = mainQueue_, alive = alive_, this](const HardwareProfile&, const SystemKesraSnapshot& sample) {
+            queue->post([alive, this, sample] {
+                if (*alive) receiveSample(sample);
+            });
+        });
     historyStore_ = std::make_unique<TelemetryHistoryStore>(config_.historyCapacity);
     blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, now_);
     flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, now_);
@@ -137,6 +145,11 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
 
 KesraStudioViewModel::~KesraStudioViewModel() {
     *alive_ = false;
+    {
+        // A sample still under way is not published: no subscriber hears of it after we are gone.
+        std::lock_guard guard(samplePublisher_->lock);
+        samplePublisher_->isOpen = false;
+    }
     if (pollingTurnItem_) pollingTurnItem_->cancel();
     // A pending save still runs (it holds the store and its value); the toast dies with us.
     if (toastDismissWorkItem_) toastDismissWorkItem_->cancel();
@@ -254,11 +267,8 @@ void KesraStudioViewModel::startPolling() {
     if (pollingTurnItem_) pollingTurnItem_->cancel();
     const std::uint64_t generation = ++pollingGeneration_;
     // The first sample reads everything and is shown, but not recorded.
-    takeSample(SystemKesraEngine::SampleOptions::full(), config_.temperatureUnit,
-               [this, generation](const SystemKesraSnapshot& sample) {
-                   applySample(sample, false);
-                   scheduleTurn(generation, KesraAdaptiveSampling::firstTurnDelay);
-               });
+    takeSample(SystemKesraEngine::SampleOptions::full(), config_.temperatureUnit, false,
+               [this, generation] { scheduleTurn(generation, KesraAdaptiveSampling::firstTurnDelay); });
 }
 
 void KesraStudioViewModel::scheduleTurn(std::uint64_t generation, std::chrono::nanoseconds delay) {
@@ -274,12 +284,9 @@ void KesraStudioViewModel::runTurn(std::uint64_t generation) {
         scheduleTurn(generation, pollingInterval());
         return;
     }
-    takeSample(buildAdaptiveSampleOptions(false), config_.temperatureUnit,
-               [this, generation](const SystemKesraSnapshot& sample) {
-                   // A sample under way when the loop was replaced is still applied.
-                   applySample(sample, true);
-                   scheduleTurn(generation, pollingInterval());
-               });
+    // A sample under way when the loop was replaced is still applied.
+    takeSample(buildAdaptiveSampleOptions(false), config_.temperatureUnit, true,
+               [this, generation] { scheduleTurn(generation, pollingInterval()); });
 }
 
 void KesraStudioViewModel::togglePause() {
@@ -302,19 +309,36 @@ void KesraStudioViewModel::setPopoverVisible(bool visible) {
 }
 
 void KesraStudioViewModel::sampleNow() {
-    takeSample(buildAdaptiveSampleOptions(true), config_.temperatureUnit,
-               [this](const SystemKesraSnapshot& sample) { applySample(sample, true); });
+    takeSample(buildAdaptiveSampleOptions(true), config_.temperatureUnit, true);
+}
+
+SampleStream::SubscriptionID KesraStudioViewModel::subscribeToSamples(SampleStream::Subscriber subscriber) {
+    return samplePublisher_->stream.subscribe(std::move(subscriber));
+}
+
+void KesraStudioViewModel::unsubscribeFromSamples(SampleStream::SubscriptionID id) {
+    samplePublisher_->stream.unsubscribe(id);
 }
 
 void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit,
-                                      std::function<void(const SystemKesraSnapshot&)> apply) {
-    runInBackground_([engine = engine_, options, unit, queue = mainQueue_, alive = alive_,
-                      apply = std::move(apply)]() mutable {
+                                      bool recordHistory, std::function<void()> afterApply) {
+    pendingSamples_.push_back({recordHistory, std::move(afterApply)});
+    runInBackground_([engine = engine_, options, unit, publisher = samplePublisher_] {
         SystemKesraSnapshot sample = engine->sample(options, unit);
-        queue->post([alive = std::move(alive), apply = std::move(apply), sample = std::move(sample)] {
-            if (*alive) apply(sample);
-        });
+        std::lock_guard guard(publisher->lock);
+        if (publisher->isOpen) publisher->stream.publish(std::move(sample));
     });
+}
+
+void KesraStudioViewModel::receiveSample(const SystemKesraSnapshot& sample) {
+    // Samples arrive in the order they were asked for; only the worker publishes into the stream.
+    PendingSample pending;
+    if (!pendingSamples_.empty()) {
+        pending = std::move(pendingSamples_.front());
+        pendingSamples_.pop_front();
+    }
+    applySample(sample, pending.recordHistory);
+    if (pending.afterApply) pending.afterApply();
 }
 
 // MARK: - Sample fan-out

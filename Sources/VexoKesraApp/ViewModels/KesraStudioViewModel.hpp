@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -42,6 +44,7 @@
 #include "VexoKesraCore/Services/ChargeControlAction.hpp"
 #include "VexoKesraCore/Services/FlightRecorderService.hpp"
 #include "VexoKesraCore/Services/FlightRecordingLiveState.hpp"
+#include "VexoKesraCore/Services/SampleStream.hpp"
 #include "VexoKesraCore/Services/FlightRecordingRun.hpp"
 #include "VexoKesraCore/Services/KesraAlertEvaluator.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
@@ -66,8 +69,9 @@ namespace vexo {
 /// commands they give. Main thread only.
 ///
 /// Made, it has started: the settings are loaded, the services created, the placeholder snapshot
-/// published and the polling loop running. Samples are taken on a background thread and applied
-/// on the main thread through the main queue.
+/// published and the polling loop running. Samples are taken on a background thread and published
+/// there into the view model's sample stream; the view model is that stream's first subscriber and
+/// applies each sample on the main thread through the main queue.
 ///
 /// Observing: `stateChanged` is emitted after every assignment of a published property (also of
 /// an equal value), once the new value is stored and before the property's own change handling
@@ -96,8 +100,9 @@ public:
         std::function<HardwareProfile()> readHardwareProfile{};
         /// Absent: the sampling engine over the machine's readers.
         std::function<std::shared_ptr<KesraSampleSource>(const HardwareProfile&)> makeSampleSource{};
-        /// Runs a sample off the main thread; absent: a background thread of the view model's own.
-        /// Tests run it at once (the result still reaches the view model through the main queue).
+        /// Runs a sample off the main thread, one job at a time in the order given; absent: a
+        /// background thread of the view model's own. Tests run it at once (the result still reaches
+        /// the view model through the stream and the main queue).
         std::function<void(std::function<void()>)> runInBackground{};
         /// Absent: the process-wide runtime log of "VexoKesra".
         std::shared_ptr<VexoAppLogger> logger{};
@@ -251,6 +256,11 @@ public:
     void setPopoverVisible(bool visible);
     /// One extra sample now, applied as a recorded sample.
     void sampleNow();
+    /// Hands `subscriber` every sample the polling loop takes from now on, on the sampling thread, as
+    /// it is published (before the view model applies it on the main thread). Nothing is published
+    /// once the view model is gone. A subscriber must not release the view model.
+    SampleStream::SubscriptionID subscribeToSamples(SampleStream::Subscriber subscriber);
+    void unsubscribeFromSamples(SampleStream::SubscriptionID id);
     /// The options of the next sample for what is visible now.
     SystemKesraEngine::SampleOptions buildAdaptiveSampleOptions(bool forceFullProcesses) const;
     /// The wait after the current turn.
@@ -344,8 +354,11 @@ private:
     void startPolling();
     void scheduleTurn(std::uint64_t generation, std::chrono::nanoseconds delay);
     void runTurn(std::uint64_t generation);
-    void takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit,
-                    std::function<void(const SystemKesraSnapshot&)> apply);
+    /// Samples on the worker, which publishes into the stream; `afterApply` runs on the main thread
+    /// once that sample is applied.
+    void takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit, bool recordHistory,
+                    std::function<void()> afterApply = {});
+    void receiveSample(const SystemKesraSnapshot& sample);
     void applySample(const SystemKesraSnapshot& sample, bool recordHistory);
     void finishBenchmarkUI(bool abortedByThermalGuard);
     void scheduleBenchmarkCountdown();
@@ -454,6 +467,21 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::uint64_t pollingGeneration_ = 0;
     std::shared_ptr<MainQueue::WorkItem> pollingTurnItem_;
+    /// How to apply each sample asked for and not yet received, in the order asked (the worker
+    /// publishes them in that order).
+    struct PendingSample {
+        bool recordHistory = true;
+        std::function<void()> afterApply;
+    };
+    std::deque<PendingSample> pendingSamples_;
+    /// The stream the worker publishes into; closed when the view model goes.
+    struct SamplePublisher {
+        explicit SamplePublisher(HardwareProfile profile) : stream(std::move(profile)) {}
+        std::mutex lock;
+        bool isOpen = true;
+        SampleStream stream;
+    };
+    std::shared_ptr<SamplePublisher> samplePublisher_;
     /// Declared last: destroyed first, so no sample outlives what it reports to.
     std::function<void(std::function<void()>)> runInBackground_;
     std::unique_ptr<SerialWorkerThread> samplingThread_;
