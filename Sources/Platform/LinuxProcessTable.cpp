@@ -224,8 +224,18 @@ std::optional<ProcessTable::TaskInfo> LinuxProcessTable::parseStat(std::string_v
     info.totalUserTime = utime;
     info.totalSystemTime = stime;
     info.threadCount = static_cast<std::int32_t>(std::min<std::uint64_t>(threads, INT32_MAX));
+    info.startTime = started;
     if (startTime != nullptr) *startTime = started;
     return info;
+}
+
+std::optional<std::uint64_t> LinuxProcessTable::readStartTime(std::int32_t pid, const SysRoot& root) {
+    if (pid <= 0) return std::nullopt;
+    const auto text = root.readText("proc/" + std::to_string(pid) + "/stat", kStatBufferSize);
+    if (!text) return std::nullopt;
+    const auto info = parseStat(*text, 1);
+    if (!info) return std::nullopt;
+    return info->startTime;
 }
 
 std::optional<ProcessTable::ResourceUsage> LinuxProcessTable::parseIO(std::string_view text) {

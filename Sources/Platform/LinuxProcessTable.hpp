@@ -52,6 +52,9 @@ public:
     /// time (clock ticks after boot), which tells a new process under a reused identifier apart.
     static std::optional<TaskInfo> parseStat(std::string_view text, std::uint64_t pageSize,
                                              std::uint64_t* startTime = nullptr);
+    /// The start time of `pid` as `/proc/<pid>/stat` under `root` gives it now (as `taskInfo`
+    /// reports it); no value when the process is gone or its file unreadable.
+    static std::optional<std::uint64_t> readStartTime(std::int32_t pid, const SysRoot& root = SysRoot());
     /// Disk counters from the text of `/proc/<pid>/io`.
     static std::optional<ResourceUsage> parseIO(std::string_view text);
 

@@ -13,6 +13,11 @@
 #include <vector>
 
 #include "Platform/FakeDistributedNotificationCenter.hpp"
+#include "Platform/FakeElevationRunner.hpp"
+#include "Platform/FakeSMCUserClient.hpp"
+#include "Platform/LinuxProcessTable.hpp"
+#include "VexoKesraApp/ViewModels/FakeKesraClipboard.hpp"
+#include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKesraApp/ViewModels/FakeKesraNotificationService.hpp"
 #include "VexoKesraApp/ViewModels/KesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
@@ -115,6 +120,32 @@ public:
         environment.suiteTelemetryBus = &suiteBus;
         environment.applyChargeDirect = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
             chargeWrites.emplace_back(action, limit);
+            if (chargeWritesFail) throw std::runtime_error("write refused");
+        };
+        // Suite commands, process, fan and charge commands.
+        environment.suiteCommandBus = &commandBus;
+        environment.distributedNotifications = &distributedCenter;
+        environment.clipboard = clipboard;
+        environment.processStartTime = [this](std::int32_t pid) {
+            auto startTime = platform::LinuxProcessTable::readStartTime(pid);
+            if (startTime) *startTime += startTimeShift;
+            return startTime;
+        };
+        environment.revealInFileManager = [this](const std::vector<std::filesystem::path>& files) {
+            revealed.push_back(files);
+        };
+        // The real services over a scripted elevation and a machine without fan or charge registers.
+        environment.applyFanElevated = [this](std::optional<double> percent) {
+            FanControlService::applyElevated(percent, elevation, std::filesystem::path("/bin/true"));
+        };
+        environment.applyChargeElevated = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
+            return BatteryChargeControlService::applyWithElevation(
+                action, limit, std::filesystem::path("/bin/true"),
+                [] { return std::make_unique<SMCClient>(std::make_shared<platform::FakeSMCUserClient>()); }, elevation);
+        };
+        environment.runElevated = [this](std::function<void()> job) {
+            ++elevatedRuns;
+            job();
         };
         viewModel = std::make_unique<KesraStudioViewModel>(std::move(environment));
         QObject::connect(viewModel.get(), &KesraStudioViewModel::stateChanged, [this] { ++changes; });
@@ -140,6 +171,14 @@ public:
     platform::FakeDistributedNotificationCenter distributedCenter;
     VexoSuiteTelemetryBus suiteBus{dir / "suite", distributedCenter};
     std::vector<std::pair<ChargeControlAction, std::optional<std::int64_t>>> chargeWrites;
+    VexoSuiteCommandBus commandBus{dir / "suite", distributedCenter};
+    std::shared_ptr<FakeKesraClipboard> clipboard = std::make_shared<FakeKesraClipboard>();
+    std::vector<std::vector<std::filesystem::path>> revealed;
+    platform::FakeElevationRunner elevation;
+    int elevatedRuns = 0;
+    /// Added to every start time read: the pids now name other processes.
+    std::uint64_t startTimeShift = 0;
+    bool chargeWritesFail = false;
     /// The wall clock's reading at virtual time 0.
     Date clock = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours(9);
 

@@ -8,11 +8,15 @@
 #include <utility>
 
 #include "Platform/LinuxMachineFacts.hpp"
+#include "Platform/DBusDistributedNotificationCenter.hpp"
+#include "Platform/LinuxProcessTable.hpp"
 #include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
+#include "VexoKesraApp/ViewModels/QtKesraClipboard.hpp"
 #include "VexoKesraApp/ViewModels/StandardErrorKesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/SystemKesraEngineSampleSource.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
+#include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
 #include "VexoKit/Utilities/UserDefaults.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
@@ -67,6 +71,26 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     }
     isVexoMemraInstalled_ = vexoMemraInstalled_();
 
+    // Suite commands, process, fan and charge commands.
+    suiteCommandBus_ = environment.suiteCommandBus ? environment.suiteCommandBus : &VexoSuiteCommandBus::shared();
+    distributedNotifications_ = environment.distributedNotifications
+                                    ? environment.distributedNotifications
+                                    : &platform::DBusDistributedNotificationCenter::session();
+    processStartTime_ = environment.processStartTime
+                            ? std::move(environment.processStartTime)
+                            : [](std::int32_t pid) { return platform::LinuxProcessTable::readStartTime(pid); };
+    clipboard_ = environment.clipboard ? std::move(environment.clipboard) : std::make_shared<QtKesraClipboard>();
+    revealInFileManager_ = std::move(environment.revealInFileManager);
+    applyFanElevated_ = environment.applyFanElevated
+                            ? std::move(environment.applyFanElevated)
+                            : [](std::optional<double> percent) { FanControlService::applyElevated(percent); };
+    applyChargeElevated_ = environment.applyChargeElevated
+                               ? std::move(environment.applyChargeElevated)
+                               : [](ChargeControlAction action, std::optional<std::int64_t> limit) {
+                                     return BatteryChargeControlService::applyWithElevation(action, limit, std::nullopt);
+                                 };
+    runElevated_ = std::move(environment.runElevated);
+
     // The settings document, migrated once when the memory sibling is present.
     configStore_ = std::make_shared<const KesraConfigStore>(environment.configURL);
     const auto loaded = configStore_->loadChecked();
@@ -115,6 +139,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                 if (*alive) refreshSuiteMemraFromPeerNotification();
             });
         });
+    startSuiteCommandListener();
 
     startPolling();
 }
@@ -127,6 +152,8 @@ KesraStudioViewModel::~KesraStudioViewModel() {
     benchmarkService_->stop();
     lanServer_->stop();
     telemetryUpdateObserver_.cancel();
+    suiteCommandObserver_.cancel();
+    if (suiteCommandFirstConsume_) suiteCommandFirstConsume_->cancel();
 }
 
 void KesraStudioViewModel::migrateVexoMemraMetrics(KesraAppConfiguration& working) {
@@ -365,7 +392,9 @@ void KesraStudioViewModel::evaluateAutomations(const SystemKesraSnapshot& sample
 }
 
 void KesraStudioViewModel::executeAutomationAction(const AutomationActionKind& action) {
-    if (const auto* shortcut = std::get_if<AutomationActionKind::RunShortcut>(&action.value)) {
+    if (const auto* fan = std::get_if<AutomationActionKind::SetFanMode>(&action.value)) {
+        applyFanControlMode(fan->mode);
+    } else if (const auto* shortcut = std::get_if<AutomationActionKind::RunShortcut>(&action.value)) {
         AutomationRuleEngine::runAppleShortcut(shortcut->name);
     } else if (std::holds_alternative<AutomationActionKind::EnableEcoMode>(action.value)) {
         updateConfig([](KesraAppConfiguration& config) { config.collapseHeavyCharts = true; });
@@ -373,7 +402,7 @@ void KesraStudioViewModel::executeAutomationAction(const AutomationActionKind& a
             updateConfig([](KesraAppConfiguration& config) { config.refreshIntervalSeconds = 3; });
         }
     }
-    // Fan modes and HUD presets come with the fan and HUD commands; a notice has nothing more to do.
+    // HUD presets come with the HUD commands; a notice has nothing more to do.
 }
 
 void KesraStudioViewModel::evaluateHardwareChargeLimitAdvice(const SystemKesraSnapshot& sample) {
@@ -461,18 +490,8 @@ void KesraStudioViewModel::refreshSuiteMemraFromPeerNotification() {
 
 // MARK: - Quitting
 
-void KesraStudioViewModel::resumeAllSuspendedProcesses() {
-    for (std::int32_t pid : suspendedPIDs_) {
-        try {
-            ProcessControlService::perform(ProcessControlAction::resume, pid, "");
-        } catch (const std::exception&) {
-        }
-    }
-    assign(suspendedPIDs_, std::set<std::int32_t>{});
-}
-
 void KesraStudioViewModel::handleApplicationWillTerminate() {
-    resumeAllSuspendedProcesses();
+    resumeAllSuspendedProcesses(true);
     benchmarkService_->stop();
     if (flightLiveState_.isRecording) flightRecorder_->stop(now());
     blackboxStore_->flushPending();

@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/LinuxProcessTable.hpp"
+#include "VexoKesraCore/Models/AutomationSettings.hpp"
+#include "VexoKesraCore/Services/KesraConfigStore.hpp"
+#include "VexoKit/Utilities/FileContents.hpp"
+#include "VexoKit/Utilities/VexoByteFormatter.hpp"
+#include "ViewModelTestSupport.hpp"
+
+extern char** environ;
+
+namespace vexo {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A `sleep` child that is killed and reaped when the test ends.
+class SleepChild {
+public:
+    SleepChild() {
+        char sleepName[] = "sleep";
+        char seconds[] = "60";
+        char* argv[] = {sleepName, seconds, nullptr};
+        EXPECT_EQ(::posix_spawnp(&pid_, "sleep", nullptr, nullptr, argv, environ), 0);
+    }
+    ~SleepChild() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    SleepChild(const SleepChild&) = delete;
+    SleepChild& operator=(const SleepChild&) = delete;
+
+    std::int32_t pid() const { return pid_; }
+    /// The state letter of /proc/<pid>/stat, waiting up to a second for `expected`.
+    char state(char expected) const {
+        char current = '?';
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string text;
+            FileContents::read("/proc/" + std::to_string(pid_) + "/stat", text);
+            const auto close = text.rfind(')');
+            current = close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
+            if (current == expected) break;
+            std::this_thread::sleep_for(10ms);
+        }
+        return current;
+    }
+    /// The entry a sample would show for this child.
+    TopProcessEntry entry() const {
+        auto process = TopProcessEntry::make(pid_, "sleep", "/usr/bin/sleep", 0, 0, 1, 0, 0, 0);
+        process.startTime = platform::LinuxProcessTable::readStartTime(pid_).value_or(0);
+        return process;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+TEST(KesraStudioViewModelSuite, PublishesTheLiveStatusWithEverySample) {
+    test::ViewModelHarness harness;
+    harness.shape = [](SystemKesraSnapshot& sample) {
+        sample.cpu.userPercent = 70;
+        sample.cpu.systemPercent = 40;
+        sample.cpu.nicePercent = 5;
+        sample.gpu.deviceUtilizationPercent = 12.5;
+        sample.memory.totalBytes = 0;
+        sample.memory.swapUsedBytes = 4096;
+        sample.thermal.cpuAverageCelsius = 61.5;
+        sample.thermal.fans = {FanReading{}, FanReading{}};
+        sample.thermal.fans[0].currentRPM = 1499.5;
+        sample.thermal.fans[1].currentRPM = 2200.4;
+        sample.thermal.systemState = SystemThermalState::serious;
+        sample.disk.smart.isAvailable = true;
+        sample.disk.smart.percentageUsed = 3;
+        sample.healthReport.score = 77;
+    };
+    harness.make();
+    harness.queue->drain();
+    const auto status = harness.suiteBus.readKesraStatus(harness.now(), 18);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->senderPID, ::getpid());
+    EXPECT_EQ(status->timestamp, harness.now());
+    EXPECT_EQ(status->cpuTotalPercent, 100);  // clamped
+    EXPECT_EQ(status->gpuTotalPercent, 12.5);
+    EXPECT_EQ(status->memoryUsedPercent, 0);  // no total
+    EXPECT_EQ(status->swapUsedBytes, 4096);
+    EXPECT_EQ(status->cpuTempCelsius, 61.5);
+    EXPECT_EQ(status->fanMaxRPM, 2200);
+    EXPECT_EQ(status->healthScore, 77);
+    EXPECT_EQ(status->thermalState, "serious");
+    EXPECT_EQ(status->nvmeHealthPercent, 97);
+
+    // The next sample rewrites it with its own figures.
+    harness.shape = [](SystemKesraSnapshot& sample) {
+        sample.memory.totalBytes = 1000;
+        sample.memory.usedBytes = 250;
+        sample.disk.smart.isAvailable = true;
+        sample.disk.smart.percentageUsed = 120;
+    };
+    harness.queue->advance(350ms);
+    const auto next = harness.suiteBus.readKesraStatus(harness.now(), 18);
+    ASSERT_TRUE(next);
+    EXPECT_LT(std::chrono::abs(next->timestamp - harness.now()), 1s);  // the suite keeps whole seconds
+    EXPECT_EQ(next->memoryUsedPercent, 25);
+    EXPECT_FALSE(next->fanMaxRPM);
+    EXPECT_EQ(next->nvmeHealthPercent, 0);
+}
+
+TEST(KesraStudioViewModelSuite, PageCommandsOpenTheStudioOnTheirPage) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    int opened = 0;
+    KesraStudioTab tabWhenOpened = KesraStudioTab::overview;
+    model.onOpenStudioRequested = [&] {
+        ++opened;
+        tabWhenOpened = model.selectedTab();
+    };
+    const struct {
+        VexoSuiteCommandKind kind;
+        KesraStudioTab tab;
+        int opened;
+    } cases[] = {
+        {VexoSuiteCommandKind::kesraOpenMemoryDisk, KesraStudioTab::memoryDisk, 1},
+        {VexoSuiteCommandKind::kesraOpenThermalsPower, KesraStudioTab::thermalsPower, 2},
+        {VexoSuiteCommandKind::memraThawAll, KesraStudioTab::thermalsPower, 2},  // another app's kind
+    };
+    for (const auto& c : cases) {
+        VexoSuiteCommandEnvelope envelope;
+        envelope.kind = c.kind;
+        model.handleSuiteCommand(envelope);
+        EXPECT_EQ(model.selectedTab(), c.tab) << rawValue(c.kind);
+        EXPECT_EQ(opened, c.opened) << rawValue(c.kind);
+        EXPECT_EQ(tabWhenOpened, c.tab);  // the page is chosen before the window opens
+    }
+
+    // Without the shell's callback the page still changes.
+    model.onOpenStudioRequested = nullptr;
+    VexoSuiteCommandEnvelope envelope;
+    envelope.kind = VexoSuiteCommandKind::kesraOpenMemoryDisk;
+    model.handleSuiteCommand(envelope);
+    EXPECT_EQ(model.selectedTab(), KesraStudioTab::memoryDisk);
+}
+
+TEST(KesraStudioViewModelSuite, ListensForCommandsOnTheSuiteBus) {
+    test::ViewModelHarness harness;
+    // Written before the application listened: picked up 0.35 s after start.
+    VexoSuiteCommandEnvelope early{.id = UUID::random(), .timestamp = harness.now(), .sourceApp = VexoSuiteApp::vexoMemra,
+                                   .targetApp = VexoSuiteApp::vexoKesra,
+                                   .kind = VexoSuiteCommandKind::kesraOpenMemoryDisk, .targetPID = {}, .targetName = {}, .payload = {}};
+    ASSERT_TRUE(harness.commandBus.enqueue(early));
+    auto& model = harness.make();
+    harness.queue->drain();
+    EXPECT_EQ(model.selectedTab(), KesraStudioTab::overview);
+    harness.queue->advance(350ms);
+    EXPECT_EQ(model.selectedTab(), KesraStudioTab::memoryDisk);
+    EXPECT_FALSE(std::filesystem::exists(harness.commandBus.pendingFile(VexoSuiteApp::vexoKesra)));
+
+    // A wake-up consumes the next one at once; a stale one (older than 25 s) is dropped.
+    auto later = early;
+    later.kind = VexoSuiteCommandKind::kesraOpenThermalsPower;
+    later.timestamp = harness.now();
+    ASSERT_TRUE(harness.commandBus.enqueue(later));
+    harness.commandBus.postWakeUp(VexoSuiteApp::vexoKesra);
+    harness.queue->drain();
+    EXPECT_EQ(model.selectedTab(), KesraStudioTab::thermalsPower);
+
+    auto stale = early;
+    stale.timestamp = harness.now() - 26s;
+    ASSERT_TRUE(harness.commandBus.enqueue(stale));
+    harness.commandBus.postWakeUp(VexoSuiteApp::vexoKesra);
+    harness.queue->drain();
+    EXPECT_EQ(model.selectedTab(), KesraStudioTab::thermalsPower);
+}
+
+TEST(KesraStudioViewModelProcesses, FreezesAndResumesARealProcess) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    harness.queue->drain();
+    SleepChild child;
+    const auto samples = harness.source->requests.size();
+
+    model.toggleSuspendProcess(child.entry());
+    EXPECT_EQ(child.state('T'), 'T');
+    EXPECT_EQ(model.suspendedPIDs(), std::set<std::int32_t>{child.pid()});
+    EXPECT_EQ(model.toastMessage(), "Paused sleep (SIGSTOP) — CPU/heat dropped");
+    harness.queue->drain();
+    EXPECT_EQ(harness.source->requests.size(), samples + 1);  // a fresh sample shows the effect
+
+    // A pid-only caller resumes it: the set decides.
+    model.suspendOrResumePID(child.pid(), "sleep");
+    EXPECT_EQ(child.state('S'), 'S');
+    EXPECT_TRUE(model.suspendedPIDs().empty());
+    EXPECT_EQ(model.toastMessage(), "Resumed sleep (SIGCONT)");
+
+    // Resume-all: one frozen process counted, the set emptied.
+    model.toggleSuspendProcess(child.entry());
+    ASSERT_EQ(child.state('T'), 'T');
+    model.resumeAllSuspendedProcesses(false);
+    EXPECT_EQ(child.state('S'), 'S');
+    EXPECT_TRUE(model.suspendedPIDs().empty());
+    EXPECT_EQ(model.toastMessage(), "Resumed 1 frozen process(es)");
+
+    // Quitting a frozen process drops it from the set.
+    model.toggleSuspendProcess(child.entry());
+    model.quitProcess(child.entry());
+    EXPECT_TRUE(model.suspendedPIDs().empty());
+    EXPECT_EQ(model.toastMessage(), "Sent Quit (SIGTERM) to sleep");
+}
+
+TEST(KesraStudioViewModelProcesses, NeverSignalsAReusedPid) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    harness.queue->drain();
+    SleepChild child;
+    // The sampled process started at another time: the pid now names someone else.
+    auto sampled = child.entry();
+    ASSERT_NE(sampled.startTime, 0u);
+    sampled.startTime += 1;
+    const auto samples = harness.source->requests.size();
+
+    model.toggleSuspendProcess(sampled);
+    EXPECT_EQ(child.state('S'), 'S');
+    EXPECT_TRUE(model.suspendedPIDs().empty());
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_EQ(model.toastMessage(), "sleep (PID " + std::to_string(child.pid()) +
+                                        ") has ended; its PID may now belong to another process");
+    model.quitProcess(sampled);
+    model.requestForceKill(sampled);
+    model.confirmForceKill();
+    EXPECT_FALSE(model.pendingForceKillProcess());
+    EXPECT_EQ(child.state('S'), 'S');  // still alive and running
+    harness.queue->drain();
+    EXPECT_EQ(harness.source->requests.size(), samples);
+
+    // Frozen, then the pid is taken by another process: resume-all leaves it alone, counts
+    // nothing and says nothing, and the set is emptied.
+    model.toggleSuspendProcess(child.entry());
+    ASSERT_EQ(child.state('T'), 'T');
+    harness.startTimeShift = 1;
+    model.showToast("before", false);
+    model.resumeAllSuspendedProcesses(false);
+    EXPECT_EQ(child.state('T'), 'T');
+    EXPECT_TRUE(model.suspendedPIDs().empty());
+    EXPECT_EQ(model.toastMessage(), "before");
+    ::kill(child.pid(), SIGCONT);
+}
+
+TEST(KesraStudioViewModelProcesses, ForceKillWaitsForConfirmationAndProtectsTheSystem) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    for (const std::int32_t pid : {0, 1, static_cast<std::int32_t>(::getpid())}) {
+        model.requestForceKill(TopProcessEntry::make(pid, "guarded", "", 0, 0, 0, 0, 0, 0));
+        EXPECT_FALSE(model.pendingForceKillProcess()) << pid;
+        EXPECT_EQ(model.toastMessage(), "guarded is a protected system process");
+        EXPECT_TRUE(model.toastIsError());
+    }
+    model.confirmForceKill();  // nothing pending: nothing happens
+    EXPECT_EQ(model.toastMessage(), "guarded is a protected system process");
+
+    SleepChild child;
+    model.toggleSuspendProcess(child.entry());
+    model.requestForceKill(child.entry());
+    ASSERT_TRUE(model.pendingForceKillProcess());
+    EXPECT_NE(child.state('T'), 'Z');  // not signalled yet
+    model.confirmForceKill();
+    EXPECT_FALSE(model.pendingForceKillProcess());
+    EXPECT_TRUE(model.suspendedPIDs().empty());
+    EXPECT_EQ(model.toastMessage(), "Force killed sleep (PID " + std::to_string(child.pid()) + ")");
+    EXPECT_EQ(child.state('Z'), 'Z');
+}
+
+TEST(KesraStudioViewModelProcesses, CopiesAndRevealsTheProgram) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    const auto safari = TopProcessEntry::make(501, "Safari", "/Applications/Safari.app/Contents/MacOS/Safari", 0, 0, 0,
+                                              0, 0, 0);
+    model.copyProcessInfo(safari);
+    EXPECT_EQ(harness.clipboard->texts,
+              std::vector<std::string>{"Safari (PID 501) — /Applications/Safari.app/Contents/MacOS/Safari"});
+    EXPECT_EQ(model.toastMessage(), "Copied PID & path for Safari");
+    model.copyProcessInfo(TopProcessEntry::make(7, "kworker", "", 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(harness.clipboard->texts.back(), "kworker (PID 7) — ");
+
+    model.revealProcessInFinder(TopProcessEntry::make(7, "kworker", "", 0, 0, 0, 0, 0, 0));
+    EXPECT_TRUE(harness.revealed.empty());
+    model.revealProcessInFinder(safari);
+    EXPECT_EQ(harness.revealed, (std::vector<std::vector<std::filesystem::path>>{
+                                    {"/Applications/Safari.app/Contents/MacOS/Safari"}}));
+}
+
+TEST(KesraStudioViewModelFan, ACancelledPasswordPromptKeepsTheModeAndSaysSo) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    harness.queue->drain();
+    const auto samples = harness.source->requests.size();
+    harness.elevation.outcomes.push_back(platform::FakeElevationRunner::cancelled());
+
+    model.applyFanControlMode(FanControlMode::quiet);
+    EXPECT_EQ(model.config().fanControl.mode, FanControlMode::quiet);
+    EXPECT_TRUE(model.isApplyingFanControl());
+    model.applyFanControlMode(FanControlMode::turbo);  // dropped while the first is out
+    EXPECT_EQ(model.config().fanControl.mode, FanControlMode::quiet);
+    EXPECT_EQ(harness.elevatedRuns, 1);
+    ASSERT_EQ(harness.elevation.calls.size(), 1u);
+    EXPECT_EQ(harness.elevation.calls[0].arguments, (std::vector<std::string>{"--set-fan", "percent", "35"}));
+
+    harness.queue->drain();
+    EXPECT_FALSE(model.isApplyingFanControl());
+    EXPECT_EQ(model.lastFanControlMessage(), "Administrator authorization was canceled.");
+    EXPECT_EQ(model.toastMessage(), "Administrator authorization was canceled.");
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_EQ(harness.source->requests.size(), samples);  // no sample after a failure
+    EXPECT_EQ(harness.log->lines.back(), "warn fan-control: Fan control aborted/failed: Administrator authorization was canceled.");
+    EXPECT_NE(std::find(harness.log->lines.begin(), harness.log->lines.end(),
+                        "info fan-control: Applying fan mode quiet (targetPct=35%)"),
+              harness.log->lines.end());
+}
+
+TEST(KesraStudioViewModelFan, SuccessMessagesNameTheTarget) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    harness.queue->drain();
+
+    model.applyFanControlMode(FanControlMode::auto_);
+    EXPECT_EQ(harness.log->lines.back(), "info fan-control: Applying fan mode auto (targetPct=auto)");
+    const auto samples = harness.source->requests.size();
+    harness.queue->drain();
+    EXPECT_EQ(model.lastFanControlMessage(), "Fans restored to macOS Automatic control");
+    EXPECT_FALSE(model.toastIsError());
+    EXPECT_EQ(harness.source->requests.size(), samples + 1);
+
+    model.applyFanControlMode(FanControlMode::quiet);
+    harness.queue->drain();
+    EXPECT_EQ(model.lastFanControlMessage(), "Fan target applied: Quiet (35%) (35%)");
+
+    // The custom curve at 60 °C when the snapshot has no temperature (default curve: 45 → 25,
+    // 65 → 50): 43.75, shown as 44.
+    EXPECT_FALSE(model.snapshot().thermal.headlineCelsius());
+    model.applyFanControlMode(FanControlMode::customCurve);
+    harness.queue->drain();
+    EXPECT_EQ(model.lastFanControlMessage(), "Fan target applied: Custom Temp Curve (44%)");
+    EXPECT_EQ(harness.elevation.calls.back().arguments, (std::vector<std::string>{"--set-fan", "percent", "44"}));
+}
+
+TEST(KesraStudioViewModelCharge, AdviceShowsItsReasonOnceWhenTheWriteFails) {
+    test::ViewModelHarness harness;
+    auto config = KesraAppConfiguration::makeDefault();
+    config.chargeLimit.isEnabled = true;
+    config.chargeLimit.limitPercent = 80;
+    KesraConfigStore(harness.configFile()).save(config);
+    harness.shape = [](SystemKesraSnapshot& sample) {
+        sample.battery.hasBattery = true;
+        sample.battery.chargePercent = 85;
+        sample.battery.isCharging = true;
+        sample.battery.isPluggedIn = true;
+    };
+    auto& model = harness.make();
+    harness.chargeWritesFail = true;
+    harness.queue->advance(350ms);  // one recorded sample
+    ASSERT_TRUE(model.lastChargeControlMessage());
+    const std::string reason = *model.lastChargeControlMessage();
+    EXPECT_FALSE(reason.empty());
+    const auto changes = harness.changes;
+    const auto lines = harness.log->lines.size();
+    harness.queue->advance(1s);  // the next recorded sample asks again: nothing changes
+    EXPECT_EQ(model.lastChargeControlMessage(), reason);
+    EXPECT_EQ(harness.log->lines.size(), lines);
+    EXPECT_GE(harness.chargeWrites.size(), 2u);
+    (void)changes;
+
+    // Written (as root would): the reason and an info line.
+    harness.chargeWritesFail = false;
+    harness.queue->advance(1s);
+    EXPECT_EQ(harness.log->lines.back().rfind("info charge-limit: Auto-paused hardware charging: ", 0), 0u);
+}
+
+TEST(KesraStudioViewModelCharge, CommandsRunElevatedAndReportTheOutcome) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    harness.queue->drain();
+    auto config = model.config();
+    config.chargeLimit.limitPercent = 80;
+    model.setConfig(config);
+
+    harness.elevation.outcomes.push_back(platform::FakeElevationRunner::succeeded("Charging paused at 80%\n"));
+    model.applyHardwareChargeAction(ChargeControlAction::pause);
+    EXPECT_TRUE(model.isApplyingChargeControl());
+    model.applyHardwareChargeAction(ChargeControlAction::allow);  // one at a time
+    EXPECT_EQ(harness.elevatedRuns, 1);
+    const auto samples = harness.source->requests.size();
+    harness.queue->drain();
+    EXPECT_FALSE(model.isApplyingChargeControl());
+    EXPECT_EQ(model.lastChargeControlMessage(), "Hardware charging paused (80%) — Charging paused at 80%");
+    EXPECT_EQ(harness.source->requests.size(), samples + 1);
+
+    harness.elevation.outcomes.push_back(platform::FakeElevationRunner::cancelled());
+    model.applyHardwareChargeAction(ChargeControlAction::allow);
+    harness.queue->drain();
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_EQ(model.lastChargeControlMessage(), model.toastMessage());
+    EXPECT_EQ(harness.log->lines.back(), "warn charge-limit: SMC charge control failed: " + *model.toastMessage());
+
+    // Top-up: on while charging, then off.
+    model.triggerTopUpToFull();
+    EXPECT_TRUE(model.config().chargeLimit.topUpToFullActive);
+    EXPECT_EQ(model.toastMessage(), "Top-Up to 100% enabled");
+    model.triggerTopUpToFull();
+    EXPECT_EQ(model.toastMessage(), "Top-Up disabled — returning to 80% guard");
+}
+
+TEST(KesraStudioViewModelFlight, StartAndStopToastTheRun) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    harness.queue->drain();
+
+    model.stopFlightRecording();  // nothing records: no toast, no log line
+    EXPECT_FALSE(model.toastMessage());
+
+    model.startFlightRecording("Render");
+    EXPECT_TRUE(model.flightLiveState().isRecording);
+    EXPECT_EQ(model.toastMessage(), "Flight Recording started: Render");
+    EXPECT_EQ(harness.log->lines.back(), "info flight-recorder: Flight recording started: Render");
+    harness.queue->advance(350ms);
+    harness.queue->advance(125700ms);
+
+    model.stopFlightRecording();
+    EXPECT_FALSE(model.flightLiveState().isRecording);
+    ASSERT_EQ(model.flightRuns().size(), 1u);
+    const auto& run = model.flightRuns().front();
+    EXPECT_EQ(model.toastMessage(),
+              "Saved recording: Render (" + VexoByteFormatter::formatDuration(run.durationSeconds) + ")");
+    EXPECT_EQ(harness.log->lines.back(),
+              "info flight-recorder: Flight recording saved: Render (" +
+                  std::to_string(static_cast<long long>(run.durationSeconds)) + "s)");
+
+    model.startFlightRecording("Again");
+    model.clearAllFlightRuns();
+    EXPECT_FALSE(model.flightLiveState().isRecording);
+    EXPECT_TRUE(model.flightRuns().empty());
+    EXPECT_EQ(model.toastMessage(), "Cleared flight recordings");
+}
+
+TEST(KesraStudioViewModelAutomation, EcoModeRaisesTheIntervalToThreeSeconds) {
+    for (const double interval : {1.0, 5.0}) {
+        test::ViewModelHarness harness;
+        auto config = KesraAppConfiguration::makeDefault();
+        config.refreshIntervalSeconds = interval;
+        config.collapseHeavyCharts = false;
+        config.automation.isEnabled = true;
+        config.automation.rules = {AutomationRule::make(UUID::random(), "Hot", true, AutomationTriggerKind::highCPUUsage,
+                                                        10, 0, 15, AutomationActionKind::enableEcoMode())};
+        KesraConfigStore(harness.configFile()).save(config);
+        harness.shape = [](SystemKesraSnapshot& sample) { sample.cpu.userPercent = 90; };
+        auto& model = harness.make();
+        harness.queue->advance(350ms);  // first recorded sample
+        ASSERT_EQ(model.automationEvents().size(), 1u) << interval;
+        EXPECT_TRUE(model.config().collapseHeavyCharts);
+        EXPECT_EQ(model.config().refreshIntervalSeconds, interval < 3 ? 3.0 : interval);
+    }
+}
+
+TEST(KesraStudioViewModelAutomation, RuleCommandsEditTheStoredRules) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    model.loadRecommendedAutomationRules();
+    const auto starters = AutomationSettings::recommendedStarterRules().size();
+    EXPECT_EQ(model.config().automation.rules.size(), starters);
+    EXPECT_TRUE(model.config().automation.isEnabled);
+    EXPECT_EQ(model.toastMessage(), "Loaded " + std::to_string(starters) + " recommended automation rule(s)");
+    model.loadRecommendedAutomationRules();  // merged by name: none added
+    EXPECT_EQ(model.config().automation.rules.size(), starters);
+    EXPECT_EQ(model.toastMessage(), "Loaded 0 recommended automation rule(s)");
+
+    const auto rule = AutomationRule::make(UUID::random(), "Mine", true, AutomationTriggerKind::highCPUUsage, 90, 10,
+                                           60, AutomationActionKind::notifyOnly());
+    model.addAutomationRule(rule);
+    EXPECT_EQ(model.config().automation.rules.back(), rule);
+    EXPECT_EQ(model.toastMessage(), "Automation rule added: Mine");
+    model.toggleAutomationRule(rule.id);
+    EXPECT_FALSE(model.config().automation.rules.back().isEnabled);
+    const auto changes = harness.changes;
+    model.toggleAutomationRule(UUID::random());  // unknown: the document is not assigned
+    EXPECT_EQ(harness.changes, changes);
+    model.removeAutomationRule(rule.id);
+    EXPECT_EQ(model.config().automation.rules.size(), starters);
+}
+
+}  // namespace
+}  // namespace vexo
