@@ -15,6 +15,8 @@
 #include "Support/SpawnedProgram.hpp"
 #include "Support/LoopbackHTTP.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Machine/SystemReaders.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
@@ -27,8 +29,10 @@ using namespace std::chrono_literals;
 /// A server holding one real sample of this machine, as the application's would.
 struct ServedSample {
     ServedSample() : port(testing::freeLoopbackPort()) {
-        const HardwareProfile profile = HardwareProfileReader::read();
-        SystemKesraEngine engine(profile);
+        const MachineFacilities machine = LinuxMachine::facilities();
+        const HardwareProfile profile = HardwareProfileReader::read(*machine.machineFacts);
+        const SystemKesraEngine::Clock clock = SystemKesraEngine::Clock::system();
+        SystemKesraEngine engine(profile, SystemReaders::make(machine, profile, clock), clock);
         auto options = VexoKesraCLIMain::sampleOptions(false);
         options.includeLatencyAndVPN = false;
         options.pingEnabled = false;

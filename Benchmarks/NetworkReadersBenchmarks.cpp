@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "Platform/FakeTCPHandshakeProbe.hpp"
-#include "Platform/LinuxNetworkInterfaceSource.hpp"
+#include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
+#include "Platform/TCPHandshakeProbe/FakeTCPHandshakeProbe.hpp"
 #include "VexoKesraCore/Readers/NetworkLatencyAndVPNReader.hpp"
 #include "VexoKesraCore/Readers/NetworkTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/ProcessNetworkReader.hpp"
@@ -14,7 +14,7 @@ namespace {
 
 // One throughput sample over this machine's interfaces (getifaddrs and the sysfs counters).
 void NetworkThroughputSample(benchmark::State& state) {
-    vexo::NetworkTelemetryReader reader;
+    vexo::NetworkTelemetryReader reader{std::make_shared<vexo::platform::LinuxNetworkInterfaceSource>()};
     auto now = std::chrono::system_clock::now();
     for (auto _ : state) {
         now += std::chrono::seconds(1);

@@ -1,16 +1,16 @@
 // Cost of the sampling readers on this machine: the process sampler at a given number of
 // processes, and the CPU and memory readers that run on every sample.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
 
-#include "Platform/LinuxProcessTable.hpp"
+#include "ProcessCrowd.hpp"
+
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"
@@ -18,34 +18,7 @@
 
 namespace {
 
-/// Sleeping child processes that bring the machine's process count up to a target while alive.
-class ProcessCrowd {
-public:
-    explicit ProcessCrowd(std::size_t target) {
-        vexo::platform::LinuxProcessTable table;
-        std::vector<std::int32_t> pids;
-        table.listAllPids(pids);
-        // Spawned without copying this process (a fork would leave its pages shared copy-on-write
-        // and bill the copies to the measured loop).
-        char program[] = "/bin/sleep";
-        char duration[] = "3600";
-        char* const argv[] = {program, duration, nullptr};
-        for (std::size_t count = pids.size(); count < target; ++count) {
-            pid_t child = 0;
-            if (::posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0) break;
-            children_.push_back(child);
-        }
-    }
-    ~ProcessCrowd() {
-        for (const pid_t child : children_) ::kill(child, SIGKILL);
-        for (const pid_t child : children_) ::waitpid(child, nullptr, 0);
-    }
-    ProcessCrowd(const ProcessCrowd&) = delete;
-    ProcessCrowd& operator=(const ProcessCrowd&) = delete;
-
-private:
-    std::vector<pid_t> children_;
-};
+using vexo::benchmarks::ProcessCrowd;
 
 std::size_t processCount() {
     vexo::platform::LinuxProcessTable table;
@@ -56,7 +29,7 @@ std::size_t processCount() {
 
 void TopProcessSamplerSample(benchmark::State& state) {
     const ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
-    vexo::TopProcessSampler sampler;
+    vexo::TopProcessSampler sampler(std::make_shared<vexo::platform::LinuxProcessTable>());
     // Sample times 3 s apart, as the engine's process refresh, so every pass computes rates.
     auto now = std::chrono::system_clock::now();
     sampler.sample(8, now);
@@ -76,7 +49,7 @@ BENCHMARK(TopProcessSamplerSample)->Arg(200)->Arg(1000)->Unit(benchmark::kMicros
 void TopProcessSamplerFirstPass(benchmark::State& state) {
     const ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        vexo::TopProcessSampler sampler;
+        vexo::TopProcessSampler sampler(std::make_shared<vexo::platform::LinuxProcessTable>());
         benchmark::DoNotOptimize(sampler.sample(8, std::chrono::system_clock::now()));
     }
 }
@@ -106,9 +79,11 @@ BENCHMARK(ProcessTablePass)
     ->Unit(benchmark::kMicrosecond);
 
 void CPUAndMemoryReaders(benchmark::State& state) {
-    const auto profile = vexo::HardwareProfileReader::read();
-    vexo::CPUTelemetryReader cpu(profile.performanceCores, profile.efficiencyCores);
-    vexo::MemoryTelemetryReader memory;
+    const auto machine = vexo::LinuxMachine::facilities();
+    const auto profile = vexo::HardwareProfileReader::read(*machine.machineFacts);
+    vexo::CPUTelemetryReader cpu(profile.performanceCores, profile.efficiencyCores, machine.hostStatistics,
+                                 machine.machineFacts);
+    vexo::MemoryTelemetryReader memory(machine.virtualMemory, machine.machineFacts);
     for (auto _ : state) {
         const auto now = std::chrono::system_clock::now();
         benchmark::DoNotOptimize(cpu.sample());
@@ -118,7 +93,8 @@ void CPUAndMemoryReaders(benchmark::State& state) {
 BENCHMARK(CPUAndMemoryReaders)->Unit(benchmark::kMicrosecond);
 
 void HardwareProfileRead(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(vexo::HardwareProfileReader::read());
+    const vexo::platform::LinuxMachineFacts facts;
+    for (auto _ : state) benchmark::DoNotOptimize(vexo::HardwareProfileReader::read(facts));
 }
 BENCHMARK(HardwareProfileRead)->Unit(benchmark::kMicrosecond);
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "Platform/LinuxHIDTemperatureServices.hpp"
-#include "Platform/LinuxSMCUserClient.hpp"
-#include "Platform/LinuxThermalStateSource.hpp"
+#include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
+#include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
+#include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
 #include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
 
 namespace {

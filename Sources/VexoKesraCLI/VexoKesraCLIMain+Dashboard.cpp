@@ -1,10 +1,10 @@
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
-#include "VexoKesraCLI/VexoKesraTerminalTUI.hpp"
+#include "VexoKesraCLI/VexoKesraTerminalSession.hpp"
 
 namespace vexo {
 
 void VexoKesraCLIMain::runDashboard(SystemKesraEngine& engine, TemperatureUnit initialUnit, double interval) {
-    VexoKesraTerminalTUI::run(engine, initialUnit, interval);
+    VexoKesraTerminalSession::run(engine, initialUnit, interval);
 }
 
 }  // namespace vexo

@@ -1,6 +1,3 @@
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -12,18 +9,10 @@
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
 namespace {
-
-/// The mode as the user typed it, in lower case (full Unicode case mapping, locale-independent).
-std::string lowercased(const std::string& text) {
-    std::string result;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(result);
-    return result;
-}
 
 /// The value after the mode, read like the watch interval: the whole text, no leading white space,
 /// C-locale strtod syntax.
@@ -34,21 +23,10 @@ std::optional<double> numberArgument(const std::vector<std::string>& args) {
     return CLocaleFormat::parseDouble(text);
 }
 
-/// An optional "+" or "-" and one or more ASCII digits, nothing else, within 64 bits.
+/// The value after the mode as a whole decimal integer (CLocaleFormat::parseInteger).
 std::optional<std::int64_t> integerArgument(const std::vector<std::string>& args) {
     if (args.size() < 2) return std::nullopt;
-    std::string_view text = args[1];
-    const bool negative = !text.empty() && text.front() == '-';
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    // Parse with the sign so that the most negative value still fits.
-    const std::string signedText = (negative ? "-" : "") + std::string(text);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(signedText.data(), signedText.data() + signedText.size(), value);
-    if (error != std::errc() || end != signedText.data() + signedText.size()) return std::nullopt;
-    return value;
+    return CLocaleFormat::parseInteger(args[1]);
 }
 
 /// The nearest integer, halves away from zero; the callers' values lie within 0…10000.
@@ -62,24 +40,12 @@ int finish(std::ostream& stream, const std::string& line, int status) {
     return status;
 }
 
-std::unique_ptr<SMCClient> systemSMC() {
-    return std::make_unique<SMCClient>();
-}
-
 }  // namespace
-
-int VexoKesraCLIMain::handleSetFan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return handleSetFanWithSMC(args, out, err, systemSMC);
-}
-
-int VexoKesraCLIMain::handleSetCharge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return handleSetChargeWithSMC(args, out, err, systemSMC);
-}
 
 int VexoKesraCLIMain::handleSetFanWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                                           const SMCFactory& makeSMC) {
     if (args.empty()) return finish(err, "Usage: vexokesra-cli --set-fan <auto | percent 0-100 | rpm 1500-7500>", 2);
-    const std::string mode = lowercased(args[0]);
+    const std::string mode = UnicodeText::lowercased(args[0]);
 
     try {
         if (mode == "auto") {
@@ -126,7 +92,7 @@ int VexoKesraCLIMain::handleSetFanWithSMC(const std::vector<std::string>& args, 
 int VexoKesraCLIMain::handleSetChargeWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                                              const SMCFactory& makeSMC) {
     if (args.empty()) return finish(err, "Usage: vexokesra-cli --set-charge <allow | pause | limit 50-95>", 2);
-    const std::string mode = lowercased(args[0]);
+    const std::string mode = UnicodeText::lowercased(args[0]);
 
     try {
         if (mode == "allow") {

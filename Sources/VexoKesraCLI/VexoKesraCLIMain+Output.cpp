@@ -3,8 +3,12 @@
 #include <ostream>
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Models/TelemetryText.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
+#include "VexoKesraCore/Services/SampleStream.hpp"
+#include "VexoKit/Text/TerminalText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -17,17 +21,6 @@ std::string label(std::string_view name) {
     if (out.size() < 13) out.append(13 - out.size(), ' ');
     out += ": ";
     return out;
-}
-
-/// The nearest integer, halves away from zero, as decimal text; "--" for NaN or infinity.
-/// The value is never converted to an integer type, so any finite magnitude is safe.
-std::string rounded(double value) {
-    if (!std::isfinite(value)) return "--";
-    return CLocaleFormat::fixed(std::round(value) + 0.0, 0);  // + 0.0 turns -0 into 0
-}
-
-std::string temperature(const std::optional<double>& celsius, TemperatureUnit unit) {
-    return celsius ? format(unit, *celsius, 1) : std::string("--");
 }
 
 template <class Range, class Transform>
@@ -62,16 +55,14 @@ void printJSON(std::ostream& out, Build build) {
 
 }  // namespace
 
-std::optional<double> VexoKesraCLIMain::systemPowerWatts(const SystemKesraSnapshot& s) {
-    return s.systemPowerWatts();
-}
-
-void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const SystemKesraSnapshot& s,
-                                    TemperatureUnit unit, std::ostream& out) {
+void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const SystemKesraSnapshot& s, TemperatureUnit unit,
+                                    std::ostream& out) {
     std::string text;
     text.reserve(1024);
+    // Names from outside (processes, sleep blockers, sensors, the host's texts) reach the
+    // terminal as printable text only: each line is made safe as a whole.
     auto line = [&text](std::string_view l) {
-        text += l;
+        text += TerminalText::printable(l);
         text += '\n';
     };
 
@@ -87,8 +78,9 @@ void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const System
                                s.cpu.userPercent, s.cpu.systemPercent, clock.c_str()));
 
     line(label("Memory") + VexoByteFormatter::format(s.memory.usedBytes) + " / " +
-         VexoByteFormatter::format(s.memory.totalBytes) + " (" + rounded(s.memory.usedPercent()) + "%) • Swap " +
-         VexoByteFormatter::format(s.memory.swapUsedBytes) + " • " + std::string(labelEN(s.memory.pressureLevel)));
+         VexoByteFormatter::format(s.memory.totalBytes) + " (" + TelemetryText::rounded(s.memory.usedPercent()) +
+         "%) • Swap " + VexoByteFormatter::format(s.memory.swapUsedBytes) + " • " +
+         std::string(labelEN(s.memory.pressureLevel)));
 
     if (s.metalMemory.isAvailable) {
         const MetalMemorySnapshot& m = s.metalMemory;
@@ -104,17 +96,18 @@ void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const System
                                gpuPower.c_str()));
 
     std::string fans = joined(s.thermal.fans, unlimited, " / ", [](const FanReading& f) {
-        return f.name + " " + rounded(f.currentRPM) + " RPM";
+        return f.name + " " + TelemetryText::rounded(f.currentRPM) + " RPM";
     });
     if (s.thermal.fans.empty()) fans = "Passive";
-    line(label("Thermals") + "CPU " + temperature(s.thermal.headlineCelsius(), unit) + " • GPU " +
-         temperature(s.thermal.gpuAverageCelsius, unit) + " • SSD " + temperature(s.thermal.ssdCelsius, unit) +
-         " • Fans: " + fans);
+    line(label("Thermals") + "CPU " + TelemetryText::temperature(s.thermal.headlineCelsius(), unit) + " • GPU " +
+         TelemetryText::temperature(s.thermal.gpuAverageCelsius, unit) + " • SSD " +
+         TelemetryText::temperature(s.thermal.ssdCelsius, unit) + " • Fans: " + fans);
 
-    const std::optional<double> watts = systemPowerWatts(s);
+    const std::optional<double> watts = s.systemPowerWatts();
     const BatterySnapshot& b = s.battery;
-    const std::string battery = b.hasBattery ? std::to_string(b.chargePercent) + "% (" + rounded(b.healthPercent) +
-                                                   "% health, " + std::to_string(b.cycleCount) + " cyc)"
+    const std::string battery = b.hasBattery ? std::to_string(b.chargePercent) + "% (" +
+                                                   TelemetryText::rounded(b.healthPercent) + "% health, " +
+                                                   std::to_string(b.cycleCount) + " cyc)"
                                              : std::string("Desktop AC");
     const double usbC = b.totalUSBCOutputWatts();
     line(label("Power & Bat") + "System " + (watts ? CLocaleFormat::printf("%.1f W", *watts) : std::string("--")) +
@@ -130,8 +123,8 @@ void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const System
     std::string network = label("Network") + "↓ " + VexoByteFormatter::formatRate(s.network.downloadBytesPerSec) +
                           "  ↑ " + VexoByteFormatter::formatRate(s.network.uploadBytesPerSec);
     if (s.wifi.isConnected) {
-        network += " • Wi-Fi " + std::to_string(s.wifi.rssiDbm) + " dBm (" + rounded(s.wifi.txRateMbps) + " Mbps Ch " +
-                   std::to_string(s.wifi.channel) + ")";
+        network += " • Wi-Fi " + std::to_string(s.wifi.rssiDbm) + " dBm (" + TelemetryText::rounded(s.wifi.txRateMbps) +
+                   " Mbps Ch " + std::to_string(s.wifi.channel) + ")";
     }
     const NetworkLatencySnapshot& latency = s.networkLatency;
     if (latency.latencyMs) {
@@ -149,8 +142,8 @@ void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const System
             return "C" + std::to_string(++number) + " " + CLocaleFormat::printf("%.3f", volts) + "V";
         });
         line(label("Battery Cells") + voltages + " (Δ" + std::to_string(cells.deltaMillivolts) + " mV · " +
-             std::string(cells.balanceHealthEN()) + ") • SMC: " +
-             std::string(badgeLabel(cells.chargeControlCapability)));
+             std::string(cells.balanceHealthEN()) +
+             ") • SMC: " + std::string(badgeLabel(cells.chargeControlCapability)));
     }
 
     std::vector<const PowerAssertionEntry*> blockers;
@@ -159,9 +152,8 @@ void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const System
     }
     if (!blockers.empty()) {
         line(label("Sleep Guard") + std::to_string(blockers.size()) + " active blocker(s) — " +
-             joined(blockers, 4, ", ", [](const PowerAssertionEntry* a) {
-                 return a->processName + "(" + a->assertionType + ")";
-             }));
+             joined(blockers, 4, ", ",
+                    [](const PowerAssertionEntry* a) { return a->processName + "(" + a->assertionType + ")"; }));
     }
 
     if (!s.topCPUProcesses.empty()) {
@@ -197,12 +189,16 @@ void VexoKesraCLIMain::printHealth(const SystemHealthReport& report, bool asJSON
         printJSON(out, [&] { return JSONCoder<SystemHealthReport>::encode(report); });
         return;
     }
-    std::string text = "VexoKesra Health: " + std::to_string(report.score) + "/100 (" + report.statusEN + ")\n";
+    // Insights name processes: every line is made safe for the terminal, as in the summary.
+    std::string text =
+        TerminalText::printable("VexoKesra Health: " + std::to_string(report.score) + "/100 (" + report.statusEN + ")");
+    text += '\n';
     for (const DiagnosticInsight& insight : report.insights) {
         std::string severity(rawValue(insight.severity));
         std::transform(severity.begin(), severity.end(), severity.begin(),
                        [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
-        text += "  [" + severity + "] " + insight.titleEN + " — " + insight.detailEN + "\n";
+        text += TerminalText::printable("  [" + severity + "] " + insight.titleEN + " — " + insight.detailEN);
+        text += '\n';
     }
     out << text;
 }
@@ -210,22 +206,20 @@ void VexoKesraCLIMain::printHealth(const SystemHealthReport& report, bool asJSON
 void VexoKesraCLIMain::runWatch(SystemKesraEngine& engine, const SystemKesraEngine::SampleOptions& options,
                                 const HardwareProfile& profile, TemperatureUnit unit, bool json, bool prometheus,
                                 double interval, std::ostream& out, const std::function<void(double)>& sleep) {
-    // Listing every process is most of what a sample costs. After the first repetition the
-    // process lists are refreshed at most every few seconds, as the application does while a
-    // window is open; every other figure is read for every repetition.
-    SystemKesraEngine::SampleOptions later = options;
-    later.minProcessRefreshSeconds = std::max(options.minProcessRefreshSeconds, watchProcessRefreshSeconds);
-    for (bool first = true;; first = false) {
-        const SystemKesraSnapshot snapshot = engine.sample(first ? options : later, unit);
+    SampleStream stream(profile);
+    stream.subscribe([&](const HardwareProfile& machine, const SystemKesraSnapshot& snapshot) {
         if (json) {
-            emitJSON(profile, snapshot, out);
+            emitJSON(machine, snapshot, out);
         } else if (prometheus) {
-            printPrometheus(profile, snapshot, out);
+            printPrometheus(machine, snapshot, out);
         } else {
             out << "\x1b[2J\x1b[H";
-            printSummary(profile, snapshot, unit, out);
+            printSummary(machine, snapshot, unit, out);
         }
         out.flush();
+    });
+    for (;;) {
+        stream.publish(engine.sample(options, unit));
         sleep(interval);
     }
 }

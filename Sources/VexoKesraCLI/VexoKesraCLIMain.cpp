@@ -6,6 +6,9 @@
 #include <ostream>
 #include <thread>
 
+#include "Platform/MachineFacts/MachineFacts.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Machine/SystemReaders.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
@@ -19,8 +22,7 @@ bool contains(const std::vector<std::string>& args, std::string_view option) {
 }
 
 /// The arguments after the first `option`, or nothing when the option is not given.
-std::optional<std::vector<std::string>> argumentsAfter(const std::vector<std::string>& args,
-                                                        std::string_view option) {
+std::optional<std::vector<std::string>> argumentsAfter(const std::vector<std::string>& args, std::string_view option) {
     const auto it = std::find(args.begin(), args.end(), option);
     if (it == args.end()) return std::nullopt;
     return std::vector<std::string>(it + 1, args.end());
@@ -58,14 +60,28 @@ const std::string& VexoKesraCLIMain::usageText() {
 }
 
 VexoKesraCLIMain::Environment VexoKesraCLIMain::Environment::system() {
+    // One machine for the whole run, built on first use: "--help" and "--version" open nothing.
+    auto built = std::make_shared<std::optional<MachineFacilities>>();
+    auto machine = [built]() -> const MachineFacilities& {
+        if (!*built) built->emplace(LinuxMachine::facilities());
+        return **built;
+    };
+    auto smc = [machine] { return machine().smc; };
     return Environment{
-        .readHardwareProfile = [] { return HardwareProfileReader::read(); },
-        .makeEngine = [](const HardwareProfile& profile) { return std::make_unique<SystemKesraEngine>(profile); },
+        .readHardwareProfile = [machine] { return HardwareProfileReader::read(*machine().machineFacts); },
+        .makeEngine =
+            [machine](const HardwareProfile& profile) {
+                const SystemKesraEngine::Clock clock = SystemKesraEngine::Clock::system();
+                return std::make_unique<SystemKesraEngine>(profile, SystemReaders::make(machine(), profile, clock),
+                                                           clock);
+            },
         .sleep = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
         .runDashboard = [](SystemKesraEngine& engine, TemperatureUnit unit,
                            double interval) { VexoKesraCLIMain::runDashboard(engine, unit, interval); },
-        .setFan = &VexoKesraCLIMain::handleSetFan,
-        .setCharge = &VexoKesraCLIMain::handleSetCharge,
+        .setFan = [smc](const std::vector<std::string>& args, std::ostream& out,
+                        std::ostream& err) { return handleSetFanWithSMC(args, out, err, smc); },
+        .setCharge = [smc](const std::vector<std::string>& args, std::ostream& out,
+                           std::ostream& err) { return handleSetChargeWithSMC(args, out, err, smc); },
     };
 }
 
@@ -126,7 +142,8 @@ int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& o
     if (auto fanArgs = argumentsAfter(args, "--set-fan")) return env.setFan(*fanArgs, out, err);
     if (auto chargeArgs = argumentsAfter(args, "--set-charge")) return env.setCharge(*chargeArgs, out, err);
 
-    const TemperatureUnit unit = contains(args, "--fahrenheit") ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
+    const TemperatureUnit unit =
+        contains(args, "--fahrenheit") ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
     const bool json = contains(args, "--json");
     const bool prometheus = contains(args, "--prometheus");
     const bool health = contains(args, "--health");

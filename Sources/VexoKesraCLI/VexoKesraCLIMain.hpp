@@ -50,8 +50,7 @@ public:
     /// Returns the process exit status: 0, 1 (hardware write failed) or 2 (usage error).
     /// In watch mode it never returns (unless `env.sleep` throws).
     static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-    static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                    const Environment& env);
+    static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Environment& env);
 
     /// The interval after the first "--watch": absent without one; 1 s when it is the last
     /// argument, does not parse as a whole C-locale number, or is below 0.5 (or NaN); at most 60 s.
@@ -61,11 +60,9 @@ public:
     static SystemKesraEngine::SampleOptions sampleOptions(bool healthRequested);
 
     // Hardware commands (own source file). Each takes the arguments after its option and
-    // returns the exit status; messages go to `err`, the success line to `out`.
-    // Both write this machine's SMC; the "WithSMC" forms write through the clients `makeSMC` makes.
-    static int handleSetFan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-    static int handleSetCharge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-    using SMCFactory = std::function<std::unique_ptr<SMCClient>()>;
+    // returns the exit status; messages go to `err`, the success line to `out`. Both write
+    // through the client `makeSMC` hands out (the machine's shared one in `Environment::system`).
+    using SMCFactory = std::function<std::shared_ptr<SMCClient>()>;
     static int handleSetFanWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                                    const SMCFactory& makeSMC);
     static int handleSetChargeWithSMC(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -76,10 +73,6 @@ public:
 
     // Outputs.
 
-    /// The machine's power draw in watts: system total, DC-in or |battery| when above 0.1 W,
-    /// else the SoC package figure, else the battery controller's system load; absent otherwise.
-    static std::optional<double> systemPowerWatts(const SystemKesraSnapshot& snapshot);
-
     /// The text summary, one line per item, each ending in a line feed.
     static void printSummary(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot, TemperatureUnit unit,
                              std::ostream& out);
@@ -87,22 +80,16 @@ public:
     /// feed. Prints nothing when the snapshot cannot be encoded.
     static void emitJSON(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot, std::ostream& out);
     /// The Prometheus text exactly as the LAN server serves it.
-    static void printPrometheus(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot,
-                                std::ostream& out);
+    static void printPrometheus(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot, std::ostream& out);
     /// The health report as text, or as pretty JSON (nothing when it cannot be encoded).
     static void printHealth(const SystemHealthReport& report, bool asJSON, std::ostream& out);
 
-    /// How often a watch loop lists the processes again, after its first repetition.
-    static constexpr double watchProcessRefreshSeconds = 3.0;
-
     /// Samples and prints at the interval without end: JSON when `json`, else Prometheus text
     /// when `prometheus`, else the cleared screen and the summary; flushes after each one.
-    /// The first repetition samples with `options`; later ones refresh the process lists at most
-    /// every `watchProcessRefreshSeconds`.
+    /// Every repetition samples with `options`, so its process lists are those of its moment.
     [[noreturn]] static void runWatch(SystemKesraEngine& engine, const SystemKesraEngine::SampleOptions& options,
-                                      const HardwareProfile& profile, TemperatureUnit unit, bool json,
-                                      bool prometheus, double interval, std::ostream& out,
-                                      const std::function<void(double)>& sleep);
+                                      const HardwareProfile& profile, TemperatureUnit unit, bool json, bool prometheus,
+                                      double interval, std::ostream& out, const std::function<void(double)>& sleep);
 };
 
 }  // namespace vexo

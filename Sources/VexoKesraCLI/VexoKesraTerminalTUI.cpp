@@ -1,41 +1,23 @@
 #include "VexoKesraCLI/VexoKesraTerminalTUI.hpp"
 
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <ctime>
 #include <optional>
 
-#include "Platform/UTF8.hpp"
-#include "Platform/UTF8Decoder.hpp"
-#include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Models/TelemetryText.hpp"
+#include "VexoKit/Text/TerminalText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/Graphemes.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
 
-volatile std::sig_atomic_t gVexoTUIShouldStop = 0;
-
 namespace {
 
 using TUI = VexoKesraTerminalTUI;
 
-constexpr std::string_view homeAndClear = "\x1b[H\x1b[J";
-constexpr std::string_view enterScreen = "\x1b[?1049h\x1b[?25l";  // alternate screen, cursor hidden
-constexpr std::string_view leaveScreen = "\x1b[?25h\x1b[?1049l";  // cursor shown, main screen
-
 // ---------------------------------------------------------------------------------------------
 // Frame pieces
-
-/// The nearest integer, halves away from zero, as decimal text; "--" for NaN or infinity.
-std::string rounded(double value) {
-    return std::isfinite(value) ? CLocaleFormat::roundedInteger(value) : std::string("--");
-}
 
 /// Glyph of level 0...7, "▁" to "█".
 std::string_view levelGlyph(int level) {
@@ -50,38 +32,6 @@ int levelOf(double fraction) {
     return static_cast<int>(std::lround(fraction * 7));
 }
 
-/// Text that came from the system (process and sensor names, OS strings) made safe to print:
-/// ill-formed UTF-8 is replaced, and every control character (C0, DEL, C1) shows as "?", so no
-/// name can hand the terminal an escape sequence of its own.
-std::string printable(std::string_view text) {
-    bool plain = true;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) return std::string(text);
-
-    const std::string valid =
-        platform::UTF8::isValid(text) ? std::string(text) : platform::UTF8Decoder::decodeReplacing(text);
-    std::string out;
-    out.reserve(valid.size());
-    for (std::size_t i = 0; i < valid.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(valid[i]);
-        if (byte < 0x20 || byte == 0x7f) {
-            out += '?';
-        } else if (byte == 0xc2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) <= 0x9f) {
-            out += '?';  // U+0080...U+009F (the lead byte C2 is followed by 80...BF)
-            ++i;
-        } else {
-            out += valid[i];
-        }
-    }
-    return out;
-}
-
 /// Appends `text` cut to its first `width` characters and padded with spaces to `width`,
 /// counting one column per user-perceived character.
 void appendColumn(std::string& out, std::string_view text, std::size_t width) {
@@ -94,10 +44,6 @@ void appendColumn(std::string& out, std::string_view text, std::size_t width) {
         out.append(text);
         out.append(width - characters, ' ');
     }
-}
-
-std::string temperatureText(const std::optional<double>& celsius, TemperatureUnit unit) {
-    return celsius ? format(unit, *celsius, 1) : std::string("--");
 }
 
 std::string clockGHz(const std::optional<double>& mhz) {
@@ -144,9 +90,9 @@ void appendRule(std::string& f) {
 
 void appendHeader(std::string& f, const HardwareProfile& profile, bool isPaused) {
     f.append(TUI::bold).append(TUI::green).append("◆ VexoKesra TUI").append(TUI::reset);
-    f.append("  ").append(TUI::bold).append(printable(profile.chipName)).append(TUI::reset);
+    f.append("  ").append(TUI::bold).append(TerminalText::printable(profile.chipName)).append(TUI::reset);
     f.append(" ").append(TUI::dim).append("(").append(profile.coreSummary()).append(") • ");
-    f.append(printable(profile.osVersionString)).append(TUI::reset);
+    f.append(TerminalText::printable(profile.osVersionString)).append(TUI::reset);
     if (isPaused) f.append(" ").append(TUI::amber).append("[PAUSED]").append(TUI::reset);
     f += '\n';
 }
@@ -157,7 +103,7 @@ void appendHealthAndCPU(std::string& f, const SystemKesraSnapshot& s, const std:
     f.append(" ").append(TUI::bold).append("Health:").append(TUI::reset).append(" ");
     f.append(healthColor(s.healthReport.score));
     f.append(CLocaleFormat::printf("%3lld", static_cast<long long>(s.healthReport.score)));
-    f.append("/100 (").append(printable(s.healthReport.statusEN)).append(")").append(TUI::reset);
+    f.append("/100 (").append(TerminalText::printable(s.healthReport.statusEN)).append(")").append(TUI::reset);
     f.append("   ").append(TUI::bold).append("CPU:").append(TUI::reset).append(" ");
     f.append(TUI::green).append(CLocaleFormat::printf("%5.1f", s.cpu.totalPercent())).append("%").append(TUI::reset);
     f.append("  ").append(TUI::green).append("[").append(TUI::sparkline(cpuHist, 0, 100, 22)).append("]");
@@ -179,8 +125,8 @@ void appendCores(std::string& f, const CPUSnapshot& cpu) {
         f.append(coreColor(core, load)).append(levelGlyph(levelOf(std::min(load, 100.0) / 100.0))).append(TUI::reset);
     }
     f.append("]  ").append(TUI::dim);
-    f.append("P-Avg ").append(rounded(cpu.performanceAveragePercent));
-    f.append("% • E-Avg ").append(rounded(cpu.efficiencyAveragePercent));
+    f.append("P-Avg ").append(TelemetryText::rounded(cpu.performanceAveragePercent));
+    f.append("% • E-Avg ").append(TelemetryText::rounded(cpu.efficiencyAveragePercent));
     f.append("% • Load ").append(CLocaleFormat::printf("%.2f", cpu.loadAverage1m));
     f.append(TUI::reset);
     f += '\n';
@@ -192,7 +138,7 @@ void appendMemory(std::string& f, const MemorySnapshot& m) {
     f.append(" ").append(TUI::bold).append("RAM:").append(TUI::reset).append(" ");
     f.append(TUI::progressBar(usedPercent / 100.0, 18, barColor)).append(" ");
     f.append(VexoByteFormatter::format(m.usedBytes)).append("/").append(VexoByteFormatter::format(m.totalBytes));
-    f.append(" (").append(rounded(usedPercent)).append("%)  ").append(TUI::dim);
+    f.append(" (").append(TelemetryText::rounded(usedPercent)).append("%)  ").append(TUI::dim);
     f.append("Swap ").append(VexoByteFormatter::format(m.swapUsedBytes)).append(" • ");
     f.append(labelEN(m.pressureLevel)).append(TUI::reset);
     f += '\n';
@@ -215,9 +161,9 @@ void appendThermals(std::string& f, const ThermalSnapshot& t, TemperatureUnit un
     const std::optional<double> headline = t.headlineCelsius();
     const std::string_view color = temperatureColor(headline);
     f.append(" ").append(TUI::bold).append("Thermals:").append(TUI::reset).append(" ");
-    f.append(color).append("CPU ").append(temperatureText(headline, unit)).append(TUI::reset);
-    f.append(" • GPU ").append(temperatureText(t.gpuAverageCelsius, unit));
-    f.append(" • SSD ").append(temperatureText(t.ssdCelsius, unit));
+    f.append(color).append("CPU ").append(TelemetryText::temperature(headline, unit)).append(TUI::reset);
+    f.append(" • GPU ").append(TelemetryText::temperature(t.gpuAverageCelsius, unit));
+    f.append(" • SSD ").append(TelemetryText::temperature(t.ssdCelsius, unit));
     f.append("  ").append(color).append("[").append(TUI::sparkline(tempHist, 30, 104, 14)).append("]");
     f.append(TUI::reset).append("  ").append(TUI::cyan).append("Fans: ");
     if (t.fans.empty()) {
@@ -225,7 +171,7 @@ void appendThermals(std::string& f, const ThermalSnapshot& t, TemperatureUnit un
     } else {
         for (std::size_t i = 0; i < t.fans.size(); ++i) {
             if (i > 0) f.append(" / ");
-            f.append(rounded(t.fans[i].currentRPM)).append(" RPM");
+            f.append(TelemetryText::rounded(t.fans[i].currentRPM)).append(" RPM");
         }
     }
     f.append(TUI::reset);
@@ -233,7 +179,7 @@ void appendThermals(std::string& f, const ThermalSnapshot& t, TemperatureUnit un
 }
 
 void appendPowerAndBattery(std::string& f, const SystemKesraSnapshot& s, const std::vector<double>& wattsHist) {
-    const std::optional<double> watts = VexoKesraCLIMain::systemPowerWatts(s);
+    const std::optional<double> watts = s.systemPowerWatts();
     f.append(" ").append(TUI::bold).append("Power/Bat:").append(TUI::reset).append(" ");
     f.append(TUI::amber).append(watts ? CLocaleFormat::printf("%.1fW", *watts) : std::string("--"));
     f.append(TUI::reset);
@@ -247,7 +193,10 @@ void appendPowerAndBattery(std::string& f, const SystemKesraSnapshot& s, const s
     } else {
         const std::string_view state = b.isCharging ? "CHG" : (b.isPluggedIn ? "AC" : "BAT");
         f.append(std::to_string(b.chargePercent)).append("% ").append(state);
-        f.append(" (").append(rounded(b.healthPercent)).append("% · ").append(std::to_string(b.cycleCount));
+        f.append(" (")
+            .append(TelemetryText::rounded(b.healthPercent))
+            .append("% · ")
+            .append(std::to_string(b.cycleCount));
         f.append(" cyc)");
         const double usbC = b.totalUSBCOutputWatts();
         if (usbC > 0.05) f.append(CLocaleFormat::printf(" USB-C Out %.1fW", usbC));
@@ -265,7 +214,7 @@ void appendNetwork(std::string& f, const SystemKesraSnapshot& s) {
     f.append(TUI::reset).append(" ");
     f.append(TUI::green).append("↑").append(VexoByteFormatter::formatRate(s.network.uploadBytesPerSec));
     f.append(TUI::reset);
-    f.append(" • Ping(").append(printable(latency.targetHost)).append(") ");
+    f.append(" • Ping(").append(TerminalText::printable(latency.targetHost)).append(") ");
     f.append(latency.latencyMs ? CLocaleFormat::printf("%.1fms", *latency.latencyMs) : std::string("--"));
     if (s.wifi.isConnected) f.append(" Wi-Fi ").append(std::to_string(s.wifi.rssiDbm)).append("dBm");
     if (latency.isVPNActive()) {
@@ -281,7 +230,7 @@ void appendGuardAndDisk(std::string& f, const SystemKesraSnapshot& s) {
     std::string names;
     for (const PowerAssertionEntry& a : s.powerAssertions) {
         if (!a.preventsSystemSleep) continue;
-        if (blockers < 2) names.append(blockers == 0 ? "" : ", ").append(printable(a.processName));
+        if (blockers < 2) names.append(blockers == 0 ? "" : ", ").append(TerminalText::printable(a.processName));
         ++blockers;
     }
     if (blockers > 0) {
@@ -312,7 +261,7 @@ void appendProcesses(std::string& f, const SystemKesraSnapshot& s) {
         f.append(" ");
         if (row < s.topCPUProcesses.size()) {
             const TopProcessEntry& p = s.topCPUProcesses[row];
-            appendColumn(f, printable(p.name), 18);
+            appendColumn(f, TerminalText::printable(p.name), 18);
             f.append(CLocaleFormat::printf(" %5.1f%%  ", p.cpuPercent));
             appendColumn(f, VexoByteFormatter::format(p.memoryBytes), 9);
         } else {
@@ -321,7 +270,7 @@ void appendProcesses(std::string& f, const SystemKesraSnapshot& s) {
         f.append("    ");
         if (row < s.topNetworkProcesses.size()) {
             const ProcessNetworkEntry& p = s.topNetworkProcesses[row];
-            appendColumn(f, printable(p.name), 16);
+            appendColumn(f, TerminalText::printable(p.name), 16);
             f.append(" ↓").append(VexoByteFormatter::formatRate(p.downloadBytesPerSec));
             f.append(" ↑").append(VexoByteFormatter::formatRate(p.uploadBytesPerSec));
         } else if (row == 0) {
@@ -329,56 +278,6 @@ void appendProcesses(std::string& f, const SystemKesraSnapshot& s) {
         }
         f += '\n';
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Terminal
-
-void requestStop(int /*signal*/) {
-    gVexoTUIShouldStop = 1;
-}
-
-/// SIGINT and SIGTERM only raise the flag. Without SA_RESTART a blocked wait or write returns
-/// at once with EINTR, so the loop sees the flag within one tick.
-void installStopHandlers() {
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-/// Writes all of `text`. False when the descriptor refuses it; a write cut short by a stop
-/// request is given up without counting as a failure (the loop is about to end anyway).
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n > 0) {
-            text.remove_prefix(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            if (gVexoTUIShouldStop) return true;
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd writable{fd, POLLOUT, 0};
-            ::poll(&writable, 1, 100);
-            if (gVexoTUIShouldStop) return true;
-            continue;
-        }
-        return false;
-    }
-    return true;
-}
-
-/// Sleeps for `seconds`; a signal ends the sleep early.
-void sleepFor(double seconds) {
-    timespec span{};
-    span.tv_sec = static_cast<time_t>(seconds);
-    span.tv_nsec = static_cast<long>((seconds - static_cast<double>(span.tv_sec)) * 1e9);
-    ::nanosleep(&span, nullptr);
 }
 
 }  // namespace
@@ -442,121 +341,14 @@ std::string VexoKesraTerminalTUI::renderFrame(const HardwareProfile& profile, co
     return f;
 }
 
-SystemKesraEngine::SampleOptions VexoKesraTerminalTUI::sampleOptions() {
-    SystemKesraEngine::SampleOptions options = VexoKesraCLIMain::sampleOptions(false);
-    options.fullThermalSweep = false;
-    options.includeProcessNetwork = true;
-    options.minProcessRefreshSeconds = 2;
-    return options;
-}
-
-std::int64_t VexoKesraTerminalTUI::waitTicks(double interval) {
-    // × 10 rather than ÷ 0.1: the product of a decimal interval lands on its halves exactly.
-    const double ticks = std::round(interval * 10);
-    if (!(ticks >= 1)) return 1;
-    if (ticks > 1e9) return 1'000'000'000;
-    return static_cast<std::int64_t>(ticks);
-}
-
 void VexoKesraTerminalTUI::recordSample(const SystemKesraSnapshot& snap, std::vector<double>& cpuHist,
                                         std::vector<double>& tempHist, std::vector<double>& wattsHist) {
     cpuHist.push_back(snap.cpu.totalPercent());
     if (const auto celsius = snap.thermal.headlineCelsius()) tempHist.push_back(*celsius);
-    if (const auto watts = VexoKesraCLIMain::systemPowerWatts(snap)) wattsHist.push_back(*watts);
+    if (const auto watts = snap.systemPowerWatts()) wattsHist.push_back(*watts);
     for (std::vector<double>* history : {&cpuHist, &tempHist, &wattsHist}) {
         if (history->size() > historyLimit) history->erase(history->begin());
     }
-}
-
-void VexoKesraTerminalTUI::run(SystemKesraEngine& engine, TemperatureUnit initialUnit, double interval) {
-    run(engine, initialUnit, interval, STDIN_FILENO, STDOUT_FILENO);
-}
-
-void VexoKesraTerminalTUI::run(SystemKesraEngine& engine, TemperatureUnit initialUnit, double interval, int inputFd,
-                               int outputFd) {
-    const bool interactive = ::isatty(inputFd) == 1 && ::isatty(outputFd) == 1;
-    gVexoTUIShouldStop = 0;
-    installStopHandlers();
-
-    // Any refused write ends the dashboard: the terminal is put back on the way out.
-    auto emit = [outputFd](std::string_view text) {
-        if (!writeAll(outputFd, text)) gVexoTUIShouldStop = 1;
-    };
-
-    termios saved{};
-    bool rawApplied = false;
-    if (interactive && ::tcgetattr(inputFd, &saved) == 0) {
-        termios raw = saved;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);  // ISIG stays: Ctrl-C still raises SIGINT
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 0;
-        rawApplied = ::tcsetattr(inputFd, TCSANOW, &raw) == 0;
-        emit(enterScreen);
-    }
-
-    const SystemKesraEngine::SampleOptions options = sampleOptions();
-    const HardwareProfile& profile = engine.hardwareProfile();
-    const std::int64_t ticks = waitTicks(interval);
-
-    TemperatureUnit unit = initialUnit;
-    bool paused = false;
-    std::optional<SystemKesraSnapshot> last;
-    std::vector<double> cpuHist, tempHist, wattsHist;
-    for (std::vector<double>* history : {&cpuHist, &tempHist, &wattsHist}) history->reserve(historyLimit + 1);
-    std::string screen;
-
-    while (!gVexoTUIShouldStop) {
-        if (!paused || !last) {
-            last = engine.sample(options, unit);
-            recordSample(*last, cpuHist, tempHist, wattsHist);
-        }
-        screen.assign(homeAndClear);
-        screen += renderFrame(profile, *last, unit, paused, cpuHist, tempHist, wattsHist);
-        emit(screen);
-
-        for (std::int64_t tick = 0; tick < ticks && !gVexoTUIShouldStop; ++tick) {
-            if (!interactive) {
-                sleepFor(0.1);
-                continue;
-            }
-            pollfd input{inputFd, POLLIN, 0};
-            if (::poll(&input, 1, 100) <= 0) continue;  // time-out, or a signal cut the wait short
-            unsigned char key = 0;
-            if (::read(inputFd, &key, 1) != 1) {
-                // Readable yet nothing to read (a hung-up terminal): keep the tick's pace
-                // rather than spinning through the wait.
-                sleepFor(0.1);
-                continue;
-            }
-            switch (key) {
-                case 'q':
-                case 'Q':
-                case 27:
-                    gVexoTUIShouldStop = 1;
-                    break;
-                case 'p':
-                case 'P':
-                case ' ':
-                    paused = !paused;
-                    break;
-                case 'f':
-                case 'F':
-                    unit = unit == TemperatureUnit::celsius ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
-                    break;
-                case 'r':
-                case 'R':
-                    cpuHist.clear();
-                    tempHist.clear();
-                    wattsHist.clear();
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-
-    if (rawApplied) ::tcsetattr(inputFd, TCSANOW, &saved);
-    if (interactive) writeAll(outputFd, leaveScreen);
 }
 
 }  // namespace vexo

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,16 +9,11 @@
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Models/TemperatureUnit.hpp"
-#include "VexoKesraCore/Services/SystemKesraEngine.hpp"
 
 namespace vexo {
 
-/// 1 once the running dashboard must stop: set by its SIGINT and SIGTERM handlers, by the quit
-/// key and when the terminal refuses output; read by the loop between its 100 ms ticks.
-extern volatile std::sig_atomic_t gVexoTUIShouldStop;
-
-/// The full-screen terminal dashboard of "--tui": a loop that samples the engine at an interval
-/// and redraws one fixed-width frame, answering single keys.
+/// The frames of the full-screen terminal dashboard of "--tui": pure functions of a snapshot and
+/// the histories, one fixed-width frame per sample. `VexoKesraTerminalSession` runs the terminal.
 class VexoKesraTerminalTUI {
 public:
     VexoKesraTerminalTUI() = delete;
@@ -38,14 +32,6 @@ public:
     /// Values each history keeps (oldest dropped first).
     static constexpr std::size_t historyLimit = 44;
 
-    /// Runs the dashboard on standard input and output until the quit key, SIGINT or SIGTERM
-    /// (or until the terminal refuses output), then puts the terminal back as it was.
-    /// `interval` is the time between samples in seconds (0.5 to 60 as the entry gives it).
-    static void run(SystemKesraEngine& engine, TemperatureUnit initialUnit, double interval);
-    /// The same loop on the given descriptors: keys are read from `inputFd` (whose terminal
-    /// attributes are changed and restored) and frames written to `outputFd`.
-    static void run(SystemKesraEngine& engine, TemperatureUnit initialUnit, double interval, int inputFd, int outputFd);
-
     /// The lines of one screen (18 to 20: the core and GPU-memory lines only where they apply),
     /// each ending in a line feed. Pure: no terminal queries, fixed widths. Histories are oldest
     /// first; temperatures in degrees Celsius, power in watts.
@@ -60,13 +46,6 @@ public:
     /// `color` + the filled cells "█" + dim + the empty cells "░" + reset; the ratio is limited to
     /// 0...1 (NaN counts as 1) and a negative width counts as 0.
     static std::string progressBar(double ratio, int width, std::string_view color);
-
-    /// What the dashboard samples: the tool's options, but without the full thermal sweep, always
-    /// with the per-process network and with processes refreshed at most every 2 s.
-    static SystemKesraEngine::SampleOptions sampleOptions();
-
-    /// The 100 ms ticks one interval is waited in: interval × 10 rounded, at least 1.
-    static std::int64_t waitTicks(double interval);
 
     /// Appends one sample to the histories: the CPU total, the headline temperature (when there
     /// is one) and the system power figure (when there is one); each keeps its last 44 values.

@@ -16,6 +16,8 @@
 #include <system_error>
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Machine/SystemReaders.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
@@ -54,8 +56,10 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    const vexo::HardwareProfile profile = vexo::HardwareProfileReader::read();
-    vexo::SystemKesraEngine engine(profile);
+    const vexo::MachineFacilities machine = vexo::LinuxMachine::facilities();
+    const vexo::HardwareProfile profile = vexo::HardwareProfileReader::read(*machine.machineFacts);
+    const vexo::SystemKesraEngine::Clock clock = vexo::SystemKesraEngine::Clock::system();
+    vexo::SystemKesraEngine engine(profile, vexo::SystemReaders::make(machine, profile, clock), clock);
     vexo::SystemKesraEngine::SampleOptions options = vexo::VexoKesraCLIMain::sampleOptions(false);
     options.includeLatencyAndVPN = false;
     options.pingEnabled = false;

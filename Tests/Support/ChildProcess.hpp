@@ -23,7 +23,9 @@ namespace vexo::test {
 
 inline constexpr uid_t nobodyUser = 65534;
 
-inline bool canChangeUser() { return ::geteuid() == 0; }
+inline bool canChangeUser() {
+    return ::geteuid() == 0;
+}
 
 /// Waits for `pid` and tells whether it exited with status 0.
 inline bool waitSucceeded(pid_t pid) {

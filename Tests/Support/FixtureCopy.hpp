@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Platform/SysRoot.hpp"
+#include "Platform/Support/SysRoot.hpp"
 
 namespace vexo {
 

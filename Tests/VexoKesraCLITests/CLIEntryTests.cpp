@@ -4,8 +4,11 @@
 #include <sstream>
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
+#include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {
@@ -79,11 +82,11 @@ TEST(CLIEntry, WatchInterval) {
 
 TEST(CLIEntry, SampleOptions) {
     const auto options = VexoKesraCLIMain::sampleOptions(false);
-    EXPECT_TRUE(options.fullThermalSweep && options.includeGPU && options.includeSiliconClocks &&
-                options.includeFans && options.includePower && options.includeBattery && options.includeDisk &&
-                options.includeNetwork && options.includeProcessNetwork && options.includeLatencyAndVPN &&
-                options.pingEnabled && options.includeWiFiAndPeripherals && options.includePowerAssertions &&
-                options.includeBatteryCells && options.includeTopProcesses);
+    EXPECT_TRUE(options.fullThermalSweep && options.includeGPU && options.includeSiliconClocks && options.includeFans &&
+                options.includePower && options.includeBattery && options.includeDisk && options.includeNetwork &&
+                options.includeProcessNetwork && options.includeLatencyAndVPN && options.pingEnabled &&
+                options.includeWiFiAndPeripherals && options.includePowerAssertions && options.includeBatteryCells &&
+                options.includeTopProcesses);
     EXPECT_EQ(options.pingTargetHost, defaultProbeTarget);
     EXPECT_EQ(options.processLimit, 6);
     EXPECT_EQ(options.minProcessRefreshSeconds, 0.0);
@@ -126,6 +129,7 @@ struct FakeMachine {
     int dashboardSamplesAtStart = -1;
     std::vector<std::vector<std::string>> fanCalls, chargeCalls;
     int hardwareStatus = 0;
+    bool processesNamedByTime = false;
 
     VexoKesraCLIMain::Environment environment() {
         return VexoKesraCLIMain::Environment{
@@ -149,7 +153,12 @@ struct FakeMachine {
                     };
                     readers.topProcesses = [this](std::int64_t limit, const SystemKesraEngine::SampleTime&) {
                         processLimits.push_back(limit);
-                        return TopProcessSampler::SampleResult{};
+                        TopProcessLists result;
+                        if (processesNamedByTime) {
+                            result.topCPU.push_back(TopProcessEntry::make(
+                                7, "at " + CLocaleFormat::fixed(slept, 2), "", 50, 1 << 20, 1, 0, 0, 50));
+                        }
+                        return result;
                     };
                     readers.processNetwork = [this](std::int64_t, double) {
                         ++processNetworkReads;
@@ -207,7 +216,9 @@ struct FakeMachine {
     }
 };
 
-bool isSummary(const std::string& text) { return text.starts_with("VexoKesra CLI • Test Chip (4 Core) • Test OS 1\n"); }
+bool isSummary(const std::string& text) {
+    return text.starts_with("VexoKesra CLI • Test Chip (4 Core) • Test OS 1\n");
+}
 
 TEST(CLIEntry, HardwareCommandsComeBeforeSampling) {
     FakeMachine m;
@@ -222,8 +233,7 @@ TEST(CLIEntry, HardwareCommandsComeBeforeSampling) {
     m.fanCalls.clear();
     m.run({"--set-fan", "percent", "--set-fan", "50"});
     m.run({"--set-fan"});
-    EXPECT_EQ(m.fanCalls,
-              (std::vector<std::vector<std::string>>{{"percent", "--set-fan", "50"}, {}}));
+    EXPECT_EQ(m.fanCalls, (std::vector<std::vector<std::string>>{{"percent", "--set-fan", "50"}, {}}));
 
     m.hardwareStatus = 0;
     r = m.run({"--watch", "2", "--set-charge", "limit", "80"});
@@ -239,7 +249,8 @@ TEST(CLIEntry, HardwareCommandsComeBeforeSampling) {
 
 TEST(CLIEntry, HardwareCommandsOnAMachineWithoutControllableHardware) {
     // These run the real commands: only where nothing could be written.
-    SMCClient smc;
+    const auto machine = LinuxMachine::facilities();
+    SMCClient& smc = *machine.smc;
     if (smc.readDouble("FNum") || smc.detectChargeControlCapability() != ChargeControlCapability::coachOnly) {
         GTEST_SKIP() << "this machine has controllable fans or a charge register";
     }
@@ -289,20 +300,24 @@ TEST(CLIEntry, OneShotPrimesPausesAndPrintsOneOutput) {
     EXPECT_EQ(document.at("snapshot").at("cpu").at("userPercent"), 10.0);
 }
 
-TEST(CLIEntry, WatchListsProcessesForTheFirstRepetitionThenEveryFewSeconds) {
-    FakeMachine m;
-    FlushRecorder buffer;
-    // Repetitions at 0.28, 1.28 … 6.28 s: the process lists are read by the priming sample, the
-    // first repetition, and then once at least 3 s have passed since the last reading.
-    m.watch({"--watch", "1", "--json"}, 7, buffer);
-    EXPECT_EQ(m.samples, 8);
-    EXPECT_EQ(m.processLimits.size(), 4u);
-
-    // An interval of at least 3 s reads them every time.
-    FakeMachine slow;
-    FlushRecorder slowBuffer;
-    slow.watch({"--watch", "3"}, 3, slowBuffer);
-    EXPECT_EQ(slow.processLimits.size(), 4u);
+TEST(CLIEntry, EveryWatchRepetitionListsTheProcessesOfItsOwnMoment) {
+    // The scripted process list names the moment it was read at (seconds slept so far).
+    for (const char* interval : {"1", "0.5", "3"}) {
+        FakeMachine m;
+        m.processesNamedByTime = true;
+        FlushRecorder buffer;
+        const std::string out = m.watch({"--watch", interval, "--json"}, 4, buffer);
+        EXPECT_EQ(m.processLimits.size(), 5u) << interval;  // the priming sample and every repetition
+        std::istringstream documents(out);
+        double moment = 0.28;
+        for (int i = 0; i < 4; ++i, moment += std::stod(interval)) {
+            Json doc;
+            documents >> doc;
+            const Json& top = doc.at("snapshot").at("topCPUProcesses");
+            ASSERT_EQ(top.size(), 1u);
+            EXPECT_EQ(top[0].at("name"), "at " + CLocaleFormat::fixed(moment, 2)) << interval << " #" << i;
+        }
+    }
 }
 
 TEST(CLIEntry, DashboardGetsTheEngineUnitAndInterval) {

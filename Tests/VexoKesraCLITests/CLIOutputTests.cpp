@@ -8,6 +8,9 @@
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
+#include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
+#include "VexoKit/Text/UTF8.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 
 namespace vexo {
@@ -77,17 +80,16 @@ PowerAssertionEntry assertion(std::string process, std::string type, bool preven
 /// A laptop with every optional line present.
 SystemKesraSnapshot laptopSnapshot() {
     auto s = SystemKesraSnapshot::placeholder(dateFromUnixSeconds(1'800'000'000));
-    s.healthReport = SystemHealthReport{
-        .score = 71,
-        .statusEN = "Fair",
-        .statusTR = "Orta",
-        .insights = {DiagnosticInsight{.id = "thermal.hot",
-                                       .severity = DiagnosticSeverity::warning,
-                                       .titleEN = "Running warm",
-                                       .titleTR = "Sıcak",
-                                       .detailEN = "CPU at 92°C.",
-                                       .detailTR = "CPU 92°C.",
-                                       .culpritPID = 4242}}};
+    s.healthReport = SystemHealthReport{.score = 71,
+                                        .statusEN = "Fair",
+                                        .statusTR = "Orta",
+                                        .insights = {DiagnosticInsight{.id = "thermal.hot",
+                                                                       .severity = DiagnosticSeverity::warning,
+                                                                       .titleEN = "Running warm",
+                                                                       .titleTR = "Sıcak",
+                                                                       .detailEN = "CPU at 92°C.",
+                                                                       .detailTR = "CPU 92°C.",
+                                                                       .culpritPID = 4242}}};
     s.cpu.userPercent = 40;
     s.cpu.systemPercent = 10;
     s.cpu.nicePercent = 0;
@@ -146,10 +148,9 @@ SystemKesraSnapshot laptopSnapshot() {
                          TopProcessEntry::make(2, "clang", "", 45.4, 1, 1, 0, 0, 0),
                          TopProcessEntry::make(3, "Safari", "", 12, 1, 1, 0, 0, 0),
                          TopProcessEntry::make(4, "Mail", "", 3, 1, 1, 0, 0, 0)};
-    s.topNetworkProcesses = {ProcessNetworkEntry::make(5, "Safari", 1'200'000, 10, 0, 0),
-                             ProcessNetworkEntry::make(6, "curl", 512, 0, 0, 0),
-                             ProcessNetworkEntry::make(7, "Mail", 0, 0, 0, 0),
-                             ProcessNetworkEntry::make(8, "ssh", 100, 0, 0, 0)};
+    s.topNetworkProcesses = {
+        ProcessNetworkEntry::make(5, "Safari", 1'200'000, 10, 0, 0), ProcessNetworkEntry::make(6, "curl", 512, 0, 0, 0),
+        ProcessNetworkEntry::make(7, "Mail", 0, 0, 0, 0), ProcessNetworkEntry::make(8, "ssh", 100, 0, 0, 0)};
     return s;
 }
 
@@ -226,7 +227,7 @@ TEST(CLISummary, SystemPowerFallbacks) {
     }
     auto s = desktopSnapshot();
     s.power = PowerSnapshot{{}, {}, {}, {}, {}, -12.3};
-    EXPECT_DOUBLE_EQ(VexoKesraCLIMain::systemPowerWatts(s).value(), 12.3);
+    EXPECT_DOUBLE_EQ(s.systemPowerWatts().value(), 12.3);
 }
 
 TEST(CLISummary, ClockTexts) {
@@ -259,8 +260,8 @@ TEST(CLISummary, CellBalanceWords) {
         auto s = desktopSnapshot();
         s.batteryCells.cellVoltagesVolts = {3.9};
         s.batteryCells.deltaMillivolts = delta;
-        EXPECT_EQ(summaryLine(s, "Battery Cells"), "Battery Cells: C1 3.900V (Δ" + std::to_string(delta) + " mV · " +
-                                                       word + ") • SMC: Coach Only");
+        EXPECT_EQ(summaryLine(s, "Battery Cells"),
+                  "Battery Cells: C1 3.900V (Δ" + std::to_string(delta) + " mV · " + word + ") • SMC: Coach Only");
     }
 }
 
@@ -277,8 +278,8 @@ TEST(CLISummary, OptionalLinesLeftOutAndShortLists) {
     s.networkLatency.vpnInterfaces.clear();
     s.battery.usbCOutputPorts = {USBCOutputPort::make(1, 5, 10, 0.05, 0.05, 5, 3000)};  // not above 0.05 W
     const std::string text = summary(laptopProfile(), s);
-    for (const char* absent : {"Metal / LLM", "NVMe SMART", "Battery Cells", "Sleep Guard", "Top Network",
-                               "Wi-Fi", "Ping(", "VPN", "USB-C"}) {
+    for (const char* absent : {"Metal / LLM", "NVMe SMART", "Battery Cells", "Sleep Guard", "Top Network", "Wi-Fi",
+                               "Ping(", "VPN", "USB-C"}) {
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
     }
     EXPECT_NE(text.find("\nTop CPU      : Xcode(88%)\n"), std::string::npos);
@@ -346,8 +347,7 @@ TEST(CLIJSON, DocumentHoldsHardwareAndSnapshotWithSortedKeys) {
 
     // Keys are written in sorted order at every level.
     std::size_t last = 0;
-    for (const char* key : {"\"batteryCells\"", "\"cpu\"", "\"healthReport\"", "\"topNetworkProcesses\"",
-                            "\"wifi\""}) {
+    for (const char* key : {"\"batteryCells\"", "\"cpu\"", "\"healthReport\"", "\"topNetworkProcesses\"", "\"wifi\""}) {
         const std::size_t at = text.find(std::string("\n    ") + key);
         ASSERT_NE(at, std::string::npos) << key;
         EXPECT_GT(at, last) << key;
@@ -365,6 +365,52 @@ TEST(CLIJSON, EncodeFailurePrintsNothing) {
         VexoKesraCLIMain::emitJSON(laptopProfile(), s, out);
         EXPECT_EQ(out.str(), "");
     }
+}
+
+/// No control character (C0 but the line feed, DEL, C1) and valid UTF-8.
+::testing::AssertionResult safeForTheTerminal(const std::string& text) {
+    if (!UTF8::isValid(text)) return ::testing::AssertionFailure() << "ill-formed UTF-8: " << text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7f || c1) {
+            return ::testing::AssertionFailure() << "control byte at " << i << ": " << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(CLIText, NamesFromOutsideReachTheTerminalAsPrintableText) {
+    const std::string evil = "evil\x1b]0;pwned\x07";
+    auto profile = laptopProfile();
+    profile.chipName = "Chip\x1b[2J";
+    profile.osVersionString = "OS \xff\xfe 1";
+    auto s = laptopSnapshot();
+    s.topCPUProcesses[0].name = evil;
+    s.topCPUProcesses[0].cpuPercent = 180;  // the health insights name it
+    s.topCPUProcesses[1].name = "bad\xff\xfe\xc2\x9b";  // ill-formed, then a C1 control (CSI)
+    s.powerAssertions = {assertion(evil, "PreventSystemSleep", true)};
+    s.networkLatency.vpnInterfaces = {"tun\x1b" "0"};
+    s.healthReport = SystemDiagnosticsEngine::analyze(s, TemperatureUnit::celsius);
+
+    std::ostringstream summary;
+    VexoKesraCLIMain::printSummary(profile, s, TemperatureUnit::celsius, summary);
+    std::ostringstream health;
+    VexoKesraCLIMain::printHealth(s.healthReport, false, health);
+    for (const std::string& text : {summary.str(), health.str()}) {
+        EXPECT_TRUE(safeForTheTerminal(text));
+        EXPECT_NE(text.find("evil?]0;pwned?"), std::string::npos) << text;
+    }
+    EXPECT_NE(summary.str().find("VexoKesra CLI • Chip?[2J ("), std::string::npos) << summary.str();
+    EXPECT_NE(summary.str().find("OS \xEF\xBF\xBD\xEF\xBF\xBD 1"), std::string::npos);  // U+FFFD twice
+    EXPECT_NE(summary.str().find("bad\xEF\xBF\xBD\xEF\xBF\xBD?("), std::string::npos) << summary.str();
+
+    // JSON keeps its own escaping.
+    std::ostringstream json;
+    auto valid = s;
+    valid.topCPUProcesses[1].name = "ok";
+    VexoKesraCLIMain::emitJSON(laptopProfile(), valid, json);
+    EXPECT_NE(json.str().find("evil\\u001b]0;pwned\\u0007"), std::string::npos);
 }
 
 TEST(CLIHealth, TextReport) {

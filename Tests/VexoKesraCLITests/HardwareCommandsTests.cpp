@@ -4,9 +4,10 @@
 #include <memory>
 #include <sstream>
 
-#include "Platform/FakeSMCUserClient.hpp"
-#include "Platform/PkexecElevationRunner.hpp"
+#include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
+#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
@@ -271,7 +272,7 @@ TEST(SetChargeCommand, HardwareFailures) {
 /// Runs the built tool directly (/usr/bin/env stands in for the elevation) and collects its
 /// streams and status.
 platform::ElevationRunner::Outcome runTool(const std::vector<std::string>& args) {
-    platform::PkexecElevationRunner runner("/usr/bin/env");
+    platform::LinuxElevationRunner runner("/usr/bin/env");
     return runner.run(VEXO_CLI_PATH, args);
 }
 
@@ -284,7 +285,7 @@ TEST(HardwareCommandsTool, ChargeLimitOutOfRangeIsAUsageError) {
 
 TEST(HardwareCommandsTool, FanAutoWithoutFansFailsWithStatusOne) {
     // Only on a machine whose SMC stand-in reports no fans: elsewhere the command would write.
-    if (SMCClient().readDouble("FNum")) GTEST_SKIP() << "this machine has controllable fans";
+    if (LinuxMachine::facilities().smc->readDouble("FNum")) GTEST_SKIP() << "this machine has controllable fans";
     const auto outcome = runTool({"--set-fan", "auto"});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.standardOutput, "");
@@ -294,11 +295,12 @@ TEST(HardwareCommandsTool, FanAutoWithoutFansFailsWithStatusOne) {
 // The application's elevated road against the real tool, with /usr/bin/env in place of pkexec:
 // the arguments it builds are ones the tool accepts, and the tool's failure comes back intact.
 TEST(HardwareCommandsTool, ElevatedRoadsSpeakTheToolsLanguage) {
-    SMCClient smc;
+    const auto machine = LinuxMachine::facilities();
+    SMCClient& smc = *machine.smc;
     if (smc.readDouble("FNum") || smc.detectChargeControlCapability() != ChargeControlCapability::coachOnly) {
         GTEST_SKIP() << "this machine has controllable fans or a charge register";
     }
-    platform::PkexecElevationRunner runner("/usr/bin/env");
+    platform::LinuxElevationRunner runner("/usr/bin/env");
     try {
         FanControlService::applyElevated(54.5, runner, std::filesystem::path(VEXO_CLI_PATH));
         ADD_FAILURE() << "no error";

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCLI/VexoKesraTerminalSession.hpp"
 #include "VexoKesraCLI/VexoKesraTerminalTUI.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
@@ -514,7 +515,8 @@ TEST(DashboardLoop, TicksPerInterval) {
     const std::pair<double, std::int64_t> cases[] = {
         {0.5, 5}, {1.0, 10}, {0.55, 6}, {0.85, 9}, {60, 600}, {0.04, 1}, {0, 1}, {std::nan(""), 1},
     };
-    for (const auto& [interval, ticks] : cases) EXPECT_EQ(TUI::waitTicks(interval), ticks) << interval;
+    for (const auto& [interval, ticks] : cases)
+        EXPECT_EQ(VexoKesraTerminalSession::waitTicks(interval), ticks) << interval;
 }
 
 TEST(DashboardLoop, HistoriesKeepTheLatest44AndSkipAbsentFigures) {
@@ -550,7 +552,7 @@ TEST(DashboardLoop, HistoriesKeepTheLatest44AndSkipAbsentFigures) {
 }
 
 TEST(DashboardLoop, SampleOptionsDifferFromTheToolsInThreePlaces) {
-    const auto options = TUI::sampleOptions();
+    const auto options = VexoKesraTerminalSession::sampleOptions();
     EXPECT_FALSE(options.fullThermalSweep);
     EXPECT_TRUE(options.includeProcessNetwork);
     EXPECT_EQ(options.minProcessRefreshSeconds, 2);

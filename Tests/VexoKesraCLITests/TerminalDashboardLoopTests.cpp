@@ -13,6 +13,7 @@
 #include <future>
 #include <thread>
 
+#include "VexoKesraCLI/VexoKesraTerminalSession.hpp"
 #include "VexoKesraCLI/VexoKesraTerminalTUI.hpp"
 
 namespace vexo {
@@ -52,7 +53,7 @@ struct ScriptedEngine {
             return cpu;
         };
         r.thermalPower = [](bool, bool, bool, const std::vector<std::string>&) {
-            ThermalFanPowerReader::Sample sample{ThermalSnapshot::placeholder(), PowerSnapshot::placeholder()};
+            ThermalPowerSample sample{ThermalSnapshot::placeholder(), PowerSnapshot::placeholder()};
             sample.thermal.cpuAverageCelsius = 50.0;
             return sample;
         };
@@ -135,10 +136,11 @@ private:
 /// Stops a dashboard that is still running when a test ends early, so that its thread ends and
 /// the test fails instead of hanging.
 struct StopOnExit {
-    StopOnExit() = default;
+    explicit StopOnExit(TerminalStopToken& token) : stop(token) {}
     StopOnExit(const StopOnExit&) = delete;
     StopOnExit& operator=(const StopOnExit&) = delete;
-    ~StopOnExit() { gVexoTUIShouldStop = 1; }
+    ~StopOnExit() { stop.requestStop(); }
+    TerminalStopToken& stop;
 };
 
 bool finishes(std::future<void>& done, std::chrono::milliseconds limit = 5s) {
@@ -152,11 +154,13 @@ TEST(DashboardLoopOnATerminal, KeysPauseSwitchUnitResetAndQuitThenTheTerminalIsR
     ASSERT_EQ(::tcgetattr(pty.terminal(), &before), 0);
     ASSERT_TRUE(before.c_lflag & ECHO);
 
+    TerminalStopToken stop;
     ScriptedEngine scripted;
     auto done = std::async(std::launch::async, [&] {
-        TUI::run(scripted.engine, TemperatureUnit::celsius, 1.0, pty.terminal(), pty.terminal());
+        VexoKesraTerminalSession::run(scripted.engine, TemperatureUnit::celsius, 1.0, pty.terminal(), pty.terminal(),
+                                      stop);
     });
-    const StopOnExit stopOnExit;
+    const StopOnExit stopOnExit(stop);
 
     // Alternate screen and hidden cursor first, then frames each after cursor-home and clear.
     ASSERT_TRUE(pty.readUntil([](std::string_view out) { return out.find(legend) != std::string_view::npos; }));
@@ -208,7 +212,7 @@ TEST(DashboardLoopOnATerminal, KeysPauseSwitchUnitResetAndQuitThenTheTerminalIsR
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
     EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
-    EXPECT_EQ(gVexoTUIShouldStop, 1);
+    EXPECT_TRUE(stop.stopRequested());
 }
 
 TEST(DashboardLoopOnATerminal, EscapeAndSignalsEndTheLoopAndRestoreTheTerminal) {
@@ -227,12 +231,14 @@ TEST(DashboardLoopOnATerminal, EscapeAndSignalsEndTheLoopAndRestoreTheTerminal) 
         ASSERT_TRUE(pty.ok());
         termios before{};
         ASSERT_EQ(::tcgetattr(pty.terminal(), &before), 0);
+        TerminalStopToken stop;
         ScriptedEngine scripted;
         // A long interval: only the stop request can end the wait early.
         auto done = std::async(std::launch::async, [&] {
-            TUI::run(scripted.engine, TemperatureUnit::celsius, 60, pty.terminal(), pty.terminal());
+            VexoKesraTerminalSession::run(scripted.engine, TemperatureUnit::celsius, 60, pty.terminal(), pty.terminal(),
+                                          stop);
         });
-        const StopOnExit stopOnExit;
+        const StopOnExit stopOnExit(stop);
         ASSERT_TRUE(pty.readUntil([](std::string_view out) { return out.find(legend) != std::string_view::npos; }))
             << c.name;
         c.stop(pty);
@@ -249,11 +255,13 @@ TEST(DashboardLoopOnATerminal, EscapeAndSignalsEndTheLoopAndRestoreTheTerminal) 
 TEST(DashboardLoopOnATerminal, AHungUpTerminalEndsTheLoop) {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.ok());
+    TerminalStopToken stop;
     ScriptedEngine scripted;
     auto done = std::async(std::launch::async, [&] {
-        TUI::run(scripted.engine, TemperatureUnit::celsius, 0.5, pty.terminal(), pty.terminal());
+        VexoKesraTerminalSession::run(scripted.engine, TemperatureUnit::celsius, 0.5, pty.terminal(), pty.terminal(),
+                                      stop);
     });
-    const StopOnExit stopOnExit;
+    const StopOnExit stopOnExit(stop);
     ASSERT_TRUE(pty.readUntil([](std::string_view out) { return out.find(legend) != std::string_view::npos; }));
     pty.closeMaster();  // every later write to the terminal side fails
     EXPECT_TRUE(finishes(done, 5s));
@@ -269,10 +277,12 @@ TEST(DashboardLoopPiped, FramesWithoutScreenSwitchingUntilTheOutputFails) {
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
 
+    TerminalStopToken stop;
     ScriptedEngine scripted;
-    auto done = std::async(std::launch::async,
-                           [&] { TUI::run(scripted.engine, TemperatureUnit::celsius, 0.5, in[0], out[1]); });
-    const StopOnExit stopOnExit;
+    auto done = std::async(std::launch::async, [&] {
+        VexoKesraTerminalSession::run(scripted.engine, TemperatureUnit::celsius, 0.5, in[0], out[1], stop);
+    });
+    const StopOnExit stopOnExit(stop);
     // Read two frames, then close the reading end: the next write fails and the loop ends.
     std::string received;
     const auto deadline = std::chrono::steady_clock::now() + 10s;

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "Platform/FakeIORegistry.hpp"
-#include "Platform/FakeIOReport.hpp"
-#include "Platform/LinuxIORegistry.hpp"
-#include "Platform/LinuxIOReport.hpp"
-#include "Platform/LinuxPowerManagerProperties.hpp"
-#include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
+#include "Platform/IORegistry/FakeIORegistry.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/IORegistry/LinuxPowerManagerProperties.hpp"
+#include "Platform/IOReport/FakeIOReport.hpp"
+#include "Platform/IOReport/LinuxIOReport.hpp"
 #include "Support/FixtureCopy.hpp"
+#include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
 
 namespace vexo {
 namespace {

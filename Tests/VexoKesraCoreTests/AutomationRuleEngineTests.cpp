@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/FakeDetachedProcessLauncher.hpp"
+#include "Platform/DetachedProcessLauncher/FakeDetachedProcessLauncher.hpp"
 #include "TelemetrySamples.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Services/AutomationRuleEngine.hpp"
 
 namespace vexo {
@@ -115,9 +116,9 @@ TEST(AutomationRuleEngine, TriggerConditionsAndTheirTexts) {
          [](auto& s) { s.battery = {.hasBattery = true, .chargePercent = 20}; },
          "R: Battery 20% ≤ 20% → Notify & Log Alert", "R: Pil %20 ≤ %20 → Bildirim & Uyarı Kaydet"},
         {"low battery plugged in", T::lowBattery, 20.7,
-         [](auto& s) { s.battery = {.hasBattery = true, .chargePercent = 5, .isPluggedIn = true}; }, nullptr,
-         nullptr},
-        {"throttling serious", T::thermalThrottling, 0, [](auto& s) { s.thermal.systemState = SystemThermalState::serious; },
+         [](auto& s) { s.battery = {.hasBattery = true, .chargePercent = 5, .isPluggedIn = true}; }, nullptr, nullptr},
+        {"throttling serious", T::thermalThrottling, 0,
+         [](auto& s) { s.thermal.systemState = SystemThermalState::serious; },
          "R: Thermal state Hot → Notify & Log Alert", "R: Termal durum Sıcak → Bildirim & Uyarı Kaydet"},
         {"throttling critical", T::thermalThrottling, 1e9,
          [](auto& s) { s.thermal.systemState = SystemThermalState::critical; },
@@ -150,7 +151,8 @@ TEST(AutomationRuleEngine, TriggerConditionsAndTheirTexts) {
         SystemKesraSnapshot snapshot = at(seconds(0));
         c.change(snapshot);
         AutomationRuleEngine engine;
-        const auto events = engine.evaluate(snapshot, {.isEnabled = true, .rules = {rule("R", c.trigger, c.threshold)}});
+        const auto events =
+            engine.evaluate(snapshot, {.isEnabled = true, .rules = {rule("R", c.trigger, c.threshold)}});
         if (!c.messageEN) {
             EXPECT_TRUE(events.empty()) << c.name;
             continue;
@@ -172,8 +174,8 @@ TEST(AutomationRuleEngine, LowBatteryThresholdsThatAreNoWholeNumber) {
         SystemKesraSnapshot snapshot = at(seconds(0));
         snapshot.battery = {.hasBattery = true, .chargePercent = 20};
         AutomationRuleEngine engine;
-        const auto events =
-            engine.evaluate(snapshot, {.isEnabled = true, .rules = {rule("R", AutomationTriggerKind::lowBattery, threshold)}});
+        const auto events = engine.evaluate(
+            snapshot, {.isEnabled = true, .rules = {rule("R", AutomationTriggerKind::lowBattery, threshold)}});
         ASSERT_EQ(events.size(), 1u) << threshold;
         EXPECT_EQ(events[0].messageEN, message);
     }
@@ -257,7 +259,7 @@ TEST(AutomationRuleEngine, ShortcutNamesAreCheckedBeforeAnythingStarts) {
 
 TEST(AutomationRuleEngine, TheShortcutRunnerIsMissingOnLinux) {
     if (::access(AutomationRuleEngine::shortcutsToolPath, X_OK) == 0) GTEST_SKIP() << "this machine has the runner";
-    EXPECT_FALSE(AutomationRuleEngine::runAppleShortcut("Focus"));
+    EXPECT_FALSE(AutomationRuleEngine::runAppleShortcut("Focus", LinuxMachine::facilities()));
 }
 
 }  // namespace

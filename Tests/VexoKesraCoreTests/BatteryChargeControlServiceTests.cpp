@@ -8,8 +8,8 @@
 #include <fstream>
 #include <memory>
 
-#include "Platform/FakeElevationRunner.hpp"
-#include "Platform/FakeSMCUserClient.hpp"
+#include "Platform/ElevationRunner/FakeElevationRunner.hpp"
+#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
 
 namespace vexo {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "Platform/FakeIORegistry.hpp"
-#include "Platform/FakePowerSources.hpp"
-#include "Platform/LinuxIORegistry.hpp"
-#include "Platform/LinuxPowerSources.hpp"
+#include "Platform/IORegistry/FakeIORegistry.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/PowerSources/FakePowerSources.hpp"
+#include "Platform/PowerSources/LinuxPowerSources.hpp"
 #include "VexoKesraCore/Readers/BatteryTelemetryReader.hpp"
 
 namespace vexo {

@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/FakeHostStatistics.hpp"
-#include "Platform/FakeMachineFacts.hpp"
-#include "Platform/LinuxHostStatistics.hpp"
+#include "Platform/HostStatistics/FakeHostStatistics.hpp"
+#include "Platform/HostStatistics/LinuxHostStatistics.hpp"
+#include "Platform/MachineFacts/FakeMachineFacts.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 
 namespace vexo {
@@ -259,7 +260,8 @@ TEST(CPUTelemetryReader, ReadsAHybridTreeThroughTheLinuxBackend) {
 }
 
 TEST(CPUTelemetryReader, ReadsThisMachine) {
-    CPUTelemetryReader reader(0, 0);
+    const auto machine = LinuxMachine::facilities();
+    CPUTelemetryReader reader(0, 0, machine.hostStatistics, machine.machineFacts);
     reader.sample();
     const auto snapshot = reader.sample();
     EXPECT_EQ(static_cast<long>(snapshot.perCore.size()), ::sysconf(_SC_NPROCESSORS_ONLN));

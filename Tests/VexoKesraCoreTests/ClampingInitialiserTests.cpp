@@ -7,6 +7,7 @@
 #include "VexoKesraCore/Models/ChargeCoachSettings.hpp"
 #include "VexoKesraCore/Models/FanCurvePoint.hpp"
 #include "VexoKesraCore/Models/HardwareChargeLimitSettings.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <memory>
 
-#include "Platform/FakePeripheralBatterySource.hpp"
-#include "Platform/FakeWiFiClient.hpp"
+#include "Platform/PeripheralBatterySource/FakePeripheralBatterySource.hpp"
+#include "Platform/WiFiClient/FakeWiFiClient.hpp"
 #include "VexoKesraCore/Readers/ConnectivityAndPeripheralsReader.hpp"
 
 namespace vexo {

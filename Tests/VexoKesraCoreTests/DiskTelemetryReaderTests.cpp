@@ -2,6 +2,11 @@
 
 #include <chrono>
 
+#include "Platform/BlockStorageDrivers/FakeBlockStorageDrivers.hpp"
+#include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
+#include "Platform/MountedVolumes/FakeMountedVolumes.hpp"
+#include "Platform/NVMeSmartDevices/FakeNVMeSmartDevices.hpp"
+#include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
 #include "VexoKesraCore/Readers/DiskTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/NVMeSmartReader.hpp"
 
@@ -185,7 +190,8 @@ TEST(DiskTelemetryReader, VolumeRulesAndOrder) {
     const std::int64_t tb2 = 2'000'000'000'000;
     f.volumes->volumes = {
         MountedVolume{"/data", true, "Data", tb2, 1, 500, true, true},
-        MountedVolume{"/", true, std::nullopt, 500'000'000'000, std::nullopt, 125'000'000'000, std::nullopt, std::nullopt},
+        MountedVolume{"/", true, std::nullopt, 500'000'000'000, std::nullopt, 125'000'000'000, std::nullopt,
+                      std::nullopt},
         MountedVolume{"/media/usb", true, "USB", tb2, 0, 7, false, true},
         MountedVolume{"/mnt/nas", true, "NAS", tb2, std::nullopt, 1, true, false},
         MountedVolume{"/empty", true, "Empty", 0, std::nullopt, 0, true, true},
@@ -197,7 +203,7 @@ TEST(DiskTelemetryReader, VolumeRulesAndOrder) {
     EXPECT_EQ(volumes[0].mountPath, "/");
     EXPECT_EQ(volumes[0].id, "/");
     EXPECT_EQ(volumes[0].name, "Macintosh HD");  // no name and an empty last component
-    EXPECT_TRUE(volumes[0].isInternal);           // not reported: internal
+    EXPECT_TRUE(volumes[0].isInternal);          // not reported: internal
     EXPECT_EQ(volumes[0].availableBytes, 125'000'000'000);
     EXPECT_EQ(volumes[1].mountPath, "/data");
     EXPECT_EQ(volumes[1].availableBytes, 1);  // an important-usage figure of at least 1 wins

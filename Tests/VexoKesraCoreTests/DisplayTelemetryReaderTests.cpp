@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "Platform/FakeDisplayConfiguration.hpp"
-#include "Platform/LinuxDisplayConfiguration.hpp"
+#include "Platform/DisplayConfiguration/FakeDisplayConfiguration.hpp"
+#include "Platform/DisplayConfiguration/LinuxDisplayConfiguration.hpp"
 #include "VexoKesraCore/Readers/DisplayTelemetryReader.hpp"
 
 namespace vexo {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <system_error>
 
-#include "Platform/FakeElevationRunner.hpp"
-#include "Platform/FakeSMCUserClient.hpp"
+#include "Platform/ElevationRunner/FakeElevationRunner.hpp"
+#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
 
 namespace vexo {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "VexoKesraCore/Models/FanControlSettings.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {

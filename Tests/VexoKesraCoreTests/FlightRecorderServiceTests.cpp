@@ -321,23 +321,17 @@ TEST_F(FlightRecorderServiceTest, LiveStateRunsOnTheClockBetweenSamples) {
     s.thermal.cpuAverageCelsius = 55;
     service.ingest(s);
     now_ = t0 + 12s;
-    EXPECT_EQ(service.liveState(), (FlightRecordingLiveState{.isRecording = true,
-                                                             .label = "live",
-                                                             .elapsedSeconds = 12,
-                                                             .sampleCount = 1,
-                                                             .peakTempCelsius = 55}));
+    EXPECT_EQ(
+        service.liveState(),
+        (FlightRecordingLiveState{
+            .isRecording = true, .label = "live", .elapsedSeconds = 12, .sampleCount = 1, .peakTempCelsius = 55}));
 }
 
 TEST(FlightRunComparison, DeltasAreCandidateMinusBaselineAndAbsentWhenEitherLacksTheFigure) {
-    const FlightRecordingRun baseline{.durationSeconds = 60,
-                                      .avgWatts = 20,
-                                      .totalWattHours = 0.5,
-                                      .throttledSeconds = 4};
-    const FlightRecordingRun candidate{.durationSeconds = 90,
-                                       .peakTempCelsius = 80,
-                                       .avgWatts = 15,
-                                       .totalWattHours = 0.25,
-                                       .throttledSeconds = 1};
+    const FlightRecordingRun baseline{
+        .durationSeconds = 60, .avgWatts = 20, .totalWattHours = 0.5, .throttledSeconds = 4};
+    const FlightRecordingRun candidate{
+        .durationSeconds = 90, .peakTempCelsius = 80, .avgWatts = 15, .totalWattHours = 0.25, .throttledSeconds = 1};
     const auto comparison = FlightRunComparison::compare(baseline, candidate);
     EXPECT_EQ(comparison, (FlightRunComparison{.baseline = baseline,
                                                .candidate = candidate,

@@ -3,9 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "Platform/FakeIORegistry.hpp"
-#include "Platform/FakeMetalDeviceProvider.hpp"
-#include "Platform/LinuxIORegistry.hpp"
+#include "Platform/IORegistry/FakeIORegistry.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/MetalDeviceProvider/FakeMetalDeviceProvider.hpp"
+#include "Platform/MetalDeviceProvider/LinuxMetalDeviceProvider.hpp"
 #include "VexoKesraCore/Readers/GPUTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/MetalMemoryReader.hpp"
 
@@ -167,7 +168,8 @@ TEST(MetalMemoryReader, UnavailableWithoutADeviceOrWorkingSet) {
         EXPECT_EQ(s.swapRisk, MetalSwapRiskLevel::safe);
     };
     const auto mem = memory(16LL << 30, 0, 0, MemoryPressureLevel::critical);
-    unavailable(MetalMemoryReader().sample(gpuUsing(1 * GB), mem));  // Linux has no Metal
+    unavailable(
+        MetalMemoryReader(platform::LinuxMetalDeviceProvider()).sample(gpuUsing(1 * GB), mem));  // Linux has no Metal
     unavailable(metal(true, 0).sample(gpuUsing(1 * GB), mem));
     // A working set beyond the signed range is capped, not wrapped.
     EXPECT_EQ(metal(true, ~0ULL).maxWorkingSetBytes(), std::numeric_limits<std::int64_t>::max());

@@ -3,7 +3,7 @@
 #include <limits>
 #include <memory>
 
-#include "Platform/FakeHIDTemperatureServices.hpp"
+#include "Platform/HIDTemperatureServices/FakeHIDTemperatureServices.hpp"
 #include "VexoKesraCore/Readers/HIDThermalReader.hpp"
 
 namespace vexo {

@@ -6,6 +6,7 @@
 #include "VexoKesraCore/Models/HUDPreset.hpp"
 #include "VexoKesraCore/Models/HUDSettings.hpp"
 #include "VexoKesraCore/Models/TraySettings.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {

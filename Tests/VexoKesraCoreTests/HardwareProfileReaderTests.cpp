@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "Platform/FakeMachineFacts.hpp"
-#include "Platform/LinuxMachineFacts.hpp"
+#include "Platform/MachineFacts/FakeMachineFacts.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 
 namespace vexo {
@@ -125,12 +125,13 @@ TEST(HardwareProfileReader, MeasuresUptimeFromTheBootTime) {
 }
 
 TEST(HardwareProfileReader, ReadsThisMachine) {
-    const auto profile = HardwareProfileReader::read();
+    const platform::LinuxMachineFacts facts;
+    const auto profile = HardwareProfileReader::read(facts);
     EXPECT_EQ(profile.totalCores, ::sysconf(_SC_NPROCESSORS_ONLN));
     EXPECT_GT(profile.totalMemoryBytes, 0);
     EXPECT_FALSE(profile.osVersionString.empty());
     EXPECT_FALSE(profile.hostName.empty());
-    EXPECT_GT(HardwareProfileReader::readUptimeSeconds(), 0);
+    EXPECT_GT(HardwareProfileReader::readUptimeSeconds(facts, std::chrono::system_clock::now()), 0);
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST(KesraAlertEvaluator, ThresholdsAndSeverities) {
          S::warning, 90},
         {"temperature just below critical", [](auto& s) { s.thermal.cpuAverageCelsius = 95.9; }, 20,
          K::highCPUTemperature, S::warning, 95.9},
-        {"temperature at threshold + 6", [](auto& s) { s.thermal.cpuAverageCelsius = 96; }, 20,
-         K::highCPUTemperature, S::critical, 96},
+        {"temperature at threshold + 6", [](auto& s) { s.thermal.cpuAverageCelsius = 96; }, 20, K::highCPUTemperature,
+         S::critical, 96},
         {"temperature from the first sensor",
          [](auto& s) {
              s.thermal.cpuAverageCelsius.reset();
@@ -79,8 +79,7 @@ TEST(KesraAlertEvaluator, ThresholdsAndSeverities) {
         {"CPU at threshold", [](auto& s) { s.cpu.userPercent = 90; }, 20, K::highCPUUsage, S::warning, 90},
         {"CPU below 97", [](auto& s) { s.cpu.userPercent = 96.9; }, 20, K::highCPUUsage, S::warning, 96.9},
         {"CPU at 97", [](auto& s) { s.cpu.userPercent = 97; }, 20, K::highCPUUsage, S::critical, 97},
-        {"memory at threshold", [](auto& s) { s.memory.usedBytes = 85; }, 20, K::highMemoryPressure, S::warning,
-         85},
+        {"memory at threshold", [](auto& s) { s.memory.usedBytes = 85; }, 20, K::highMemoryPressure, S::warning, 85},
         {"memory low but pressure critical", [](auto& s) { s.memory.pressureLevel = MemoryPressureLevel::critical; },
          20, K::highMemoryPressure, S::critical, 40},
         {"memory high with pressure warning",

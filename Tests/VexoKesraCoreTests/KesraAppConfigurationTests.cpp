@@ -7,6 +7,7 @@
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
 #include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {

@@ -13,6 +13,7 @@
 
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
 #include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {
@@ -70,6 +71,17 @@ TEST_F(KesraConfigStoreTest, DefaultLocationIsTheProductFolderOfApplicationSuppo
     EXPECT_EQ(store.configURL(), root_ / "VexoKesra" / "config.json");
     EXPECT_EQ(KesraConfigStore(root_ / "elsewhere.json").configURL(), root_ / "elsewhere.json");
     EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(KesraConfigStoreTest, AMissingOrDecodedFileMayBeReplaced) {
+    const KesraConfigStore store(configPath());
+    EXPECT_TRUE(store.loadChecked().isUsable);
+    auto settings = KesraAppConfiguration::makeDefault();
+    settings.refreshIntervalSeconds = 4;
+    store.save(settings);
+    const auto checked = store.loadChecked();
+    EXPECT_TRUE(checked.isUsable);
+    EXPECT_EQ(checked.configuration.refreshIntervalSeconds, 4);
 }
 
 TEST_F(KesraConfigStoreTest, FreshSystemLoadsDefaultsAndCreatesNothing) {
@@ -160,6 +172,7 @@ TEST_F(KesraConfigStoreTest, AnUnreadableDocumentGivesTheWholeDefaultDocumentAnd
         struct stat before {};
         ASSERT_EQ(::stat(configPath().c_str(), &before), 0);
         EXPECT_EQ(withoutCurveIDs(store.load()), d) << text;
+        EXPECT_FALSE(store.loadChecked().isUsable) << text;
         struct stat after {};
         ASSERT_EQ(::stat(configPath().c_str(), &after), 0);
         EXPECT_EQ(read(configPath()), text);

@@ -2,9 +2,10 @@
 
 #include <chrono>
 
-#include "Platform/FakeMachineFacts.hpp"
-#include "Platform/FakeVirtualMemoryStatistics.hpp"
-#include "Platform/LinuxVirtualMemoryStatistics.hpp"
+#include "Platform/MachineFacts/FakeMachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/FakeVirtualMemoryStatistics.hpp"
+#include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"
 
 namespace vexo {
@@ -182,7 +183,8 @@ TEST(MemoryTelemetryReader, ReadsALaptopTreeThroughTheLinuxBackend) {
 }
 
 TEST(MemoryTelemetryReader, ReadsThisMachine) {
-    MemoryTelemetryReader reader;
+    const auto machine = LinuxMachine::facilities();
+    MemoryTelemetryReader reader(machine.virtualMemory, machine.machineFacts);
     const auto m = reader.sample(std::chrono::system_clock::now());
     EXPECT_GT(m.totalBytes, 0);
     EXPECT_GT(m.usedBytes, 0);

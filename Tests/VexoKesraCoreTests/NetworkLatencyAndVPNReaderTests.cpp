@@ -4,8 +4,8 @@
 #include <chrono>
 #include <memory>
 
-#include "Platform/FakeNetworkInterfaceSource.hpp"
-#include "Platform/FakeTCPHandshakeProbe.hpp"
+#include "Platform/NetworkInterfaceSource/FakeNetworkInterfaceSource.hpp"
+#include "Platform/TCPHandshakeProbe/FakeTCPHandshakeProbe.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/NetworkLatencyAndVPNReader.hpp"
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <memory>
 
-#include "Platform/FakeNetworkInterfaceSource.hpp"
+#include "Platform/NetworkInterfaceSource/FakeNetworkInterfaceSource.hpp"
 #include "VexoKesraCore/Readers/NetworkTelemetryReader.hpp"
 
 namespace vexo {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <memory>
 
-#include "Platform/FakePowerAssertionSource.hpp"
-#include "Platform/LogindPowerAssertionSource.hpp"
+#include "Platform/PowerAssertionSource/FakePowerAssertionSource.hpp"
+#include "Platform/PowerAssertionSource/LinuxPowerAssertionSource.hpp"
 #include "VexoKesraCore/Readers/PowerAssertionsReader.hpp"
 
 namespace vexo {
@@ -96,9 +96,9 @@ TEST(PowerAssertionsReader, NoAnswerGivesAnEmptyList) {
 }
 
 TEST(PowerAssertionsReader, ReadsLogindInhibitorsAsSleepBlockers) {
-    using Inhibitor = platform::LogindPowerAssertionSource::Inhibitor;
+    using Inhibitor = platform::LinuxPowerAssertionSource::Inhibitor;
     Fixture f;
-    f.source->next = platform::LogindPowerAssertionSource::assertionsFromInhibitors(
+    f.source->next = platform::LinuxPowerAssertionSource::assertionsFromInhibitors(
         {
             Inhibitor{"sleep", "Transmission", "Downloading", "block", 1000, 700},
             Inhibitor{"idle:sleep", "Totem", "Playing a film", "block", 1000, 800},

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "Platform/ProcessTable/FakeProcessTable.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
 
 extern char** environ;
@@ -105,19 +107,38 @@ TEST(ProcessControlService, GuardsLowIdentifiersItselfAndTheProtectedNames) {
         {40000, "", false},
         {2, "bash", false},
     };
+    platform::FakeProcessTable processes;  // no kernel threads
     for (const auto& c : cases) {
-        EXPECT_EQ(ProcessControlService::isProtected(c.pid, c.name), c.isProtected) << c.pid << " " << c.name;
+        EXPECT_EQ(ProcessControlService::isProtected(c.pid, c.name, processes), c.isProtected)
+            << c.pid << " " << c.name;
+    }
+}
+
+TEST(ProcessControlService, KernelThreadsAreProtected) {
+    // Process 42 of the fixture is a kernel worker (PF_KTHREAD in its flags); 300 and 1 are not.
+    platform::LinuxProcessTable processes(platform::SysRoot(std::string(VEXO_FIXTURES_DIR) + "/linux-processes"));
+    EXPECT_TRUE(ProcessControlService::isProtected(42, "kworker/0:1-events", processes));
+    EXPECT_FALSE(ProcessControlService::isProtected(300, "Web Content", processes));
+    EXPECT_FALSE(ProcessControlService::isProtected(7, "gone", processes));  // no such process: the kernel answers
+    for (const auto action : {ProcessControlAction::suspend, ProcessControlAction::forceKill}) {
+        try {
+            ProcessControlService::perform(action, 42, "kworker/0:1-events", processes);
+            ADD_FAILURE() << "a kernel thread was signalled";
+        } catch (const ProcessControlError& error) {
+            EXPECT_EQ(error.description(), "Protected system process cannot be signaled: kworker/0:1-events");
+        }
     }
 }
 
 TEST(ProcessControlService, ProtectedTargetsAreRefusedBeforeAnySignal) {
+    platform::LinuxProcessTable processes;
     SleepChild child;
     ASSERT_GT(child.pid(), 0);
     const std::int32_t self = static_cast<std::int32_t>(::getpid());
     for (const auto& [pid, name] : std::vector<std::pair<std::int32_t, std::string>>{
              {1, "init"}, {0, "bash"}, {-1, "bash"}, {self, "VexoKesraCoreTests"}, {child.pid(), "launchd"}}) {
         try {
-            ProcessControlService::perform(ProcessControlAction::suspend, pid, name);
+            ProcessControlService::perform(ProcessControlAction::suspend, pid, name, processes);
             ADD_FAILURE() << "no error for " << pid;
         } catch (const ProcessControlError& error) {
             EXPECT_EQ(error, ProcessControlError::protectedSystemProcess(name));
@@ -129,25 +150,26 @@ TEST(ProcessControlService, ProtectedTargetsAreRefusedBeforeAnySignal) {
 }
 
 TEST(ProcessControlService, FreezesResumesAndKillsARealChild) {
+    platform::LinuxProcessTable processes;
     SleepChild child;
     ASSERT_GT(child.pid(), 0);
     const std::int32_t pid = child.pid();
 
-    ProcessControlService::perform(ProcessControlAction::suspend, pid, "sleep");
+    ProcessControlService::perform(ProcessControlAction::suspend, pid, "sleep", processes);
     EXPECT_TRUE(awaitState(pid, 'T', true)) << processState(pid);
-    ProcessControlService::perform(ProcessControlAction::resume, pid, "sleep");
+    ProcessControlService::perform(ProcessControlAction::resume, pid, "sleep", processes);
     EXPECT_TRUE(awaitState(pid, 'T', false)) << processState(pid);
     // Resuming a process that is not stopped is no error.
-    EXPECT_NO_THROW(ProcessControlService::perform(ProcessControlAction::resume, pid, "sleep"));
+    EXPECT_NO_THROW(ProcessControlService::perform(ProcessControlAction::resume, pid, "sleep", processes));
 
-    ProcessControlService::perform(ProcessControlAction::forceKill, pid, "sleep");
+    ProcessControlService::perform(ProcessControlAction::forceKill, pid, "sleep", processes);
     const int status = child.wait();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
 
     // The process is gone: the system's refusal comes back with its error number and message.
     try {
-        ProcessControlService::perform(ProcessControlAction::resume, pid, "sleep");
+        ProcessControlService::perform(ProcessControlAction::resume, pid, "sleep", processes);
         ADD_FAILURE() << "no error for a reaped process";
     } catch (const ProcessControlError& error) {
         EXPECT_EQ(error, ProcessControlError::signalFailed(pid, ESRCH));
@@ -156,9 +178,10 @@ TEST(ProcessControlService, FreezesResumesAndKillsARealChild) {
 }
 
 TEST(ProcessControlService, TerminateSendsSIGTERM) {
+    platform::LinuxProcessTable processes;
     SleepChild child;
     ASSERT_GT(child.pid(), 0);
-    ProcessControlService::perform(ProcessControlAction::terminate, child.pid(), "sleep");
+    ProcessControlService::perform(ProcessControlAction::terminate, child.pid(), "sleep", processes);
     const int status = child.wait();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);

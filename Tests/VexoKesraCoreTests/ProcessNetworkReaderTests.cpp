@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "Platform/FakeNettopRunner.hpp"
-#include "Platform/SpawnNettopRunner.hpp"
+#include "Platform/NettopRunner/FakeNettopRunner.hpp"
+#include "Platform/NettopRunner/LinuxNettopRunner.hpp"
 #include "VexoKesraCore/Readers/ProcessNetworkReader.hpp"
 
 namespace vexo {
@@ -132,7 +132,7 @@ TEST(ProcessNetworkReader, WithFakeToolsThatPrintGrowHangOrFail) {
     ::close(fd);
     ::setenv("VEXO_FAKE_NETTOP_STATE", stateTemplate, 1);
     Steady::time_point now = Steady::now();
-    ProcessNetworkReader growing{std::make_shared<platform::SpawnNettopRunner>(tool("growing.sh")),
+    ProcessNetworkReader growing{std::make_shared<platform::LinuxNettopRunner>(tool("growing.sh")),
                                  [&now] { return now; }};
     EXPECT_EQ(growing.sample(6, 2.5).at(0).totalInBytes, 3000u);
     now += std::chrono::seconds(3);
@@ -146,7 +146,7 @@ TEST(ProcessNetworkReader, WithFakeToolsThatPrintGrowHangOrFail) {
 
     // The one-shot tool output as a whole.
     const auto printed =
-        ProcessNetworkReader{std::make_shared<platform::SpawnNettopRunner>(tool("prints.sh"))}.sample(6, 2.5);
+        ProcessNetworkReader{std::make_shared<platform::LinuxNettopRunner>(tool("prints.sh"))}.sample(6, 2.5);
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[0].name, "firefox-esr");
     EXPECT_EQ(printed[1], ProcessNetworkEntry::make(811, "mail.sync", 0, 0, 1200, 300));
@@ -155,7 +155,7 @@ TEST(ProcessNetworkReader, WithFakeToolsThatPrintGrowHangOrFail) {
     for (const char* name : {"hangs.sh", "fails.sh", "missing-tool"}) {
         const auto start = Steady::now();
         EXPECT_TRUE(
-            ProcessNetworkReader{std::make_shared<platform::SpawnNettopRunner>(tool(name))}.sample(6, 2.5).empty())
+            ProcessNetworkReader{std::make_shared<platform::LinuxNettopRunner>(tool(name))}.sample(6, 2.5).empty())
             << name;
         EXPECT_LT(Steady::now() - start, std::chrono::milliseconds(2500)) << name;
     }

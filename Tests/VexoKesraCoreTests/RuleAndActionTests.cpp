@@ -6,6 +6,7 @@
 
 #include "VexoKesraCore/Models/AppAwareHUDSettings.hpp"
 #include "VexoKesraCore/Models/AutomationSettings.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "Platform/FakeSMCUserClient.hpp"
+#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
 
 namespace vexo {

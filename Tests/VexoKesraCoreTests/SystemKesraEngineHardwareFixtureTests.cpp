@@ -4,13 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "Platform/DisplayConfiguration/LinuxDisplayConfiguration.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/IOReport/LinuxIOReport.hpp"
+#include "Platform/MetalDeviceProvider/LinuxMetalDeviceProvider.hpp"
+#include "Platform/PowerSources/LinuxPowerSources.hpp"
+#include "Support/FixtureCopy.hpp"
 #include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
 #include "VexoKesraCore/Readers/BatteryTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/DisplayTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/GPUTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/MetalMemoryReader.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
-#include "Support/FixtureCopy.hpp"
 
 namespace vexo {
 namespace {
@@ -43,17 +48,23 @@ struct FixtureMachine {
 
     FixtureMachine(const platform::SysRoot& battery, const platform::SysRoot& clocks) {
         Engine::Readers readers;
-        auto gpuReader = std::make_shared<GPUTelemetryReader>(fixture("drm"));
+        auto gpuReader =
+            std::make_shared<GPUTelemetryReader>(std::make_shared<platform::LinuxIORegistry>(fixture("drm")));
         readers.gpu = [gpuReader] { return gpuReader->sample(); };
-        auto metalReader = std::make_shared<MetalMemoryReader>();
+        auto metalReader = std::make_shared<MetalMemoryReader>(platform::LinuxMetalDeviceProvider());
         readers.metalMemory = [metalReader](const GPUSnapshot& gpu, const MemorySnapshot& memory) {
             return metalReader->sample(gpu, memory);
         };
-        auto siliconReader = std::make_shared<AppleSiliconIOReportReader>(clocks);
+        auto siliconReader = std::make_shared<AppleSiliconIOReportReader>(
+            std::make_shared<platform::LinuxIOReport>(clocks), std::make_shared<platform::LinuxIORegistry>(clocks));
         readers.silicon = [siliconReader](const Engine::SampleTime& now) { return siliconReader->sample(now.wall); };
-        auto batteryReader = std::make_shared<BatteryTelemetryReader>(battery);
+        auto batteryReader =
+            std::make_shared<BatteryTelemetryReader>(std::make_shared<platform::LinuxIORegistry>(battery),
+                                                     std::make_shared<platform::LinuxPowerSources>(battery));
         readers.battery = [batteryReader] { return batteryReader->sample(); };
-        readers.displays = [] { return DisplayTelemetryReader::sampleCoreGraphics(fixture("drm")); };
+        readers.displays = [] {
+            return DisplayTelemetryReader::sampleCoreGraphics(platform::LinuxDisplayConfiguration(fixture("drm")));
+        };
         engine = std::make_unique<Engine>(
             appleSiliconProfile(), std::move(readers),
             Engine::Clock{.wall = [this] { return wall; }, .monotonic = [this] { return monotonic; }});

@@ -9,6 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "Platform/MachineFacts/MachineFacts.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "VexoKesraCore/Machine/SystemReaders.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
 
@@ -32,7 +35,10 @@ std::int64_t memTotalBytes() {
 /// one core in between: the snapshot carries the real processor count, memory, load averages and
 /// the busiest processes, this one among them.
 TEST(SystemKesraEngineOnThisMachine, ReportsRealCPUMemoryLoadAndProcesses) {
-    SystemKesraEngine engine(HardwareProfileReader::read());
+    const auto machine = LinuxMachine::facilities();
+    const auto profile = HardwareProfileReader::read(*machine.machineFacts);
+    const auto clock = SystemKesraEngine::Clock::system();
+    SystemKesraEngine engine(profile, SystemReaders::make(machine, profile, clock), clock);
     SystemKesraEngine::SampleOptions options = SystemKesraEngine::SampleOptions::full();
     options.minProcessRefreshSeconds = 0;
     // Room for every busy process of a loaded build machine, so this one is surely listed.

@@ -110,7 +110,7 @@ struct Rig {
         r.thermalPower = [this](bool sweep, bool fans, bool withPower, const std::vector<std::string>& pinned) {
             count("thermal");
             thermalArgs.emplace_back(sweep, fans, withPower, pinned);
-            return ThermalFanPowerReader::Sample{thermal, power};
+            return ThermalPowerSample{thermal, power};
         };
         r.silicon = [this](const Engine::SampleTime&) {
             count("silicon");
@@ -141,7 +141,7 @@ struct Rig {
         r.topProcesses = [this](std::int64_t limit, const Engine::SampleTime&) {
             processLimits.push_back(limit);
             const int n = count("processes");
-            return TopProcessSampler::SampleResult{
+            return TopProcessLists{
                 .topCPU = {entry(n)}, .topMemory = {entry(n + 100)}, .topDisk = {}, .topEnergy = {entry(n + 200)}};
         };
         r.processNetwork = [this](std::int64_t limit, double minRefresh) {
@@ -587,7 +587,7 @@ TEST(SystemKesraEngine, ConcurrentSamplesAllComplete) {
     };
     readers.topProcesses = [&reads](std::int64_t, const Engine::SampleTime&) {
         ++reads;
-        return TopProcessSampler::SampleResult{.topCPU = {entry(7)}, .topMemory = {}, .topDisk = {}, .topEnergy = {}};
+        return TopProcessLists{.topCPU = {entry(7)}, .topMemory = {}, .topDisk = {}, .topEnergy = {}};
     };
     Engine engine(profile(false), std::move(readers), Engine::Clock::system());
     std::vector<std::thread> threads;

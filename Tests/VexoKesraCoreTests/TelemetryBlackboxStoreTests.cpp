@@ -161,8 +161,7 @@ TEST_F(TelemetryBlackboxStoreTest, LinesAreCompactWithUTCDatesWithoutFractionAnd
     EXPECT_EQ(line.find(' '), std::string::npos);
     EXPECT_NE(line.find("\"timestamp\":\"2026-03-01T12:30:10Z\""), std::string::npos) << line;
     const std::string id = Json::parse(line)["id"];
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")))
-        << id;
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"))) << id;
     EXPECT_EQ(id, record->id.uuidString());
 }
 
@@ -268,7 +267,7 @@ TEST_F(TelemetryBlackboxStoreTest, ExportIsASortedPrettyArrayOfTheRecords) {
 
 TEST_F(TelemetryBlackboxStoreTest, TheWindowReachesBackTheHoursGivenButAtLeastAQuarterHour) {
     const std::vector<BlackboxMinuteRecord> lines{minuteAt(-24 * 60 - 1), minuteAt(-24 * 60), minuteAt(-16),
-                                                  minuteAt(-15), minuteAt(-1), minuteAt(5)};
+                                                  minuteAt(-15),          minuteAt(-1),       minuteAt(5)};
     writeFile(file(), jsonLines(lines));
     now_ = t0 - 10min;  // keeps every line at load
     TelemetryBlackboxStore store = makeStore();
@@ -382,11 +381,9 @@ TEST(BlackboxWindowReport, CulpritsRankByAppearancesThenPeakCPUAndKeepSix) {
               (BlackboxCulpritSummary{.id = "C", .name = "C", .appearances = 7, .peakCPUPercent = 10}));
     EXPECT_EQ(report.topCulprits[1],
               (BlackboxCulpritSummary{.id = "B", .name = "B", .appearances = 5, .peakCPUPercent = 90}));
-    EXPECT_EQ(report.topCulprits[2], (BlackboxCulpritSummary{.id = "A",
-                                                             .name = "A",
-                                                             .appearances = 5,
-                                                             .peakCPUPercent = 40,
-                                                             .peakTempCelsius = 54}));
+    EXPECT_EQ(report.topCulprits[2],
+              (BlackboxCulpritSummary{
+                  .id = "A", .name = "A", .appearances = 5, .peakCPUPercent = 40, .peakTempCelsius = 54}));
 
     for (const char* name : {"D", "E", "F", "G", "H"}) busiest(name, 1);
     report = BlackboxWindowReport::analyze(window);

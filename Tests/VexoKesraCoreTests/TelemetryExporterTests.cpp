@@ -9,6 +9,7 @@
 
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/TelemetryExporter.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {
@@ -60,9 +61,10 @@ TEST(TelemetryExporter, CSVMatchesTheGoldenTableByteForByte) {
 
 TEST(TelemetryExporter, FahrenheitChangesOnlyTheTemperatureHeadersAndValues) {
     std::string expected = golden("history-celsius.csv");
-    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"CPU_Temp_°C", "CPU_Temp_°F"}, {"GPU_Temp_°C", "GPU_Temp_°F"}, {"\"36.6\"", "\"97.9\""},
-             {"\"41.0\"", "\"105.9\""}}) {
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"CPU_Temp_°C", "CPU_Temp_°F"},
+                                                                                   {"GPU_Temp_°C", "GPU_Temp_°F"},
+                                                                                   {"\"36.6\"", "\"97.9\""},
+                                                                                   {"\"41.0\"", "\"105.9\""}}) {
         expected.replace(expected.find(from), from.size(), to);
     }
     EXPECT_EQ(TelemetryExporter::makeCSV(samplePoints(), TemperatureUnit::fahrenheit), expected);

@@ -24,8 +24,12 @@ void printAsJSON(const Record& record, std::ostream* out) {
         *out << "(not encodable: " << error.what() << ")";
     }
 }
-inline void PrintTo(const BlackboxMinuteRecord& record, std::ostream* out) { printAsJSON(record, out); }
-inline void PrintTo(const FlightRecordingRun& run, std::ostream* out) { printAsJSON(run, out); }
+inline void PrintTo(const BlackboxMinuteRecord& record, std::ostream* out) {
+    printAsJSON(record, out);
+}
+inline void PrintTo(const FlightRecordingRun& run, std::ostream* out) {
+    printAsJSON(run, out);
+}
 
 }  // namespace vexo
 

@@ -85,7 +85,8 @@ TEST(ThermalBenchmarkService, WorkerCountAndRunLength) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::pair<double, double>> lengths{{1, 3}, {-5, 3}, {nan, 3}, {15, 15}, {600, 60}, {inf, 60}};
-    for (const auto& [asked, expected] : lengths) EXPECT_EQ(ThermalBenchmarkService::runSeconds(asked), expected) << asked;
+    for (const auto& [asked, expected] : lengths)
+        EXPECT_EQ(ThermalBenchmarkService::runSeconds(asked), expected) << asked;
 }
 
 // A 1-second request runs for the shortest length, 3 s, with one worker on every online core.

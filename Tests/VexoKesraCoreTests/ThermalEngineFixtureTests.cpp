@@ -6,11 +6,11 @@
 #include <fstream>
 #include <memory>
 
-#include "Platform/LinuxHIDTemperatureServices.hpp"
-#include "Platform/LinuxIORegistry.hpp"
-#include "Platform/LinuxPowerSources.hpp"
-#include "Platform/LinuxSMCUserClient.hpp"
-#include "Platform/LinuxThermalStateSource.hpp"
+#include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/PowerSources/LinuxPowerSources.hpp"
+#include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
+#include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
 #include "VexoKesraCore/Readers/BatteryTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"

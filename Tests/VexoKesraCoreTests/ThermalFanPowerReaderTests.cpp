@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "Platform/FakeHIDTemperatureServices.hpp"
-#include "Platform/FakeSMCUserClient.hpp"
-#include "Platform/FakeThermalStateSource.hpp"
+#include "Platform/HIDTemperatureServices/FakeHIDTemperatureServices.hpp"
+#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
+#include "Platform/ThermalStateSource/FakeThermalStateSource.hpp"
 #include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
 
 namespace vexo {

@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "Platform/LinuxHIDTemperatureServices.hpp"
-#include "Platform/LinuxSMCUserClient.hpp"
-#include "Platform/LinuxThermalStateSource.hpp"
+#include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
+#include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
+#include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
 
 namespace vexo {
@@ -97,9 +98,10 @@ TEST(ThermalFixtures, ThisMachineReportsOnlyWhatItHas) {
          {"/sys/class/hwmon", "/sys/class/thermal", "/sys/class/powercap", "/sys/class/power_supply"}) {
         if (hasEntries(dir)) GTEST_SKIP() << "this machine has sensors under " << dir;
     }
-    SMCClient smc;
-    EXPECT_FALSE(smc.isAvailable());
-    ThermalFanPowerReader reader(std::make_shared<SMCClient>(), std::make_shared<HIDThermalReader>());
+    const auto machine = LinuxMachine::facilities();
+    EXPECT_FALSE(machine.smc->isAvailable());
+    ThermalFanPowerReader reader(machine.smc, std::make_shared<HIDThermalReader>(machine.hidTemperatures),
+                                 machine.thermalState);
     const auto s = reader.sample(true, true, true, {});
     EXPECT_TRUE(s.thermal.sensors.empty());
     EXPECT_TRUE(s.thermal.fans.empty());

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "Platform/FakeProcessTable.hpp"
-#include "Platform/LinuxProcessTable.hpp"
+#include "Platform/ProcessTable/FakeProcessTable.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraCore/Readers/TopProcessSampler.hpp"
 
 namespace vexo {
@@ -341,7 +341,7 @@ TEST(TopProcessSampler, FindsABusyProcessOnThisMachine) {
         volatile std::uint64_t spin = 0;
         for (;;) spin = spin + 1;
     }
-    TopProcessSampler sampler;
+    TopProcessSampler sampler(std::make_shared<platform::LinuxProcessTable>());
     sampler.sample(1000, std::chrono::system_clock::now());
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const auto result = sampler.sample(1000, std::chrono::system_clock::now());

@@ -38,9 +38,10 @@ TEST(HeadlessViewModel, RunsOnThisMachineAndQuitsCleanlyOnSIGTERM) {
     EXPECT_EQ(program.terminate(), 0);
     EXPECT_FALSE(std::filesystem::exists(status));
     EXPECT_TRUE(std::filesystem::exists(blackbox));  // the open minute written at quit
-    ASSERT_FALSE(FileContents::read(home / "output.log", text));
-    EXPECT_NE(text.find("[info] lifecycle: VexoKesra started on "), std::string::npos) << text;
-    EXPECT_NE(text.find("[info] lifecycle: VexoKesra terminating cleanly"), std::string::npos) << text;
+    // The runtime log, one JSON line per entry.
+    ASSERT_FALSE(FileContents::read(home / "data" / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log", text));
+    EXPECT_NE(text.find("\"VexoKesra started on "), std::string::npos) << text;
+    EXPECT_NE(text.find("\"VexoKesra terminating cleanly\""), std::string::npos) << text;
 }
 
 }  // namespace

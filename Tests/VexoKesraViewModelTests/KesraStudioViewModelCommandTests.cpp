@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/LinuxProcessTable.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraCore/Models/AutomationSettings.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
@@ -57,7 +57,9 @@ public:
     /// The entry a sample would show for this child.
     TopProcessEntry entry() const {
         auto process = TopProcessEntry::make(pid_, "sleep", "/usr/bin/sleep", 0, 0, 1, 0, 0, 0);
-        process.startTime = platform::LinuxProcessTable::readStartTime(pid_).value_or(0);
+        platform::LinuxProcessTable table;
+        const auto info = table.taskInfo(pid_);
+        process.startTime = info ? info->startTime : 0;
         return process;
     }
 
@@ -319,10 +321,11 @@ TEST(KesraStudioViewModelFan, ACancelledPasswordPromptKeepsTheModeAndSaysSo) {
     EXPECT_EQ(model.toastMessage(), "Administrator authorization was canceled.");
     EXPECT_TRUE(model.toastIsError());
     EXPECT_EQ(harness.source->requests.size(), samples);  // no sample after a failure
-    EXPECT_EQ(harness.log->lines.back(), "warn fan-control: Fan control aborted/failed: Administrator authorization was canceled.");
-    EXPECT_NE(std::find(harness.log->lines.begin(), harness.log->lines.end(),
+    EXPECT_EQ(harness.logLines().back(), "warn fan-control: Fan control aborted/failed: Administrator authorization was canceled.");
+    const auto lines = harness.logLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "info fan-control: Applying fan mode quiet (targetPct=35%)"),
-              harness.log->lines.end());
+              lines.end());
 }
 
 TEST(KesraStudioViewModelFan, SuccessMessagesNameTheTarget) {
@@ -331,7 +334,7 @@ TEST(KesraStudioViewModelFan, SuccessMessagesNameTheTarget) {
     harness.queue->drain();
 
     model.applyFanControlMode(FanControlMode::auto_);
-    EXPECT_EQ(harness.log->lines.back(), "info fan-control: Applying fan mode auto (targetPct=auto)");
+    EXPECT_EQ(harness.logLines().back(), "info fan-control: Applying fan mode auto (targetPct=auto)");
     const auto samples = harness.source->requests.size();
     harness.queue->drain();
     EXPECT_EQ(model.lastFanControlMessage(), "Fans restored to macOS Automatic control");
@@ -370,17 +373,17 @@ TEST(KesraStudioViewModelCharge, AdviceShowsItsReasonOnceWhenTheWriteFails) {
     const std::string reason = *model.lastChargeControlMessage();
     EXPECT_FALSE(reason.empty());
     const auto changes = harness.changes;
-    const auto lines = harness.log->lines.size();
+    const auto lines = harness.logLines().size();
     harness.queue->advance(1s);  // the next recorded sample asks again: nothing changes
     EXPECT_EQ(model.lastChargeControlMessage(), reason);
-    EXPECT_EQ(harness.log->lines.size(), lines);
+    EXPECT_EQ(harness.logLines().size(), lines);
     EXPECT_GE(harness.chargeWrites.size(), 2u);
     (void)changes;
 
     // Written (as root would): the reason and an info line.
     harness.chargeWritesFail = false;
     harness.queue->advance(1s);
-    EXPECT_EQ(harness.log->lines.back().rfind("info charge-limit: Auto-paused hardware charging: ", 0), 0u);
+    EXPECT_EQ(harness.logLines().back().rfind("info charge-limit: Auto-paused hardware charging: ", 0), 0u);
 }
 
 TEST(KesraStudioViewModelCharge, CommandsRunElevatedAndReportTheOutcome) {
@@ -407,7 +410,7 @@ TEST(KesraStudioViewModelCharge, CommandsRunElevatedAndReportTheOutcome) {
     harness.queue->drain();
     EXPECT_TRUE(model.toastIsError());
     EXPECT_EQ(model.lastChargeControlMessage(), model.toastMessage());
-    EXPECT_EQ(harness.log->lines.back(), "warn charge-limit: SMC charge control failed: " + *model.toastMessage());
+    EXPECT_EQ(harness.logLines().back(), "warn charge-limit: SMC charge control failed: " + *model.toastMessage());
 
     // Top-up: on while charging, then off.
     model.triggerTopUpToFull();
@@ -428,7 +431,7 @@ TEST(KesraStudioViewModelFlight, StartAndStopToastTheRun) {
     model.startFlightRecording("Render");
     EXPECT_TRUE(model.flightLiveState().isRecording);
     EXPECT_EQ(model.toastMessage(), "Flight Recording started: Render");
-    EXPECT_EQ(harness.log->lines.back(), "info flight-recorder: Flight recording started: Render");
+    EXPECT_EQ(harness.logLines().back(), "info flight-recorder: Flight recording started: Render");
     harness.queue->advance(350ms);
     harness.queue->advance(125700ms);
 
@@ -438,7 +441,7 @@ TEST(KesraStudioViewModelFlight, StartAndStopToastTheRun) {
     const auto& run = model.flightRuns().front();
     EXPECT_EQ(model.toastMessage(),
               "Saved recording: Render (" + VexoByteFormatter::formatDuration(run.durationSeconds) + ")");
-    EXPECT_EQ(harness.log->lines.back(),
+    EXPECT_EQ(harness.logLines().back(),
               "info flight-recorder: Flight recording saved: Render (" +
                   std::to_string(static_cast<long long>(run.durationSeconds)) + "s)");
 

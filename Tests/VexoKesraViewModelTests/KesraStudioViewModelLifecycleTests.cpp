@@ -25,7 +25,7 @@ TEST(KesraStudioViewModelLifecycle, StartsWithThePlaceholderThenShowsTheFirstSam
     harness.shape = [](SystemKesraSnapshot& sample) { sample.gpu.modelName = "Sampled GPU"; };
     auto& model = harness.make();
 
-    EXPECT_EQ(harness.log->lines,
+    EXPECT_EQ(harness.logLines(),
               (std::vector<std::string>{"info lifecycle: VexoKesra started on Apple M2 (8 Core (4P + 4E))"}));
     // Until the first sample is applied the views show the placeholder.
     EXPECT_EQ(model.snapshot().gpu.modelName, "GPU");
@@ -102,7 +102,7 @@ TEST(KesraStudioViewModelLifecycle, NewAlertsGoFirstAreCappedAndAnnounced) {
     EXPECT_EQ(model.alerts()[0].kind, KesraAlertKind::highCPUTemperature);
     EXPECT_EQ(model.toastMessage(), model.alerts()[0].messageEN);
     EXPECT_TRUE(model.toastIsError());
-    EXPECT_EQ(harness.log->lines.back(), "warn alerts: Alert fired [highCPUTemperature]: " + model.alerts()[0].messageEN);
+    EXPECT_EQ(harness.logLines().back(), "warn alerts: Alert fired [highCPUTemperature]: " + model.alerts()[0].messageEN);
     ASSERT_EQ(harness.notificationService->deliveries.size(), 1u);
 
     harness.queue->advance(10s * 104);
@@ -151,7 +151,7 @@ TEST(KesraStudioViewModelLifecycle, QuittingGivesTheMachineBackAndKeepsAChangeMa
     EXPECT_FALSE(harness.chargeWrites[0].second);
     // The change 0.1 s before quitting is on disk, and the debounced save does not write again.
     EXPECT_EQ(KesraConfigStore(harness.configFile()).load().refreshIntervalSeconds, 7);
-    EXPECT_EQ(harness.log->lines.back(), "info lifecycle: VexoKesra terminating cleanly");
+    EXPECT_EQ(harness.logLines().back(), "info lifecycle: VexoKesra terminating cleanly");
     const auto written = std::filesystem::last_write_time(harness.configFile());
     harness.queue->advance(1s);
     EXPECT_EQ(std::filesystem::last_write_time(harness.configFile()), written);

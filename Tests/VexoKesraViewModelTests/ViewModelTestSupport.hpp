@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "Platform/FakeDistributedNotificationCenter.hpp"
-#include "Platform/FakeElevationRunner.hpp"
-#include "Platform/FakeSMCUserClient.hpp"
-#include "Platform/LinuxProcessTable.hpp"
+#include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
+#include "Platform/ElevationRunner/FakeElevationRunner.hpp"
+#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraApp/ViewModels/FakeKesraClipboard.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKesraApp/ViewModels/FakeKesraNotificationService.hpp"
-#include "VexoKesraApp/ViewModels/KesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
@@ -60,15 +59,6 @@ public:
     std::mutex lock;
     std::vector<SystemKesraEngine::SampleOptions> requests;
     std::function<SystemKesraSnapshot(const SystemKesraEngine::SampleOptions&)> next;
-};
-
-/// Keeps every line as "level category: message".
-class RecordingLog final : public KesraAppLog {
-public:
-    void log(Level level, std::string_view category, std::string_view message) override {
-        lines.push_back(std::string(levelName(level)) + " " + std::string(category) + ": " + std::string(message));
-    }
-    std::vector<std::string> lines;
 };
 
 /// A view model over temporary folders: its settings, defaults, autostart entry and telemetry
@@ -116,7 +106,7 @@ public:
         };
         environment.makeSampleSource = [this](const HardwareProfile&) { return source; };
         environment.runInBackground = [](std::function<void()> job) { job(); };
-        environment.log = log;
+        environment.logger = logger;
         environment.suiteTelemetryBus = &suiteBus;
         environment.applyChargeDirect = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
             chargeWrites.emplace_back(action, limit);
@@ -127,9 +117,8 @@ public:
         environment.distributedNotifications = &distributedCenter;
         environment.clipboard = clipboard;
         environment.processStartTime = [this](std::int32_t pid) {
-            auto startTime = platform::LinuxProcessTable::readStartTime(pid);
-            if (startTime) *startTime += startTimeShift;
-            return startTime;
+            const auto info = processes.taskInfo(pid);
+            return info ? std::optional<std::uint64_t>(info->startTime + startTimeShift) : std::nullopt;
         };
         environment.revealInFileManager = [this](const std::vector<std::filesystem::path>& files) {
             revealed.push_back(files);
@@ -167,7 +156,17 @@ public:
     std::shared_ptr<ScriptedSampleSource> source = std::make_shared<ScriptedSampleSource>();
     /// Changes each scripted sample before it is handed out.
     std::function<void(SystemKesraSnapshot&)> shape;
-    std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
+    std::shared_ptr<VexoAppLogger> logger =
+        std::make_shared<VexoAppLogger>("VexoKesra", dir / "logs", 1 << 20, 2, VexoAppLogger::VersionProvider{},
+                                        VexoAppLogger::Environment{});
+    /// The log's lines, oldest first, as "level category: message".
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : logger->recentEntries(1000, VexoLogLevel::debug)) {
+            lines.insert(lines.begin(), std::string(rawValue(entry.level)) + " " + entry.category + ": " + entry.message);
+        }
+        return lines;
+    }
     platform::FakeDistributedNotificationCenter distributedCenter;
     VexoSuiteTelemetryBus suiteBus{dir / "suite", distributedCenter};
     std::vector<std::pair<ChargeControlAction, std::optional<std::int64_t>>> chargeWrites;
@@ -176,6 +175,8 @@ public:
     std::vector<std::vector<std::filesystem::path>> revealed;
     platform::FakeElevationRunner elevation;
     int elevatedRuns = 0;
+    /// This machine's processes, as the view model reads them before a signal.
+    platform::LinuxProcessTable processes;
     /// Added to every start time read: the pids now name other processes.
     std::uint64_t startTimeShift = 0;
     bool chargeWritesFail = false;

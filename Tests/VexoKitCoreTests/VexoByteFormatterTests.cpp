@@ -59,6 +59,28 @@ TEST(VexoByteFormatter, RatesRoundAfterThePickedRow) {
     for (const auto& c : cases) EXPECT_EQ(VexoByteFormatter::formatRate(c.rate), c.text) << c.rate;
 }
 
+TEST(VexoByteFormatter, CompactRatesRoundAfterThePickedUnit) {
+    const struct {
+        double rate;
+        const char* text;
+    } cases[] = {
+        {0, "0B"},
+        {999, "999B"},
+        {999.6, "1000B"},
+        {1000, "1K"},
+        {1499, "1K"},
+        {1500, "2K"},
+        {999'500, "1000K"},
+        {1'000'000, "1.0M"},
+        {999'960'000, "1000.0M"},
+        {2'500'000'000, "2.5G"},
+        {-10, "0B"},
+        {std::nan(""), "--"},
+        {std::numeric_limits<double>::infinity(), "--"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VexoByteFormatter::compactRate(c.rate), c.text) << c.rate;
+}
+
 TEST(VexoByteFormatter, DurationsSwitchToHoursAfterRounding) {
     const struct {
         double seconds;

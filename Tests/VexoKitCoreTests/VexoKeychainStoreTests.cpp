@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "KitTestSupport.hpp"
-#include "Platform/FakeKeychainItems.hpp"
-#include "Platform/KeychainItems.hpp"
+#include "Platform/KeychainItems/FakeKeychainItems.hpp"
+#include "Platform/KeychainItems/KeychainItems.hpp"
 #include "VexoKit/System/OSStatusError.hpp"
 #include "VexoKit/System/VexoKeychainStore.hpp"
 
@@ -91,13 +91,14 @@ private:
         writeFile(dir_ / "bus.conf",
                   "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                  "<busconfig><type>session</type><listen>unix:path=" + socket.string() + "</listen>"
-                  "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
-                  "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
-        daemon_ = new ChildProgram(
-            std::vector<std::string>{"/usr/bin/dbus-daemon", "--nofork", "--nopidfile",
-                                     "--config-file=" + (dir_ / "bus.conf").string()},
-            std::vector<std::string>{"PATH=/usr/bin:/bin"}, "", true);
+                  "<busconfig><type>session</type><listen>unix:path=" +
+                      socket.string() +
+                      "</listen>"
+                      "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+                      "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
+        daemon_ = new ChildProgram(std::vector<std::string>{"/usr/bin/dbus-daemon", "--nofork", "--nopidfile",
+                                                            "--config-file=" + (dir_ / "bus.conf").string()},
+                                   std::vector<std::string>{"PATH=/usr/bin:/bin"}, "", true);
         for (int i = 0; i < 500 && !std::filesystem::exists(socket); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -133,7 +134,8 @@ public:
     bool waitUntilServing() const {
         for (int i = 0; i < 500; ++i) {
             std::vector<std::uint8_t> ignored;
-            if (VexoKeychainStore::system().copySecret("probe", "probe", ignored) != KeychainItems::statusNotAvailable) {
+            if (VexoKeychainStore::system().copySecret("probe", "probe", ignored) !=
+                KeychainItems::statusNotAvailable) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

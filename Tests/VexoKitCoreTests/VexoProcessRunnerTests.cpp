@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "KitTestSupport.hpp"
-#include "Platform/UTF8.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/System/VexoProcessError.hpp"
 #include "VexoKit/System/VexoProcessRunner.hpp"
 
@@ -217,7 +217,7 @@ TEST(VexoProcessRunner, ReportsOnlyPiecesThatAreWholeUTF8) {
                            collect);
     EXPECT_EQ(result.stdout, "a\xC3\xA9" "b");
     EXPECT_EQ(result.stderr, "ü");
-    for (const auto& piece : reported) EXPECT_TRUE(platform::UTF8::isValid(piece)) << piece;
+    for (const auto& piece : reported) EXPECT_TRUE(UTF8::isValid(piece)) << piece;
     EXPECT_EQ(reported, std::vector<std::string>{"ü"});
 
     reported.clear();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "KitTestSupport.hpp"
-#include "Platform/FakeSecurityScopedBookmarks.hpp"
+#include "Platform/SecurityScopedBookmarks/FakeSecurityScopedBookmarks.hpp"
 #include "VexoKit/System/VexoSecurityBookmarkStore.hpp"
 #include "VexoKit/Utilities/Base64.hpp"
 

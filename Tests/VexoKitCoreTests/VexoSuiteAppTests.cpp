@@ -3,8 +3,8 @@
 #include <set>
 
 #include "KitTestSupport.hpp"
-#include "Platform/FakeWorkspace.hpp"
-#include "Platform/LinuxWorkspace.hpp"
+#include "Platform/Workspace/FakeWorkspace.hpp"
+#include "Platform/Workspace/LinuxWorkspace.hpp"
 #include "Support/ChildProcess.hpp"
 #include "VexoKit/System/VexoSuiteApp.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
@@ -29,10 +29,20 @@ TEST(VexoSuiteApp, CatalogueOrderNamesAndRules) {
         std::vector<std::string> tools;
     };
     const Row rows[] = {
-        {VexoSuiteApp::vexoHalt, "VexoHalt", "com.morvane.vexohalt", "xmark.octagon.fill", {"vexohalt-cli", "vexohalt"}},
-        {VexoSuiteApp::vexoMemra, "VexoMemra", "com.morvane.vexomemra", "memorychip.fill",
+        {VexoSuiteApp::vexoHalt,
+         "VexoHalt",
+         "com.morvane.vexohalt",
+         "xmark.octagon.fill",
+         {"vexohalt-cli", "vexohalt"}},
+        {VexoSuiteApp::vexoMemra,
+         "VexoMemra",
+         "com.morvane.vexomemra",
+         "memorychip.fill",
          {"vexomemra-cli", "vexomemra"}},
-        {VexoSuiteApp::vexoKesra, "VexoKesra", "com.morvane.vexokesra", "waveform.path.ecg",
+        {VexoSuiteApp::vexoKesra,
+         "VexoKesra",
+         "com.morvane.vexokesra",
+         "waveform.path.ecg",
          {"vexokesra-cli", "vexokesra"}},
     };
     for (const auto& row : rows) {

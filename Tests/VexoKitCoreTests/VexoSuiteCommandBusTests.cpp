@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "KitTestSupport.hpp"
-#include "Platform/DBusDistributedNotificationCenter.hpp"
-#include "Platform/FakeDistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
 #include "Support/ChildProcess.hpp"
 #include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
@@ -22,11 +22,19 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = VexoSuiteCommandKind;
 
-Date at(const char* text) { return *parseISO8601(text); }
+Date at(const char* text) {
+    return *parseISO8601(text);
+}
 
 VexoSuiteCommandEnvelope envelope(VexoSuiteApp target, Date timestamp, Kind kind = Kind::kesraToggleHUD) {
-    return {*UUID::parse("1b4e28ba-2fa1-11d2-883f-0016d3cca427"), timestamp, VexoSuiteApp::vexoMemra, target, kind,
-            std::nullopt, std::nullopt, std::nullopt};
+    return {*UUID::parse("1b4e28ba-2fa1-11d2-883f-0016d3cca427"),
+            timestamp,
+            VexoSuiteApp::vexoMemra,
+            target,
+            kind,
+            std::nullopt,
+            std::nullopt,
+            std::nullopt};
 }
 
 std::string fileText(const fs::path& file) {
@@ -63,9 +71,8 @@ TEST_F(VexoSuiteCommandBusTest, EnvelopeJSONForm) {
                                   Kind::haltAllFrozen);
     const std::string text = VexoSuiteCommandBus::encode(minimal);
     // Compact, exactly the five required keys, upper-case identifier, whole seconds with "Z".
-    EXPECT_EQ(text,
-              R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA427","kind":"haltAllFrozen","sourceApp":"VexoMemra",)"
-              R"("targetApp":"VexoHalt","timestamp":"2026-12-12T21:05:09Z"})");
+    EXPECT_EQ(text, R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA427","kind":"haltAllFrozen","sourceApp":"VexoMemra",)"
+                    R"("targetApp":"VexoHalt","timestamp":"2026-12-12T21:05:09Z"})");
     auto back = VexoSuiteCommandBus::decode(text);
     ASSERT_TRUE(back);
     auto expected = minimal;
@@ -88,15 +95,29 @@ TEST_F(VexoSuiteCommandBusTest, EnvelopeDecodingTable) {
         bool reads;
     };
     const Case cases[] = {
-        {"lower-case identifier", head + R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z"})", true},
-        {"null optionals and an unknown key", head + R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z","targetPID":null,"payload":null,"extra":1})", true},
+        {"lower-case identifier",
+         head + R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z"})", true},
+        {"null optionals and an unknown key",
+         head +
+             R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z","targetPID":null,"payload":null,"extra":1})",
+         true},
         {"no sourceApp", head + R"("kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z"})", false},
-        {"unknown kind", head + R"("sourceApp":"VexoMemra","kind":"KesraToggleHUD","timestamp":"2026-12-12T12:00:00Z"})", false},
-        {"unknown application", head + R"("sourceApp":"vexomemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z"})", false},
-        {"fractional seconds", head + R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00.5Z"})", false},
-        {"other zone", head + R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T15:00:00+03:00"})", false},
-        {"fractional process id", head + R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z","targetPID":12.5})", false},
-        {"process id beyond 32 bits", head + R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z","targetPID":4294967296})", false},
+        {"unknown kind",
+         head + R"("sourceApp":"VexoMemra","kind":"KesraToggleHUD","timestamp":"2026-12-12T12:00:00Z"})", false},
+        {"unknown application",
+         head + R"("sourceApp":"vexomemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z"})", false},
+        {"fractional seconds",
+         head + R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00.5Z"})", false},
+        {"other zone",
+         head + R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T15:00:00+03:00"})", false},
+        {"fractional process id",
+         head +
+             R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z","targetPID":12.5})",
+         false},
+        {"process id beyond 32 bits",
+         head +
+             R"("sourceApp":"VexoMemra","kind":"kesraToggleHUD","timestamp":"2026-12-12T12:00:00Z","targetPID":4294967296})",
+         false},
         {"not JSON", "{", false},
     };
     for (const auto& c : cases) {
@@ -216,7 +237,7 @@ TEST(VexoSuiteCommandBusSignal, AWakeUpPostedInOneProcessReachesAListenerInAnoth
         ::close(go[1]);
         char byte = 0;
         if (::read(go[0], &byte, 1) != 1) ::_exit(2);
-        platform::DBusDistributedNotificationCenter center;
+        platform::LinuxDistributedNotificationCenter center;
         VexoSuiteCommandBus(std::nullopt, center).postWakeUp(VexoSuiteApp::vexoKesra);
         ::_exit(0);
     }
@@ -225,7 +246,7 @@ TEST(VexoSuiteCommandBusSignal, AWakeUpPostedInOneProcessReachesAListenerInAnoth
     std::mutex mutex;
     std::condition_variable arrived;
     std::vector<std::pair<std::string, std::string>> received;
-    platform::DBusDistributedNotificationCenter center;
+    platform::LinuxDistributedNotificationCenter center;
     auto observation = center.addObserver(VexoSuiteCommandBus::notificationName(VexoSuiteApp::vexoKesra),
                                           [&](const std::string& name, const std::string& object) {
                                               std::lock_guard lock(mutex);

@@ -73,7 +73,7 @@ TEST(VexoSuiteCommandKind, ApplicationsOwnContiguousRunsNamedAfterThem) {
         const std::string shortName = lowercasedName(app).substr(4);
         EXPECT_TRUE(rawValue(kinds[i]).starts_with(shortName)) << rawValue(kinds[i]);
         if (runs.empty() || runs.back() != app) runs.push_back(app);
-        const auto expected = i < 7 ? std::optional(VexoSuiteApp::vexoMemra)
+        const auto expected = i < 7    ? std::optional(VexoSuiteApp::vexoMemra)
                               : i < 15 ? std::optional(VexoSuiteApp::vexoHalt)
                               : i < 19 ? std::optional(VexoSuiteApp::vexoKesra)
                                        : std::nullopt;

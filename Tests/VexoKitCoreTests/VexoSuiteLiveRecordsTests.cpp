@@ -35,14 +35,38 @@ VexoMemraOffloadLiveProgress progress() {
 }
 
 VexoMemraLiveStatus memraStatus() {
-    return {noon, self, 16'000'000'000, 9'000'000'000, 1'000'000'000, 56.25, 2'000'000'000, 500'000'000, 2, true,
-            "warning", 80, 1, 20'000'000'000, 3'000'000'000, {"Pool A"}, 0, 0, 0, {}, 1, 4'000'000'000, {"RAM"},
-            2, {501, 502}, 700'000'000, progress()};
+    return {noon,
+            self,
+            16'000'000'000,
+            9'000'000'000,
+            1'000'000'000,
+            56.25,
+            2'000'000'000,
+            500'000'000,
+            2,
+            true,
+            "warning",
+            80,
+            1,
+            20'000'000'000,
+            3'000'000'000,
+            {"Pool A"},
+            0,
+            0,
+            0,
+            {},
+            1,
+            4'000'000'000,
+            {"RAM"},
+            2,
+            {501, 502},
+            700'000'000,
+            progress()};
 }
 
 TEST(VexoSuiteLiveRecords, KesraStatusLeavesAbsentOptionalsOut) {
-    VexoKesraLiveStatus status{noon, self, 12.5, 3, 41.0, 0, std::nullopt, std::nullopt, std::nullopt,
-                               std::nullopt, 18.25, 92, "nominal", std::nullopt};
+    VexoKesraLiveStatus status{noon,         self,         12.5,         3,     41.0, 0,         std::nullopt,
+                               std::nullopt, std::nullopt, std::nullopt, 18.25, 92,   "nominal", std::nullopt};
     const Json json = toJSON(status);
     EXPECT_EQ(json.size(), 9u);  // eight required keys and the system power
     for (const char* key : {"cpuTempCelsius", "gpuTempCelsius", "socTempCelsius", "fanMaxRPM", "nvmeHealthPercent"}) {
@@ -157,9 +181,9 @@ TEST(VexoSuiteLiveRecords, MixerAndMusicLimitsAndDerivedValues) {
     const auto channel = [](bool playing, bool muted) {
         return VexoFaderAudioAppItem::make("id", "com.x", "X", playing, muted, 1, 0.25f);
     };
-    auto fader = VexoFaderLiveStatus::make(noon, self, 1.3, "Speakers",
-                                           {channel(true, false), channel(true, true), channel(false, true),
-                                            channel(false, false)});
+    auto fader = VexoFaderLiveStatus::make(
+        noon, self, 1.3, "Speakers",
+        {channel(true, false), channel(true, true), channel(false, true), channel(false, false)});
     EXPECT_EQ(fader.masterVolume, 1);
     EXPECT_EQ(fader.activePlayingCount(), 1);
     EXPECT_EQ(fader.mutedCount(), 2);

@@ -8,10 +8,10 @@
 #include <map>
 
 #include "KitTestSupport.hpp"
-#include "Platform/FakeDistributedNotificationCenter.hpp"
-#include "Platform/FakeMachineFacts.hpp"
-#include "Platform/LinuxMachineFacts.hpp"
-#include "Platform/LinuxVirtualMemoryStatistics.hpp"
+#include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
+#include "Platform/MachineFacts/FakeMachineFacts.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
 #include "Support/ChildProcess.hpp"
 #include "VexoKit/System/VexoSuiteTelemetryBus.hpp"
 
@@ -32,9 +32,33 @@ VexoKesraLiveStatus kesra(Date at = noon) {
 }
 
 VexoMemraLiveStatus memra(Date at = noon) {
-    return {at, self, 16'000'000'000, 9'000'000'000, 1'000'000'000, 56.25, 2'000'000'000, 500'000'000, 2, false,
-            "warning", 80, 1, 20'000'000'000, 3'000'000'000, {"Pool A"}, 0, 0, 0, {}, 1, 4'000'000'000, {"RAM"},
-            2, {501, 502}, 700'000'000, std::nullopt};
+    return {at,
+            self,
+            16'000'000'000,
+            9'000'000'000,
+            1'000'000'000,
+            56.25,
+            2'000'000'000,
+            500'000'000,
+            2,
+            false,
+            "warning",
+            80,
+            1,
+            20'000'000'000,
+            3'000'000'000,
+            {"Pool A"},
+            0,
+            0,
+            0,
+            {},
+            1,
+            4'000'000'000,
+            {"RAM"},
+            2,
+            {501, 502},
+            700'000'000,
+            std::nullopt};
 }
 
 VexoLiveActivityTile tile(VexoSuiteApp app, Date at, std::int64_t priority) {
@@ -173,8 +197,8 @@ TEST_F(VexoSuiteTelemetryBusTest, TilesComeFreshByPriorityThenNewestFirst) {
 
     std::vector<VexoSuiteApp> order;
     for (const auto& t : bus.readLiveTiles(noon, 30)) order.push_back(t.app);
-    EXPECT_EQ(order, (std::vector<VexoSuiteApp>{VexoSuiteApp::vexoMelo, VexoSuiteApp::vexoDeck,
-                                                 VexoSuiteApp::vexoHush, VexoSuiteApp::vexoWeft}));
+    EXPECT_EQ(order, (std::vector<VexoSuiteApp>{VexoSuiteApp::vexoMelo, VexoSuiteApp::vexoDeck, VexoSuiteApp::vexoHush,
+                                                VexoSuiteApp::vexoWeft}));
 
     bus.clearLiveTile(VexoSuiteApp::vexoMelo);
     EXPECT_EQ(bus.readLiveTiles(noon, 30).front().app, VexoSuiteApp::vexoDeck);
@@ -198,7 +222,8 @@ TEST_F(VexoSuiteTelemetryBusTest, ObserversRunOnTheMainThread) {
     hush.timestamp = noon;
     hush.senderPID = self;
     bus.publishHushStatus(hush, true);
-    for (const char* object : {"mini", "studio", "none", "Mini"}) center.post(VexoSuiteTelemetryBus::hushDockHoverNotification, object);
+    for (const char* object : {"mini", "studio", "none", "Mini"})
+        center.post(VexoSuiteTelemetryBus::hushDockHoverNotification, object);
     bus.postHushDockHoverTarget(std::nullopt);
     bus.postHushDockHoverTarget("studio");
     EXPECT_EQ(center.posted().back(), (Posted{"com.morvane.suite.hushDockHover", "studio"}));
@@ -301,8 +326,9 @@ protected:
                         "SwapFree:        7000000 kB\n");
         test::writeFile(root / "proc/swaps",
                         "Filename\tType\tSize\tUsed\tPriority\n/dev/mapper/cryptswap partition 8000000 1000000 -2\n");
-        test::writeFile(root / "proc/pressure/memory",
-                        "some avg10=12.00 avg60=1.00 avg300=0.00 total=1\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
+        test::writeFile(
+            root / "proc/pressure/memory",
+            "some avg10=12.00 avg60=1.00 avg300=0.00 total=1\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
         fs::create_directories(root / "dev/mapper");
         fs::create_symlink("../dm-0", root / "dev/mapper/cryptswap");
         test::writeFile(root / "sys/block/dm-0/dm/uuid", "CRYPT-LUKS2-0123-cryptswap\n");
@@ -310,7 +336,9 @@ protected:
     }
 
     VexoSuiteTelemetryBus bus() {
-        return VexoSuiteTelemetryBus{base.path(), center, {},
+        return VexoSuiteTelemetryBus{base.path(),
+                                     center,
+                                     {},
                                      VexoSuiteTelemetryBus::SystemMemory{
                                          &machine, &statistics, folders / "Caches", folders / "Support",
                                          folders / "Volumes", [this](const fs::path& volume) {
@@ -354,8 +382,9 @@ TEST_F(VirtualMemorySummaryTest, SystemFiguresFromProcfs) {
     EXPECT_FALSE(bus().readVirtualMemorySummary(noon).swapEncrypted);
 
     // Pressure: "full" stalls make it critical; no pressure file reads normal.
-    test::writeFile(root / "proc/pressure/memory",
-                    "some avg10=30.00 avg60=1.00 avg300=0.00 total=1\nfull avg10=15.00 avg60=0.00 avg300=0.00 total=0\n");
+    test::writeFile(
+        root / "proc/pressure/memory",
+        "some avg10=30.00 avg60=1.00 avg300=0.00 total=1\nfull avg10=15.00 avg60=0.00 avg300=0.00 total=0\n");
     EXPECT_EQ(bus().readVirtualMemorySummary(noon).pressureLevel, "critical");
     const auto summaryOf = [&](platform::LinuxVirtualMemoryStatistics& source) {
         return VexoSuiteTelemetryBus{base.path(), center, {}, {&machine, &source, {}, {}, {}, {}}}
@@ -380,7 +409,8 @@ TEST_F(VirtualMemorySummaryTest, PoolScanCountsMountedBundlesOnce) {
     fs::create_directories(folders / "Custom/Beta.sparsebundle");
     test::writeFile(folders / "Support/VexoMemra/config.json",
                     R"({"customPoolDirectory": ")" + (folders / "Custom").string() + R"("})");
-    for (const char* volume : {"Alpha", "Beta", "Empty", "Hidden"}) fs::create_directories(folders / "Volumes" / volume);
+    for (const char* volume : {"Alpha", "Beta", "Empty", "Hidden"})
+        fs::create_directories(folders / "Volumes" / volume);
     capacities["Alpha"] = {10'000'000'000, 4'000'000'000};
     capacities["Beta"] = {2'000'000'000, 3'000'000'000};  // more available than total: used 0
     capacities["Empty"] = {0, 0};
@@ -401,8 +431,8 @@ TEST_F(VirtualMemorySummaryTest, PoolScanCountsMountedBundlesOnce) {
 
 TEST_F(VirtualMemorySummaryTest, AFreshMemraStatusTakesPrecedence) {
     auto status = memra(noon);
-    status.physicalTotalBytes = 0;     // → the system's figure
-    status.swapUsedBytes = 10;         // below the system's 1.024 GB → the system's figure
+    status.physicalTotalBytes = 0;  // → the system's figure
+    status.swapUsedBytes = 10;      // below the system's 1.024 GB → the system's figure
     auto writer = bus();
     writer.publishMemraStatus(status, false);
     fs::create_directories(folders / "Caches/VexoMemra/Pools/Alpha.sparsebundle");

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "KitTestSupport.hpp"
-#include "Platform/FakeVisionEngine.hpp"
-#include "Platform/TesseractVisionEngine.hpp"
+#include "Platform/VisionEngine/FakeVisionEngine.hpp"
+#include "Platform/VisionEngine/LinuxVisionEngine.hpp"
 #include "VexoKit/Vision/VexoVisionServices.hpp"
 
 namespace vexo {
@@ -104,7 +104,7 @@ TEST(VexoVisionServices, FailsOnAnImageWithoutPixels) {
 
 TEST(VexoVisionServices, FailsWithoutLanguageData) {
     test::TempDir dir;
-    platform::TesseractVisionEngine engine(dir.path());
+    platform::LinuxVisionEngine engine(dir.path());
     const auto image = renderedPage(dir / "page.png", {"text"});
     try {
         VexoVisionServices::recognizeText(image, {"en"}, true, engine);
@@ -117,19 +117,34 @@ TEST(VexoVisionServices, FailsWithoutLanguageData) {
 
 TEST(VexoVisionServices, NamesTesseractLanguageData) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"en", "eng"},         {"en-US", "eng"},      {"EN-gb", "eng"},   {"tr", "tur"},      {"pt-BR", "por"},
-        {"zh-Hans", "chi_sim"}, {"zh-Hant-TW", "chi_tra"}, {"zh-TW", "chi_tra"}, {"zh-CN", "chi_sim"},
-        {"nb", "nor"},         {"deu", "deu"},        {"chi_sim", "chi_sim"}, {"enx", "enx"}, {"e", ""},
-        {"xx-YY", ""},         {"../eng", ""},        {"", ""},
+        {"en", "eng"},
+        {"en-US", "eng"},
+        {"EN-gb", "eng"},
+        {"tr", "tur"},
+        {"pt-BR", "por"},
+        {"zh-Hans", "chi_sim"},
+        {"zh-Hant-TW", "chi_tra"},
+        {"zh-TW", "chi_tra"},
+        {"zh-CN", "chi_sim"},
+        {"nb", "nor"},
+        {"deu", "deu"},
+        {"chi_sim", "chi_sim"},
+        {"enx", "enx"},
+        {"e", ""},
+        {"xx-YY", ""},
+        {"../eng", ""},
+        {"", ""},
     };
-    for (const auto& [code, name] : cases) EXPECT_EQ(platform::TesseractVisionEngine::dataName(code), name) << code;
+    for (const auto& [code, name] : cases) EXPECT_EQ(platform::LinuxVisionEngine::dataName(code), name) << code;
 }
 
 VisionEngine::TextObservation observation(std::string text, double y) {
     return {{0.1, y, 0.5, 0.1}, VisionEngine::TextCandidate{std::move(text), 0.75f}};
 }
 
-VisionError passError(int code) { return VisionError(VisionError::engineDomain, code, "pass failed"); }
+VisionError passError(int code) {
+    return VisionError(VisionError::engineDomain, code, "pass failed");
+}
 
 TEST(VexoVisionServices, TriesTheChosenLevelThenTheCPUThenTheFastLevel) {
     const VisionEngine::ComputeDevice gpu{"gpu", false};

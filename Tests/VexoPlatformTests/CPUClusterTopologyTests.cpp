@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/CPUClusterTopology.hpp"
+#include "Platform/Support/CPUClusterTopology.hpp"
 
 namespace vexo::platform {
 namespace {

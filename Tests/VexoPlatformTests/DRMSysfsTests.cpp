@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Platform/DRMSysfs.hpp"
-#include "Platform/LinuxDisplayConfiguration.hpp"
-#include "Platform/LinuxIORegistry.hpp"
+#include "Platform/DisplayConfiguration/LinuxDisplayConfiguration.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/Support/DRMSysfs.hpp"
 
 namespace vexo::platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/SpawnDetachedProcessLauncher.hpp"
+#include "Platform/DetachedProcessLauncher/LinuxDetachedProcessLauncher.hpp"
 
 namespace vexo::platform {
 namespace {
@@ -30,7 +30,7 @@ bool eventually(Predicate done) {
     return true;
 }
 
-TEST(SpawnDetachedProcessLauncher, StartsWithoutShellOnNullStreamsAndReapsTheChild) {
+TEST(LinuxDetachedProcessLauncher, StartsWithoutShellOnNullStreamsAndReapsTheChild) {
     const fs::path folder = fs::temp_directory_path() / ("vexo-launcher-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path record = folder / "record";
@@ -39,7 +39,7 @@ TEST(SpawnDetachedProcessLauncher, StartsWithoutShellOnNullStreamsAndReapsTheChi
     ASSERT_GE(stray, 0);
 
     const std::vector<std::string> arguments{record.string(), "run", "Backup; rm -rf ~ $(reboot) `id` \"quoted\""};
-    SpawnDetachedProcessLauncher launcher;
+    LinuxDetachedProcessLauncher launcher;
     const auto before = Clock::now();
     ASSERT_TRUE(launcher.launch(std::string(VEXO_FIXTURES_DIR) + "/launcher/records.sh", arguments));
     EXPECT_LT(Clock::now() - before, 500ms);  // it does not wait for the child
@@ -79,8 +79,8 @@ TEST(SpawnDetachedProcessLauncher, StartsWithoutShellOnNullStreamsAndReapsTheChi
     fs::remove_all(folder);
 }
 
-TEST(SpawnDetachedProcessLauncher, AMissingProgramDoesNotStart) {
-    SpawnDetachedProcessLauncher launcher;
+TEST(LinuxDetachedProcessLauncher, AMissingProgramDoesNotStart) {
+    LinuxDetachedProcessLauncher launcher;
     EXPECT_FALSE(launcher.launch("/nonexistent/vexo-tool", {"run", "x"}));
     EXPECT_FALSE(launcher.launch(std::string(VEXO_FIXTURES_DIR) + "/launcher", {}));  // a folder
 }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "Platform/LinuxPeripheralBatterySource.hpp"
-#include "Platform/LogindPowerAssertionSource.hpp"
+#include "Platform/PeripheralBatterySource/LinuxPeripheralBatterySource.hpp"
+#include "Platform/PowerAssertionSource/LinuxPowerAssertionSource.hpp"
 
 #if VEXO_HAVE_SDBUS
 #include <sdbus-c++/sdbus-c++.h>
@@ -35,10 +35,10 @@ TEST(LinuxPeripheralBatterySource, TransportFromTheHIDBus) {
     EXPECT_EQ(LinuxPeripheralBatterySource::transportOfHIDDevice("0005:046D:B35B.000G"), std::nullopt);
 }
 
-using Inhibitor = LogindPowerAssertionSource::Inhibitor;
+using Inhibitor = LinuxPowerAssertionSource::Inhibitor;
 using Dictionary = PowerAssertionSource::Dictionary;
 
-TEST(LogindPowerAssertionSource, MapsBlockingInhibitorsToAssertions) {
+TEST(LinuxPowerAssertionSource, MapsBlockingInhibitorsToAssertions) {
     const std::vector<Inhibitor> inhibitors{
         {"sleep:idle", "Firefox", "Playing video", "block", 1000, 4242},
         {"sleep", "NetworkManager", "NetworkManager needs to turn off networks", "delay", 0, 612},  // only delays
@@ -47,7 +47,7 @@ TEST(LogindPowerAssertionSource, MapsBlockingInhibitorsToAssertions) {
         {"shutdown:sleep", "backup", "Backing up", "block", 0, 4242},
     };
     const std::map<std::uint32_t, std::string> names{{4242, "firefox-esr"}};
-    const auto byProcess = LogindPowerAssertionSource::assertionsFromInhibitors(
+    const auto byProcess = LinuxPowerAssertionSource::assertionsFromInhibitors(
         inhibitors, [&](std::uint32_t pid) -> std::optional<std::string> {
             const auto found = names.find(pid);
             if (found == names.end()) return std::nullopt;
@@ -72,14 +72,14 @@ TEST(LogindPowerAssertionSource, MapsBlockingInhibitorsToAssertions) {
     EXPECT_EQ(byProcess, expected);
 }
 
-TEST(LogindPowerAssertionSource, NoBusGivesNoAnswer) {
-    LogindPowerAssertionSource source{SysRoot(fixture), "unix:path=" + fixture + "/no-such-bus-socket"};
+TEST(LinuxPowerAssertionSource, NoBusGivesNoAnswer) {
+    LinuxPowerAssertionSource source{SysRoot(fixture), "unix:path=" + fixture + "/no-such-bus-socket"};
     EXPECT_FALSE(source.copyAssertionsByProcess().has_value());
 }
 
 #if VEXO_HAVE_SDBUS
 /// A stand-in for logind's manager object on the private session bus of the test run.
-TEST(LogindPowerAssertionSource, AsksLogindsManagerOverTheBus) {
+TEST(LinuxPowerAssertionSource, AsksLogindsManagerOverTheBus) {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address == nullptr) GTEST_SKIP() << "no session bus";
     using Row = sdbus::Struct<std::string, std::string, std::string, std::string, std::uint32_t, std::uint32_t>;
@@ -97,7 +97,7 @@ TEST(LogindPowerAssertionSource, AsksLogindsManagerOverTheBus) {
     manager->finishRegistration();
     connection->enterEventLoopAsync();
 
-    LogindPowerAssertionSource source{SysRoot(fixture), std::string(address)};
+    LinuxPowerAssertionSource source{SysRoot(fixture), std::string(address)};
     const auto answer = source.copyAssertionsByProcess();
     connection->leaveEventLoop();
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "Platform/DBusDistributedNotificationCenter.hpp"
-#include "Platform/FakeDistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
 
 namespace vexo::platform {
 namespace {
@@ -47,15 +47,15 @@ TEST(FakeDistributedNotificationCenter, DeliversByNameUntilCancelled) {
     EXPECT_EQ(center.posted(), (std::vector<Posted>{{"a", "mini"}, {"b", ""}, {"a", "studio"}}));
 }
 
-TEST(DBusDistributedNotificationCenter, MatchRuleNamesTheSignalAndQuotesTheName) {
-    EXPECT_EQ(DBusDistributedNotificationCenter::matchRule("com.morvane.suite.telemetryUpdated"),
+TEST(LinuxDistributedNotificationCenter, MatchRuleNamesTheSignalAndQuotesTheName) {
+    EXPECT_EQ(LinuxDistributedNotificationCenter::matchRule("com.morvane.suite.telemetryUpdated"),
               "type='signal',path='/com/morvane/DistributedNotification',interface='com.morvane."
               "DistributedNotification',member='Posted',arg0='com.morvane.suite.telemetryUpdated'");
-    EXPECT_TRUE(DBusDistributedNotificationCenter::matchRule("it's").ends_with("arg0='it'\\''s'"));
+    EXPECT_TRUE(LinuxDistributedNotificationCenter::matchRule("it's").ends_with("arg0='it'\\''s'"));
 }
 
-TEST(DBusDistributedNotificationCenter, WithoutABusPostingDoesNothingAndObserversNeverFire) {
-    DBusDistributedNotificationCenter center("unix:path=/nonexistent/vexo-test-bus");
+TEST(LinuxDistributedNotificationCenter, WithoutABusPostingDoesNothingAndObserversNeverFire) {
+    LinuxDistributedNotificationCenter center("unix:path=/nonexistent/vexo-test-bus");
     Inbox inbox;
     auto observation = center.addObserver("a", inbox.handler());
     EXPECT_FALSE(observation.isActive());
@@ -63,9 +63,9 @@ TEST(DBusDistributedNotificationCenter, WithoutABusPostingDoesNothingAndObserver
     EXPECT_EQ(inbox.size(), 0u);
 }
 
-TEST(DBusDistributedNotificationCenter, DeliversOnlyTheObservedNameUntilCancelled) {
+TEST(LinuxDistributedNotificationCenter, DeliversOnlyTheObservedNameUntilCancelled) {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "no session bus";
-    DBusDistributedNotificationCenter center;
+    LinuxDistributedNotificationCenter center;
     Inbox inbox;
     auto observation = center.addObserver("com.morvane.test.one", inbox.handler());
     ASSERT_TRUE(observation.isActive());
@@ -79,9 +79,9 @@ TEST(DBusDistributedNotificationCenter, DeliversOnlyTheObservedNameUntilCancelle
     EXPECT_FALSE(inbox.waitFor(2, std::chrono::milliseconds(300)));
 }
 
-TEST(DBusDistributedNotificationCenter, AnObserverMayCancelItselfFromItsHandler) {
+TEST(LinuxDistributedNotificationCenter, AnObserverMayCancelItselfFromItsHandler) {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "no session bus";
-    DBusDistributedNotificationCenter center;
+    LinuxDistributedNotificationCenter center;
     Inbox inbox;
     DistributedNotificationCenter::Observation observation;
     std::mutex guard;

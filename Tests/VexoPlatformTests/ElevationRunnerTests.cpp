@@ -4,14 +4,14 @@
 #include <chrono>
 #include <string>
 
-#include "Platform/FakeElevationRunner.hpp"
-#include "Platform/PkexecElevationRunner.hpp"
+#include "Platform/ElevationRunner/FakeElevationRunner.hpp"
+#include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
 
 namespace vexo::platform {
 namespace {
 
-TEST(PkexecElevationRunner, ArgumentVectorIsPkexecThenToolThenArguments) {
-    const PkexecElevationRunner runner;
+TEST(LinuxElevationRunner, ArgumentVectorIsPkexecThenToolThenArguments) {
+    const LinuxElevationRunner runner;
     EXPECT_EQ(runner.pkexecPath(), "/usr/bin/pkexec");
     EXPECT_EQ(
         runner.argumentVector("/opt/it's \"x\"/vexokesra-cli", {"--set-fan", "percent", "55"}),
@@ -20,8 +20,8 @@ TEST(PkexecElevationRunner, ArgumentVectorIsPkexecThenToolThenArguments) {
 
 // The spawning, the two pipes and the exit status are checked with /usr/bin/env standing in for
 // pkexec: it runs its first argument with the rest, as pkexec does after authentication.
-TEST(PkexecElevationRunner, CollectsBothStreamsAndTheExitStatus) {
-    PkexecElevationRunner runner("/usr/bin/env");
+TEST(LinuxElevationRunner, CollectsBothStreamsAndTheExitStatus) {
+    LinuxElevationRunner runner("/usr/bin/env");
     const auto outcome =
         runner.run("/bin/sh", {"-c", "printf 'out %s' \"$1\"; printf 'err\\n' >&2; exit 126", "sh", "a'b \"c\" $HOME"});
     ASSERT_TRUE(outcome.started());
@@ -34,8 +34,8 @@ TEST(PkexecElevationRunner, CollectsBothStreamsAndTheExitStatus) {
     EXPECT_TRUE(ok.standardOutput.empty());
 }
 
-TEST(PkexecElevationRunner, LargeOutputOnBothStreamsNeverBlocksAndIsCapped) {
-    PkexecElevationRunner runner("/usr/bin/env", 1000);
+TEST(LinuxElevationRunner, LargeOutputOnBothStreamsNeverBlocksAndIsCapped) {
+    LinuxElevationRunner runner("/usr/bin/env", 1000);
     const auto outcome = runner.run(
         "/bin/sh", {"-c", "head -c 300000 /dev/zero | tr '\\0' e >&2; head -c 300000 /dev/zero | tr '\\0' o; exit 3"});
     EXPECT_EQ(outcome.exitStatus, 3);
@@ -43,8 +43,8 @@ TEST(PkexecElevationRunner, LargeOutputOnBothStreamsNeverBlocksAndIsCapped) {
     EXPECT_EQ(outcome.standardError, std::string(1000, 'e'));
 }
 
-TEST(PkexecElevationRunner, SignalAndStartFailures) {
-    PkexecElevationRunner runner("/usr/bin/env");
+TEST(LinuxElevationRunner, SignalAndStartFailures) {
+    LinuxElevationRunner runner("/usr/bin/env");
     EXPECT_EQ(runner.run("/bin/sh", {"-c", "kill -TERM $$"}).exitStatus, 128 + 15);
 
     // A descendant holding the pipes open does not keep the caller once the child has ended.
@@ -53,7 +53,7 @@ TEST(PkexecElevationRunner, SignalAndStartFailures) {
     EXPECT_EQ(detached.exitStatus, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 
-    PkexecElevationRunner missing("/nonexistent/pkexec");
+    LinuxElevationRunner missing("/nonexistent/pkexec");
     const auto outcome = missing.run("/bin/true", {});
     EXPECT_FALSE(outcome.started());
     EXPECT_EQ(outcome.startError, ENOENT);

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/CpufreqClusters.hpp"
-#include "Platform/LinuxIORegistry.hpp"
-#include "Platform/LinuxIOReport.hpp"
-#include "Platform/LinuxPowerManagerProperties.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/IORegistry/LinuxPowerManagerProperties.hpp"
+#include "Platform/IOReport/LinuxIOReport.hpp"
+#include "Platform/Support/CpufreqClusters.hpp"
 #include "Support/FixtureCopy.hpp"
 
 namespace vexo::platform {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/KeptOpenFile.hpp"
+#include "Platform/Support/KeptOpenFile.hpp"
 
 namespace vexo::platform {
 namespace {

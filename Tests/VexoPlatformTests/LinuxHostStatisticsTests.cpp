@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/LinuxHostStatistics.hpp"
+#include "Platform/HostStatistics/LinuxHostStatistics.hpp"
 
 namespace vexo::platform {
 namespace {

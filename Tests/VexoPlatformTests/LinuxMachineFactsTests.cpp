@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Platform/LinuxMachineFacts.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
 
 namespace vexo::platform {
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,7 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/LinuxProcessTable.hpp"
+#include "Platform/ProcessTable/DescriptorLimit.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 
 namespace vexo::platform {
 namespace {
@@ -32,10 +34,10 @@ TEST(LinuxProcessTable, ReadsAFixtureTree) {
     ASSERT_TRUE(content);
     EXPECT_EQ(*content, (ProcessTable::TaskInfo{51200 * pageSize(), 1200, 300, 27, 5000}));
     EXPECT_FALSE(table.taskInfo(7));
-    // The start time alone, as a signal sender checks it just before sending.
-    EXPECT_EQ(LinuxProcessTable::readStartTime(300, SysRoot(kFixtures + "/linux-processes")), 5000u);
-    EXPECT_FALSE(LinuxProcessTable::readStartTime(7, SysRoot(kFixtures + "/linux-processes")));
-    EXPECT_FALSE(LinuxProcessTable::readStartTime(0, SysRoot(kFixtures + "/linux-processes")));
+    // A kernel thread carries PF_KTHREAD in its flags.
+    const auto worker = table.taskInfo(42);
+    ASSERT_TRUE(worker);
+    EXPECT_TRUE(worker->isKernelThread);
 
     EXPECT_EQ(table.resourceUsage(1), (ProcessTable::ResourceUsage{4'096'000, 2'048'000, 0}));
     EXPECT_FALSE(table.resourceUsage(301));  // no counters file
@@ -78,8 +80,8 @@ TEST(LinuxProcessTable, KeepsPathAndNameUntilTheProcessExecsOrIsReplaced) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "proc/500");
     const auto write = [&](const std::string& name, int startTime, const std::string& exe) {
-        std::ofstream(dir / "proc/500/stat") << "500 (" << name << ") S 1 1 1 0 -1 0 0 0 0 0 5 6 0 0 20 0 1 0 "
-                                             << startTime << " 1000 10 0\n";
+        std::ofstream(dir / "proc/500/stat")
+            << "500 (" << name << ") S 1 1 1 0 -1 0 0 0 0 0 5 6 0 0 20 0 1 0 " << startTime << " 1000 10 0\n";
         std::ofstream(dir / "proc/500/comm") << name << "\n";
         std::filesystem::remove(dir / "proc/500/exe");
         std::filesystem::create_symlink(exe, dir / "proc/500/exe");
@@ -143,6 +145,35 @@ TEST(LinuxProcessTable, ReadsThisProcess) {
     EXPECT_EQ(table.executablePath(self), std::string(exe, static_cast<std::size_t>(n)));
     EXPECT_FALSE(table.shortName(self).empty());
     EXPECT_GT(table.descriptorBudget(), 0u);
+}
+
+TEST(LinuxProcessTable, KeptFilesFollowTheProcessCountWithinTheDescriptorLimit) {
+    // 60 listed processes want 2 × 60 files plus room for 256 new ones.
+    const auto dir = std::filesystem::temp_directory_path() / ("vexo-proc-budget-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    for (int pid = 1000; pid < 1060; ++pid) std::filesystem::create_directories(dir / "proc" / std::to_string(pid));
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 1024) GTEST_SKIP() << "hard descriptor limit too low";
+    struct rlimit low = saved;
+    low.rlim_cur = 300;  // half of it less a reserve of 64: 86 kept files at most
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+
+    LinuxProcessTable table{SysRoot(dir)};
+    std::vector<std::int32_t> pids;
+    ASSERT_TRUE(table.listAllPids(pids));
+    EXPECT_EQ(pids.size(), 60u);
+    EXPECT_EQ(table.descriptorBudget(), 86u);
+
+    // Raised at start, as the tool does: the next listing takes the new limit.
+    EXPECT_EQ(DescriptorLimit::raiseSoftLimitToHard(),
+              saved.rlim_max == RLIM_INFINITY ? UINT64_MAX : static_cast<std::uint64_t>(saved.rlim_max));
+    ASSERT_TRUE(table.listAllPids(pids));
+    EXPECT_EQ(table.descriptorBudget(), 2 * 60u + 256u);
+
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LinuxProcessTable, ForgetsProcessesThatEnded) {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "Platform/FakeDetachedProcessLauncher.hpp"
-#include "Platform/LinuxWorkspace.hpp"
+#include "Platform/DetachedProcessLauncher/FakeDetachedProcessLauncher.hpp"
+#include "Platform/Workspace/LinuxWorkspace.hpp"
 #include "Support/ChildProcess.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <thread>
 
-#include "Platform/LinuxNetworkInterfaceSource.hpp"
-#include "Platform/LinuxTCPHandshakeProbe.hpp"
+#include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
+#include "Platform/TCPHandshakeProbe/LinuxTCPHandshakeProbe.hpp"
 
 namespace vexo::platform {
 namespace {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/FakeSMCUserClient.hpp"
-#include "Platform/LinuxSMCUserClient.hpp"
-#include "Platform/SysRoot.hpp"
+#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
+#include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
+#include "Platform/Support/SysRoot.hpp"
 
 namespace vexo::platform {
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Platform/HwmonInventory.hpp"
-#include "Platform/LinuxHIDTemperatureServices.hpp"
-#include "Platform/LinuxThermalStateSource.hpp"
+#include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
+#include "Platform/Support/HwmonInventory.hpp"
+#include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
 
 namespace vexo::platform {
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "Platform/LinuxIORegistry.hpp"
-#include "Platform/LinuxPowerSources.hpp"
-#include "Platform/LinuxSmartBatteryProperties.hpp"
-#include "Platform/PowerSupplyAttributes.hpp"
+#include "Platform/IORegistry/LinuxIORegistry.hpp"
+#include "Platform/IORegistry/LinuxSmartBatteryProperties.hpp"
+#include "Platform/PowerSources/LinuxPowerSources.hpp"
+#include "Platform/Support/PowerSupplyAttributes.hpp"
 
 namespace vexo::platform {
 namespace {

@@ -2,9 +2,12 @@
 
 #include <map>
 
-#include "Platform/BlockStorageDrivers.hpp"
-#include "Platform/MountedVolumes.hpp"
-#include "Platform/NVMeSmartDevices.hpp"
+#include "Platform/BlockStorageDrivers/BlockStorageDrivers.hpp"
+#include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
+#include "Platform/MountedVolumes/LinuxMountedVolumes.hpp"
+#include "Platform/MountedVolumes/MountedVolumes.hpp"
+#include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
+#include "Platform/NVMeSmartDevices/NVMeSmartDevices.hpp"
 
 namespace vexo::platform {
 namespace {
@@ -60,7 +63,6 @@ TEST(LinuxMountedVolumes, ListsBlockAndNetworkVolumesOnceEach) {
 
     EXPECT_EQ(list[0].isLocal, true);
     EXPECT_EQ(list[0].isInternal, true);
-    EXPECT_EQ(list[0].name, std::nullopt);
     EXPECT_EQ(list[0].totalCapacity, 500'000'000'000);
     EXPECT_EQ(list[0].availableCapacity, 125'000'000'000);
     EXPECT_EQ(list[0].availableCapacityForImportantUsage, std::nullopt);
@@ -73,6 +75,11 @@ TEST(LinuxMountedVolumes, ListsBlockAndNetworkVolumesOnceEach) {
 
     EXPECT_FALSE(list[4].readable);  // statvfs failed
     EXPECT_EQ(list[4].isInternal, true);
+
+    // The label where the file system has one, else the mount point; never left to the reader.
+    std::vector<std::optional<std::string>> names;
+    for (const auto& v : list) names.push_back(v.name);
+    EXPECT_EQ(names, (std::vector<std::optional<std::string>>{"/", "/boot/efi", "/mnt/nas", "USB STICK", "/data"}));
 }
 
 TEST(LinuxMountedVolumes, UnescapesOctalBlanks) {

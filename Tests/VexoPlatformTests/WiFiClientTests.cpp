@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/LinuxWiFiClient.hpp"
+#include "Platform/WiFiClient/LinuxWiFiClient.hpp"
 
 namespace vexo::platform {
 namespace {

@@ -13,11 +13,17 @@ void KesraStudioViewModel::applyHardwareChargeAction(ChargeControlAction action)
     const std::int64_t limit = config_.chargeLimit.limitPercent;
     assign(isApplyingChargeControl_, true);
     assign(lastChargeControlMessage_, std::optional<std::string>());
-    logger_->log(KesraAppLog::Level::info, "charge-limit",
+    logger_->log(VexoLogLevel::info, "charge-limit",
                  "User requested SMC charge action: " + std::string(rawValue(action)) + " (limit " +
                      std::to_string(limit) + "%)");
 
-    runElevated([apply = applyChargeElevated_, queue = mainQueue_, alive = alive_, this, action, limit] {
+    auto apply = applyChargeElevated_;
+    if (!apply) {
+        apply = [machine = machineShared()](ChargeControlAction chosen, std::optional<std::int64_t> percent) {
+            return BatteryChargeControlService::applyWithElevation(chosen, percent, std::nullopt, *machine);
+        };
+    }
+    runElevated([apply = std::move(apply), queue = mainQueue_, alive = alive_, this, action, limit] {
         auto result = apply(action, action == ChargeControlAction::pause ? std::optional<std::int64_t>(limit)
                                                                           : std::nullopt);
         queue->post([alive, this, action, limit, result = std::move(result)] {
@@ -27,7 +33,7 @@ void KesraStudioViewModel::applyHardwareChargeAction(ChargeControlAction action)
                 const std::string description = error->description();
                 assign(lastChargeControlMessage_, std::optional<std::string>(description));
                 showToast(description, true);
-                logger_->log(KesraAppLog::Level::warn, "charge-limit", "SMC charge control failed: " + description);
+                logger_->log(VexoLogLevel::warn, "charge-limit", "SMC charge control failed: " + description);
                 return;
             }
             const std::string& outcome = std::get<std::string>(result);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
@@ -34,11 +35,17 @@ void KesraStudioViewModel::applyFanControlMode(FanControlMode mode) {
     const std::optional<double> target = fanTargetPercent(mode);
     assign(isApplyingFanControl_, true);
     assign(lastFanControlMessage_, std::optional<std::string>());
-    logger_->log(KesraAppLog::Level::info, "fan-control",
+    logger_->log(VexoLogLevel::info, "fan-control",
                  "Applying fan mode " + std::string(rawValue(mode)) +
                      " (targetPct=" + (target ? CLocaleFormat::fixed(*target, 0) + "%" : std::string("auto")) + ")");
 
-    runElevated([apply = applyFanElevated_, queue = mainQueue_, alive = alive_, this, mode, target] {
+    auto apply = applyFanElevated_;
+    if (!apply) {
+        apply = [machine = machineShared()](std::optional<double> percent) {
+            FanControlService::applyElevated(percent, *machine);
+        };
+    }
+    runElevated([apply = std::move(apply), queue = mainQueue_, alive = alive_, this, mode, target] {
         std::optional<std::string> failure;
         try {
             apply(target);
@@ -51,7 +58,7 @@ void KesraStudioViewModel::applyFanControlMode(FanControlMode mode) {
             if (failure) {
                 assign(lastFanControlMessage_, failure);
                 showToast(*failure, true);
-                logger_->log(KesraAppLog::Level::warn, "fan-control", "Fan control aborted/failed: " + *failure);
+                logger_->log(VexoLogLevel::warn, "fan-control", "Fan control aborted/failed: " + *failure);
                 return;
             }
             std::string message;

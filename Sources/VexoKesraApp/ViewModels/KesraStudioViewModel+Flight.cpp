@@ -14,7 +14,7 @@ void KesraStudioViewModel::startFlightRecording(const std::string& label) {
     flightRecorder_->start(label, now());
     assign(flightLiveState_, flightRecorder_->liveState());
     const std::string& started = flightLiveState_.label;
-    logger_->log(KesraAppLog::Level::info, "flight-recorder", "Flight recording started: " + started);
+    logger_->log(VexoLogLevel::info, "flight-recorder", "Flight recording started: " + started);
     showToast(vexoText("Flight Recording started: " + started, "Görev kaydı başlatıldı: " + started, language_), false);
 }
 
@@ -23,7 +23,7 @@ void KesraStudioViewModel::stopFlightRecording() {
     assign(flightLiveState_, FlightRecordingLiveState::idle());
     assign(flightRuns_, flightRecorder_->allRuns());
     if (!run) return;
-    logger_->log(KesraAppLog::Level::info, "flight-recorder",
+    logger_->log(VexoLogLevel::info, "flight-recorder",
                  "Flight recording saved: " + run->label + " (" +
                      std::to_string(static_cast<long long>(run->durationSeconds)) + "s)");
     const std::string duration = VexoByteFormatter::formatDuration(run->durationSeconds);

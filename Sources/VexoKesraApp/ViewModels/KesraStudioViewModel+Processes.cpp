@@ -26,7 +26,7 @@ std::optional<std::uint64_t> KesraStudioViewModel::verifiedStartTime(const TopPr
 
 bool KesraStudioViewModel::performProcessAction(ProcessControlAction action, const TopProcessEntry& process) {
     try {
-        ProcessControlService::perform(action, process.pid, process.name);
+        ProcessControlService::perform(action, process.pid, process.name, *machine().processTable);
         return true;
     } catch (const ProcessControlError& error) {
         showToast(error.description(), true);
@@ -85,7 +85,7 @@ void KesraStudioViewModel::quitProcess(const TopProcessEntry& process) {
 }
 
 void KesraStudioViewModel::requestForceKill(const TopProcessEntry& process) {
-    if (ProcessControlService::isProtected(process.pid, process.name)) {
+    if (ProcessControlService::isProtected(process.pid, process.name, *machine().processTable)) {
         showToast(vexoText(process.name + " is a protected system process",
                            process.name + " korumalı bir sistem sürecidir", language_),
                   true);

@@ -7,16 +7,15 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Platform/LinuxMachineFacts.hpp"
-#include "Platform/DBusDistributedNotificationCenter.hpp"
-#include "Platform/LinuxProcessTable.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
+#include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
 #include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
+#include "Platform/Workspace/LinuxWorkspace.hpp"
 #include "VexoKesraApp/ViewModels/QtKesraClipboard.hpp"
-#include "VexoKesraApp/ViewModels/StandardErrorKesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/SystemKesraEngineSampleSource.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
-#include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
 #include "VexoKit/Utilities/UserDefaults.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
@@ -39,11 +38,8 @@ void insertVirtualMemory(std::vector<KesraMetricKind>& metrics) {
 
 KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* parent)
     : QObject(parent),
-      logger_(environment.log ? std::move(environment.log) : std::make_shared<StandardErrorKesraAppLog>()),
-      virtualMemorySummary_(VexoVirtualMemorySummary::placeholder(
-          environment.physicalMemoryBytes
-              ? *environment.physicalMemoryBytes
-              : static_cast<std::int64_t>(platform::LinuxMachineFacts().physicalMemoryBytes()))),
+      logger_(environment.logger ? std::move(environment.logger) : VexoAppLogger::shared("VexoKesra")),
+      virtualMemorySummary_(VexoVirtualMemorySummary::placeholder(0)),
       config_(KesraAppConfiguration::makeDefault()),
       language_(VexoLanguage::current()),
       launchAtLoginEnabled_(VexoLaunchAtLogin::isEnabled()),
@@ -53,11 +49,6 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                                                            : [] { return isInstalled(VexoSuiteApp::vexoMemra); }),
       suiteBus_(environment.suiteTelemetryBus ? environment.suiteTelemetryBus : &VexoSuiteTelemetryBus::shared()),
       sampleDisplays_(std::move(environment.sampleDisplays)),
-      applyChargeDirect_(environment.applyChargeDirect
-                             ? std::move(environment.applyChargeDirect)
-                             : [](ChargeControlAction action, std::optional<std::int64_t> limit) {
-                                   BatteryChargeControlService::applyDirect(action, limit);
-                               }),
       benchmarkService_(std::make_unique<ThermalBenchmarkService>()),
       notificationService_(std::move(environment.notificationService)),
       lanServer_(environment.lanPortal ? std::move(environment.lanPortal)
@@ -69,26 +60,42 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
         samplingThread_ = std::make_unique<SerialWorkerThread>();
         runInBackground_ = [worker = samplingThread_.get()](std::function<void()> job) { worker->run(std::move(job)); };
     }
+    machine_ = std::move(environment.machine);
+    virtualMemorySummary_ = VexoVirtualMemorySummary::placeholder(
+        environment.physicalMemoryBytes
+            ? *environment.physicalMemoryBytes
+            : static_cast<std::int64_t>(machine().machineFacts->physicalMemoryBytes()));
     isVexoMemraInstalled_ = vexoMemraInstalled_();
+    if (environment.applyChargeDirect) {
+        applyChargeDirect_ = std::move(environment.applyChargeDirect);
+    } else {
+        applyChargeDirect_ = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
+            const auto& smc = machine().smc;
+            if (!smc) throw std::runtime_error("no SMC client");
+            BatteryChargeControlService::applyDirect(action, limit, *smc);
+        };
+    }
 
     // Suite commands, process, fan and charge commands.
     suiteCommandBus_ = environment.suiteCommandBus ? environment.suiteCommandBus : &VexoSuiteCommandBus::shared();
     distributedNotifications_ = environment.distributedNotifications
                                     ? environment.distributedNotifications
-                                    : &platform::DBusDistributedNotificationCenter::session();
+                                    : &platform::LinuxDistributedNotificationCenter::session();
     processStartTime_ = environment.processStartTime
                             ? std::move(environment.processStartTime)
-                            : [](std::int32_t pid) { return platform::LinuxProcessTable::readStartTime(pid); };
+                            : [this](std::int32_t pid) -> std::optional<std::uint64_t> {
+                                  const auto info = machine().processTable->taskInfo(pid);
+                                  if (!info || info->startTime == 0) return std::nullopt;
+                                  return info->startTime;
+                              };
     clipboard_ = environment.clipboard ? std::move(environment.clipboard) : std::make_shared<QtKesraClipboard>();
-    revealInFileManager_ = std::move(environment.revealInFileManager);
-    applyFanElevated_ = environment.applyFanElevated
-                            ? std::move(environment.applyFanElevated)
-                            : [](std::optional<double> percent) { FanControlService::applyElevated(percent); };
-    applyChargeElevated_ = environment.applyChargeElevated
-                               ? std::move(environment.applyChargeElevated)
-                               : [](ChargeControlAction action, std::optional<std::int64_t> limit) {
-                                     return BatteryChargeControlService::applyWithElevation(action, limit, std::nullopt);
+    revealInFileManager_ = environment.revealInFileManager
+                               ? std::move(environment.revealInFileManager)
+                               : [](const std::vector<std::filesystem::path>& files) {
+                                     platform::LinuxWorkspace::shared().activateFileViewerSelecting(files);
                                  };
+    applyFanElevated_ = std::move(environment.applyFanElevated);
+    applyChargeElevated_ = std::move(environment.applyChargeElevated);
     runElevated_ = std::move(environment.runElevated);
 
     // The settings document, migrated once when the memory sibling is present.
@@ -109,13 +116,15 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
         }
     }
 
-    hardwareProfile_ = environment.readHardwareProfile ? environment.readHardwareProfile() : HardwareProfileReader::read();
+    hardwareProfile_ = environment.readHardwareProfile ? environment.readHardwareProfile()
+                                                       : HardwareProfileReader::read(*machine().machineFacts);
     // The first value of the document runs no change handling.
     config_ = std::move(working);
     isVexoMemraInstalled_ = memraInstalled;
 
-    engine_ = environment.makeSampleSource ? environment.makeSampleSource(hardwareProfile_)
-                                           : std::make_shared<SystemKesraEngineSampleSource>(hardwareProfile_);
+    engine_ = environment.makeSampleSource
+                  ? environment.makeSampleSource(hardwareProfile_)
+                  : std::make_shared<SystemKesraEngineSampleSource>(machine(), hardwareProfile_);
     historyStore_ = std::make_unique<TelemetryHistoryStore>(config_.historyCapacity);
     blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, now_);
     flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, now_);
@@ -127,7 +136,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     flightRuns_ = flightRecorder_->allRuns();
     refreshBlackboxViewData();
 
-    logger_->log(KesraAppLog::Level::info, "lifecycle",
+    logger_->log(VexoLogLevel::info, "lifecycle",
                  "VexoKesra started on " + hardwareProfile_.chipName + " (" + hardwareProfile_.coreSummary() + ")");
 
     if (config_.lanPortalEnabled) syncLANPortal(true, config_.lanPortalPort);
@@ -154,6 +163,15 @@ KesraStudioViewModel::~KesraStudioViewModel() {
     telemetryUpdateObserver_.cancel();
     suiteCommandObserver_.cancel();
     if (suiteCommandFirstConsume_) suiteCommandFirstConsume_->cancel();
+}
+
+const MachineFacilities& KesraStudioViewModel::machine() {
+    return *machineShared();
+}
+
+std::shared_ptr<const MachineFacilities> KesraStudioViewModel::machineShared() {
+    if (!machine_) machine_ = std::make_shared<const MachineFacilities>(LinuxMachine::facilities());
+    return machine_;
 }
 
 void KesraStudioViewModel::migrateVexoMemraMetrics(KesraAppConfiguration& working) {
@@ -356,7 +374,7 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool r
             assign(alerts_, std::move(updated));
             const KesraAlertEvent& first = events.front();
             showToast(vexoText(first.messageEN, first.messageTR, language_), first.kind != KesraAlertKind::chargeTargetReached);
-            logger_->log(KesraAppLog::Level::warn, "alerts",
+            logger_->log(VexoLogLevel::warn, "alerts",
                          "Alert fired [" + std::string(rawValue(first.kind)) + "]: " + first.messageEN);
             if (notificationService_) notificationService_->deliver(events, config_.alerts, language_);
         }
@@ -385,7 +403,7 @@ void KesraStudioViewModel::evaluateAutomations(const SystemKesraSnapshot& sample
     if (updated.size() > maxAutomationEvents) updated.resize(maxAutomationEvents);
     assign(automationEvents_, std::move(updated));
     for (const auto& event : events) {
-        logger_->log(KesraAppLog::Level::info, "automation", "Automation triggered: " + event.messageEN);
+        logger_->log(VexoLogLevel::info, "automation", "Automation triggered: " + event.messageEN);
         showToast(vexoText(event.messageEN, event.messageTR, language_), false);
         executeAutomationAction(event.action);
     }
@@ -395,7 +413,7 @@ void KesraStudioViewModel::executeAutomationAction(const AutomationActionKind& a
     if (const auto* fan = std::get_if<AutomationActionKind::SetFanMode>(&action.value)) {
         applyFanControlMode(fan->mode);
     } else if (const auto* shortcut = std::get_if<AutomationActionKind::RunShortcut>(&action.value)) {
-        AutomationRuleEngine::runAppleShortcut(shortcut->name);
+        AutomationRuleEngine::runAppleShortcut(shortcut->name, machine());
     } else if (std::holds_alternative<AutomationActionKind::EnableEcoMode>(action.value)) {
         updateConfig([](KesraAppConfiguration& config) { config.collapseHeavyCharts = true; });
         if (config_.refreshIntervalSeconds < 3) {
@@ -432,7 +450,7 @@ void KesraStudioViewModel::evaluateHardwareChargeLimitAdvice(const SystemKesraSn
         return;
     }
     assign(lastChargeControlMessage_, std::optional<std::string>(reason));
-    logger_->log(KesraAppLog::Level::info, "charge-limit",
+    logger_->log(VexoLogLevel::info, "charge-limit",
                  std::string(action == ChargeControlAction::pause ? "Auto-paused hardware charging: "
                                                                   : "Auto-resumed hardware charging: ") +
                      reasonEN);
@@ -513,7 +531,7 @@ void KesraStudioViewModel::handleApplicationWillTerminate() {
         } catch (const std::exception&) {
         }
     }
-    logger_->log(KesraAppLog::Level::info, "lifecycle", "VexoKesra terminating cleanly");
+    logger_->log(VexoLogLevel::info, "lifecycle", "VexoKesra terminating cleanly");
 }
 
 // MARK: - Configuration changes

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "VexoKesraApp/ViewModels/KesraAdaptiveSampling.hpp"
-#include "VexoKesraApp/ViewModels/KesraAppLog.hpp"
 #include "VexoKesraApp/ViewModels/KesraClipboard.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
 #include "VexoKesraApp/ViewModels/KesraNotificationService.hpp"
 #include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioTab.hpp"
 #include "VexoKesraApp/ViewModels/SerialWorkerThread.hpp"
+#include "VexoKesraCore/Machine/MachineFacilities.hpp"
 #include "VexoKesraCore/Models/AppHUDRule.hpp"
 #include "VexoKesraCore/Models/AutomationExecutionEvent.hpp"
 #include "VexoKesraCore/Models/AutomationRule.hpp"
@@ -51,6 +51,7 @@
 #include "VexoKesraCore/Services/TelemetryHistoryStore.hpp"
 #include "VexoKesraCore/Services/ThermalBenchmarkService.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
+#include "VexoKit/System/VexoAppLogger.hpp"
 #include "VexoKit/System/MainQueue.hpp"
 #include "VexoKit/System/VexoHaltLiveStatus.hpp"
 #include "VexoKit/System/VexoMemraLiveStatus.hpp"
@@ -89,21 +90,26 @@ public:
         std::unique_ptr<KesraLANPortal> lanPortal{};
         /// Absent: no sounds or notifications (the desktop service comes with the shell).
         std::unique_ptr<KesraNotificationService> notificationService{};
-        /// Absent: this machine's profile.
+        /// This machine's facilities (its composition root); absent: made when a default below
+        /// needs them.
+        std::shared_ptr<const MachineFacilities> machine{};
+        /// Absent: the machine's profile.
         std::function<HardwareProfile()> readHardwareProfile{};
-        /// Absent: the sampling engine over this machine's readers.
+        /// Absent: the sampling engine over the machine's readers.
         std::function<std::shared_ptr<KesraSampleSource>(const HardwareProfile&)> makeSampleSource{};
         /// Runs a sample off the main thread; absent: a background thread of the view model's own.
+        /// Tests run it at once (the result still reaches the view model through the main queue).
         std::function<void(std::function<void()>)> runInBackground{};
-        /// Absent: lines on standard error.
-        std::shared_ptr<KesraAppLog> log{};
+        /// Absent: the process-wide runtime log of "VexoKesra".
+        std::shared_ptr<VexoAppLogger> logger{};
         /// Absent: the process-wide suite telemetry bus.
         VexoSuiteTelemetryBus* suiteTelemetryBus = nullptr;
         /// The displays of a visible Studio window (read on the main thread); absent: the engine's own.
         std::function<std::optional<std::vector<DisplayRefreshSnapshot>>()> sampleDisplays{};
         /// The attached screens' names; absent: none.
         std::function<std::vector<std::string>()> screenNames{};
-        /// A direct charge-register write; absent: the battery charge control service's.
+        /// A direct charge-register write; absent: the battery charge control service's, through
+        /// the machine's SMC client.
         std::function<void(ChargeControlAction, std::optional<std::int64_t>)> applyChargeDirect{};
         /// The machine's physical memory for the memory summary shown before the first reading;
         /// absent: as this machine reports it.
@@ -118,16 +124,17 @@ public:
         VexoSuiteCommandBus* suiteCommandBus = nullptr;
         /// Wakes the command listener; absent: the session's distributed notifications.
         platform::DistributedNotificationCenter* distributedNotifications = nullptr;
-        /// A process's start time now, as the sampled process entries carry it; absent: read from
-        /// /proc. No value when the process is gone.
+        /// A process's start time now, as the sampled process entries carry it; absent: the
+        /// machine's process table. No value when the process is gone.
         std::function<std::optional<std::uint64_t>(std::int32_t)> processStartTime{};
         /// Absent: the desktop's clipboard (nothing without a GUI application).
         std::shared_ptr<KesraClipboard> clipboard{};
         /// Shows files selected in the file manager; absent: the session's file manager.
         std::function<void(const std::vector<std::filesystem::path>&)> revealInFileManager{};
-        /// The fan tool run with administrator rights; absent: the fan control service's.
+        /// The fan tool run with administrator rights; absent: the fan control service's on the machine.
         std::function<void(std::optional<double>)> applyFanElevated{};
-        /// The charge write, else the tool with administrator rights; absent: the charge service's.
+        /// The charge write, else the tool with administrator rights; absent: the charge service's on
+        /// the machine.
         std::function<BatteryChargeControlService::ElevationResult(ChargeControlAction, std::optional<std::int64_t>)>
             applyChargeElevated{};
         /// Runs a blocking elevated command off the main thread; absent: a detached thread each.
@@ -356,7 +363,7 @@ private:
     void runElevated(std::function<void()> job);
 
     HardwareProfile hardwareProfile_;
-    std::shared_ptr<KesraAppLog> logger_;
+    std::shared_ptr<VexoAppLogger> logger_;
 
     SystemKesraSnapshot snapshot_{};
     std::vector<TelemetryHistoryPoint> history_;
@@ -404,6 +411,11 @@ private:
     bool launchAtLoginEnabled_;
 
     std::shared_ptr<MainQueue> mainQueue_;
+    /// This machine's facilities, made on first need.
+    std::shared_ptr<const MachineFacilities> machine_;
+    const MachineFacilities& machine();
+    /// The same, for work that outlives a call (an elevated command off the main thread).
+    std::shared_ptr<const MachineFacilities> machineShared();
     std::function<Date()> now_;
     std::function<bool()> vexoMemraInstalled_;
     VexoSuiteTelemetryBus* suiteBus_;

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <utility>
-
 #include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
+#include "VexoKesraCore/Machine/MachineFacilities.hpp"
 
 namespace vexo {
 
-/// Samples this machine through the sampling engine over its own readers.
+/// Samples a machine through the sampling engine over the readers its facilities give.
 class SystemKesraEngineSampleSource final : public KesraSampleSource {
 public:
-    explicit SystemKesraEngineSampleSource(HardwareProfile profile) : engine_(std::move(profile)) {}
+    SystemKesraEngineSampleSource(const MachineFacilities& machine, HardwareProfile profile);
 
-    SystemKesraSnapshot sample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit) override {
-        return engine_.sample(options, unit);
-    }
+    SystemKesraSnapshot sample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit) override;
 
 private:
     SystemKesraEngine engine_;

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/AlertSettings.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 AlertSettings AlertSettings::defaultRecord() {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/AppAwareHUDSettings.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 std::vector<AppHUDRule> AppAwareHUDSettings::recommendedStarterRules() {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/AppHUDRule.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<AppHUDRule>::encode(const AppHUDRule& v) {

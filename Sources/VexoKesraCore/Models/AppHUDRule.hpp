@@ -3,7 +3,7 @@
 #include <string>
 
 #include "VexoKesraCore/Models/AppHUDRuleAction.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 #include "VexoKit/Utilities/UUID.hpp"
 
 namespace vexo {

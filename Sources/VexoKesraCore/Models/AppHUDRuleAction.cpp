@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/AppHUDRuleAction.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include "VexoKesraCore/Models/KeyedEnumJSON.hpp"
 
 namespace vexo {

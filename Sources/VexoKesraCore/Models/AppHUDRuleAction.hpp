@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "VexoKesraCore/Models/HUDPreset.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

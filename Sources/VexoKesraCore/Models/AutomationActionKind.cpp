@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/AutomationActionKind.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include "VexoKesraCore/Models/KeyedEnumJSON.hpp"
 
 namespace vexo {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/AutomationRule.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <cmath>
 
 namespace vexo {

@@ -4,7 +4,7 @@
 
 #include "VexoKesraCore/Models/AutomationActionKind.hpp"
 #include "VexoKesraCore/Models/AutomationTriggerKind.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 #include "VexoKit/Utilities/UUID.hpp"
 
 namespace vexo {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/AutomationSettings.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 std::vector<AutomationRule> AutomationSettings::recommendedStarterRules() {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "VexoKesraCore/Models/AutomationRule.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

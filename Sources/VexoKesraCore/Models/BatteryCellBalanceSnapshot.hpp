@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "VexoKesraCore/Models/ChargeControlCapability.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/BatterySnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 double BatterySnapshot::totalUSBCOutputWatts() const {

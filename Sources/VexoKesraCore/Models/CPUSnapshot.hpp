@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "VexoKesraCore/Models/CoreLoadEntry.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

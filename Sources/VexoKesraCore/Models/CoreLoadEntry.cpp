@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/CoreLoadEntry.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <algorithm>
 
 namespace vexo {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/DiagnosticInsight.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<DiagnosticInsight>::encode(const DiagnosticInsight& value) {

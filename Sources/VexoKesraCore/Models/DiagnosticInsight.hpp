@@ -5,7 +5,7 @@
 #include <string>
 
 #include "VexoKesraCore/Models/DiagnosticSeverity.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

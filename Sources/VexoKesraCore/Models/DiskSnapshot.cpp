@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/DiskSnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 std::optional<VolumeUsageEntry> DiskSnapshot::primaryVolume() const {

@@ -7,7 +7,7 @@
 
 #include "VexoKesraCore/Models/NVMeSmartSnapshot.hpp"
 #include "VexoKesraCore/Models/VolumeUsageEntry.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

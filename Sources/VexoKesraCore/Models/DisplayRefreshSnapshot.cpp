@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/DisplayRefreshSnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<DisplayRefreshSnapshot>::encode(const DisplayRefreshSnapshot& value) {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/FanControlSettings.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <algorithm>
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include "VexoKesraCore/Models/FanControlMode.hpp"
 #include "VexoKesraCore/Models/FanCurvePoint.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/FanCurvePoint.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <cmath>
 
 namespace vexo {

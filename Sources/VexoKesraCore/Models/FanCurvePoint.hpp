@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 #include "VexoKit/Utilities/UUID.hpp"
 
 namespace vexo {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/FanReading.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 double FanReading::speedPercent() const {

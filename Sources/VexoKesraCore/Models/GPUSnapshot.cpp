@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/GPUSnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 GPUSnapshot GPUSnapshot::placeholder() {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/HUDSettings.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 HUDSettings HUDSettings::defaultRecord() {

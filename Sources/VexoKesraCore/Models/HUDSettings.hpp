@@ -9,7 +9,7 @@
 #include "VexoKesraCore/Models/HUDPositionAnchor.hpp"
 #include "VexoKesraCore/Models/HUDThemeStyle.hpp"
 #include "VexoKesraCore/Models/KesraMetricKind.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 #include "VexoKit/Utilities/VexoProductPalette.hpp"
 
 namespace vexo {

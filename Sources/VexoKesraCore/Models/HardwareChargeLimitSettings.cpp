@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/HardwareChargeLimitSettings.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

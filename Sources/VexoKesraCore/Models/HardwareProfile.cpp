@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 std::string HardwareProfile::coreSummary() const {

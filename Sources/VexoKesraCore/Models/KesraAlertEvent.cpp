@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/KesraAlertEvent.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<KesraAlertEvent>::encode(const KesraAlertEvent& value) {

@@ -5,7 +5,9 @@
 
 #include "VexoKesraCore/Models/KesraAlertKind.hpp"
 #include "VexoKesraCore/Models/KesraAlertSeverity.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/Date.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
+#include "VexoKit/Utilities/UUID.hpp"
 
 namespace vexo {
 

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <string>
 
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"

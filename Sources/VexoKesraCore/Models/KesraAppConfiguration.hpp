@@ -13,7 +13,7 @@
 #include "VexoKesraCore/Models/NetworkMonitorSettings.hpp"
 #include "VexoKesraCore/Models/TemperatureUnit.hpp"
 #include "VexoKesraCore/Models/TraySettings.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

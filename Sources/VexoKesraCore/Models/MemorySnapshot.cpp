@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/MemorySnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 double MemorySnapshot::usedPercent() const {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/MetalMemorySnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 MetalMemorySnapshot MetalMemorySnapshot::placeholder() {

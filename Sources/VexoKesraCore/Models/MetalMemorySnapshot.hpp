@@ -4,7 +4,7 @@
 #include <string>
 
 #include "VexoKesraCore/Models/MetalSwapRiskLevel.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

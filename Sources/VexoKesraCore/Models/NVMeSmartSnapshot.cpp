@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/NVMeSmartSnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 std::int64_t NVMeSmartSnapshot::healthPercent() const {

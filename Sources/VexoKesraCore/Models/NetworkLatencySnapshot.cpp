@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/NetworkLatencySnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 
 namespace vexo {

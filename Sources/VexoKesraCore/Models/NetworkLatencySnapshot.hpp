@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/NetworkMonitorSettings.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<NetworkMonitorSettings>::encode(const NetworkMonitorSettings& v) {

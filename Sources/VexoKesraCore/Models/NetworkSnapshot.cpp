@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/NetworkSnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 NetworkSnapshot NetworkSnapshot::placeholder() {

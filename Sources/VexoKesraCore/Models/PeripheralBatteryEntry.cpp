@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/PeripheralBatteryEntry.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<PeripheralBatteryEntry>::encode(const PeripheralBatteryEntry& value) {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/PowerAssertionEntry.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<PowerAssertionEntry>::encode(const PowerAssertionEntry& value) {

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/PowerSnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <cmath>
 
 namespace vexo {

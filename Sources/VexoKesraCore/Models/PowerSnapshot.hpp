@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

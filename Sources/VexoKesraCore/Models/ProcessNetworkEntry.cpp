@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/ProcessNetworkEntry.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <utility>
 
 namespace vexo {

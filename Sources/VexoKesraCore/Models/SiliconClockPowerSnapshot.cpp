@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/SiliconClockPowerSnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 std::optional<double> SiliconClockPowerSnapshot::headlineClockGHz() const {

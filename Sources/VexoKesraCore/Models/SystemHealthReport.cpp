@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/SystemHealthReport.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 SystemHealthReport SystemHealthReport::placeholder() {

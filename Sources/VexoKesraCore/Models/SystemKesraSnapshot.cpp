@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 std::optional<double> SystemKesraSnapshot::systemPowerWatts() const {

@@ -25,7 +25,8 @@
 #include "VexoKesraCore/Models/ThermalSnapshot.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
 #include "VexoKesraCore/Models/WiFiSignalSnapshot.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/Date.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 TelemetryHistoryPoint TelemetryHistoryPoint::fromSnapshot(const SystemKesraSnapshot& snapshot) {

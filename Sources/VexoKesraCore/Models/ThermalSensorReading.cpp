@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/ThermalSensorReading.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 Json JSONCoder<ThermalSensorReading>::encode(const ThermalSensorReading& value) {

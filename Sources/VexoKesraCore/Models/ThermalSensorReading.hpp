@@ -5,7 +5,7 @@
 
 #include "VexoKesraCore/Models/ThermalSensorCategory.hpp"
 #include "VexoKesraCore/Models/ThermalSensorSource.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

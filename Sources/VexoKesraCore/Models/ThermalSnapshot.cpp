@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/ThermalSnapshot.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 std::optional<double> ThermalSnapshot::headlineCelsius() const {

@@ -8,7 +8,7 @@
 #include "VexoKesraCore/Models/FanReading.hpp"
 #include "VexoKesraCore/Models/SystemThermalState.hpp"
 #include "VexoKesraCore/Models/ThermalSensorReading.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

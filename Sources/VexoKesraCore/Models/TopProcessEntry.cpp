@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <utility>
 
 namespace vexo {

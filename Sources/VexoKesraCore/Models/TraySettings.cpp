@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/TraySettings.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 TraySettings TraySettings::defaultRecord() {

@@ -4,7 +4,7 @@
 
 #include "VexoKesraCore/Models/KesraMetricKind.hpp"
 #include "VexoKesraCore/Models/TrayDisplayStyle.hpp"
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

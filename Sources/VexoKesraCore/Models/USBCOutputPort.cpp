@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/USBCOutputPort.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 namespace vexo {
 
 USBCOutputPort USBCOutputPort::make(std::int64_t portIndex, double voltageVolts, std::int64_t currentMilliAmps,

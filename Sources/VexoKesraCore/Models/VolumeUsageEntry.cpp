@@ -1,5 +1,7 @@
 #include "VexoKesraCore/Models/VolumeUsageEntry.hpp"
 
+#include "VexoKit/Utilities/JSONCoding.hpp"
+
 #include <algorithm>
 #include <limits>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include "Platform/LinuxIORegistry.hpp"
-#include "Platform/LinuxIOReport.hpp"
+#include <utility>
 
 namespace vexo {
 
@@ -42,10 +40,6 @@ struct PowerSum {
 };
 
 }  // namespace
-
-AppleSiliconIOReportReader::AppleSiliconIOReportReader(const platform::SysRoot& root)
-    : AppleSiliconIOReportReader(std::make_shared<platform::LinuxIOReport>(root),
-                                 std::make_shared<platform::LinuxIORegistry>(root)) {}
 
 AppleSiliconIOReportReader::AppleSiliconIOReportReader(std::shared_ptr<platform::IOReport> report,
                                                        std::shared_ptr<const platform::IORegistry> registry)

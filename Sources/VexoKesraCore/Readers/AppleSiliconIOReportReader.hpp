@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/IORegistry.hpp"
-#include "Platform/IOReport.hpp"
-#include "Platform/RegistryValue.hpp"
-#include "Platform/SysRoot.hpp"
+#include "Platform/IORegistry/IORegistry.hpp"
+#include "Platform/IORegistry/RegistryValue.hpp"
+#include "Platform/IOReport/IOReport.hpp"
+#include "Platform/Support/SysRoot.hpp"
 #include "VexoKesraCore/Models/SiliconClockPowerSnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
@@ -24,8 +24,6 @@ namespace vexo {
 /// takes one raw sample and measures against the previous one.
 class AppleSiliconIOReportReader {
 public:
-    /// Reads sysfs under `root` (this machine's by default).
-    explicit AppleSiliconIOReportReader(const platform::SysRoot& root = platform::SysRoot());
     AppleSiliconIOReportReader(std::shared_ptr<platform::IOReport> report,
                                std::shared_ptr<const platform::IORegistry> registry);
 

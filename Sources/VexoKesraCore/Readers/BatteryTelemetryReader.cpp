@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Platform/LinuxIORegistry.hpp"
-#include "Platform/LinuxPowerSources.hpp"
-
 namespace vexo {
 
 namespace {
@@ -98,10 +95,6 @@ std::optional<std::int64_t> minutesRemaining(double estimateSeconds, const Dicti
 }
 
 }  // namespace
-
-BatteryTelemetryReader::BatteryTelemetryReader(const platform::SysRoot& root)
-    : BatteryTelemetryReader(std::make_shared<platform::LinuxIORegistry>(root),
-                             std::make_shared<platform::LinuxPowerSources>(root)) {}
 
 BatteryTelemetryReader::BatteryTelemetryReader(std::shared_ptr<const platform::IORegistry> registry,
                                                std::shared_ptr<const platform::PowerSources> powerSources)

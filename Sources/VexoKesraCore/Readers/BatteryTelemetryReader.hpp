@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Platform/IORegistry.hpp"
-#include "Platform/PowerSources.hpp"
-#include "Platform/SysRoot.hpp"
+#include "Platform/IORegistry/IORegistry.hpp"
+#include "Platform/PowerSources/PowerSources.hpp"
+#include "Platform/Support/SysRoot.hpp"
 #include "VexoKesraCore/Models/BatterySnapshot.hpp"
 
 namespace vexo {
@@ -14,8 +14,6 @@ namespace vexo {
 /// Stateless: every call reads the registry and the power-source estimate afresh.
 class BatteryTelemetryReader {
 public:
-    /// Reads sysfs under `root` (this machine's by default).
-    explicit BatteryTelemetryReader(const platform::SysRoot& root = platform::SysRoot());
     BatteryTelemetryReader(std::shared_ptr<const platform::IORegistry> registry,
                            std::shared_ptr<const platform::PowerSources> powerSources);
 

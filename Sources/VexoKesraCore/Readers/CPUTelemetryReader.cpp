@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Platform/LinuxHostStatistics.hpp"
-#include "Platform/LinuxMachineFacts.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 
 namespace vexo {
@@ -29,10 +27,6 @@ CoreClusterKind clusterKind(platform::CPUClusterTopology::Cluster cluster) {
 }
 
 }  // namespace
-
-CPUTelemetryReader::CPUTelemetryReader(std::int64_t performanceCoreCount, std::int64_t efficiencyCoreCount)
-    : CPUTelemetryReader(performanceCoreCount, efficiencyCoreCount, std::make_shared<platform::LinuxHostStatistics>(),
-                         std::make_shared<platform::LinuxMachineFacts>()) {}
 
 CPUTelemetryReader::CPUTelemetryReader(std::int64_t performanceCoreCount, std::int64_t efficiencyCoreCount,
                                        std::shared_ptr<platform::HostStatistics> host,

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/HostStatistics.hpp"
-#include "Platform/MachineFacts.hpp"
+#include "Platform/HostStatistics/HostStatistics.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Models/CPUSnapshot.hpp"
 
 namespace vexo {
@@ -16,8 +16,7 @@ namespace vexo {
 /// averages and uptime. The first call has nothing to compare with and reports idle 100.
 class CPUTelemetryReader {
 public:
-    /// Reads this machine. A negative count is taken as 0.
-    CPUTelemetryReader(std::int64_t performanceCoreCount, std::int64_t efficiencyCoreCount);
+    /// A negative count is taken as 0.
     CPUTelemetryReader(std::int64_t performanceCoreCount, std::int64_t efficiencyCoreCount,
                        std::shared_ptr<platform::HostStatistics> host, std::shared_ptr<platform::MachineFacts> facts);
 

@@ -5,8 +5,6 @@
 #include <set>
 #include <string>
 
-#include "Platform/LinuxPeripheralBatterySource.hpp"
-#include "Platform/LinuxWiFiClient.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 
 namespace vexo {
@@ -33,10 +31,6 @@ std::string bandLabel(platform::WiFiClient::ChannelBand band) {
 }
 
 }  // namespace
-
-ConnectivityAndPeripheralsReader::ConnectivityAndPeripheralsReader()
-    : ConnectivityAndPeripheralsReader(std::make_shared<platform::LinuxWiFiClient>(),
-                                       std::make_shared<platform::LinuxPeripheralBatterySource>()) {}
 
 ConnectivityAndPeripheralsReader::ConnectivityAndPeripheralsReader(
     std::shared_ptr<platform::WiFiClient> wifi, std::shared_ptr<platform::PeripheralBatterySource> peripherals)

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/PeripheralBatterySource.hpp"
-#include "Platform/WiFiClient.hpp"
+#include "Platform/PeripheralBatterySource/PeripheralBatterySource.hpp"
+#include "Platform/WiFiClient/WiFiClient.hpp"
 #include "VexoKesraCore/Models/PeripheralBatteryEntry.hpp"
 #include "VexoKesraCore/Models/WiFiSignalSnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"
@@ -22,8 +22,6 @@ public:
     static constexpr double wifiRefreshSeconds = 5;
     static constexpr double peripheralRefreshSeconds = 15;
 
-    /// Reads the system's Wi-Fi interface and power-supply devices.
-    ConnectivityAndPeripheralsReader();
     ConnectivityAndPeripheralsReader(std::shared_ptr<platform::WiFiClient> wifi,
                                      std::shared_ptr<platform::PeripheralBatterySource> peripherals);
 

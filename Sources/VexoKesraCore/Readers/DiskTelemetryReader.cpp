@@ -7,18 +7,15 @@ namespace vexo {
 
 namespace {
 
-double seconds(Date from, Date to) { return std::chrono::duration<double>(to - from).count(); }
+double seconds(Date from, Date to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 double rate(std::uint64_t now, std::uint64_t before, double elapsed) {
     return now < before ? 0.0 : static_cast<double>(now - before) / elapsed;
 }
 
 }  // namespace
-
-DiskTelemetryReader::DiskTelemetryReader()
-    : DiskTelemetryReader(std::make_shared<platform::LinuxBlockStorageDrivers>(),
-                          std::make_shared<platform::LinuxMountedVolumes>(),
-                          std::make_shared<platform::LinuxNVMeSmartDevices>()) {}
 
 DiskTelemetryReader::DiskTelemetryReader(std::shared_ptr<platform::BlockStorageDrivers> drivers,
                                          std::shared_ptr<platform::MountedVolumes> volumes,

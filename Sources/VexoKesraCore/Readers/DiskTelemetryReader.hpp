@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/BlockStorageDrivers.hpp"
-#include "Platform/MountedVolumes.hpp"
+#include "Platform/BlockStorageDrivers/BlockStorageDrivers.hpp"
+#include "Platform/MountedVolumes/MountedVolumes.hpp"
 #include "VexoKesraCore/Models/DiskSnapshot.hpp"
 #include "VexoKesraCore/Models/VolumeUsageEntry.hpp"
 #include "VexoKesraCore/Readers/NVMeSmartReader.hpp"
@@ -19,8 +19,6 @@ namespace vexo {
 /// volumes (rescanned at most every 8 s) and the primary NVMe drive's health.
 class DiskTelemetryReader {
 public:
-    /// Reads the machine's drivers, volumes and NVMe drives.
-    DiskTelemetryReader();
     DiskTelemetryReader(std::shared_ptr<platform::BlockStorageDrivers> drivers,
                         std::shared_ptr<platform::MountedVolumes> volumes,
                         std::shared_ptr<platform::NVMeSmartDevices> nvme);

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "Platform/LinuxDisplayConfiguration.hpp"
-
 namespace vexo {
 
 namespace {
@@ -42,10 +40,6 @@ std::vector<DisplayRefreshSnapshot> DisplayTelemetryReader::sampleCoreGraphics(
         });
     }
     return result;
-}
-
-std::vector<DisplayRefreshSnapshot> DisplayTelemetryReader::sampleCoreGraphics(const platform::SysRoot& root) {
-    return sampleCoreGraphics(platform::LinuxDisplayConfiguration(root));
 }
 
 }  // namespace vexo

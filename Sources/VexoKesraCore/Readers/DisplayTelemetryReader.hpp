@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "Platform/DisplayConfiguration.hpp"
-#include "Platform/SysRoot.hpp"
+#include "Platform/DisplayConfiguration/DisplayConfiguration.hpp"
 #include "VexoKesraCore/Models/DisplayRefreshSnapshot.hpp"
 
 namespace vexo {
@@ -15,8 +14,6 @@ public:
     /// fixed names "Built-in Display" and "External Display #<position>", the current mode's
     /// refresh rate rounded (at least 60, and 60 without a mode), fixed EDR figures.
     static std::vector<DisplayRefreshSnapshot> sampleCoreGraphics(const platform::DisplayConfiguration& displays);
-    /// The same, from the DRM connectors in sysfs under `root` (this machine's by default).
-    static std::vector<DisplayRefreshSnapshot> sampleCoreGraphics(const platform::SysRoot& root = platform::SysRoot());
 };
 
 }  // namespace vexo

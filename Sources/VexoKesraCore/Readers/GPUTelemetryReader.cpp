@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "Platform/LinuxIORegistry.hpp"
-
 namespace vexo {
 
 namespace {
@@ -28,9 +26,6 @@ double clampPercent(double value) {
 }
 
 }  // namespace
-
-GPUTelemetryReader::GPUTelemetryReader(const platform::SysRoot& root)
-    : GPUTelemetryReader(std::make_shared<platform::LinuxIORegistry>(root)) {}
 
 GPUTelemetryReader::GPUTelemetryReader(std::shared_ptr<const platform::IORegistry> registry)
     : registry_(std::move(registry)) {}

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Platform/IORegistry.hpp"
-#include "Platform/SysRoot.hpp"
+#include "Platform/IORegistry/IORegistry.hpp"
+#include "Platform/Support/SysRoot.hpp"
 #include "VexoKesraCore/Models/GPUSnapshot.hpp"
 
 namespace vexo {
@@ -12,8 +12,6 @@ namespace vexo {
 /// utilisation, then by memory in use). Stateless: every call enumerates the accelerators afresh.
 class GPUTelemetryReader {
 public:
-    /// Reads sysfs under `root` (this machine's by default).
-    explicit GPUTelemetryReader(const platform::SysRoot& root = platform::SysRoot());
     explicit GPUTelemetryReader(std::shared_ptr<const platform::IORegistry> registry);
 
     GPUSnapshot sample() const;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include "Platform/LinuxHIDTemperatureServices.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 
 namespace vexo {
@@ -20,7 +19,6 @@ std::string lowercased(std::string_view text) {
     return out;
 }
 
-
 /// `text` without its first `count` characters (UTF-8 code points).
 std::string dropCharacters(std::string_view text, std::size_t count) {
     std::size_t i = 0;
@@ -33,8 +31,6 @@ std::string dropCharacters(std::string_view text, std::size_t count) {
 }
 
 }  // namespace
-
-HIDThermalReader::HIDThermalReader() : HIDThermalReader(std::make_shared<platform::LinuxHIDTemperatureServices>()) {}
 
 HIDThermalReader::HIDThermalReader(std::shared_ptr<platform::HIDTemperatureServices> services)
     : services_(std::move(services)) {}

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/HIDTemperatureServices.hpp"
+#include "Platform/HIDTemperatureServices/HIDTemperatureServices.hpp"
 #include "VexoKesraCore/Models/ThermalSensorReading.hpp"
 
 namespace vexo {
@@ -17,8 +17,6 @@ namespace vexo {
 /// that fails every read returns nothing, for the reader's whole life.
 class HIDThermalReader {
 public:
-    /// A reader of this machine's temperature services (the Linux stand-in at "/").
-    HIDThermalReader();
     explicit HIDThermalReader(std::shared_ptr<platform::HIDTemperatureServices> services);
     HIDThermalReader(const HIDThermalReader&) = delete;
     HIDThermalReader& operator=(const HIDThermalReader&) = delete;

@@ -7,8 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Platform/LinuxMachineFacts.hpp"
-#include "Platform/UTF8Decoder.hpp"
+#include "VexoKit/Text/UTF8Decoder.hpp"
 
 namespace vexo {
 
@@ -56,16 +55,12 @@ std::optional<std::string> HardwareProfileReader::sysctlString(const platform::M
     if (!raw || raw->empty()) return std::nullopt;
     std::string_view bytes = *raw;
     if (const auto zero = bytes.find('\0'); zero != std::string_view::npos) bytes = bytes.substr(0, zero);
-    return trimmedWhiteSpace(platform::UTF8Decoder::decodeReplacing(bytes));
+    return trimmedWhiteSpace(UTF8Decoder::decodeReplacing(bytes));
 }
 
 std::optional<std::int64_t> HardwareProfileReader::sysctlInt64(const platform::MachineFacts& facts,
                                                                std::string_view name) {
     return facts.sysctlInt64(name);
-}
-
-HardwareProfile HardwareProfileReader::read() {
-    return read(platform::LinuxMachineFacts());
 }
 
 HardwareProfile HardwareProfileReader::read(const platform::MachineFacts& facts) {
@@ -83,10 +78,6 @@ HardwareProfile HardwareProfileReader::read(const platform::MachineFacts& facts)
     profile.isAppleSilicon = lowercased(profile.architecture).find("arm") != std::string::npos ||
                              lowercased(profile.chipName).find("apple") != std::string::npos;
     return profile;
-}
-
-double HardwareProfileReader::readUptimeSeconds() {
-    return readUptimeSeconds(platform::LinuxMachineFacts(), std::chrono::system_clock::now());
 }
 
 double HardwareProfileReader::readUptimeSeconds(const platform::MachineFacts& facts, Date now) {

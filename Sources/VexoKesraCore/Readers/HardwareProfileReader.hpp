@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/MachineFacts.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
@@ -15,12 +15,9 @@ namespace vexo {
 /// and tells the time since boot. Stateless; every call asks afresh and never fails.
 class HardwareProfileReader {
 public:
-    /// The profile of this machine.
-    static HardwareProfile read();
+    /// The profile of the machine `facts` describe.
     static HardwareProfile read(const platform::MachineFacts& facts);
 
-    /// Seconds since this machine booted.
-    static double readUptimeSeconds();
     /// Seconds from the boot time `facts` report to `now`; 0 when negative.
     static double readUptimeSeconds(const platform::MachineFacts& facts, Date now);
 

@@ -4,9 +4,6 @@
 #include <chrono>
 #include <limits>
 
-#include "Platform/LinuxMachineFacts.hpp"
-#include "Platform/LinuxVirtualMemoryStatistics.hpp"
-
 namespace vexo {
 
 namespace {
@@ -39,10 +36,6 @@ MemoryPressureLevel levelOf(std::int32_t raw) {
 }
 
 }  // namespace
-
-MemoryTelemetryReader::MemoryTelemetryReader()
-    : MemoryTelemetryReader(std::make_shared<platform::LinuxVirtualMemoryStatistics>(),
-                            std::make_shared<platform::LinuxMachineFacts>()) {}
 
 MemoryTelemetryReader::MemoryTelemetryReader(std::shared_ptr<platform::VirtualMemoryStatistics> statistics,
                                              std::shared_ptr<platform::MachineFacts> facts)

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <optional>
 
-#include "Platform/MachineFacts.hpp"
-#include "Platform/VirtualMemoryStatistics.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/VirtualMemoryStatistics.hpp"
 #include "VexoKesraCore/Models/MemorySnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
@@ -16,8 +16,6 @@ namespace vexo {
 /// previous call (measured between the callers' `now` values).
 class MemoryTelemetryReader {
 public:
-    /// Reads this machine.
-    MemoryTelemetryReader();
     MemoryTelemetryReader(std::shared_ptr<platform::VirtualMemoryStatistics> statistics,
                           std::shared_ptr<platform::MachineFacts> facts);
 

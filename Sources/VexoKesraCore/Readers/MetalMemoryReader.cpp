@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "Platform/LinuxMetalDeviceProvider.hpp"
-
 namespace vexo {
 
 namespace {
@@ -13,8 +11,6 @@ constexpr std::int64_t kSwappingHeadroomBytes = 2'000'000'000;
 constexpr std::int64_t kTightHeadroomBytes = 5'000'000'000;
 
 }  // namespace
-
-MetalMemoryReader::MetalMemoryReader() : MetalMemoryReader(platform::LinuxMetalDeviceProvider()) {}
 
 MetalMemoryReader::MetalMemoryReader(const platform::MetalDeviceProvider& devices) {
     const auto device = devices.copyDefaultDevice();

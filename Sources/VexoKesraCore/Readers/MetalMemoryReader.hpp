@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Platform/MetalDeviceProvider.hpp"
+#include "Platform/MetalDeviceProvider/MetalDeviceProvider.hpp"
 #include "VexoKesraCore/Models/GPUSnapshot.hpp"
 #include "VexoKesraCore/Models/MemorySnapshot.hpp"
 #include "VexoKesraCore/Models/MetalMemorySnapshot.hpp"
@@ -15,8 +15,6 @@ namespace vexo {
 /// language model, and the swap-risk verdict. Holds only figures fixed at creation.
 class MetalMemoryReader {
 public:
-    /// Asks this machine for its default device (Linux has none).
-    MetalMemoryReader();
     explicit MetalMemoryReader(const platform::MetalDeviceProvider& devices);
 
     MetalMemorySnapshot sample(const GPUSnapshot& gpu, const MemorySnapshot& memory) const;

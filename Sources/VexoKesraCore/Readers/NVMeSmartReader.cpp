@@ -17,8 +17,6 @@ std::uint64_t low64(const platform::NVMeSmartDevices::LogPage& page, std::size_t
 
 }  // namespace
 
-NVMeSmartReader::NVMeSmartReader() : NVMeSmartReader(std::make_shared<platform::LinuxNVMeSmartDevices>()) {}
-
 NVMeSmartReader::NVMeSmartReader(std::shared_ptr<platform::NVMeSmartDevices> devices)
     : devices_(std::move(devices)), cachedSnapshot_(NVMeSmartSnapshot::unavailable()) {}
 
@@ -60,8 +58,10 @@ std::string NVMeSmartReader::modelName(const platform::NVMeService& service) {
     static const std::string fallback = "Apple NVMe SSD";
     if (!service.properties) return fallback;
     // Emptiness is judged before trimming: a name of blanks gives an empty name.
-    if (const auto& product = service.properties->productName; product && !product->empty()) return std::string(ReaderText::trimWhitespaceAndNewlines(*product));
-    if (const auto& model = service.properties->modelNumber; model && !model->empty()) return std::string(ReaderText::trimWhitespaceAndNewlines(*model));
+    if (const auto& product = service.properties->productName; product && !product->empty())
+        return std::string(ReaderText::trimWhitespaceAndNewlines(*product));
+    if (const auto& model = service.properties->modelNumber; model && !model->empty())
+        return std::string(ReaderText::trimWhitespaceAndNewlines(*model));
     return fallback;
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/NVMeSmartDevices.hpp"
+#include "Platform/NVMeSmartDevices/NVMeSmartDevices.hpp"
 #include "VexoKesraCore/Models/NVMeSmartSnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
@@ -14,15 +14,14 @@ namespace vexo {
 /// Health log of the primary NVMe drive, served from a 15-second cache.
 class NVMeSmartReader {
 public:
-    /// Reads the machine's drives.
-    NVMeSmartReader();
     explicit NVMeSmartReader(std::shared_ptr<platform::NVMeSmartDevices> devices);
 
     /// The cached record while it is younger than 15 s of caller time, else a fresh read.
     NVMeSmartSnapshot sample(Date now, bool forceRefresh = false);
 
     /// Builds the record from one 512-byte SMART / Health Information log page.
-    static NVMeSmartSnapshot parseLogPage(const platform::NVMeSmartDevices::LogPage& page, const std::string& modelName);
+    static NVMeSmartSnapshot parseLogPage(const platform::NVMeSmartDevices::LogPage& page,
+                                          const std::string& modelName);
     /// The drive's display name from its properties.
     static std::string modelName(const platform::NVMeService& service);
 

@@ -7,11 +7,9 @@
 #include <set>
 #include <string_view>
 
-#include "Platform/LinuxNetworkInterfaceSource.hpp"
-#include "Platform/LinuxTCPHandshakeProbe.hpp"
-#include "Platform/UTF8.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 
 namespace vexo {
 namespace {
@@ -25,11 +23,6 @@ bool isHostCharacter(char c) {
 }
 
 }  // namespace
-
-NetworkLatencyAndVPNReader::NetworkLatencyAndVPNReader()
-    : NetworkLatencyAndVPNReader(std::make_shared<platform::LinuxNetworkInterfaceSource>(),
-                                 std::make_shared<platform::LinuxTCPHandshakeProbe>(), platform::SysRoot("/"),
-                                 [] { return std::chrono::steady_clock::now(); }) {}
 
 NetworkLatencyAndVPNReader::NetworkLatencyAndVPNReader(std::shared_ptr<platform::NetworkInterfaceSource> interfaces,
                                                        std::shared_ptr<platform::TCPHandshakeProbe> probe,
@@ -139,7 +132,7 @@ std::pair<std::optional<std::string>, std::vector<std::string>> NetworkLatencyAn
 
 std::vector<std::string> NetworkLatencyAndVPNReader::readDNSServers() const {
     const auto text = root_.readText("etc/resolv.conf", 256 * 1024);
-    if (!text || !platform::UTF8::isValid(*text)) return {};
+    if (!text || !UTF8::isValid(*text)) return {};
 
     std::vector<std::string> servers;
     std::string_view rest = *text;

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/NetworkInterfaceSource.hpp"
-#include "Platform/SysRoot.hpp"
-#include "Platform/TCPHandshakeProbe.hpp"
+#include "Platform/NetworkInterfaceSource/NetworkInterfaceSource.hpp"
+#include "Platform/Support/SysRoot.hpp"
+#include "Platform/TCPHandshakeProbe/TCPHandshakeProbe.hpp"
 #include "VexoKesraCore/Models/NetworkLatencySnapshot.hpp"
 
 namespace vexo {
@@ -25,8 +25,6 @@ public:
 
     static constexpr std::size_t maxHistory = 24;
 
-    /// Probes for real, reads the system's interfaces and "/etc/resolv.conf".
-    NetworkLatencyAndVPNReader();
     NetworkLatencyAndVPNReader(std::shared_ptr<platform::NetworkInterfaceSource> interfaces,
                                std::shared_ptr<platform::TCPHandshakeProbe> probe, platform::SysRoot root,
                                MonotonicClock clock);

@@ -8,14 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/LinuxNetworkInterfaceSource.hpp"
-
 namespace vexo {
 
 using Source = platform::NetworkInterfaceSource;
-
-NetworkTelemetryReader::NetworkTelemetryReader()
-    : NetworkTelemetryReader(std::make_shared<platform::LinuxNetworkInterfaceSource>()) {}
 
 NetworkTelemetryReader::NetworkTelemetryReader(std::shared_ptr<Source> source) : source_(std::move(source)) {}
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "Platform/NetworkInterfaceSource.hpp"
+#include "Platform/NetworkInterfaceSource/NetworkInterfaceSource.hpp"
 #include "VexoKesraCore/Models/NetworkSnapshot.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
@@ -16,8 +16,6 @@ namespace vexo {
 /// interface list gives a zero record and leaves the state alone.
 class NetworkTelemetryReader {
 public:
-    /// Reads the system's interfaces.
-    NetworkTelemetryReader();
     explicit NetworkTelemetryReader(std::shared_ptr<platform::NetworkInterfaceSource> source);
 
     /// Rates are measured against the previous call's `now`; 0.05 s or less since then gives rates of 0.

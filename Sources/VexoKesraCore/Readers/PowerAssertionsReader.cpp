@@ -6,7 +6,6 @@
 #include <string_view>
 #include <variant>
 
-#include "Platform/LogindPowerAssertionSource.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 
 namespace vexo {
@@ -29,9 +28,6 @@ bool containsIgnoringCase(std::string_view text, std::string_view needle) {
 }
 
 }  // namespace
-
-PowerAssertionsReader::PowerAssertionsReader()
-    : PowerAssertionsReader(std::make_shared<platform::LogindPowerAssertionSource>()) {}
 
 PowerAssertionsReader::PowerAssertionsReader(std::shared_ptr<platform::PowerAssertionSource> source, WallClock clock)
     : source_(std::move(source)), clock_(std::move(clock)) {}

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/PowerAssertionSource.hpp"
+#include "Platform/PowerAssertionSource/PowerAssertionSource.hpp"
 #include "VexoKesraCore/Models/PowerAssertionEntry.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
@@ -19,8 +19,6 @@ class PowerAssertionsReader {
 public:
     using WallClock = std::function<Date()>;
 
-    /// Asks systemd-logind.
-    PowerAssertionsReader();
     explicit PowerAssertionsReader(
         std::shared_ptr<platform::PowerAssertionSource> source,
         WallClock clock = [] { return std::chrono::system_clock::now(); });

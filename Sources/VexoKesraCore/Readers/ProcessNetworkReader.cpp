@@ -6,8 +6,6 @@
 #include <iterator>
 #include <limits>
 
-#include "Platform/SpawnNettopRunner.hpp"
-
 namespace vexo {
 namespace {
 
@@ -78,8 +76,6 @@ void mergeSort(std::vector<ProcessNetworkEntry>& items) {
 }
 
 }  // namespace
-
-ProcessNetworkReader::ProcessNetworkReader() : ProcessNetworkReader(std::make_shared<platform::SpawnNettopRunner>()) {}
 
 ProcessNetworkReader::ProcessNetworkReader(std::shared_ptr<platform::NettopRunner> runner, MonotonicClock clock)
     : runner_(std::move(runner)), clock_(std::move(clock)) {}

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/NettopRunner.hpp"
+#include "Platform/NettopRunner/NettopRunner.hpp"
 #include "VexoKesraCore/Models/ProcessNetworkEntry.hpp"
 
 namespace vexo {
@@ -35,8 +35,6 @@ public:
     /// Counters by process identifier, in order of first appearance.
     using Counters = std::vector<std::pair<std::int32_t, CounterSample>>;
 
-    /// Runs "/usr/bin/nettop".
-    ProcessNetworkReader();
     explicit ProcessNetworkReader(
         std::shared_ptr<platform::NettopRunner> runner,
         MonotonicClock clock = [] { return std::chrono::steady_clock::now(); });

@@ -2,16 +2,13 @@
 
 #include <string_view>
 
-#include "VexoKit/Utilities/TextTrimming.hpp"
-
 namespace vexo {
 
 /// Text clean-up shared by the readers.
 struct ReaderText {
-    /// `text` without the white space and line breaks at both ends (see TextTrimming).
-    static std::string_view trimWhitespaceAndNewlines(std::string_view text) {
-        return TextTrimming::trimWhitespaceAndNewlines(text);
-    }
+    /// `text` without the white space and line breaks at both ends: ASCII spaces, tabs and line
+    /// breaks, and the Unicode spaces and separators (no-break space, en/em spaces, U+2028…).
+    static std::string_view trimWhitespaceAndNewlines(std::string_view text);
 };
 
 }  // namespace vexo

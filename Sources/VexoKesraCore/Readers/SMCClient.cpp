@@ -5,8 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "Platform/LinuxSMCUserClient.hpp"
-
 namespace vexo {
 namespace {
 
@@ -107,8 +105,6 @@ std::string SMCClient::fromFourCC(std::uint32_t code) {
 }
 
 // MARK: - Life cycle
-
-SMCClient::SMCClient() : SMCClient(std::make_shared<platform::LinuxSMCUserClient>()) {}
 
 SMCClient::SMCClient(std::shared_ptr<platform::SMCUserClient> userClient) : userClient_(std::move(userClient)) {
     std::lock_guard guard(lock_);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/SMCUserClient.hpp"
+#include "Platform/SMCUserClient/SMCUserClient.hpp"
 #include "VexoKesraCore/Models/BatteryCellBalanceSnapshot.hpp"
 #include "VexoKesraCore/Models/ChargeControlCapability.hpp"
 
@@ -57,9 +57,7 @@ public:
         bool operator==(const HardwareChargingResult&) const = default;
     };
 
-    /// A client of this machine's SMC (the Linux stand-in at "/").
-    SMCClient();
-    /// A client of the given user client (tests pass a fake).
+    /// A client of the given user client (the machine's, or a fake in tests).
     explicit SMCClient(std::shared_ptr<platform::SMCUserClient> userClient);
     ~SMCClient();
     SMCClient(const SMCClient&) = delete;

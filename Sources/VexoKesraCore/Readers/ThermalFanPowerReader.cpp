@@ -4,8 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "Platform/LinuxThermalStateSource.hpp"
-
 namespace vexo {
 namespace {
 
@@ -43,9 +41,7 @@ std::optional<double> smallest(const std::vector<double>& values) {
 
 ThermalFanPowerReader::ThermalFanPowerReader(std::shared_ptr<SMCClient> smc, std::shared_ptr<HIDThermalReader> hid,
                                              std::shared_ptr<platform::ThermalStateSource> thermalState)
-    : smc_(std::move(smc)), hid_(std::move(hid)), thermalState_(std::move(thermalState)) {
-    if (!thermalState_) thermalState_ = std::make_shared<platform::LinuxThermalStateSource>();
-}
+    : smc_(std::move(smc)), hid_(std::move(hid)), thermalState_(std::move(thermalState)) {}
 
 ThermalFanPowerReader::KeyDescription ThermalFanPowerReader::describeSMCKey(std::string_view key) {
     using C = ThermalSensorCategory;

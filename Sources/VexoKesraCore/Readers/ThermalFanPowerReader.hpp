@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/ThermalStateSource.hpp"
+#include "Platform/ThermalStateSource/ThermalStateSource.hpp"
 #include "VexoKesraCore/Models/PowerSnapshot.hpp"
+#include "VexoKesraCore/Models/ThermalPowerSample.hpp"
 #include "VexoKesraCore/Models/ThermalSnapshot.hpp"
 #include "VexoKesraCore/Readers/HIDThermalReader.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
@@ -18,12 +19,8 @@ namespace vexo {
 /// `ThermalSnapshot` and one `PowerSnapshot` per call. Keeps no state of its own between calls.
 class ThermalFanPowerReader {
 public:
-    struct Sample {
-        ThermalSnapshot thermal;
-        PowerSnapshot power;
-
-        bool operator==(const Sample&) const = default;
-    };
+    /// One reading (the thermal and power records of one pass).
+    using Sample = ThermalPowerSample;
 
     /// Display name and category of an SMC temperature key.
     struct KeyDescription {
@@ -33,9 +30,8 @@ public:
         bool operator==(const KeyDescription&) const = default;
     };
 
-    /// `thermalState` defaults to this machine's (the Linux stand-in at "/").
     ThermalFanPowerReader(std::shared_ptr<SMCClient> smc, std::shared_ptr<HIDThermalReader> hid,
-                          std::shared_ptr<platform::ThermalStateSource> thermalState = nullptr);
+                          std::shared_ptr<platform::ThermalStateSource> thermalState);
 
     /// One reading: a full sweep reads every discovered temperature key and the HID sensors; a
     /// quick sweep the first four CPU and two GPU keys plus the pinned sensors ("smc:KEY"/"hid:…").

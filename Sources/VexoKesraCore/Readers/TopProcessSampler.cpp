@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
-#include "Platform/LinuxProcessTable.hpp"
-#include "Platform/UTF8Decoder.hpp"
 #include "VexoKesraCore/Readers/StableMergeSort.hpp"
+#include "VexoKit/Text/UTF8Decoder.hpp"
 
 namespace vexo {
 
@@ -73,8 +73,6 @@ bool energyBefore(const TopProcessEntry& a, const TopProcessEntry& b) {
 
 }  // namespace
 
-TopProcessSampler::TopProcessSampler() : TopProcessSampler(std::make_shared<platform::LinuxProcessTable>()) {}
-
 TopProcessSampler::TopProcessSampler(std::shared_ptr<platform::ProcessTable> table)
     : table_(std::move(table)), prevSamples_(std::make_shared<const SampleMap>()) {
     const auto timebase = table_->timebase();
@@ -84,13 +82,13 @@ TopProcessSampler::TopProcessSampler(std::shared_ptr<platform::ProcessTable> tab
 
 std::pair<std::string, std::string> TopProcessSampler::resolveNameAndPath(std::int32_t pid) {
     const std::string rawPath = table_->executablePath(pid);
-    std::string path = rawPath.empty() ? std::string() : platform::UTF8Decoder::decodeReplacing(rawPath);
+    std::string path = rawPath.empty() ? std::string() : UTF8Decoder::decodeReplacing(rawPath);
     if (!path.empty()) {
         std::string name = lastPathComponent(path);
         if (!name.empty()) return {std::move(name), std::move(path)};
     }
     const std::string rawName = table_->shortName(pid);
-    std::string name = rawName.empty() ? std::string() : platform::UTF8Decoder::decodeReplacing(rawName);
+    std::string name = rawName.empty() ? std::string() : UTF8Decoder::decodeReplacing(rawName);
     return {std::move(name), std::move(path)};
 }
 
@@ -108,9 +106,17 @@ TopProcessSampler::SampleResult TopProcessSampler::sample(std::int64_t limit, Da
     std::vector<TopProcessEntry> candidates;
     candidates.reserve(kCandidateReserve);
 
+    // Listings come in identifier order, like the previous samples, so a search goes on from
+    // the last match, where the next one usually is.
+    auto cursor = previous->begin();
     const auto findPrevious = [&](std::int32_t pid) -> const ProcResourceSample* {
-        const auto it = std::lower_bound(previous->begin(), previous->end(), pid,
-                                         [](const auto& item, std::int32_t value) { return item.first < value; });
+        const bool onward = cursor == previous->begin() || std::prev(cursor)->first < pid;
+        auto it = onward ? cursor : previous->begin();  // everything before `it` is below `pid`
+        if (it != previous->end() && it->first < pid && ++it != previous->end() && it->first < pid) {
+            it = std::lower_bound(it, previous->end(), pid,
+                                  [](const auto& item, std::int32_t value) { return item.first < value; });
+        }
+        cursor = it;
         return it != previous->end() && it->first == pid ? &it->second : nullptr;
     };
 

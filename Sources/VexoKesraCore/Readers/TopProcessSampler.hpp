@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/ProcessTable.hpp"
+#include "Platform/ProcessTable/ProcessTable.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
+#include "VexoKesraCore/Models/TopProcessLists.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
@@ -17,16 +18,9 @@ namespace vexo {
 /// Rates come from the difference to the counters each process had at the previous call.
 class TopProcessSampler {
 public:
-    struct SampleResult {
-        std::vector<TopProcessEntry> topCPU;
-        std::vector<TopProcessEntry> topMemory;
-        std::vector<TopProcessEntry> topDisk;
-        std::vector<TopProcessEntry> topEnergy;
-        bool operator==(const SampleResult&) const = default;
-    };
+    /// The lists of one scan.
+    using SampleResult = TopProcessLists;
 
-    /// Reads this machine's processes.
-    TopProcessSampler();
     explicit TopProcessSampler(std::shared_ptr<platform::ProcessTable> table);
 
     /// At most `limit` entries per list; `now` is the sample time rates are measured between.

@@ -6,7 +6,6 @@
 #include <set>
 #include <string_view>
 
-#include "Platform/SpawnDetachedProcessLauncher.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/Graphemes.hpp"
@@ -90,7 +89,7 @@ double secondsSince(Date earlier, Date later) {
 }  // namespace
 
 std::vector<AutomationExecutionEvent> AutomationRuleEngine::evaluate(const SystemKesraSnapshot& snapshot,
-                                                                    const AutomationSettings& settings) {
+                                                                     const AutomationSettings& settings) {
     std::lock_guard guard(lock_);
     if (!settings.isEnabled) {
         conditionStartedAt_.clear();
@@ -140,9 +139,8 @@ void AutomationRuleEngine::reset() {
     lastTriggeredAt_.clear();
 }
 
-bool AutomationRuleEngine::runAppleShortcut(const std::string& name) {
-    static platform::SpawnDetachedProcessLauncher launcher;
-    return runAppleShortcut(name, launcher);
+bool AutomationRuleEngine::runAppleShortcut(const std::string& name, const MachineFacilities& machine) {
+    return runAppleShortcut(name, *machine.detachedProcesses);
 }
 
 bool AutomationRuleEngine::runAppleShortcut(const std::string& name, platform::DetachedProcessLauncher& launcher) {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/DetachedProcessLauncher.hpp"
+#include "Platform/DetachedProcessLauncher/DetachedProcessLauncher.hpp"
+#include "VexoKesraCore/Machine/MachineFacilities.hpp"
 #include "VexoKesraCore/Models/AutomationExecutionEvent.hpp"
 #include "VexoKesraCore/Models/AutomationSettings.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
@@ -39,8 +40,8 @@ public:
     /// Starts the shortcut runner with "run" and the trimmed name as one argument, without
     /// waiting for it. False, and nothing started, for a blank name, one longer than 100
     /// characters or one holding a line feed or NUL; false too when the runner does not start.
-    /// The one-argument form uses this machine's launcher.
-    static bool runAppleShortcut(const std::string& name);
+    /// The first form starts it through the machine's launcher.
+    static bool runAppleShortcut(const std::string& name, const MachineFacilities& machine);
     static bool runAppleShortcut(const std::string& name, platform::DetachedProcessLauncher& launcher);
 
 private:

@@ -4,10 +4,9 @@
 #include <limits>
 #include <system_error>
 
-#include "Platform/PkexecElevationRunner.hpp"
-#include "Platform/UTF8.hpp"
-#include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
+#include "VexoKesraCore/Services/FanControlService.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
@@ -64,12 +63,6 @@ ChargeControlDecision BatteryChargeControlService::evaluateDecision(const Hardwa
 }
 
 ChargeControlCapability BatteryChargeControlService::applyDirect(ChargeControlAction action,
-                                                                 std::optional<std::int64_t> limitPercent) {
-    SMCClient smc;
-    return applyDirect(action, limitPercent, smc);
-}
-
-ChargeControlCapability BatteryChargeControlService::applyDirect(ChargeControlAction action,
                                                                  std::optional<std::int64_t> limitPercent,
                                                                  SMCClient& smc) {
     const auto result = smc.setHardwareCharging(action == ChargeControlAction::pause, narrowed(limitPercent));
@@ -94,10 +87,9 @@ std::vector<std::string> BatteryChargeControlService::elevatedArguments(ChargeCo
 
 BatteryChargeControlService::ElevationResult BatteryChargeControlService::applyWithElevation(
     ChargeControlAction action, std::optional<std::int64_t> limitPercent,
-    const std::optional<std::filesystem::path>& helperPath) {
-    platform::PkexecElevationRunner runner;
+    const std::optional<std::filesystem::path>& helperPath, const MachineFacilities& machine) {
     return applyWithElevation(
-        action, limitPercent, helperPath, [] { return std::make_unique<SMCClient>(); }, runner);
+        action, limitPercent, helperPath, [&machine] { return machine.smc; }, *machine.elevation);
 }
 
 BatteryChargeControlService::ElevationResult BatteryChargeControlService::applyWithElevation(
@@ -130,11 +122,13 @@ BatteryChargeControlService::ElevationResult BatteryChargeControlService::applyW
                                   std::system_category().message(outcome.startError));
     }
     if (outcome.exitStatus == 0) {
-        if (!platform::UTF8::isValid(outcome.standardOutput)) return std::string("OK");
+        if (!UTF8::isValid(outcome.standardOutput)) return std::string("OK");
         return std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardOutput));
     }
     // An unreadable or empty reason would leave the user with nothing to read.
-    std::string reason = platform::UTF8::isValid(outcome.standardError) ? std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardError)) : "";
+    std::string reason = UTF8::isValid(outcome.standardError)
+                             ? std::string(ReaderText::trimWhitespaceAndNewlines(outcome.standardError))
+                             : "";
     if (reason.empty()) reason = "Authorization canceled or SMC write failed.";
     return ChargeControlError::chargeControl(outcome.exitStatus, std::move(reason));
 }

@@ -9,7 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "Platform/ElevationRunner.hpp"
+#include "Platform/ElevationRunner/ElevationRunner.hpp"
+#include "VexoKesraCore/Machine/MachineFacilities.hpp"
 #include "VexoKesraCore/Models/BatterySnapshot.hpp"
 #include "VexoKesraCore/Models/ChargeControlCapability.hpp"
 #include "VexoKesraCore/Models/HardwareChargeLimitSettings.hpp"
@@ -27,8 +28,8 @@ class BatteryChargeControlService {
 public:
     BatteryChargeControlService() = delete;
 
-    /// Makes the SMC client of one write; the default opens this machine's SMC.
-    using SMCFactory = std::function<std::unique_ptr<SMCClient>()>;
+    /// Hands out the SMC client of one write (the machine's shared client, or a fake in tests).
+    using SMCFactory = std::function<std::shared_ptr<SMCClient>()>;
     /// A success text or the error, never both.
     using ElevationResult = std::variant<std::string, ChargeControlError>;
 
@@ -39,10 +40,9 @@ public:
                                                   const BatterySnapshot& battery,
                                                   std::optional<double> batteryTempCelsius, bool currentlyPaused);
 
-    /// Writes the action through the first charge register of a fresh SMC client; returns the
-    /// capability used. Throws code 1 when the Mac has no charge register and code 2 when the
-    /// write was refused (both in the "VexoKesra.ChargeControl" domain).
-    static ChargeControlCapability applyDirect(ChargeControlAction action, std::optional<std::int64_t> limitPercent);
+    /// Writes the action through the first charge register of `smc`; returns the capability
+    /// used. Throws code 1 when the Mac has no charge register and code 2 when the write was
+    /// refused (both in the "VexoKesra.ChargeControl" domain).
     static ChargeControlCapability applyDirect(ChargeControlAction action, std::optional<std::int64_t> limitPercent,
                                                SMCClient& smc);
 
@@ -53,9 +53,11 @@ public:
     /// after an elevated one, or the error: code 3 without an executable tool, the tool's exit
     /// status with its trimmed standard error otherwise (126: the user dismissed the dialog),
     /// or the "POSIX" start error. Blocks until the tool has ended; never call it on the main
-    /// thread. Never throws.
+    /// thread. Never throws. The first form writes through the machine's SMC client and elevates
+    /// with its elevation runner.
     static ElevationResult applyWithElevation(ChargeControlAction action, std::optional<std::int64_t> limitPercent,
-                                              const std::optional<std::filesystem::path>& helperPath);
+                                              const std::optional<std::filesystem::path>& helperPath,
+                                              const MachineFacilities& machine);
     static ElevationResult applyWithElevation(ChargeControlAction action, std::optional<std::int64_t> limitPercent,
                                               const std::optional<std::filesystem::path>& helperPath,
                                               const SMCFactory& makeSMC, platform::ElevationRunner& runner);

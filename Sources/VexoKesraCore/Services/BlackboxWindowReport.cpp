@@ -31,7 +31,8 @@ std::vector<BlackboxCulpritSummary> rankCulprits(const std::vector<BlackboxMinut
         summary.appearances += 1;
         const double cpu = record.topCulpritCPUPercent.value_or(0);
         if (cpu > summary.peakCPUPercent) summary.peakCPUPercent = cpu;
-        if (record.peakTempCelsius && (!summary.peakTempCelsius || *record.peakTempCelsius > *summary.peakTempCelsius)) {
+        if (record.peakTempCelsius &&
+            (!summary.peakTempCelsius || *record.peakTempCelsius > *summary.peakTempCelsius)) {
             summary.peakTempCelsius = record.peakTempCelsius;
         }
     }
@@ -51,8 +52,8 @@ BlackboxWindowReport BlackboxWindowReport::analyze(const std::vector<BlackboxMin
     report.recordCount = static_cast<std::int64_t>(window.size());
     report.hottestRecord = earliestHighest(window, [](const auto& r) { return r.peakTempCelsius.value_or(-1); });
     report.busiestRecord = earliestHighest(window, [](const auto& r) { return r.peakCPUPercent; });
-    report.throttledMinutes = std::ranges::count_if(
-        window, [](const auto& r) { return r.thermalState >= SystemThermalState::serious; });
+    report.throttledMinutes =
+        std::ranges::count_if(window, [](const auto& r) { return r.thermalState >= SystemThermalState::serious; });
 
     const BlackboxMinuteRecord* firstCharged = nullptr;
     const BlackboxMinuteRecord* lastCharged = nullptr;

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <system_error>
 
-#include "Platform/PkexecElevationRunner.hpp"
-#include "Platform/UTF8.hpp"
 #include "VexoKesraCore/Readers/ReaderText.hpp"
 #include "VexoKit/System/VexoBinaryLocator.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 
 namespace vexo {
 namespace {
@@ -71,9 +70,8 @@ std::vector<std::string> FanControlService::elevatedArguments(std::optional<doub
     return {"--set-fan", "percent", std::to_string(static_cast<int>(limited))};
 }
 
-void FanControlService::applyElevated(std::optional<double> percent) {
-    platform::PkexecElevationRunner runner;
-    applyElevated(percent, runner, locateCLIHelper());
+void FanControlService::applyElevated(std::optional<double> percent, const MachineFacilities& machine) {
+    applyElevated(percent, *machine.elevation, locateCLIHelper());
 }
 
 void FanControlService::applyElevated(std::optional<double> percent, platform::ElevationRunner& runner,
@@ -93,7 +91,7 @@ void FanControlService::applyElevated(std::optional<double> percent, platform::E
     if (outcome.exitStatus == platform::ElevationRunner::exitStatusCancelled) {
         throw FanControlError::authorizationCanceled();
     }
-    const std::string text = platform::UTF8::isValid(outcome.standardError) ? outcome.standardError : std::string();
+    const std::string text = UTF8::isValid(outcome.standardError) ? outcome.standardError : std::string();
     throw FanControlError::writeFailed(std::string(ReaderText::trimWhitespaceAndNewlines(text)));
 }
 

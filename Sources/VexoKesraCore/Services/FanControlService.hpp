@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ElevationRunner.hpp"
+#include "Platform/ElevationRunner/ElevationRunner.hpp"
+#include "VexoKesraCore/Machine/MachineFacilities.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
 #include "VexoKesraCore/Services/FanControlError.hpp"
 
@@ -41,8 +42,8 @@ public:
     /// Throws `cliHelperNotFound`, `authorizationCanceled` (the dialog was dismissed),
     /// `writeFailed` with the tool's trimmed standard error, or std::system_error when the child
     /// cannot be started. A percentage that is not a finite number is refused as `writeFailed`
-    /// before anything is started.
-    static void applyElevated(std::optional<double> percent);
+    /// before anything is started. The first form elevates with the machine's runner.
+    static void applyElevated(std::optional<double> percent, const MachineFacilities& machine);
     static void applyElevated(std::optional<double> percent, platform::ElevationRunner& runner,
                               const std::optional<std::filesystem::path>& helperPath);
 

@@ -28,8 +28,9 @@ public:
 
     /// Without a location the file is <Application Support>/VexoKesra/flight-recordings.json.
     /// `now` is the clock of `liveState()`. Loads the saved runs.
-    explicit FlightRecorderService(std::optional<std::filesystem::path> fileURL = std::nullopt,
-                                   std::function<Date()> now = [] { return std::chrono::system_clock::now(); });
+    explicit FlightRecorderService(
+        std::optional<std::filesystem::path> fileURL = std::nullopt,
+        std::function<Date()> now = [] { return std::chrono::system_clock::now(); });
 
     FlightRecorderService(const FlightRecorderService&) = delete;
     FlightRecorderService& operator=(const FlightRecorderService&) = delete;

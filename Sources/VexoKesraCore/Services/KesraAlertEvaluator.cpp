@@ -10,8 +10,8 @@
 namespace vexo {
 namespace {
 
-KesraAlertEvent makeEvent(const SystemKesraSnapshot& snapshot, KesraAlertKind kind, bool critical,
-                          double measured, double threshold, std::string messageEN, std::string messageTR) {
+KesraAlertEvent makeEvent(const SystemKesraSnapshot& snapshot, KesraAlertKind kind, bool critical, double measured,
+                          double threshold, std::string messageEN, std::string messageTR) {
     return KesraAlertEvent{
         .id = UUID::random(),
         .timestamp = snapshot.timestamp,
@@ -61,13 +61,12 @@ std::vector<KesraAlertEvent> KesraAlertEvaluator::evaluate(const SystemKesraSnap
                 if (raise) {
                     const std::string charge = std::to_string(battery.chargePercent);
                     const std::string goal = std::to_string(target);
-                    events.push_back(makeEvent(
-                        snapshot, KesraAlertKind::chargeTargetReached, false,
-                        static_cast<double>(battery.chargePercent), static_cast<double>(target),
-                        "Battery reached " + charge + "% (Charge Coach target " + goal +
-                            "%) — unplug to preserve battery lifespan.",
-                        "Pil %" + charge + " seviyesine ulaştı (Şarj Koçu hedefi %" + goal +
-                            ") — pil ömrünü korumak için şarjı çıkarabilirsiniz."));
+                    events.push_back(makeEvent(snapshot, KesraAlertKind::chargeTargetReached, false,
+                                               static_cast<double>(battery.chargePercent), static_cast<double>(target),
+                                               "Battery reached " + charge + "% (Charge Coach target " + goal +
+                                                   "%) — unplug to preserve battery lifespan.",
+                                               "Pil %" + charge + " seviyesine ulaştı (Şarj Koçu hedefi %" + goal +
+                                                   ") — pil ömrünü korumak için şarjı çıkarabilirsiniz."));
                 }
             }
         } else {
@@ -80,13 +79,13 @@ std::vector<KesraAlertEvent> KesraAlertEvaluator::evaluate(const SystemKesraSnap
 
     if (const auto headline = snapshot.thermal.headlineCelsius()) {
         const double threshold = settings.highCPUTempCelsius;
-        if (*headline >= threshold && canFire(KesraAlertKind::highCPUTemperature, snapshot.timestamp,
-                                              settings.cooldownSeconds)) {
+        if (*headline >= threshold &&
+            canFire(KesraAlertKind::highCPUTemperature, snapshot.timestamp, settings.cooldownSeconds)) {
             const std::string measured = format(unit, *headline, 1);
             const std::string limit = format(unit, threshold, 0);
             events.push_back(makeEvent(snapshot, KesraAlertKind::highCPUTemperature,
-                                       *headline >= threshold + criticalTemperatureMarginCelsius, *headline,
-                                       threshold, "CPU temperature reached " + measured + " (threshold " + limit + ")",
+                                       *headline >= threshold + criticalTemperatureMarginCelsius, *headline, threshold,
+                                       "CPU temperature reached " + measured + " (threshold " + limit + ")",
                                        "CPU sıcaklığı " + measured + " seviyesine ulaştı (eşik " + limit + ")"));
         }
     }
@@ -95,10 +94,10 @@ std::vector<KesraAlertEvent> KesraAlertEvaluator::evaluate(const SystemKesraSnap
     if (cpu >= settings.highCPUUsagePercent &&
         canFire(KesraAlertKind::highCPUUsage, snapshot.timestamp, settings.cooldownSeconds)) {
         const double threshold = settings.highCPUUsagePercent;
-        events.push_back(makeEvent(
-            snapshot, KesraAlertKind::highCPUUsage, cpu >= criticalCPUUsagePercent, cpu, threshold,
-            CLocaleFormat::printf("CPU load sustained at %.0f%% (threshold %.0f%%)", cpu, threshold),
-            CLocaleFormat::printf("CPU yükü %%%.0f seviyesinde (eşik %%%.0f)", cpu, threshold)));
+        events.push_back(
+            makeEvent(snapshot, KesraAlertKind::highCPUUsage, cpu >= criticalCPUUsagePercent, cpu, threshold,
+                      CLocaleFormat::printf("CPU load sustained at %.0f%% (threshold %.0f%%)", cpu, threshold),
+                      CLocaleFormat::printf("CPU yükü %%%.0f seviyesinde (eşik %%%.0f)", cpu, threshold)));
     }
 
     const double memory = snapshot.memory.usedPercent();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/ProcessTable/ProcessTable.hpp"
 #include "VexoKesraCore/Services/ProcessControlAction.hpp"
 #include "VexoKesraCore/Services/ProcessControlError.hpp"
 
@@ -17,13 +18,16 @@ public:
     ProcessControlService() = delete;
 
     /// True for identifiers below 2 (so no signal reaches a process group or every process), for
-    /// this program's own identifier, and for the protected names (exact, case-sensitive).
-    static bool isProtected(std::int32_t pid, std::string_view name);
+    /// this program's own identifier, for the protected names (exact, case-sensitive), and for
+    /// kernel threads as `processes` reports them: a signal sent to one is accepted and does
+    /// nothing, as with the kernel task of other systems.
+    static bool isProtected(std::int32_t pid, std::string_view name, platform::ProcessTable& processes);
 
     /// Sends the action's signal to `pid`. Throws `ProcessControlError::protectedSystemProcess`
-    /// (nothing sent) when `isProtected(pid, processName)`, and `signalFailed` with the system
-    /// error number when the system refuses. The name serves only the protection test.
-    static void perform(ProcessControlAction action, std::int32_t pid, const std::string& processName);
+    /// (nothing sent) when `isProtected(pid, processName, processes)`, and `signalFailed` with the
+    /// system error number when the system refuses. The name serves only the protection test.
+    static void perform(ProcessControlAction action, std::int32_t pid, const std::string& processName,
+                        platform::ProcessTable& processes);
 };
 
 }  // namespace vexo

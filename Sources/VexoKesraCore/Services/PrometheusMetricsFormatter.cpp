@@ -71,12 +71,13 @@ private:
     std::vector<std::string> lines_;
 };
 
-double number(std::int64_t value) { return static_cast<double>(value); }
+double number(std::int64_t value) {
+    return static_cast<double>(value);
+}
 
 }  // namespace
 
-std::string LANTelemetryServer::buildPrometheusMetrics(const HardwareProfile& profile,
-                                                       const SystemKesraSnapshot& s) {
+std::string LANTelemetryServer::buildPrometheusMetrics(const HardwareProfile& profile, const SystemKesraSnapshot& s) {
     MetricLines m;
     m.add("# VexoKesra OpenMetrics / Prometheus Exporter");
     const std::string host = label("chip", profile.chipName) + "," + label("model", profile.modelName);
@@ -84,8 +85,7 @@ std::string LANTelemetryServer::buildPrometheusMetrics(const HardwareProfile& pr
     m.gauge("vexokesra_info", "Hardware host info", 1.0, host);
     m.gauge("vexokesra_health_score", "Overall system health score (0-100)", number(s.healthReport.score));
     m.gauge("vexokesra_cpu_utilization_percent", "Total CPU utilization percentage", s.cpu.totalPercent());
-    m.gauge("vexokesra_cpu_pcore_percent", "Performance cores utilization percentage",
-            s.cpu.performanceAveragePercent);
+    m.gauge("vexokesra_cpu_pcore_percent", "Performance cores utilization percentage", s.cpu.performanceAveragePercent);
     m.gauge("vexokesra_cpu_ecore_percent", "Efficiency cores utilization percentage", s.cpu.efficiencyAveragePercent);
     m.gauge("vexokesra_silicon_pcore_mhz", "Live P-Core clock frequency in MHz", s.silicon.pCoreMHz);
     m.gauge("vexokesra_silicon_ecore_mhz", "Live E-Core clock frequency in MHz", s.silicon.eCoreMHz);

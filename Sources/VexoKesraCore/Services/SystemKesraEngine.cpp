@@ -5,22 +5,6 @@
 #include <utility>
 
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
-#include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
-#include "VexoKesraCore/Readers/BatteryTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/ConnectivityAndPeripheralsReader.hpp"
-#include "VexoKesraCore/Readers/DiskTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/DisplayTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/GPUTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/HIDThermalReader.hpp"
-#include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/MetalMemoryReader.hpp"
-#include "VexoKesraCore/Readers/NetworkLatencyAndVPNReader.hpp"
-#include "VexoKesraCore/Readers/NetworkTelemetryReader.hpp"
-#include "VexoKesraCore/Readers/PowerAssertionsReader.hpp"
-#include "VexoKesraCore/Readers/ProcessNetworkReader.hpp"
-#include "VexoKesraCore/Readers/SMCClient.hpp"
-#include "VexoKesraCore/Readers/TopProcessSampler.hpp"
 #include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
 
 namespace vexo {
@@ -32,27 +16,6 @@ constexpr double batteryCellsRefreshSeconds = 5.0;
 constexpr double latencyRefreshSeconds = 5.0;
 constexpr std::int64_t processNetworkMinLimit = 6;
 constexpr double processNetworkMinRefreshSeconds = 2.5;
-
-/// Reads `reader` when the source is enabled and has a reader, and stores the value as the
-/// cache; otherwise hands back a copy of the cache. The lock is never held while reading.
-template <class T, class Reader, class... Args>
-T readOrUseCache(std::mutex& lock, bool enabled, const Reader& reader, T& cache, Args&&... args) {
-    if (enabled && reader) {
-        T value = reader(std::forward<Args>(args)...);
-        std::lock_guard guard(lock);
-        cache = value;
-        return value;
-    }
-    std::lock_guard guard(lock);
-    return cache;
-}
-
-/// Whether a throttled source is due: never read yet, or read at least `minSeconds` ago.
-bool isDue(const std::optional<SystemKesraEngine::MonotonicTime>& last, SystemKesraEngine::MonotonicTime now,
-           double minSeconds) {
-    if (!last) return true;
-    return std::chrono::duration<double>(now - *last).count() >= minSeconds;
-}
 
 /// Fills the CPU and GPU power from the energy counters where they have them, the battery
 /// power and temperature from the battery reader where the SMC has none.
@@ -104,92 +67,23 @@ SystemKesraEngine::Clock SystemKesraEngine::Clock::system() {
     };
 }
 
-SystemKesraEngine::Readers SystemKesraEngine::makeSystemReaders(const HardwareProfile& profile) {
-    Readers readers;
-
-    auto cpuReader = std::make_shared<CPUTelemetryReader>(std::max<std::int64_t>(profile.performanceCores, 0),
-                                                          std::max<std::int64_t>(profile.efficiencyCores, 0));
-    readers.cpu = [cpuReader] { return cpuReader->sample(); };
-
-    auto memoryReader = std::make_shared<MemoryTelemetryReader>();
-    readers.memory = [memoryReader](const SampleTime& now) { return memoryReader->sample(now.wall); };
-
-    auto gpuReader = std::make_shared<GPUTelemetryReader>();
-    readers.gpu = [gpuReader] { return gpuReader->sample(); };
-
-    auto metalMemoryReader = std::make_shared<MetalMemoryReader>();
-    readers.metalMemory = [metalMemoryReader](const GPUSnapshot& gpu, const MemorySnapshot& memory) {
-        return metalMemoryReader->sample(gpu, memory);
-    };
-
-    auto thermalPowerReader =
-        std::make_shared<ThermalFanPowerReader>(std::make_shared<SMCClient>(), std::make_shared<HIDThermalReader>());
-    readers.thermalPower = [thermalPowerReader](bool fullSensorSweep, bool includeFans, bool includePower,
-                                                const std::vector<std::string>& pinnedSensorIDs) {
-        return thermalPowerReader->sample(fullSensorSweep, includeFans, includePower, pinnedSensorIDs);
-    };
-
-    // A second SMC connection of the engine's own, for the battery cells only.
-    auto smcClient = std::make_shared<SMCClient>();
-    readers.batteryCells = [smcClient] { return smcClient->readBatteryCellsAndChargeState(); };
-
-    auto siliconReader = std::make_shared<AppleSiliconIOReportReader>();
-    readers.silicon = [siliconReader](const SampleTime& now) { return siliconReader->sample(now.wall); };
-
-    auto batteryReader = std::make_shared<BatteryTelemetryReader>();
-    readers.battery = [batteryReader] { return batteryReader->sample(); };
-
-    auto diskReader = std::make_shared<DiskTelemetryReader>();
-    readers.disk = [diskReader](const SampleTime& now) { return diskReader->sample(now.wall); };
-
-    auto networkReader = std::make_shared<NetworkTelemetryReader>();
-    readers.network = [networkReader](const SampleTime& now) { return networkReader->sample(now.wall); };
-
-    auto processNetworkReader = std::make_shared<ProcessNetworkReader>();
-    readers.processNetwork = [processNetworkReader](std::int64_t limit, double minRefreshSeconds) {
-        return processNetworkReader->sample(limit, minRefreshSeconds);
-    };
-
-    auto latencyReader = std::make_shared<NetworkLatencyAndVPNReader>();
-    readers.latency = [latencyReader](const std::string& targetHost, bool pingEnabled, double minRefreshSeconds) {
-        return latencyReader->sample(targetHost, pingEnabled, minRefreshSeconds);
-    };
-
-    auto connectivityReader = std::make_shared<ConnectivityAndPeripheralsReader>();
-    readers.wifi = [connectivityReader](const SampleTime& now) { return connectivityReader->sampleWiFi(now.wall); };
-    readers.peripherals = [connectivityReader](const SampleTime& now) {
-        return connectivityReader->samplePeripherals(now.wall);
-    };
-
-    auto powerAssertionsReader = std::make_shared<PowerAssertionsReader>();
-    readers.powerAssertions = [powerAssertionsReader] { return powerAssertionsReader->sample(); };
-
-    auto processSampler = std::make_shared<TopProcessSampler>();
-    readers.topProcesses = [processSampler](std::int64_t limit, const SampleTime& now) {
-        return processSampler->sample(limit, now.wall);
-    };
-
-    readers.displays = [] { return DisplayTelemetryReader::sampleCoreGraphics(); };
-
-    return readers;
-}
-
-SystemKesraEngine::SystemKesraEngine(HardwareProfile hardwareProfile)
-    : SystemKesraEngine(hardwareProfile, makeSystemReaders(hardwareProfile), Clock::system()) {}
-
 SystemKesraEngine::SystemKesraEngine(HardwareProfile hardwareProfile, Readers readers, Clock clock)
     : hardwareProfile_(std::move(hardwareProfile)),
       readers_(std::move(readers)),
       clock_(clock.wall && clock.monotonic ? std::move(clock) : Clock::system()),
-      cachedProcesses_(),
-      cachedLatency_(NetworkLatencySnapshot::placeholder()),
-      cachedBatteryCells_(BatteryCellBalanceSnapshot::placeholder()),
-      cachedGPU_(GPUSnapshot::placeholder()),
-      cachedSilicon_(SiliconClockPowerSnapshot::placeholder()),
-      cachedBattery_(BatterySnapshot::placeholder()),
-      cachedDisk_(DiskSnapshot::placeholder()),
-      cachedNetwork_(NetworkSnapshot::placeholder()),
-      cachedWiFi_(WiFiSignalSnapshot::placeholder()) {}
+      gpu_(readers_.gpu, GPUSnapshot::placeholder()),
+      silicon_(readers_.silicon, SiliconClockPowerSnapshot::placeholder()),
+      battery_(readers_.battery, BatterySnapshot::placeholder()),
+      disk_(readers_.disk, DiskSnapshot::placeholder()),
+      network_(readers_.network, NetworkSnapshot::placeholder()),
+      wifi_(readers_.wifi, WiFiSignalSnapshot::placeholder()),
+      peripherals_(readers_.peripherals),
+      topProcesses_(readers_.topProcesses),
+      processNetwork_(readers_.processNetwork),
+      latency_(readers_.latency, NetworkLatencySnapshot::placeholder()),
+      powerAssertions_(readers_.powerAssertions),
+      batteryCells_(readers_.batteryCells, BatteryCellBalanceSnapshot::placeholder()),
+      displays_(readers_.displays) {}
 
 SystemKesraSnapshot SystemKesraEngine::sample(bool includeTopProcesses, std::int64_t processLimit,
                                               TemperatureUnit temperatureUnit, double minProcessRefreshSeconds) {
@@ -206,121 +100,41 @@ SystemKesraSnapshot SystemKesraEngine::sample(const SampleOptions& options, Temp
 
     CPUSnapshot cpu = r.cpu ? r.cpu() : CPUSnapshot::placeholder();
     MemorySnapshot memory = r.memory ? r.memory(now) : MemorySnapshot::placeholder();
-    GPUSnapshot gpu = readOrUseCache(cacheLock_, options.includeGPU, r.gpu, cachedGPU_);
+    GPUSnapshot gpu = gpu_.sample(options.includeGPU);
     MetalMemorySnapshot metalMemory = r.metalMemory ? r.metalMemory(gpu, memory) : MetalMemorySnapshot::placeholder();
 
-    ThermalFanPowerReader::Sample thermalPower =
+    ThermalPowerSample thermalPower =
         r.thermalPower ? r.thermalPower(options.fullThermalSweep, options.includeFans, options.includePower,
                                         options.pinnedSensorIDs)
-                       : ThermalFanPowerReader::Sample{ThermalSnapshot::placeholder(), PowerSnapshot::placeholder()};
+                       : ThermalPowerSample{ThermalSnapshot::placeholder(), PowerSnapshot::placeholder()};
 
-    SiliconClockPowerSnapshot silicon = readOrUseCache(
-        cacheLock_, options.includeSiliconClocks && hardwareProfile_.isAppleSilicon, r.silicon, cachedSilicon_, now);
-    BatterySnapshot battery = readOrUseCache(cacheLock_, options.includeBattery, r.battery, cachedBattery_);
-    DiskSnapshot disk = readOrUseCache(cacheLock_, options.includeDisk, r.disk, cachedDisk_, now);
-    NetworkSnapshot network = readOrUseCache(cacheLock_, options.includeNetwork, r.network, cachedNetwork_, now);
-
-    // Wi-Fi, then peripherals; both are stored together.
-    WiFiSignalSnapshot wifi;
-    std::vector<PeripheralBatteryEntry> peripherals;
-    {
-        std::optional<WiFiSignalSnapshot> freshWiFi;
-        std::optional<std::vector<PeripheralBatteryEntry>> freshPeripherals;
-        if (options.includeWiFiAndPeripherals) {
-            if (r.wifi) freshWiFi = r.wifi(now);
-            if (r.peripherals) freshPeripherals = r.peripherals(now);
-        }
-        std::lock_guard guard(cacheLock_);
-        if (freshWiFi) cachedWiFi_ = *freshWiFi;
-        if (freshPeripherals) cachedPeripherals_ = *freshPeripherals;
-        wifi = cachedWiFi_;
-        peripherals = cachedPeripherals_;
-    }
-
-    // Top processes, at most every `minProcessRefreshSeconds`.
-    TopProcessSampler::SampleResult processes;
-    {
-        bool due = false;
-        if (options.includeTopProcesses && r.topProcesses) {
-            std::lock_guard guard(cacheLock_);
-            due = isDue(lastProcessScan_, now.monotonic, options.minProcessRefreshSeconds);
-        }
-        if (due) {
-            processes = r.topProcesses(std::max<std::int64_t>(options.processLimit, 0), now);
-            std::lock_guard guard(cacheLock_);
-            cachedProcesses_ = processes;
-            lastProcessScan_ = now.monotonic;
-        } else {
-            std::lock_guard guard(cacheLock_);
-            processes = cachedProcesses_;
-        }
-    }
-
+    SiliconClockPowerSnapshot silicon =
+        silicon_.sample(options.includeSiliconClocks && hardwareProfile_.isAppleSilicon, now);
+    BatterySnapshot battery = battery_.sample(options.includeBattery);
+    DiskSnapshot disk = disk_.sample(options.includeDisk, now);
+    NetworkSnapshot network = network_.sample(options.includeNetwork, now);
+    WiFiSignalSnapshot wifi = wifi_.sample(options.includeWiFiAndPeripherals, now);
+    std::vector<PeripheralBatteryEntry> peripherals = peripherals_.sample(options.includeWiFiAndPeripherals, now);
+    TopProcessLists processes =
+        topProcesses_.sampleThrottled(options.includeTopProcesses, now.monotonic, options.minProcessRefreshSeconds,
+                                      std::max<std::int64_t>(options.processLimit, 0), now);
     // The per-process network reader throttles itself.
     std::vector<ProcessNetworkEntry> processNetwork =
-        readOrUseCache(cacheLock_, options.includeProcessNetwork, r.processNetwork, cachedProcessNetwork_,
-                       std::max(options.processLimit, processNetworkMinLimit),
-                       std::max(options.minProcessRefreshSeconds, processNetworkMinRefreshSeconds));
-
-    NetworkLatencySnapshot latency = readOrUseCache(cacheLock_, options.includeLatencyAndVPN, r.latency, cachedLatency_,
-                                                    options.pingTargetHost, options.pingEnabled, latencyRefreshSeconds);
-
-    // Power assertions, at most every 4 s.
-    std::vector<PowerAssertionEntry> powerAssertions;
-    {
-        bool due = false;
-        if (options.includePowerAssertions && r.powerAssertions) {
-            std::lock_guard guard(cacheLock_);
-            due = isDue(lastPowerAssertionsScan_, now.monotonic, powerAssertionsRefreshSeconds);
-        }
-        if (due) {
-            powerAssertions = r.powerAssertions();
-            std::lock_guard guard(cacheLock_);
-            cachedPowerAssertions_ = powerAssertions;
-            lastPowerAssertionsScan_ = now.monotonic;
-        } else {
-            std::lock_guard guard(cacheLock_);
-            powerAssertions = cachedPowerAssertions_;
-        }
-    }
-
-    // Battery cells through the SMC, at most every 5 s and only with a battery present.
-    BatteryCellBalanceSnapshot batteryCells;
-    {
-        bool due = false;
-        if (options.includeBatteryCells && battery.hasBattery && r.batteryCells) {
-            std::lock_guard guard(cacheLock_);
-            due = isDue(lastBatteryCellScan_, now.monotonic, batteryCellsRefreshSeconds);
-        }
-        if (due) {
-            batteryCells = r.batteryCells();
-            std::lock_guard guard(cacheLock_);
-            cachedBatteryCells_ = batteryCells;
-            lastBatteryCellScan_ = now.monotonic;
-        } else {
-            std::lock_guard guard(cacheLock_);
-            batteryCells = cachedBatteryCells_;
-        }
-    }
-
+        processNetwork_.sample(options.includeProcessNetwork, std::max(options.processLimit, processNetworkMinLimit),
+                               std::max(options.minProcessRefreshSeconds, processNetworkMinRefreshSeconds));
+    NetworkLatencySnapshot latency = latency_.sample(options.includeLatencyAndVPN, options.pingTargetHost,
+                                                     options.pingEnabled, latencyRefreshSeconds);
+    std::vector<PowerAssertionEntry> powerAssertions =
+        powerAssertions_.sampleThrottled(options.includePowerAssertions, now.monotonic, powerAssertionsRefreshSeconds);
+    // Battery cells through the SMC, only with a battery present.
+    BatteryCellBalanceSnapshot batteryCells = batteryCells_.sampleThrottled(
+        options.includeBatteryCells && battery.hasBattery, now.monotonic, batteryCellsRefreshSeconds);
     // Displays: an override wins and is kept; otherwise the reader is asked only while the
     // cached list is empty.
-    std::vector<DisplayRefreshSnapshot> displays;
-    if (options.displaysOverride) {
-        displays = *options.displaysOverride;
-        std::lock_guard guard(cacheLock_);
-        cachedDisplays_ = displays;
-    } else {
-        {
-            std::lock_guard guard(cacheLock_);
-            displays = cachedDisplays_;
-        }
-        if (displays.empty() && r.displays) {
-            displays = r.displays();
-            std::lock_guard guard(cacheLock_);
-            cachedDisplays_ = displays;
-        }
-    }
+    std::vector<DisplayRefreshSnapshot> displays =
+        options.displaysOverride
+            ? displays_.replace(*options.displaysOverride)
+            : displays_.sampleUnless([](const std::vector<DisplayRefreshSnapshot>& cached) { return !cached.empty(); });
 
     mergePower(thermalPower.power, thermalPower.thermal, silicon, battery);
 

@@ -11,8 +11,9 @@
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Models/TemperatureUnit.hpp"
-#include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
-#include "VexoKesraCore/Readers/TopProcessSampler.hpp"
+#include "VexoKesraCore/Models/ThermalPowerSample.hpp"
+#include "VexoKesraCore/Models/TopProcessLists.hpp"
+#include "VexoKesraCore/Services/CachedSource.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
@@ -23,8 +24,8 @@ namespace vexo {
 ///
 /// Every reader is reached through `Readers`, one callable per source. A source whose callable
 /// is empty has no reader on this machine (or none wired yet) and keeps its placeholder, exactly
-/// like a source that is switched off. `sample` may run on several threads at once; the cache
-/// lock is never held while a reader runs.
+/// like a source that is switched off. `sample` may run on several threads at once; no cache
+/// lock is ever held while a reader runs.
 class SystemKesraEngine {
 public:
     /// Which sources one sample reads, and with which limits.
@@ -81,8 +82,8 @@ public:
         std::function<MemorySnapshot(const SampleTime& now)> memory;
         std::function<GPUSnapshot()> gpu;
         std::function<MetalMemorySnapshot(const GPUSnapshot& gpu, const MemorySnapshot& memory)> metalMemory;
-        std::function<ThermalFanPowerReader::Sample(bool fullSensorSweep, bool includeFans, bool includePower,
-                                                    const std::vector<std::string>& pinnedSensorIDs)>
+        std::function<ThermalPowerSample(bool fullSensorSweep, bool includeFans, bool includePower,
+                                         const std::vector<std::string>& pinnedSensorIDs)>
             thermalPower;
         std::function<SiliconClockPowerSnapshot(const SampleTime& now)> silicon;
         std::function<BatterySnapshot()> battery;
@@ -90,7 +91,7 @@ public:
         std::function<NetworkSnapshot(const SampleTime& now)> network;
         std::function<WiFiSignalSnapshot(const SampleTime& now)> wifi;
         std::function<std::vector<PeripheralBatteryEntry>(const SampleTime& now)> peripherals;
-        std::function<TopProcessSampler::SampleResult(std::int64_t limit, const SampleTime& now)> topProcesses;
+        std::function<TopProcessLists(std::int64_t limit, const SampleTime& now)> topProcesses;
         std::function<std::vector<ProcessNetworkEntry>(std::int64_t limit, double minRefreshSeconds)> processNetwork;
         std::function<NetworkLatencySnapshot(const std::string& targetHost, bool pingEnabled, double minRefreshSeconds)>
             latency;
@@ -99,13 +100,7 @@ public:
         std::function<std::vector<DisplayRefreshSnapshot>()> displays;
     };
 
-    /// The readers of this machine, created in the engine's fixed order; each callable owns
-    /// its reader.
-    static Readers makeSystemReaders(const HardwareProfile& profile);
-
-    /// An engine over this machine's readers and the system clocks.
-    explicit SystemKesraEngine(HardwareProfile hardwareProfile);
-    /// An engine over the given readers and clock.
+    /// An engine over the given readers (`SystemReaders::make` wires a machine's) and clock.
     SystemKesraEngine(HardwareProfile hardwareProfile, Readers readers, Clock clock);
 
     SystemKesraEngine(const SystemKesraEngine&) = delete;
@@ -125,24 +120,20 @@ private:
     const Readers readers_;
     const Clock clock_;
 
-    std::mutex cacheLock_;
-    // Scan times of the throttled sources; empty until the source is first read.
-    std::optional<MonotonicTime> lastProcessScan_;
-    std::optional<MonotonicTime> lastBatteryCellScan_;
-    std::optional<MonotonicTime> lastPowerAssertionsScan_;
-    TopProcessSampler::SampleResult cachedProcesses_;
-    std::vector<ProcessNetworkEntry> cachedProcessNetwork_;
-    NetworkLatencySnapshot cachedLatency_;
-    std::vector<PowerAssertionEntry> cachedPowerAssertions_;
-    BatteryCellBalanceSnapshot cachedBatteryCells_;
-    std::vector<DisplayRefreshSnapshot> cachedDisplays_;
-    GPUSnapshot cachedGPU_;
-    SiliconClockPowerSnapshot cachedSilicon_;
-    BatterySnapshot cachedBattery_;
-    DiskSnapshot cachedDisk_;
-    NetworkSnapshot cachedNetwork_;
-    WiFiSignalSnapshot cachedWiFi_;
-    std::vector<PeripheralBatteryEntry> cachedPeripherals_;
+    // The sources whose last value is kept (switched off, throttled or read once).
+    CachedSource<GPUSnapshot> gpu_;
+    CachedSource<SiliconClockPowerSnapshot, const SampleTime&> silicon_;
+    CachedSource<BatterySnapshot> battery_;
+    CachedSource<DiskSnapshot, const SampleTime&> disk_;
+    CachedSource<NetworkSnapshot, const SampleTime&> network_;
+    CachedSource<WiFiSignalSnapshot, const SampleTime&> wifi_;
+    CachedSource<std::vector<PeripheralBatteryEntry>, const SampleTime&> peripherals_;
+    CachedSource<TopProcessLists, std::int64_t, const SampleTime&> topProcesses_;
+    CachedSource<std::vector<ProcessNetworkEntry>, std::int64_t, double> processNetwork_;
+    CachedSource<NetworkLatencySnapshot, const std::string&, bool, double> latency_;
+    CachedSource<std::vector<PowerAssertionEntry>> powerAssertions_;
+    CachedSource<BatteryCellBalanceSnapshot> batteryCells_;
+    CachedSource<std::vector<DisplayRefreshSnapshot>> displays_;
 };
 
 }  // namespace vexo

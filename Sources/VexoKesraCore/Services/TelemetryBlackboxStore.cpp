@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "Platform/UTF8.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
@@ -94,7 +94,7 @@ TelemetryBlackboxStore::TelemetryBlackboxStore(std::optional<std::filesystem::pa
 
 void TelemetryBlackboxStore::loadFromDisk() {
     std::string text;
-    if (FileContents::read(fileURL_, text) || !platform::UTF8::isValid(text)) return;
+    if (FileContents::read(fileURL_, text) || !UTF8::isValid(text)) return;
     std::vector<StoredRecord> loaded;
     std::string_view rest = text;
     while (!rest.empty()) {

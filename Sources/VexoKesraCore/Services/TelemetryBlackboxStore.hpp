@@ -32,9 +32,9 @@ public:
     /// Without a location the file is <Application Support>/VexoKesra/blackbox-24h.jsonl. The
     /// bucket is at least 5 s (5 s when not a number). `now` stamps flushes and prunes at load.
     /// Reads the file before returning.
-    explicit TelemetryBlackboxStore(std::optional<std::filesystem::path> fileURL = std::nullopt,
-                                    double bucketDurationSeconds = 60,
-                                    std::function<Date()> now = [] { return std::chrono::system_clock::now(); });
+    explicit TelemetryBlackboxStore(
+        std::optional<std::filesystem::path> fileURL = std::nullopt, double bucketDurationSeconds = 60,
+        std::function<Date()> now = [] { return std::chrono::system_clock::now(); });
 
     TelemetryBlackboxStore(const TelemetryBlackboxStore&) = delete;
     TelemetryBlackboxStore& operator=(const TelemetryBlackboxStore&) = delete;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -42,12 +43,12 @@ std::string TelemetryExporter::makeCSV(const std::vector<TelemetryHistoryPoint>&
                     "PCore_MHz", "GPU_MHz", "CPU_Temp_" + unitSymbol, "GPU_Temp_" + unitSymbol, "Max_Fan_RPM",
                     "System_Watts", "GPU_Watts", "Net_Down_Bps", "Net_Up_Bps", "Disk_Read_Bps", "Disk_Write_Bps"});
     for (const auto& p : points) {
-        appendRow(out, {formatISO8601WithMilliseconds(p.timestamp), fixed(p.cpuPercent, 2), fixed(p.pCorePercent, 2),
-                        fixed(p.eCorePercent, 2), fixed(p.memoryPercent, 2), fixed(p.gpuPercent, 2),
-                        fixed(p.pCoreMHz, 0), fixed(p.gpuMHz, 0), temperature(p.cpuTempCelsius, unit),
-                        temperature(p.gpuTempCelsius, unit), fixed(p.maxFanRPM, 0), fixed(p.systemWatts, 2),
-                        fixed(p.gpuWatts, 2), fixed(p.netDownBytesPerSec, 0), fixed(p.netUpBytesPerSec, 0),
-                        fixed(p.diskReadBytesPerSec, 0), fixed(p.diskWriteBytesPerSec, 0)});
+        appendRow(out,
+                  {formatISO8601WithMilliseconds(p.timestamp), fixed(p.cpuPercent, 2), fixed(p.pCorePercent, 2),
+                   fixed(p.eCorePercent, 2), fixed(p.memoryPercent, 2), fixed(p.gpuPercent, 2), fixed(p.pCoreMHz, 0),
+                   fixed(p.gpuMHz, 0), temperature(p.cpuTempCelsius, unit), temperature(p.gpuTempCelsius, unit),
+                   fixed(p.maxFanRPM, 0), fixed(p.systemWatts, 2), fixed(p.gpuWatts, 2), fixed(p.netDownBytesPerSec, 0),
+                   fixed(p.netUpBytesPerSec, 0), fixed(p.diskReadBytesPerSec, 0), fixed(p.diskWriteBytesPerSec, 0)});
     }
     return out;
 }

@@ -34,9 +34,12 @@ VexoFaderAudioAppItem JSONCoder<VexoFaderAudioAppItem>::decode(const Json& json)
     const JSONObjectReader r(json);
     const double rms = r.required<double>("rmsLevel");
     if (!(std::fabs(rms) <= std::numeric_limits<float>::max())) throw JSONDecodingError("rmsLevel: out of range");
-    return {r.required<std::string>("id"),          r.required<std::string>("bundleID"),
-            r.required<std::string>("appName"),     r.required<bool>("isPlayingAudio"),
-            r.required<bool>("isMuted"),            r.required<double>("volume"),
+    return {r.required<std::string>("id"),
+            r.required<std::string>("bundleID"),
+            r.required<std::string>("appName"),
+            r.required<bool>("isPlayingAudio"),
+            r.required<bool>("isMuted"),
+            r.required<double>("volume"),
             static_cast<float>(rms)};
 }
 

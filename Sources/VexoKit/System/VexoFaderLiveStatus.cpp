@@ -16,7 +16,8 @@ VexoFaderLiveStatus VexoFaderLiveStatus::make(Date timestamp, std::int32_t sende
 }
 
 std::int64_t VexoFaderLiveStatus::activePlayingCount() const {
-    return std::count_if(channels.begin(), channels.end(), [](const auto& c) { return c.isPlayingAudio && !c.isMuted; });
+    return std::count_if(channels.begin(), channels.end(),
+                         [](const auto& c) { return c.isPlayingAudio && !c.isMuted; });
 }
 
 std::int64_t VexoFaderLiveStatus::mutedCount() const {

@@ -27,17 +27,13 @@ Json JSONCoder<VexoHaltLiveStatus>::encode(const VexoHaltLiveStatus& v) {
 
 VexoHaltLiveStatus JSONCoder<VexoHaltLiveStatus>::decode(const Json& json) {
     const JSONObjectReader r(json);
-    return {r.required<VexoSuiteDate>("timestamp").value,
-            r.required<std::int32_t>("senderPID"),
-            r.required<std::int64_t>("totalProcessCount"),
-            r.required<std::int64_t>("unresponsiveCount"),
-            r.required<std::int64_t>("problematicCount"),
-            r.required<std::vector<std::string>>("unresponsiveAppNames"),
-            r.required<std::int64_t>("memoryLeakCount"),
-            r.required<std::vector<std::int32_t>>("autoFrozenPIDs"),
-            r.optional<std::string>("activeFocusProfileName"),
-            r.required<std::int64_t>("reclaimedFocusBytes"),
-            r.required<std::int64_t>("listeningPortCount")};
+    return {
+        r.required<VexoSuiteDate>("timestamp").value,      r.required<std::int32_t>("senderPID"),
+        r.required<std::int64_t>("totalProcessCount"),     r.required<std::int64_t>("unresponsiveCount"),
+        r.required<std::int64_t>("problematicCount"),      r.required<std::vector<std::string>>("unresponsiveAppNames"),
+        r.required<std::int64_t>("memoryLeakCount"),       r.required<std::vector<std::int32_t>>("autoFrozenPIDs"),
+        r.optional<std::string>("activeFocusProfileName"), r.required<std::int64_t>("reclaimedFocusBytes"),
+        r.required<std::int64_t>("listeningPortCount")};
 }
 
 }  // namespace vexo

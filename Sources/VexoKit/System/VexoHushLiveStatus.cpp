@@ -59,28 +59,27 @@ Json JSONCoder<VexoHushLiveStatus>::encode(const VexoHushLiveStatus& v) {
 VexoHushLiveStatus JSONCoder<VexoHushLiveStatus>::decode(const Json& json) {
     const JSONObjectReader r(json);
     const VexoHushLiveStatus d;
-    return VexoHushLiveStatus{
-        r.required<VexoSuiteDate>("timestamp").value,
-        r.required<std::int32_t>("senderPID"),
-        r.value("isRunning", d.isRunning),
-        r.value("isBreak", d.isBreak),
-        r.value("sessionModeRaw", d.sessionModeRaw),
-        r.value("remainingSeconds", d.remainingSeconds),
-        r.value("totalSeconds", d.totalSeconds),
-        r.value("currentIntention", d.currentIntention),
-        r.optional<std::string>("activeTaskID"),
-        r.optional<std::string>("activeTaskTitle"),
-        r.optional<std::string>("activeProjectName"),
-        r.value("isShieldActive", d.isShieldActive),
-        r.value("lockedAppsCount", d.lockedAppsCount),
-        r.value("blockedDomainsCount", d.blockedDomainsCount),
-        r.value("isStrictMode", d.isStrictMode),
-        r.value("isAmbientPlaying", d.isAmbientPlaying),
-        r.value("focusScorePercent", d.focusScorePercent),
-        r.value("completedSessionsToday", d.completedSessionsToday),
-        r.value("currentStreakDays", d.currentStreakDays),
-        r.value("todayProductiveSeconds", d.todayProductiveSeconds),
-        r.value("isDockedInsideVexoDeck", d.isDockedInsideVexoDeck)}
+    return VexoHushLiveStatus{r.required<VexoSuiteDate>("timestamp").value,
+                              r.required<std::int32_t>("senderPID"),
+                              r.value("isRunning", d.isRunning),
+                              r.value("isBreak", d.isBreak),
+                              r.value("sessionModeRaw", d.sessionModeRaw),
+                              r.value("remainingSeconds", d.remainingSeconds),
+                              r.value("totalSeconds", d.totalSeconds),
+                              r.value("currentIntention", d.currentIntention),
+                              r.optional<std::string>("activeTaskID"),
+                              r.optional<std::string>("activeTaskTitle"),
+                              r.optional<std::string>("activeProjectName"),
+                              r.value("isShieldActive", d.isShieldActive),
+                              r.value("lockedAppsCount", d.lockedAppsCount),
+                              r.value("blockedDomainsCount", d.blockedDomainsCount),
+                              r.value("isStrictMode", d.isStrictMode),
+                              r.value("isAmbientPlaying", d.isAmbientPlaying),
+                              r.value("focusScorePercent", d.focusScorePercent),
+                              r.value("completedSessionsToday", d.completedSessionsToday),
+                              r.value("currentStreakDays", d.currentStreakDays),
+                              r.value("todayProductiveSeconds", d.todayProductiveSeconds),
+                              r.value("isDockedInsideVexoDeck", d.isDockedInsideVexoDeck)}
         .limited();
 }
 

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/LibsecretKeychainItems.hpp"
-#include "Platform/UTF8.hpp"
+#include "Platform/KeychainItems/LinuxKeychainItems.hpp"
 #include "VexoKit/System/OSStatusError.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 
 namespace vexo {
 
-platform::KeychainItems& VexoKeychainStore::system() { return *platform::LibsecretKeychainItems::shared(); }
+platform::KeychainItems& VexoKeychainStore::system() {
+    return *platform::LinuxKeychainItems::shared();
+}
 
 void VexoKeychainStore::save(const std::string& secret, const std::string& service, const std::string& account,
                              platform::KeychainItems& keychain) {
@@ -23,7 +25,7 @@ std::optional<std::string> VexoKeychainStore::load(const std::string& service, c
     std::vector<std::uint8_t> bytes;
     if (keychain.copySecret(service, account, bytes) != platform::KeychainItems::statusSuccess) return std::nullopt;
     std::string text(bytes.begin(), bytes.end());
-    if (!platform::UTF8::isValid(text)) return std::nullopt;
+    if (!UTF8::isValid(text)) return std::nullopt;
     return text;
 }
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/KeychainItems.hpp"
+#include "Platform/KeychainItems/KeychainItems.hpp"
 
 namespace vexo {
 

@@ -6,7 +6,7 @@
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
-#include "VexoKit/Utilities/TextTrimming.hpp"
+#include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
 namespace {
@@ -47,15 +47,15 @@ bool isHidden(const std::string& entry) {
     std::string line;
     bool inMainGroup = false;
     while (std::getline(lines, line)) {
-        const std::string_view text = TextTrimming::trimWhitespaceAndNewlines(line);
+        const std::string_view text = UnicodeText::trimWhitespaceAndNewlines(line);
         if (text.starts_with('[')) {
             inMainGroup = text == "[Desktop Entry]";
             continue;
         }
         const auto equals = text.find('=');
         if (!inMainGroup || equals == std::string_view::npos) continue;
-        if (TextTrimming::trimWhitespaceAndNewlines(text.substr(0, equals)) == "Hidden") {
-            return TextTrimming::trimWhitespaceAndNewlines(text.substr(equals + 1)) == "true";
+        if (UnicodeText::trimWhitespaceAndNewlines(text.substr(0, equals)) == "Hidden") {
+            return UnicodeText::trimWhitespaceAndNewlines(text.substr(equals + 1)) == "true";
         }
     }
     return false;

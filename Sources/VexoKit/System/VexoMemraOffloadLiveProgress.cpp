@@ -10,8 +10,8 @@ namespace vexo {
 VexoMemraOffloadLiveProgress VexoMemraOffloadLiveProgress::make(
     Date timestamp, bool isRunning, bool isCompletedSummary, std::int64_t stepIndex, std::int64_t totalSteps,
     double fractionCompleted, std::string phaseTitleEN, std::string phaseTitleTR, std::string detailEN,
-    std::string detailTR, std::int64_t allocatedBytes, std::int64_t targetBytes, std::vector<std::string> frozenAppNames,
-    std::string livePressure) {
+    std::string detailTR, std::int64_t allocatedBytes, std::int64_t targetBytes,
+    std::vector<std::string> frozenAppNames, std::string livePressure) {
     return {timestamp,
             isRunning,
             isCompletedSummary,

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "VexoKit/Localization/VexoText.hpp"
-#include "VexoKit/Utilities/TextTrimming.hpp"
+#include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
 
@@ -32,7 +32,7 @@ std::string VexoProcessError::errorDescription(VexoLanguage language) const {
                         "Gerekli '" + missing->name + "' aracı bulunamadı.", language);
     }
     if (const auto* failed = std::get_if<NonZeroExit>(&payload_)) {
-        const std::string_view message = TextTrimming::trimWhitespaceAndNewlines(failed->stderr);
+        const std::string_view message = UnicodeText::trimWhitespaceAndNewlines(failed->stderr);
         if (!message.empty()) return std::string(message);
         return "Process exited with code " + std::to_string(failed->code) + ".";
     }

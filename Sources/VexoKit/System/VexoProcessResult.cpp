@@ -1,14 +1,14 @@
 #include "VexoKit/System/VexoProcessResult.hpp"
 
-#include "Platform/UTF8.hpp"
-#include "Platform/UTF8Decoder.hpp"
+#include "VexoKit/Text/UTF8.hpp"
+#include "VexoKit/Text/UTF8Decoder.hpp"
 
 namespace vexo {
 namespace {
 
 std::string decoded(const std::string& bytes) {
-    if (platform::UTF8::isValid(bytes)) return bytes;
-    return platform::UTF8Decoder::decodeReplacing(bytes);
+    if (UTF8::isValid(bytes)) return bytes;
+    return UTF8Decoder::decodeReplacing(bytes);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "Platform/ChildSignalDefaults.hpp"
-#include "Platform/UTF8.hpp"
+#include "Platform/Support/ChildSignalDefaults.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/System/VexoProcessError.hpp"
 
 extern char** environ;
@@ -57,7 +57,7 @@ void drain(Capture& capture, const VexoProcessRunner::OutputHandler& onOutput,
             if (!capture.keepAll && capture.bytes.size() > VexoProcessRunner::tailLimit) {
                 capture.bytes.erase(0, capture.bytes.size() - VexoProcessRunner::tailLimit);
             }
-            if (onOutput && platform::UTF8::isValid(piece)) onOutput(std::string(piece));
+            if (onOutput && UTF8::isValid(piece)) onOutput(std::string(piece));
             continue;
         }
         if (count < 0 && errno == EINTR) continue;

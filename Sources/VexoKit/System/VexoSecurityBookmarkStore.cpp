@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "Platform/LinuxSecurityScopedBookmarks.hpp"
-#include "Platform/UTF8.hpp"
+#include "Platform/SecurityScopedBookmarks/LinuxSecurityScopedBookmarks.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/Base64.hpp"
 
 namespace vexo {
@@ -29,7 +29,7 @@ std::string VexoSecurityBookmarkStore::standardizedPath(const std::filesystem::p
 void VexoSecurityBookmarkStore::saveBookmark(const std::filesystem::path& location) {
     const std::string key = standardizedPath(location);
     // The defaults are JSON text: a path that is not UTF-8 can't be a key there unchanged.
-    if (!platform::UTF8::isValid(key)) {
+    if (!UTF8::isValid(key)) {
         throw std::system_error(EILSEQ, std::generic_category(), "cannot bookmark a path that is not UTF-8");
     }
     auto bookmark = bookmarks_->bookmarkData(key);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/SecurityScopedBookmarks.hpp"
+#include "Platform/SecurityScopedBookmarks/SecurityScopedBookmarks.hpp"
 #include "VexoKit/Utilities/UserDefaults.hpp"
 
 namespace vexo {
@@ -23,8 +23,7 @@ namespace vexo {
 class VexoSecurityBookmarkStore {
 public:
     VexoSecurityBookmarkStore(std::string storageKey, std::shared_ptr<UserDefaults> defaults,
-                              std::shared_ptr<platform::SecurityScopedBookmarks> bookmarks =
-                                  defaultBookmarks());
+                              std::shared_ptr<platform::SecurityScopedBookmarks> bookmarks = defaultBookmarks());
 
     /// Saves or replaces the bookmark of `location` under its standardised path (absolute, with
     /// "." and ".." resolved, no trailing separator). Throws what the bookmark facility throws

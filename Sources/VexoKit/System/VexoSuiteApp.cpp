@@ -5,7 +5,9 @@
 namespace vexo {
 namespace {
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
@@ -32,18 +34,22 @@ std::string lowercasedName(VexoSuiteApp app) {
     return name;
 }
 
-std::string bundleIdentifier(VexoSuiteApp app) { return "com.morvane." + lowercasedName(app); }
+std::string bundleIdentifier(VexoSuiteApp app) {
+    return "com.morvane." + lowercasedName(app);
+}
 
-std::string_view symbolName(VexoSuiteApp app) { return symbols.at(static_cast<std::size_t>(app)); }
+std::string_view symbolName(VexoSuiteApp app) {
+    return symbols.at(static_cast<std::size_t>(app));
+}
 
 std::vector<std::string> cliBinaryNames(VexoSuiteApp app) {
     switch (app) {
-    case VexoSuiteApp::vexoPilotWeb:
-        return {"pilotweb", "vexopilotweb"};
-    case VexoSuiteApp::vexoKeys:
-        return {"vexokeys-cli", "vexokeys", "vkeys"};
-    default:
-        return {lowercasedName(app) + "-cli", lowercasedName(app)};
+        case VexoSuiteApp::vexoPilotWeb:
+            return {"pilotweb", "vexopilotweb"};
+        case VexoSuiteApp::vexoKeys:
+            return {"vexokeys-cli", "vexokeys", "vkeys"};
+        default:
+            return {lowercasedName(app) + "-cli", lowercasedName(app)};
     }
 }
 
@@ -57,7 +63,9 @@ std::optional<std::filesystem::path> installedURL(VexoSuiteApp app, const std::f
     return std::nullopt;
 }
 
-bool isInstalled(VexoSuiteApp app) { return installedURL(app).has_value(); }
+bool isInstalled(VexoSuiteApp app) {
+    return installedURL(app).has_value();
+}
 
 bool isRunning(VexoSuiteApp app, const platform::Workspace& workspace) {
     const auto running = workspace.runningApplications();

@@ -65,7 +65,9 @@ bool VexoSuiteCommandBus::enqueue(const VexoSuiteCommandEnvelope& envelope) cons
     return !AtomicFileWriter::write(pendingFile(envelope.targetApp), bytes, 0600);
 }
 
-void VexoSuiteCommandBus::postWakeUp(VexoSuiteApp target) const { notifications_.post(notificationName(target), {}); }
+void VexoSuiteCommandBus::postWakeUp(VexoSuiteApp target) const {
+    notifications_.post(notificationName(target), {});
+}
 
 std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::accept(VexoSuiteApp app, std::string_view text, Date now,
                                                                     double maxAgeSeconds) const {
@@ -91,7 +93,8 @@ std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::consumePendingComma
 
     // Take the command: once moved to our own name no other consumer can act on it. Read what was
     // moved, since a sender may have replaced the file in between.
-    const auto taken = commandsDirectory_ / ("." + pending.filename().string() + ".taken-" + UUID::random().uuidString());
+    const auto taken =
+        commandsDirectory_ / ("." + pending.filename().string() + ".taken-" + UUID::random().uuidString());
     if (::rename(pending.c_str(), taken.c_str()) != 0) return std::nullopt;
     if (FileContents::readOwned(taken, text)) {
         // Put back what can't be read here, unless a newer command arrived meanwhile.

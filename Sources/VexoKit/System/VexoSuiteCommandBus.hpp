@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/DBusDistributedNotificationCenter.hpp"
+#include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
 #include "VexoKit/System/VexoSuiteCommandEnvelope.hpp"
 
 namespace vexo {
@@ -19,9 +19,9 @@ class VexoSuiteCommandBus {
 public:
     /// Commands in `<baseDirectory>/Commands`; without a base directory in the suite's folder
     /// `<Application Support>/Morvane/SuiteTelemetry/Commands`. Nothing is created here.
-    explicit VexoSuiteCommandBus(
-        std::optional<std::filesystem::path> baseDirectory = std::nullopt,
-        platform::DistributedNotificationCenter& notifications = platform::DBusDistributedNotificationCenter::session());
+    explicit VexoSuiteCommandBus(std::optional<std::filesystem::path> baseDirectory = std::nullopt,
+                                 platform::DistributedNotificationCenter& notifications =
+                                     platform::LinuxDistributedNotificationCenter::session());
 
     /// The process-wide bus on the suite's folder and the session bus.
     static VexoSuiteCommandBus& shared();
@@ -45,8 +45,7 @@ public:
 
     /// The pending command of `app` when it is addressed to `app` and at most `maxAgeSeconds`
     /// away from `now`; the file stays in place.
-    std::optional<VexoSuiteCommandEnvelope> peekPendingCommand(VexoSuiteApp app, Date now,
-                                                               double maxAgeSeconds) const;
+    std::optional<VexoSuiteCommandEnvelope> peekPendingCommand(VexoSuiteApp app, Date now, double maxAgeSeconds) const;
     /// As `peekPendingCommand`, but a readable pending file is taken away whatever it holds. It
     /// is first moved to a name of this call's own, so two consumers never act on one command.
     std::optional<VexoSuiteCommandEnvelope> consumePendingCommand(VexoSuiteApp app, Date now,

@@ -19,7 +19,9 @@ constexpr std::array rows{
 
 }  // namespace
 
-VexoSuiteApp owningApp(VexoSuiteCommandKind kind) { return rows.at(static_cast<std::size_t>(kind)).app; }
+VexoSuiteApp owningApp(VexoSuiteCommandKind kind) {
+    return rows.at(static_cast<std::size_t>(kind)).app;
+}
 
 VexoSuiteCommandExecutionStyle executionStyle(VexoSuiteCommandKind kind) {
     return rows.at(static_cast<std::size_t>(kind)).style;

@@ -2,7 +2,9 @@
 
 namespace vexo {
 
-Json JSONCoder<VexoSuiteDate>::encode(VexoSuiteDate date) { return formatISO8601(date.value); }
+Json JSONCoder<VexoSuiteDate>::encode(VexoSuiteDate date) {
+    return formatISO8601(date.value);
+}
 
 VexoSuiteDate JSONCoder<VexoSuiteDate>::decode(const Json& json) {
     if (!json.is_string()) throw JSONDecodingError("expected a date string");

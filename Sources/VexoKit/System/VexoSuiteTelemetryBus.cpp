@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "Platform/LinuxMachineFacts.hpp"
-#include "Platform/LinuxVirtualMemoryStatistics.hpp"
+#include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
 #include "VexoKit/System/VexoSuiteLimits.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
@@ -45,7 +45,9 @@ std::optional<std::string> encodeRecord(const T& record) {
     }
 }
 
-bool isHidden(const fs::path& entry) { return entry.filename().string().starts_with("."); }
+bool isHidden(const fs::path& entry) {
+    return entry.filename().string().starts_with(".");
+}
 
 std::string lowercased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -82,8 +84,8 @@ KernelMemory readKernelMemoryAndSwap(const VexoSuiteTelemetryBus::SystemMemory& 
     if (const auto& s = reading.statistics) {
         const auto appPages = s->internalPageCount > s->purgeableCount ? s->internalPageCount - s->purgeableCount : 0;
         k.compressed = L::product(s->compressorPageCount, pageSize);
-        const auto used = L::sum(L::sum(L::product(appPages, pageSize), L::product(s->wireCount, pageSize)),
-                                 k.compressed);
+        const auto used =
+            L::sum(L::sum(L::product(appPages, pageSize), L::product(s->wireCount, pageSize)), k.compressed);
         k.physicalUsed = std::min(used, k.physicalTotal);
     }
     if (const auto& swap = reading.swap) {
@@ -137,8 +139,8 @@ MountedPools detectMountedVexoMemraSparseDisks(const VexoSuiteTelemetryBus::Syst
             if (!capacity || capacity->totalBytes < 1) continue;
             ++pools.count;
             pools.capacity = VexoSuiteLimits::sum(pools.capacity, capacity->totalBytes);
-            pools.used = VexoSuiteLimits::sum(pools.used,
-                                              std::max<std::int64_t>(capacity->totalBytes - capacity->availableBytes, 0));
+            pools.used = VexoSuiteLimits::sum(
+                pools.used, std::max<std::int64_t>(capacity->totalBytes - capacity->availableBytes, 0));
             pools.names.push_back(name);
         }
     }
@@ -161,7 +163,8 @@ bool docksOnto(const VexoScreenRect& dragged, const VexoScreenRect& target) {
         centreY < target.y + target.height) {
         return true;
     }
-    const double overlapWidth = std::min(dragged.x + dragged.width, target.x + target.width) - std::max(dragged.x, target.x);
+    const double overlapWidth =
+        std::min(dragged.x + dragged.width, target.x + target.width) - std::max(dragged.x, target.x);
     const double overlapHeight =
         std::min(dragged.y + dragged.height, target.y + target.height) - std::max(dragged.y, target.y);
     if (!(overlapWidth > 0 && overlapHeight > 0)) return false;
@@ -173,8 +176,8 @@ bool docksOnto(const VexoScreenRect& dragged, const VexoScreenRect& target) {
 VexoSuiteTelemetryBus::SystemMemory VexoSuiteTelemetryBus::SystemMemory::live() {
     static const platform::LinuxMachineFacts machine;
     static platform::LinuxVirtualMemoryStatistics statistics;
-    return {&machine, &statistics, AppDirectories::caches(), AppDirectories::applicationSupport(), "/Volumes",
-            statvfsCapacity};
+    return {&machine,   &statistics,    AppDirectories::caches(), AppDirectories::applicationSupport(),
+            "/Volumes", statvfsCapacity};
 }
 
 VexoSuiteTelemetryBus::VexoSuiteTelemetryBus(std::optional<std::filesystem::path> baseDirectory,
@@ -331,7 +334,9 @@ std::optional<std::string> VexoSuiteTelemetryBus::detectDockDropTarget(const Vex
     return std::nullopt;
 }
 
-bool VexoSuiteTelemetryBus::isPIDAlive(std::int32_t pid) { return VexoSuiteFreshness::isPIDAlive(pid); }
+bool VexoSuiteTelemetryBus::isPIDAlive(std::int32_t pid) {
+    return VexoSuiteFreshness::isPIDAlive(pid);
+}
 
 VexoVirtualMemorySummary VexoSuiteTelemetryBus::readVirtualMemorySummary(Date now) const {
     const KernelMemory kernel = readKernelMemoryAndSwap(system_);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/DBusDistributedNotificationCenter.hpp"
-#include "Platform/MachineFacts.hpp"
-#include "Platform/VirtualMemoryStatistics.hpp"
+#include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
+#include "Platform/MachineFacts/MachineFacts.hpp"
+#include "Platform/VirtualMemoryStatistics/VirtualMemoryStatistics.hpp"
 #include "VexoKit/System/VexoDeckLiveStatus.hpp"
 #include "VexoKit/System/VexoFaderLiveStatus.hpp"
 #include "VexoKit/System/VexoHaltLiveStatus.hpp"
@@ -65,10 +65,10 @@ public:
 
     /// `baseDirectory` absent: `<Application Support>/Morvane/SuiteTelemetry`. Observers' handlers
     /// run through `mainThread` (none: at once, on the notification's delivery thread).
-    explicit VexoSuiteTelemetryBus(
-        std::optional<std::filesystem::path> baseDirectory = std::nullopt,
-        platform::DistributedNotificationCenter& notifications = platform::DBusDistributedNotificationCenter::session(),
-        MainThread mainThread = {}, SystemMemory system = SystemMemory::live());
+    explicit VexoSuiteTelemetryBus(std::optional<std::filesystem::path> baseDirectory = std::nullopt,
+                                   platform::DistributedNotificationCenter& notifications =
+                                       platform::LinuxDistributedNotificationCenter::session(),
+                                   MainThread mainThread = {}, SystemMemory system = SystemMemory::live());
 
     /// The process-wide bus.
     static VexoSuiteTelemetryBus& shared();

@@ -24,7 +24,9 @@ VexoVirtualMemorySummary VexoVirtualMemorySummary::placeholder(std::int64_t phys
     return summary;
 }
 
-bool VexoVirtualMemorySummary::isSwapActive() const { return swapUsedBytes >= 1 || swapTotalBytes > 0; }
+bool VexoVirtualMemorySummary::isSwapActive() const {
+    return swapUsedBytes >= 1 || swapTotalBytes > 0;
+}
 
 bool VexoVirtualMemorySummary::isVexoMemraVirtualExpansionActive() const {
     return activeDiskPoolCount >= 1 || mountedSparseDiskCount >= 1 || mountedRAMDiskCount > 0;
@@ -34,9 +36,13 @@ bool VexoVirtualMemorySummary::isAnyVirtualMemoryActive() const {
     return activeDiskPoolCount >= 1 || mountedSparseDiskCount >= 1 || mountedRAMDiskCount >= 1 || swapUsedBytes > 0;
 }
 
-double VexoVirtualMemorySummary::physicalUsedPercent() const { return percent(physicalUsedBytes, physicalTotalBytes); }
+double VexoVirtualMemorySummary::physicalUsedPercent() const {
+    return percent(physicalUsedBytes, physicalTotalBytes);
+}
 
-double VexoVirtualMemorySummary::swapUsedPercent() const { return percent(swapUsedBytes, swapTotalBytes); }
+double VexoVirtualMemorySummary::swapUsedPercent() const {
+    return percent(swapUsedBytes, swapTotalBytes);
+}
 
 std::int64_t VexoVirtualMemorySummary::totalVexoMemraVirtualCapacityBytes() const {
     return VexoSuiteLimits::sum(VexoSuiteLimits::sum(diskPoolVirtualBytes, sparseDiskVirtualBytes), ramDiskTotalBytes);

@@ -39,12 +39,20 @@ std::filesystem::path AppDirectories::caches() {
     return home() / ".cache";
 }
 
-std::filesystem::path AppDirectories::productDirectory() { return applicationSupport() / "VexoKesra"; }
+std::filesystem::path AppDirectories::productDirectory() {
+    return applicationSupport() / "VexoKesra";
+}
 
-std::filesystem::path AppDirectories::suiteDirectory() { return applicationSupport() / "Morvane"; }
+std::filesystem::path AppDirectories::suiteDirectory() {
+    return applicationSupport() / "Morvane";
+}
 
-std::filesystem::path AppDirectories::suiteTelemetryDirectory() { return suiteDirectory() / "SuiteTelemetry"; }
+std::filesystem::path AppDirectories::suiteTelemetryDirectory() {
+    return suiteDirectory() / "SuiteTelemetry";
+}
 
-std::filesystem::path AppDirectories::userDefaultsDirectory() { return configHome() / "Morvane" / "defaults"; }
+std::filesystem::path AppDirectories::userDefaultsDirectory() {
+    return configHome() / "Morvane" / "defaults";
+}
 
 }  // namespace vexo

@@ -85,4 +85,19 @@ std::optional<double> CLocaleFormat::parseDouble(std::string_view text) {
     return v;
 }
 
+std::optional<std::int64_t> CLocaleFormat::parseInteger(std::string_view text) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    // Read with the sign so that the most negative value still fits.
+    const std::string signedText = (text.front() == '-' ? "-" : "") + std::string(digits);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(signedText.data(), signedText.data() + signedText.size(), value);
+    if (error != std::errc() || end != signedText.data() + signedText.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace vexo

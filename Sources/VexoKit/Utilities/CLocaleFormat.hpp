@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct CLocaleFormat {
     static std::string printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
     /// strtod in the "C" locale over the whole text; no value unless every character was used.
     static std::optional<double> parseDouble(std::string_view text);
+    /// A decimal integer: an optional "+" or "-" and one or more ASCII digits, nothing else,
+    /// within the signed 64-bit range.
+    static std::optional<std::int64_t> parseInteger(std::string_view text);
 };
 
 }  // namespace vexo

@@ -23,11 +23,10 @@
 
 #include "VexoKit/Utilities/Date.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
+#include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 #include "VexoKit/Utilities/UUID.hpp"
 
 namespace vexo {
-
-using Json = nlohmann::json;
 
 struct JSONDecodingError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -36,9 +35,6 @@ struct JSONDecodingError : std::runtime_error {
 struct JSONEncodingError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-template <class T>
-struct JSONCoder;
 
 template <>
 struct JSONCoder<double> {
@@ -72,8 +68,7 @@ struct JSONCoder<std::string> {
 
 /// Integers of every width: written exactly, read only from JSON integers within range.
 template <class I>
-    requires(std::integral<I> && !std::same_as<I, bool>)
-struct JSONCoder<I> {
+requires(std::integral<I> && !std::same_as<I, bool>) struct JSONCoder<I> {
     static Json encode(I v) { return v; }
     static I decode(const Json& j) {
         if (j.is_number_unsigned()) {

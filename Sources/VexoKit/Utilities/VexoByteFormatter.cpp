@@ -50,6 +50,15 @@ std::string VexoByteFormatter::formatRate(double bytesPerSecond) {
     return withUnit(CLocaleFormat::fixed(x / 1e9, 2), " GB/s");
 }
 
+std::string VexoByteFormatter::compactRate(double bytesPerSecond) {
+    if (!std::isfinite(bytesPerSecond)) return "--";
+    const double x = bytesPerSecond < 0 ? 0.0 : bytesPerSecond;
+    if (x < 1e3) return withUnit(CLocaleFormat::roundedInteger(x), "B");
+    if (x < 1e6) return withUnit(CLocaleFormat::roundedInteger(x / 1e3), "K");
+    if (x < 1e9) return withUnit(CLocaleFormat::fixed(x / 1e6, 1), "M");
+    return withUnit(CLocaleFormat::fixed(x / 1e9, 1), "G");
+}
+
 std::string VexoByteFormatter::formatDuration(double seconds) {
     const std::int64_t s = roundedClamped(seconds);
     const std::int64_t t = s < 0 ? 0 : s;

@@ -15,6 +15,10 @@ struct VexoByteFormatter {
     static std::string format(std::int64_t bytes);
     /// "999 B/s", "1.0 KB/s", "2.5 MB/s", "1.00 GB/s". Negative or NaN rates give "0 B/s".
     static std::string formatRate(double bytesPerSecond);
+    /// The short rate of a tray cell: "999B", "1K", "1000K", "1.0M", "2.5G". Whole numbers are
+    /// rounded half away from zero after the unit is chosen (999 500 gives "1000K"). Negative
+    /// rates count as 0; NaN and infinity give "--".
+    static std::string compactRate(double bytesPerSecond);
     /// "mm:ss" below one hour, otherwise "h:mm:ss" with unpadded, unlimited hours; seconds are
     /// rounded half away from zero first, and negative durations give "00:00". A NaN counts
     /// as 0 and durations beyond the 64-bit range are clamped to it.

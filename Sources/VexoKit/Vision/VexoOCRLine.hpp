@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Platform/VisionEngine.hpp"
+#include "Platform/VisionEngine/VisionEngine.hpp"
 
 namespace vexo {
 

@@ -1,6 +1,6 @@
 #include "VexoKit/Vision/VexoVisionServices.hpp"
 
-#include "Platform/TesseractVisionEngine.hpp"
+#include "Platform/VisionEngine/LinuxVisionEngine.hpp"
 
 namespace vexo {
 
@@ -26,15 +26,17 @@ VexoOCRResult recognitionPass(const platform::BitmapImage& image, const std::vec
     VexoOCRResult result;
     for (auto& observation : engine.performTextRecognition(request, image)) {
         if (!observation.topCandidate) continue;
-        result.lines.push_back(
-            {std::move(observation.topCandidate->string), observation.boundingBox, observation.topCandidate->confidence});
+        result.lines.push_back({std::move(observation.topCandidate->string), observation.boundingBox,
+                                observation.topCandidate->confidence});
     }
     return result;
 }
 
 }  // namespace
 
-platform::VisionEngine& VexoVisionServices::defaultEngine() { return *platform::TesseractVisionEngine::shared(); }
+platform::VisionEngine& VexoVisionServices::defaultEngine() {
+    return *platform::LinuxVisionEngine::shared();
+}
 
 VexoOCRResult VexoVisionServices::recognizeText(const platform::BitmapImage& image,
                                                 const std::vector<std::string>& languages, bool accurate,

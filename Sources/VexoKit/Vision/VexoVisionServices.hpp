@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/BitmapImage.hpp"
-#include "Platform/VisionEngine.hpp"
-#include "Platform/VisionError.hpp"
+#include "Platform/VisionEngine/BitmapImage.hpp"
+#include "Platform/VisionEngine/VisionEngine.hpp"
+#include "Platform/VisionEngine/VisionError.hpp"
 #include "VexoKit/Vision/VexoOCRResult.hpp"
 
 namespace vexo {

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+
+#include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
+#include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
+#include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
+#include "VexoKesraCore/Models/TrayDisplayStyle.hpp"
+#include "VexoKit/System/VexoVirtualMemorySummary.hpp"
+
+class QPainter;
+
+namespace vexo {
+
+/// The picture of a tray item: a 22-point high row of metric cells (a small label over or beside
+/// a live value) for the metrics enabled in the tray settings, optionally led by the brand mark,
+/// in one of the four tray styles. Stateless; main thread only (it measures and draws text).
+///
+/// Coordinates are points with the origin at the top-left corner and y growing downwards; one
+/// point is `scale` pixels of the image.
+class MenuBarBitmapRenderer {
+public:
+    MenuBarBitmapRenderer() = delete;
+
+    static constexpr double imageHeight = 22;
+    static constexpr double outerMargin = 3;
+    static constexpr double iconOnlyWidth = 24;
+
+    /// One cell of the picture.
+    struct MetricCell {
+        std::string label;
+        std::string value;
+        /// Colour of the value text.
+        QColor color;
+        /// The cell's fixed width in the stacked and sparkline styles, in points.
+        double minWidth;
+
+        bool operator==(const MetricCell&) const = default;
+    };
+
+    /// The inks of one menu-bar appearance.
+    struct Colors {
+        QColor primaryInk;
+        QColor labelInk;
+        QColor calmInk;
+        QColor dangerRed;
+        QColor warningAmber;
+        QColor clockTeal;
+        QColor signalCyan;
+        QColor poolViolet;
+        QColor brandGreen;
+        QColor batteryRed;
+
+        /// The set for a dark (`isDark`) or a light menu bar.
+        static const Colors& forAppearance(bool isDark);
+    };
+
+    /// The drawn picture. A template image counts only by its alpha: the tray tints it (Qt:
+    /// an icon marked with `QIcon::setIsMask`).
+    struct Image {
+        QImage image;
+        bool isTemplate;
+
+        /// The size in points (the pixel size divided by the image's scale).
+        QSizeF pointSize() const;
+    };
+
+    /// Where a cell style puts things: the image width and each cell's left edge and width.
+    struct Layout {
+        double width;
+        /// The left edge of the sparkline box; only in `sparklinePro`.
+        double sparklineX;
+        std::vector<double> cellX;
+        std::vector<double> cellWidth;
+    };
+
+    /// The picture for `config.tray` from one sample, the history (oldest first), the suite's
+    /// virtual memory and whether VexoMemra is installed, for a dark or light menu bar, at
+    /// `scale` pixels per point (a scale that is not a finite positive number draws at 1).
+    static Image render(const SystemKesraSnapshot& snapshot, const std::vector<TelemetryHistoryPoint>& history,
+                        const KesraAppConfiguration& config, const VexoVirtualMemorySummary& virtualMemory,
+                        bool isVexoMemraInstalled, bool isDark, double scale = 1);
+
+    /// At most one cell per enabled metric, in the order of `config.tray.enabledMetrics`. With
+    /// `useSemanticColors` off every value is in `primaryColor`.
+    static std::vector<MetricCell> buildCells(const SystemKesraSnapshot& snapshot, const KesraAppConfiguration& config,
+                                              const VexoVirtualMemorySummary& virtualMemory,
+                                              bool isVexoMemraInstalled, bool useSemanticColors,
+                                              const QColor& primaryColor, bool isDark);
+
+    /// The geometry of the three cell styles (`iconOnly` lays out like `stackedPro`; `render`
+    /// never asks for it). `compactInline` measures the texts in its fonts.
+    static Layout layout(TrayDisplayStyle style, const std::vector<MetricCell>& cells, bool showBrandIcon);
+
+    /// From 88 % danger red, from 70 % warning amber, else (also for a value that is not a
+    /// number) calm ink.
+    static QColor semanticNSColor(double percent, bool isDark);
+
+    /// The CPU sparkline on a fixed 0…100 % scale: a rounded backdrop, and with 2 values or more
+    /// the filled area and the line.
+    static void drawMiniSparkline(QPainter& painter, const QRectF& rect, const std::vector<double>& values,
+                                  const QColor& color);
+
+    /// A clear image `width` × `height` points at `scale`, drawn by `draw` with the painter in
+    /// points and antialiased; marked as template when `isTemplate`.
+    static Image drawImage(double width, double height, bool isTemplate, double scale,
+                           const std::function<void(QPainter&)>& draw);
+
+    /// The brand mark: a pulse polyline across the 22-point height, 1.75 wide, round ends.
+    static void drawBrandMark(QPainter& painter, const QColor& color);
+};
+
+}  // namespace vexo

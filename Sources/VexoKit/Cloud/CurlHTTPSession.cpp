@@ -1,0 +1,260 @@
+#include "VexoKit/Cloud/CurlHTTPSession.hpp"
+
+#include <curl/curl.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace vexo {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Longest wait of one poll round; cancellation also wakes the poll at once.
+constexpr std::chrono::milliseconds pollSlice{100};
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+/// Loopback addresses never go through a proxy; the user's own exceptions still apply.
+std::string noProxyList() {
+    std::string list = "localhost,127.0.0.1,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"}) {
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+            list += ',';
+            list += value;
+            break;
+        }
+    }
+    return list;
+}
+
+/// The state of one exchange, shared with libcurl's callbacks.
+struct Exchange {
+    const HTTPSession::StreamHandler* handler = nullptr;  // null: read the whole body
+    CURL* easy = nullptr;
+    HTTPResponse response;
+    std::vector<std::pair<std::string, std::string>> pendingHeaders;
+    bool headDelivered = false;
+    bool stoppedByCaller = false;
+    Clock::time_point lastActivity = Clock::now();
+
+    /// Hands the final head over once, before the first body bytes or at the end.
+    bool deliverHead() {
+        if (headDelivered) return true;
+        headDelivered = true;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        response.statusCode = static_cast<int>(status);
+        response.headers = std::move(pendingHeaders);
+        pendingHeaders.clear();
+        if (handler != nullptr && handler->onHead && !handler->onHead(response)) {
+            stoppedByCaller = true;
+            return false;
+        }
+        return true;
+    }
+};
+
+size_t onHeaderLine(char* data, size_t size, size_t count, void* context) {
+    auto& exchange = *static_cast<Exchange*>(context);
+    const size_t length = size * count;
+    exchange.lastActivity = Clock::now();
+    const std::string_view line(data, length);
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new status line: an interim or redirect reply came before; keep only the last head.
+        exchange.pendingHeaders.clear();
+        return length;
+    }
+    const auto colon = line.find(':');
+    if (colon != std::string_view::npos && colon > 0) {
+        exchange.pendingHeaders.emplace_back(std::string(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    }
+    return length;
+}
+
+size_t onBodyBytes(char* data, size_t size, size_t count, void* context) {
+    auto& exchange = *static_cast<Exchange*>(context);
+    const size_t length = size * count;
+    exchange.lastActivity = Clock::now();
+    if (!exchange.deliverHead()) return CURL_WRITEFUNC_ERROR;
+    if (exchange.handler == nullptr) {
+        exchange.response.body.append(data, length);
+        return length;
+    }
+    if (exchange.handler->onData && !exchange.handler->onData(std::string_view(data, length))) {
+        exchange.stoppedByCaller = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    return length;
+}
+
+HTTPError::Kind kindOf(CURLcode code) {
+    switch (code) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return HTTPError::Kind::badURL;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+            return HTTPError::Kind::cannotConnect;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HTTPError::Kind::timedOut;
+        default:
+            return HTTPError::Kind::transport;
+    }
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+HTTPResponse perform(const HTTPRequest& request, const HTTPSession::StreamHandler* handler,
+                     const HTTPCancellation* cancellation) {
+    if (cancellation != nullptr && cancellation->isCancelled())
+        throw HTTPError(HTTPError::Kind::cancelled, "The request was cancelled.");
+
+    const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi) throw HTTPError(HTTPError::Kind::transport, "Could not create an HTTP connection.");
+
+    Exchange exchange;
+    exchange.handler = handler;
+    exchange.easy = easy.get();
+
+    CURL* e = easy.get();
+    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    const std::string noProxy = noProxyList();
+    curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<long long>(request.timeout.count(), 1)));
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeaderLine);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBodyBytes);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &exchange);
+
+    if (request.method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+
+    curl_slist* rawHeaders = nullptr;
+    for (const auto& [name, value] : request.headers) {
+        // A line break or NUL in a header would start a header (or request) of its own.
+        if (name.find_first_of(std::string_view("\r\n\0:", 4)) != std::string::npos ||
+            value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+            curl_slist_free_all(rawHeaders);
+            throw HTTPError(HTTPError::Kind::invalidRequest, "A request header holds a line break.");
+        }
+        // "Name;" is libcurl's way of sending a header with an empty value.
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        rawHeaders = curl_slist_append(rawHeaders, line.c_str());
+    }
+    // No "Expect: 100-continue" round trip before a body, and no libcurl default content type.
+    rawHeaders = curl_slist_append(rawHeaders, "Expect:");
+    const bool hasContentType = std::any_of(request.headers.begin(), request.headers.end(), [](const auto& h) {
+        return h.first.size() == 12 && ::strncasecmp(h.first.c_str(), "Content-Type", 12) == 0;
+    });
+    if (!hasContentType && request.method != "GET" && request.method != "HEAD")
+        rawHeaders = curl_slist_append(rawHeaders, "Content-Type:");
+    const std::unique_ptr<curl_slist, ListDeleter> headerList(rawHeaders);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList.get());
+
+    curl_multi_add_handle(multi.get(), e);
+    std::uint64_t waker = 0;
+    if (cancellation != nullptr) {
+        CURLM* m = multi.get();
+        waker = cancellation->addWaker([m] { curl_multi_wakeup(m); });
+    }
+    struct Cleanup {
+        CURLM* multi;
+        CURL* easy;
+        const HTTPCancellation* cancellation;
+        std::uint64_t waker;
+        ~Cleanup() {
+            if (cancellation != nullptr) cancellation->removeWaker(waker);
+            curl_multi_remove_handle(multi, easy);
+        }
+    } cleanup{multi.get(), e, cancellation, waker};
+
+    exchange.lastActivity = Clock::now();
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
+            throw HTTPError(HTTPError::Kind::transport, "The HTTP exchange failed.");
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+                if (message->msg == CURLMSG_DONE) result = message->data.result;
+            }
+            break;
+        }
+        if (cancellation != nullptr && cancellation->isCancelled())
+            throw HTTPError(HTTPError::Kind::cancelled, "The request was cancelled.");
+        const auto idle = Clock::now() - exchange.lastActivity;
+        if (idle >= request.timeout) throw HTTPError(HTTPError::Kind::timedOut, "The request timed out.");
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(request.timeout - idle);
+        const auto wait = std::clamp(remaining, std::chrono::milliseconds(1), pollSlice);
+        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
+    }
+
+    if (exchange.stoppedByCaller) return exchange.response;
+    if (result != CURLE_OK) {
+        if (cancellation != nullptr && cancellation->isCancelled())
+            throw HTTPError(HTTPError::Kind::cancelled, "The request was cancelled.");
+        throw HTTPError(kindOf(result), curl_easy_strerror(result));
+    }
+    exchange.deliverHead();
+    return exchange.response;
+}
+
+}  // namespace
+
+CurlHTTPSession::CurlHTTPSession() {
+    initialiseCurlOnce();
+}
+
+HTTPResponse CurlHTTPSession::send(const HTTPRequest& request, const HTTPCancellation* cancellation) {
+    return perform(request, nullptr, cancellation);
+}
+
+HTTPResponse CurlHTTPSession::stream(const HTTPRequest& request, const StreamHandler& handler,
+                                     const HTTPCancellation* cancellation) {
+    auto head = perform(request, &handler, cancellation);
+    head.body.clear();
+    return head;
+}
+
+}  // namespace vexo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vexo {
+
+/// A padded, rounded, translucent container: the content inset by `padding` on every edge on a
+/// rounded rectangle of `cornerRadius` filled with `surface1` and edged 1 point in `borderSubtle`.
+class VexoGlassCard : public QWidget {
+public:
+    VexoGlassCard(qreal padding, qreal cornerRadius, QWidget* content, QWidget* parent = nullptr);
+
+    qreal padding() const { return padding_; }
+    qreal cornerRadius() const { return cornerRadius_; }
+    QWidget* content() const { return content_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal padding_;
+    qreal cornerRadius_;
+    QWidget* content_;
+};
+
+}  // namespace vexo

@@ -1,0 +1,140 @@
+#include <cmath>
+#include <limits>
+
+#include <QtTest>
+
+#include "Support/QtTestRegistry.hpp"
+#include "Support/WidgetRender.hpp"
+#include "VexoKesraApp/Views/KesraChartGridShape.hpp"
+#include "VexoKesraApp/Views/KesraMultiSeriesChartView.hpp"
+#include "VexoKesraApp/Views/KesraSparklineAreaShape.hpp"
+#include "VexoKesraApp/Views/KesraSparklineLineShape.hpp"
+#include "VexoKesraApp/Views/KesraSparklineView.hpp"
+
+using namespace vexo;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+QList<QPointF> points(const QPainterPath& path) {
+    QList<QPointF> out;
+    for (int i = 0; i < path.elementCount(); ++i) out << QPointF(path.elementAt(i));
+    return out;
+}
+
+}  // namespace
+
+class ChartShapesTests : public QObject {
+    Q_OBJECT
+private slots:
+    void sparklineLineFollowsThePointFormula_data() {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("minValue");
+        QTest::addColumn<double>("maxValue");
+        QTest::addColumn<QList<QPointF>>("expected");
+        QTest::newRow("0, 50, 100 in 100 x 42") << QList<double>{0, 50, 100} << 0.0 << 100.0
+                                                << QList<QPointF>{{0, 41}, {50, 21}, {100, 1}};
+        QTest::newRow("clamped outside the scale") << QList<double>{-20, 140} << 0.0 << 100.0
+                                                   << QList<QPointF>{{0, 41}, {100, 1}};
+        QTest::newRow("not a number on the bottom line") << QList<double>{NaN, 100} << 0.0 << 100.0
+                                                         << QList<QPointF>{{0, 41}, {100, 1}};
+        QTest::newRow("min = max: range 0.001") << QList<double>{5, 5.0005, 5.002} << 5.0 << 5.0
+                                                << QList<QPointF>{{0, 41}, {50, 21}, {100, 1}};
+        QTest::newRow("max below min: range 0.001") << QList<double>{4, 10.5} << 10.0 << 2.0
+                                                    << QList<QPointF>{{0, 41}, {100, 1}};
+    }
+    void sparklineLineFollowsThePointFormula() {
+        QFETCH(QList<double>, values);
+        QFETCH(double, minValue);
+        QFETCH(double, maxValue);
+        QFETCH(QList<QPointF>, expected);
+        const KesraSparklineLineShape line{{values.begin(), values.end()}, minValue, maxValue};
+        const auto got = points(line.path(QSizeF(100, 42)));
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QVERIFY2(qAbs(got[i].x() - expected[i].x()) < 1e-6 && qAbs(got[i].y() - expected[i].y()) < 1e-3,
+                     qPrintable(QString("%1: %2,%3").arg(i).arg(got[i].x()).arg(got[i].y())));
+        }
+    }
+
+    void nothingIsDrawnWithoutTwoSamplesOrRoom_data() {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("minValue");
+        QTest::newRow("empty") << QList<double>{} << QSizeF(100, 42) << 0.0;
+        QTest::newRow("one value") << QList<double>{50} << QSizeF(100, 42) << 0.0;
+        QTest::newRow("2 wide") << QList<double>{1, 2} << QSizeF(2, 42) << 0.0;
+        QTest::newRow("2 high") << QList<double>{1, 2} << QSizeF(100, 2) << 0.0;
+        QTest::newRow("scale not finite") << QList<double>{1, 2} << QSizeF(100, 42) << NaN;
+        QTest::newRow("scale infinite") << QList<double>{1, 2} << QSizeF(100, 42) << -Inf;
+    }
+    void nothingIsDrawnWithoutTwoSamplesOrRoom() {
+        QFETCH(QList<double>, values);
+        QFETCH(QSizeF, size);
+        QFETCH(double, minValue);
+        const std::vector<double> list(values.begin(), values.end());
+        QVERIFY((KesraSparklineLineShape{list, minValue, 100}.path(size).isEmpty()));
+        QVERIFY((KesraSparklineAreaShape{list, minValue, 100}.path(size).isEmpty()));
+    }
+
+    void areaClosesAlongTheBottomEdge() {
+        const auto area = points(KesraSparklineAreaShape{{0, 50, 100}, 0, 100}.path(QSizeF(100, 42)));
+        QCOMPARE(area.size(), 6);  // three points, two corners, the closing segment
+        QCOMPARE(area[3], QPointF(100, 42));
+        QCOMPARE(area[4], QPointF(0, 42));
+        QCOMPARE(area[5], area[0]);
+    }
+
+    void gridHasThreeLinesAboveTenPoints() {
+        const auto grid = KesraChartGridShape{}.path(QSizeF(200, 40));
+        QCOMPARE(points(grid), (QList<QPointF>{{0, 30}, {200, 30}, {0, 20}, {200, 20}, {0, 10}, {200, 10}}));
+        QVERIFY(KesraChartGridShape{}.path(QSizeF(10, 40)).isEmpty());
+        QVERIFY(KesraChartGridShape{}.path(QSizeF(200, 10)).isEmpty());
+        QVERIFY(!KesraChartGridShape{}.path(QSizeF(10.5, 10.5)).isEmpty());
+    }
+
+    void chartScaleTop_data() {
+        QTest::addColumn<double>("maxValue");
+        QTest::addColumn<double>("top");
+        QTest::newRow("0") << 0.0 << 1.0;
+        QTest::newRow("below 1") << 0.4 << 1.0;
+        QTest::newRow("negative") << -5.0 << 1.0;
+        QTest::newRow("200") << 200.0 << 200.0;
+        QTest::newRow("NaN") << NaN << 1.0;
+        QTest::newRow("infinity") << Inf << 1.0;
+    }
+    void chartScaleTop() {
+        QFETCH(double, maxValue);
+        QFETCH(double, top);
+        QCOMPARE(KesraMultiSeriesChartView::scaleTop(maxValue), top);
+    }
+
+    void gridIsDashedThreeOnFourOff() {
+        // A one-value series adds nothing: only the grid is drawn.
+        KesraMultiSeriesChartView chart({{"cpu", "CPU", {42}, Qt::red}}, 100);
+        const QImage image = test::renderAlone(chart, QSize(100, 40));
+        QString pattern;
+        for (int x = 0; x < 14; ++x) pattern += qAlpha(image.pixel(x, 30)) > 0 ? '#' : '.';
+        QCOMPARE(pattern, QString("###....###...."));
+        // The line lies on y = 30, so it shares its white 0.08 between the two pixel rows it straddles.
+        QVERIFY(qAbs(qAlpha(image.pixel(1, 29)) + qAlpha(image.pixel(1, 30)) - qRound(0.08 * 255)) <= 1);
+        for (int y : {5, 15, 25, 35}) QCOMPARE(qAlpha(image.pixel(1, y)), 0);
+    }
+
+    void sparklineFillFadesToTwoPercent() {
+        KesraSparklineView view({{100, 100}, QColor(0, 255, 0), 0, 100, 2, 0.5});
+        const QImage image = test::renderAlone(view, QSize(100, 100));
+        QVERIFY(qAbs(qAlpha(image.pixel(50, 98)) - qRound(0.02 * 255 + 0.48 * 255 * 1.5 / 100)) <= 2);
+        QVERIFY(qAbs(qAlpha(image.pixel(50, 10)) - qRound((0.5 - 0.48 * 10.5 / 100) * 255)) <= 3);
+        QCOMPARE(qAlpha(image.pixel(50, 1)), 255);  // the line along the top
+        KesraSparklineView lonely({{50}, QColor(0, 255, 0), 0, 100, 2, 0.5});
+        const QImage empty = test::renderAlone(lonely, QSize(100, 100));
+        for (int y = 0; y < 100; y += 7)
+            for (int x = 0; x < 100; x += 7) QCOMPARE(qAlpha(empty.pixel(x, y)), 0);
+    }
+};
+
+VEXO_QT_TEST(ChartShapesTests)
+#include "ChartShapesTests.moc"

@@ -1,0 +1,348 @@
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QtTest>
+
+#include "Support/QtTestRegistry.hpp"
+#include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
+
+using namespace vexo;
+
+namespace {
+
+using Renderer = MenuBarBitmapRenderer;
+
+SystemKesraSnapshot quietSnapshot() {
+    SystemKesraSnapshot snapshot = SystemKesraSnapshot::placeholder(Date{});
+    snapshot.cpu.userPercent = 10;
+    snapshot.cpu.systemPercent = 0;
+    snapshot.cpu.nicePercent = 0;
+    snapshot.memory.totalBytes = 16'000'000'000;
+    snapshot.memory.usedBytes = 8'000'000'000;
+    snapshot.memory.pressureLevel = MemoryPressureLevel::normal;
+    snapshot.gpu.deviceUtilizationPercent = 5;
+    snapshot.silicon = {};
+    snapshot.thermal.cpuAverageCelsius = 50;
+    snapshot.thermal.fans = {};
+    snapshot.power = {};
+    snapshot.battery = {};
+    snapshot.disk.readBytesPerSec = 0;
+    snapshot.disk.writeBytesPerSec = 0;
+    snapshot.network.downloadBytesPerSec = 0;
+    snapshot.network.uploadBytesPerSec = 0;
+    return snapshot;
+}
+
+KesraAppConfiguration configWith(TrayDisplayStyle style, std::vector<KesraMetricKind> metrics, bool brand = true,
+                                 bool semantic = true) {
+    KesraAppConfiguration config = KesraAppConfiguration::makeDefault();
+    config.tray.style = style;
+    config.tray.enabledMetrics = std::move(metrics);
+    config.tray.showBrandIcon = brand;
+    config.tray.useSemanticColors = semantic;
+    config.memoryDisplayFormat = MemoryDisplayFormat::percent;
+    config.temperatureUnit = TemperatureUnit::celsius;
+    return config;
+}
+
+std::vector<KesraMetricKind> everyMetric() {
+    const auto all = allCases<KesraMetricKind>();
+    return {all.begin(), all.end()};
+}
+
+Renderer::MetricCell cell(std::string label, std::string value, QColor color, double minWidth) {
+    return {std::move(label), std::move(value), std::move(color), minWidth};
+}
+
+int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
+
+}  // namespace
+
+class MenuBarBitmapRendererTests : public QObject {
+    Q_OBJECT
+private slots:
+    void stackedAndSparklineWidthsFollowTheCells() {
+        const std::vector<Renderer::MetricCell> cells = {cell("CPU", "42%", Qt::white, 27),
+                                                         cell("TMP", "51°", Qt::white, 25)};
+        const Renderer::Layout branded = Renderer::layout(TrayDisplayStyle::stackedPro, cells, true);
+        QCOMPARE(branded.width, 84.0);  // ceil(19 + 52 + 7 + 6)
+        QCOMPARE(branded.cellX, (std::vector<double>{22, 56}));
+        const Renderer::Layout plain = Renderer::layout(TrayDisplayStyle::stackedPro, cells, false);
+        QCOMPARE(plain.width, 65.0);
+        QCOMPARE(plain.cellX.front(), 3.0);
+
+        const Renderer::Layout sparkline = Renderer::layout(TrayDisplayStyle::sparklinePro, cells, true);
+        QCOMPARE(sparkline.width, 117.0);  // ceil(18 + 28 + 6 + 52 + 7 + 6)
+        QCOMPARE(sparkline.sparklineX, 21.0);
+        QCOMPARE(sparkline.cellX, (std::vector<double>{55, 89}));
+        QCOMPARE(Renderer::layout(TrayDisplayStyle::sparklinePro, cells, false).sparklineX, 3.0);
+
+        // The inline style measures its texts: whole-point cells, 8 apart, never the fixed widths.
+        const Renderer::Layout inlined = Renderer::layout(TrayDisplayStyle::compactInline, cells, true);
+        QCOMPARE(inlined.cellX.front(), 22.0);
+        QCOMPARE(inlined.cellX[1], 22 + inlined.cellWidth[0] + 8);
+        for (double w : inlined.cellWidth) QVERIFY(w > 10 && w == std::ceil(w));
+        QCOMPARE(inlined.width, std::ceil(19 + inlined.cellWidth[0] + inlined.cellWidth[1] + 8 + 6));
+
+        // The rendered picture has the laid-out size, in points and (at scale 1) in pixels.
+        const KesraAppConfiguration config =
+            configWith(TrayDisplayStyle::stackedPro, {KesraMetricKind::cpu, KesraMetricKind::temperature});
+        const Renderer::Image image = Renderer::render(quietSnapshot(), {}, config, {}, false, true);
+        QCOMPARE(image.pointSize(), QSizeF(84, 22));
+        QCOMPARE(image.image.size(), QSize(84, 22));
+    }
+
+    void brandOnlyPictureWhenNoCellIsDrawn() {
+        struct Case {
+            const char* name;
+            TrayDisplayStyle style;
+            std::vector<KesraMetricKind> metrics;
+        };
+        const std::vector<Case> cases = {
+            {"iconOnly with every metric", TrayDisplayStyle::iconOnly, everyMetric()},
+            {"no metric enabled", TrayDisplayStyle::stackedPro, {}},
+            {"only metrics without a reading", TrayDisplayStyle::sparklinePro,
+             {KesraMetricKind::clock, KesraMetricKind::virtualMemory, KesraMetricKind::fan, KesraMetricKind::power,
+              KesraMetricKind::battery}},
+        };
+        for (const Case& c : cases) {
+            for (bool brand : {true, false}) {
+                const Renderer::Image image =
+                    Renderer::render(quietSnapshot(), {}, configWith(c.style, c.metrics, brand), {}, false, true);
+                QVERIFY2(image.image.size() == QSize(24, 22), c.name);
+                // The mark is drawn even with the brand icon switched off.
+                QVERIFY2(alphaAt(image.image, 4, 10) > 128, c.name);
+                QVERIFY2(alphaAt(image.image, 21, 2) == 0, c.name);
+            }
+        }
+    }
+
+    void cellsFollowTheTable() {
+        const Renderer::Colors& ink = Renderer::Colors::forAppearance(true);
+        using Snapshot = std::function<void(SystemKesraSnapshot&)>;
+        using Config = std::function<void(KesraAppConfiguration&)>;
+        using Summary = std::function<void(VexoVirtualMemorySummary&)>;
+        struct Case {
+            const char* name;
+            KesraMetricKind metric;
+            Snapshot snapshot;
+            std::optional<Renderer::MetricCell> expected;  // absent: no cell
+            Config config = {};
+            Summary summary = {};
+            bool memra = true;
+        };
+        auto expect = [](const char* label, const char* value, const QColor& color, double width) {
+            return std::optional(cell(label, value, color, width));
+        };
+        const std::vector<Case> cases = {
+            {"cpu 69.9 % rounds up but stays calm", KesraMetricKind::cpu, [](auto& s) { s.cpu.userPercent = 69.9; },
+             expect("CPU", "70%", ink.calmInk, 27)},
+            {"cpu 70 % amber", KesraMetricKind::cpu, [](auto& s) { s.cpu.systemPercent = 60; },
+             expect("CPU", "70%", ink.warningAmber, 27)},
+            {"cpu clamped to 100 %", KesraMetricKind::cpu, [](auto& s) { s.cpu.userPercent = 150; },
+             expect("CPU", "100%", ink.dangerRed, 27)},
+            {"clock from the P cores", KesraMetricKind::clock,
+             [](auto& s) { s.silicon.pCoreMHz = 3412; s.silicon.eCoreMHz = 2100; },
+             expect("GHZ", "3.4G", ink.clockTeal, 29)},
+            {"clock from the E cores", KesraMetricKind::clock, [](auto& s) { s.silicon.eCoreMHz = 2140; },
+             expect("GHZ", "2.1G", ink.clockTeal, 29)},
+            {"no clock", KesraMetricKind::clock, [](auto&) {}, std::nullopt},
+            {"memory warning", KesraMetricKind::memory,
+             [](auto& s) { s.memory.pressureLevel = MemoryPressureLevel::warning; },
+             expect("RAM", "50%", ink.warningAmber, 27)},
+            {"memory critical in GB", KesraMetricKind::memory,
+             [](auto& s) { s.memory.pressureLevel = MemoryPressureLevel::critical; },
+             expect("RAM", "8.0G", ink.dangerRed, 33),
+             [](auto& c) { c.memoryDisplayFormat = MemoryDisplayFormat::usedGB; }},
+            {"memory both", KesraMetricKind::memory, [](auto&) {}, expect("RAM", "8G\u00B750%", ink.calmInk, 46),
+             [](auto& c) { c.memoryDisplayFormat = MemoryDisplayFormat::both; }},
+            {"virtual memory on swap", KesraMetricKind::virtualMemory, [](auto&) {},
+             expect("VRAM", "25%", ink.signalCyan, 28), {},
+             [](auto& v) { v.swapTotalBytes = 4'000'000'000; v.swapUsedBytes = 1'000'000'000; }},
+            {"virtual memory with nothing allocated", KesraMetricKind::virtualMemory, [](auto&) {},
+             expect("VRAM", "0%", ink.signalCyan, 28)},
+            {"virtual memory on a pool, both", KesraMetricKind::virtualMemory, [](auto&) {},
+             expect("VRAM", "2.5G\u00B731%", ink.poolViolet, 48),
+             [](auto& c) { c.memoryDisplayFormat = MemoryDisplayFormat::both; },
+             [](auto& v) {
+                 v.activeDiskPoolCount = 1; v.diskPoolVirtualBytes = 8'000'000'000;
+                 v.diskPoolActualDiskBytes = 2'500'000'000;
+             }},
+            {"virtual memory critical", KesraMetricKind::virtualMemory, [](auto&) {},
+             expect("VRAM", "1.0G", ink.dangerRed, 34),
+             [](auto& c) { c.memoryDisplayFormat = MemoryDisplayFormat::usedGB; },
+             [](auto& v) {
+                 v.pressureLevel = "critical"; v.mountedRAMDiskCount = 1; v.ramDiskTotalBytes = 1'000'000'000;
+             }},
+            {"virtual memory without VexoMemra", KesraMetricKind::virtualMemory, [](auto&) {}, std::nullopt, {}, {},
+             false},
+            {"no temperature", KesraMetricKind::temperature, [](auto& s) { s.thermal = {}; },
+             expect("TMP", "--", ink.calmInk, 25)},
+            {"71.9 °C shows 72 in teal", KesraMetricKind::temperature,
+             [](auto& s) { s.thermal.cpuAverageCelsius = 71.9; }, expect("TMP", "72°", ink.clockTeal, 25)},
+            {"72 °C amber", KesraMetricKind::temperature, [](auto& s) { s.thermal.cpuAverageCelsius = 72; },
+             expect("TMP", "72°", ink.warningAmber, 25)},
+            {"88 °C red in Fahrenheit", KesraMetricKind::temperature,
+             [](auto& s) { s.thermal.cpuAverageCelsius = 88; }, expect("TMP", "190°", ink.dangerRed, 25),
+             [](auto& c) { c.temperatureUnit = TemperatureUnit::fahrenheit; }},
+            {"gpu 104 % unclamped", KesraMetricKind::gpu, [](auto& s) { s.gpu.deviceUtilizationPercent = 104; },
+             expect("GPU", "104%", ink.dangerRed, 27)},
+            {"fan 999.4", KesraMetricKind::fan, [](auto& s) { s.thermal.fans = {FanReading{.currentRPM = 999.4}}; },
+             expect("FAN", "999", ink.primaryInk, 28)},
+            {"fan 999.6", KesraMetricKind::fan,
+             [](auto& s) { s.thermal.fans = {FanReading{.currentRPM = 400}, FanReading{.currentRPM = 999.6}}; },
+             expect("FAN", "1000", ink.primaryInk, 28)},
+            {"fan 1000", KesraMetricKind::fan, [](auto& s) { s.thermal.fans = {FanReading{.currentRPM = 1000}}; },
+             expect("FAN", "1.0k", ink.primaryInk, 28)},
+            {"no fan", KesraMetricKind::fan, [](auto&) {}, std::nullopt},
+            {"power headline", KesraMetricKind::power, [](auto& s) { s.power.systemTotalWatts = 17.6; },
+             expect("PWR", "18W", ink.primaryInk, 28)},
+            {"power from the battery load", KesraMetricKind::power,
+             [](auto& s) { s.battery.systemLoadWatts = 6.4; }, expect("PWR", "6W", ink.primaryInk, 28)},
+            {"no power figure", KesraMetricKind::power, [](auto&) {}, std::nullopt},
+            {"network 999 up, 1000 down", KesraMetricKind::network,
+             [](auto& s) { s.network.uploadBytesPerSec = 999; s.network.downloadBytesPerSec = 1000; },
+             expect("\u2191999B", "\u21931K", ink.signalCyan, 42)},
+            {"network 999,500 up, 1e6 down", KesraMetricKind::network,
+             [](auto& s) { s.network.uploadBytesPerSec = 999'500; s.network.downloadBytesPerSec = 1e6; },
+             expect("\u21911000K", "\u21931.0M", ink.signalCyan, 42)},
+            {"disk read plus write", KesraMetricKind::disk,
+             [](auto& s) { s.disk.readBytesPerSec = 2e9; s.disk.writeBytesPerSec = 5e8; },
+             expect("DSK", "2.5G", ink.primaryInk, 36)},
+            {"battery 20 % on battery", KesraMetricKind::battery,
+             [](auto& s) { s.battery.hasBattery = true; s.battery.chargePercent = 20; },
+             expect("BAT", "20%", ink.batteryRed, 29)},
+            {"battery 21 % on battery", KesraMetricKind::battery,
+             [](auto& s) { s.battery.hasBattery = true; s.battery.chargePercent = 21; },
+             expect("BAT", "21%", ink.primaryInk, 29)},
+            {"battery 5 % plugged in", KesraMetricKind::battery,
+             [](auto& s) { s.battery.hasBattery = true; s.battery.chargePercent = 5; s.battery.isPluggedIn = true; },
+             expect("BAT", "5%", ink.primaryInk, 29)},
+            {"battery charging at 80 %", KesraMetricKind::battery,
+             [](auto& s) {
+                 s.battery.hasBattery = true; s.battery.chargePercent = 80; s.battery.isPluggedIn = true,
+                 s.battery.isCharging = true;
+             },
+             expect("BAT", "\u26A180%", ink.primaryInk, 29)},
+            {"no battery", KesraMetricKind::battery, [](auto&) {}, std::nullopt},
+        };
+        for (const Case& c : cases) {
+            SystemKesraSnapshot snapshot = quietSnapshot();
+            c.snapshot(snapshot);
+            KesraAppConfiguration config = configWith(TrayDisplayStyle::stackedPro, {c.metric});
+            if (c.config) c.config(config);
+            VexoVirtualMemorySummary summary;
+            summary.pressureLevel = "normal";
+            if (c.summary) c.summary(summary);
+            const std::vector<Renderer::MetricCell> cells =
+                Renderer::buildCells(snapshot, config, summary, c.memra, true, ink.primaryInk, true);
+            const std::vector<Renderer::MetricCell> expected =
+                c.expected ? std::vector{*c.expected} : std::vector<Renderer::MetricCell>{};
+            if (cells != expected) {
+                const QString got = cells.empty() ? QString("no cell")
+                                                  : QString::fromStdString(cells[0].label + " " + cells[0].value + " ") +
+                                                        cells[0].color.name(QColor::HexArgb) + " " +
+                                                        QString::number(cells[0].minWidth);
+                QFAIL(qPrintable(QString("%1: got %2").arg(c.name, got)));
+            }
+        }
+    }
+
+    void cellsKeepTheOrderOfTheSettings() {
+        const std::vector<KesraMetricKind> order = {KesraMetricKind::battery, KesraMetricKind::disk,
+                                                    KesraMetricKind::fan, KesraMetricKind::cpu};
+        SystemKesraSnapshot snapshot = quietSnapshot();
+        snapshot.battery.hasBattery = true;
+        const auto cells = Renderer::buildCells(snapshot, configWith(TrayDisplayStyle::stackedPro, order), {}, true,
+                                                true, Qt::white, true);
+        QCOMPARE(cells.size(), std::size_t(3));  // no fan
+        QCOMPARE(cells[0].label, std::string("BAT"));
+        QCOMPARE(cells[1].label, std::string("DSK"));
+        QCOMPARE(cells[2].label, std::string("CPU"));
+    }
+
+    void withoutSemanticColoursThePictureIsATemplateInPrimaryInk() {
+        SystemKesraSnapshot snapshot = quietSnapshot();
+        snapshot.cpu.userPercent = 95;
+        snapshot.thermal.cpuAverageCelsius = 95;
+        snapshot.battery = {.hasBattery = true, .chargePercent = 5};
+        for (bool dark : {true, false}) {
+            const Renderer::Colors& ink = Renderer::Colors::forAppearance(dark);
+            const KesraAppConfiguration config = configWith(TrayDisplayStyle::stackedPro, everyMetric(), true, false);
+            const auto cells = Renderer::buildCells(snapshot, config, {}, true, false, ink.primaryInk, dark);
+            QVERIFY(!cells.empty());
+            for (const auto& c : cells) QCOMPARE(c.color, ink.primaryInk);
+            QVERIFY(Renderer::render(snapshot, {}, config, {}, true, dark).isTemplate);
+            QVERIFY(!Renderer::render(snapshot, {}, configWith(TrayDisplayStyle::iconOnly, {}), {}, true, dark)
+                         .isTemplate);
+        }
+    }
+
+    void scaleTwoDoublesThePixels() {
+        const KesraAppConfiguration config =
+            configWith(TrayDisplayStyle::sparklinePro, {KesraMetricKind::cpu, KesraMetricKind::network});
+        std::vector<TelemetryHistoryPoint> history(30);
+        for (std::size_t i = 0; i < history.size(); ++i) history[i].cpuPercent = double(i * 3);
+        for (TrayDisplayStyle style : {TrayDisplayStyle::sparklinePro, TrayDisplayStyle::iconOnly}) {
+            KesraAppConfiguration styled = config;
+            styled.tray.style = style;
+            const Renderer::Image one = Renderer::render(quietSnapshot(), history, styled, {}, false, true, 1);
+            const Renderer::Image two = Renderer::render(quietSnapshot(), history, styled, {}, false, true, 2);
+            QCOMPARE(two.image.size(), one.image.size() * 2);
+            QCOMPARE(two.image.devicePixelRatio(), 2.0);
+            QCOMPARE(two.pointSize(), one.pointSize());
+            // The same drawing: the brand mark's stroke lies where it lies at scale 1.
+            QVERIFY(alphaAt(two.image, 9, 21) > 128 && alphaAt(one.image, 4, 10) > 128);
+        }
+        // A scale that is no finite positive number draws at 1.
+        QCOMPARE(Renderer::render(quietSnapshot(), {}, config, {}, false, true, std::nan("")).image.devicePixelRatio(),
+                 1.0);
+    }
+
+    void miniSparklineDrawsItsLineOnlyFromTwoValues() {
+        auto draw = [](const std::vector<double>& values) {
+            return Renderer::drawImage(28, 22, false, 1, [&](QPainter& painter) {
+                       Renderer::drawMiniSparkline(painter, QRectF(0, 3, 28, 16), values, Qt::white);
+                   })
+                .image;
+        };
+        const QImage backdrop = draw({});
+        QCOMPARE(draw({80}), backdrop);
+        QVERIFY(alphaAt(backdrop, 14, 11) > 0 && alphaAt(backdrop, 14, 11) < 60);
+        QCOMPARE(alphaAt(backdrop, 14, 1), 0);
+
+        // 0 % lies 1 point above the box's bottom edge, 100 % 2 points below its top edge.
+        const QImage rising = draw({0, 100});
+        QVERIFY(alphaAt(rising, 2, 17) > 150);   // near (1, 18)
+        QVERIFY(alphaAt(rising, 25, 5) > 150);   // near (27, 5)
+        QVERIFY(alphaAt(rising, 25, 16) > alphaAt(backdrop, 25, 16));  // the area below the line is filled
+        QVERIFY(alphaAt(rising, 2, 6) < 60);     // above the line only the backdrop
+        // Values outside the scale or not numbers sit on its ends.
+        QCOMPARE(draw({-20, std::nan("")}), draw({0, 0}));
+        QCOMPARE(draw({250, 100}), draw({100, 100}));
+    }
+
+    void coloursOfBothAppearances() {
+        const Renderer::Colors& dark = Renderer::Colors::forAppearance(true);
+        const Renderer::Colors& light = Renderer::Colors::forAppearance(false);
+        QCOMPARE(dark.labelInk, QColor::fromRgbF(1, 1, 1, 0.64f));
+        QCOMPARE(light.labelInk, QColor::fromRgbF(0, 0, 0, 0.56f));
+        QVERIFY(light.brandGreen != light.clockTeal);
+        QCOMPARE(dark.brandGreen, dark.clockTeal);
+        QCOMPARE(light.batteryRed, dark.batteryRed);
+        QVERIFY(light.dangerRed != dark.dangerRed);
+        for (bool isDark : {true, false}) {
+            const Renderer::Colors& ink = Renderer::Colors::forAppearance(isDark);
+            QCOMPARE(Renderer::semanticNSColor(69.99, isDark), ink.calmInk);
+            QCOMPARE(Renderer::semanticNSColor(70, isDark), ink.warningAmber);
+            QCOMPARE(Renderer::semanticNSColor(87.99, isDark), ink.warningAmber);
+            QCOMPARE(Renderer::semanticNSColor(88, isDark), ink.dangerRed);
+            QCOMPARE(Renderer::semanticNSColor(std::nan(""), isDark), ink.calmInk);
+        }
+    }
+};
+
+VEXO_QT_TEST(MenuBarBitmapRendererTests)
+#include "MenuBarBitmapRendererTests.moc"

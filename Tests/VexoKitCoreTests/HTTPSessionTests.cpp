@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Support/LoopbackStubServer.hpp"
+#include "VexoKit/Cloud/CurlHTTPSession.hpp"
+#include "VexoKit/Cloud/HTTPLineSplitter.hpp"
+
+namespace vexo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::LoopbackStubServer;
+using test::StubChunk;
+using test::StubResponse;
+
+using Clock = std::chrono::steady_clock;
+
+HTTPError::Kind failureKind(HTTPSession& session, const HTTPRequest& request,
+                            const HTTPCancellation* cancellation = nullptr) {
+    try {
+        session.send(request, cancellation);
+    } catch (const HTTPError& error) {
+        return error.kind();
+    }
+    ADD_FAILURE() << "no HTTPError for " << request.url;
+    return HTTPError::Kind::transport;
+}
+
+TEST(HTTPSession, SendsMethodHeadersAndBodyAndReadsTheWholeReply) {
+    LoopbackStubServer server;
+    server.route("PUT", "/v1/thing", StubResponse::json(201, R"({"ok":true})").withHeader("ETag", "\"abc\""));
+    server.route("DELETE", "/v1/thing", StubResponse::text(500, "broken"));
+    CurlHTTPSession session;
+
+    HTTPRequest put{"PUT",
+                    server.url("/v1/thing?x=1"),
+                    {{"Content-Type", "application/json"}, {"X-Empty", ""}},
+                    R"({"a":null})",
+                    2s};
+    const auto reply = session.send(put);
+    EXPECT_EQ(reply.statusCode, 201);
+    EXPECT_EQ(reply.body, R"({"ok":true})");
+    EXPECT_EQ(reply.header("etag"), "\"abc\"");
+    EXPECT_FALSE(reply.header("X-Missing"));
+
+    HTTPRequest del{"DELETE", server.url("/v1/thing"), {}, "", 2s};
+    const auto error = session.send(del);
+    EXPECT_EQ(error.statusCode, 500);
+    EXPECT_EQ(error.body, "broken");
+    EXPECT_FALSE(error.isSuccess());
+
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].method, "PUT");
+    EXPECT_EQ(seen[0].target, "/v1/thing?x=1");
+    EXPECT_EQ(seen[0].body, R"({"a":null})");
+    EXPECT_EQ(seen[0].header("Content-Type"), "application/json");
+    EXPECT_EQ(seen[0].header("X-Empty"), "");
+    EXPECT_FALSE(seen[0].header("Expect"));
+    EXPECT_EQ(seen[1].method, "DELETE");
+    EXPECT_EQ(seen[1].body, "");
+    EXPECT_FALSE(seen[1].header("Content-Type"));
+}
+
+TEST(HTTPSession, FailuresWithoutAReply) {
+    LoopbackStubServer server;
+    server.route("GET", "/hang", StubResponse::hang());
+    server.route("GET", "/close", StubResponse::closeWithoutReply());
+    server.route("GET", "/slow", StubResponse::text(200, "late").after(1500ms));
+    CurlHTTPSession session;
+
+    const auto started = Clock::now();
+    EXPECT_EQ(failureKind(session, {"GET", server.url("/hang"), {}, "", 300ms}), HTTPError::Kind::timedOut);
+    const auto waited = Clock::now() - started;
+    EXPECT_GE(waited, 300ms);
+    EXPECT_LT(waited, 1500ms);
+
+    EXPECT_EQ(failureKind(session, {"GET", server.url("/slow"), {}, "", 400ms}), HTTPError::Kind::timedOut);
+    EXPECT_EQ(session.send({"GET", server.url("/slow"), {}, "", 3s}).body, "late");
+    EXPECT_EQ(failureKind(session, {"GET", server.url("/close"), {}, "", 2s}), HTTPError::Kind::transport);
+    EXPECT_EQ(failureKind(session, {"GET", "ftp://127.0.0.1/file", {}, "", 2s}), HTTPError::Kind::badURL);
+    EXPECT_EQ(failureKind(session, {"GET", "not a url", {}, "", 2s}), HTTPError::Kind::badURL);
+
+    // A port nobody listens on: take one from a server that has stopped.
+    std::string closedURL;
+    {
+        LoopbackStubServer gone;
+        closedURL = gone.url("/");
+    }
+    EXPECT_EQ(failureKind(session, {"GET", closedURL, {}, "", 2s}), HTTPError::Kind::cannotConnect);
+}
+
+TEST(HTTPSession, StreamsLinesAsTheyArrive) {
+    LoopbackStubServer server;
+    server.route(
+        "POST", "/events",
+        StubResponse::streamed(
+            200, "text/event-stream",
+            {{0ms, "data: one\r\n"}, {50ms, "data: t"}, {50ms, "wo\r\n\r\n: comment\n"}, {50ms, "{\"done\":true}"}}));
+    CurlHTTPSession session;
+
+    int heads = 0;
+    std::vector<std::string> lines;
+    std::vector<Clock::time_point> arrivals;
+    const auto head = session.streamLines(
+        {"POST", server.url("/events"), {{"Accept", "text/event-stream"}}, "{}", 2s},
+        [&](const HTTPResponse& h) {
+            ++heads;
+            EXPECT_EQ(h.statusCode, 200);
+            EXPECT_EQ(h.header("Content-Type"), "text/event-stream");
+            return true;
+        },
+        [&](std::string_view line) {
+            lines.emplace_back(line);
+            arrivals.push_back(Clock::now());
+            return true;
+        });
+    EXPECT_EQ(heads, 1);
+    EXPECT_EQ(head.statusCode, 200);
+    EXPECT_EQ(lines, (std::vector<std::string>{"data: one", "data: two", "", ": comment", "{\"done\":true}"}));
+    // The first line was handed over before the rest of the body was sent.
+    ASSERT_EQ(arrivals.size(), 5u);
+    EXPECT_GE(arrivals[4] - arrivals[0], 100ms);
+}
+
+TEST(HTTPSession, AStreamStopsWhenTheCallerSaysSoOrCancels) {
+    LoopbackStubServer server;
+    std::vector<StubChunk> endless;
+    for (int i = 0; i < 100; ++i) endless.push_back({50ms, "line\n"});
+    server.route("GET", "/endless", StubResponse::streamed(200, "application/x-ndjson", endless));
+    CurlHTTPSession session;
+
+    int seen = 0;
+    session.streamLines({"GET", server.url("/endless"), {}, "", 2s}, nullptr,
+                        [&](std::string_view) { return ++seen < 2; });
+    EXPECT_EQ(seen, 2);
+
+    HTTPCancellation cancellation;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(200ms);
+        cancellation.cancel();
+    });
+    const auto started = Clock::now();
+    HTTPError::Kind kind = HTTPError::Kind::transport;
+    try {
+        session.streamLines(
+            {"GET", server.url("/endless"), {}, "", 10s}, nullptr, [](std::string_view) { return true; },
+            &cancellation);
+        ADD_FAILURE() << "the stream ran to its end";
+    } catch (const HTTPError& error) {
+        kind = error.kind();
+    }
+    canceller.join();
+    EXPECT_EQ(kind, HTTPError::Kind::cancelled);
+    EXPECT_LT(Clock::now() - started, 1s);
+
+    // A cancelled cancellation fails the next request before anything is sent.
+    const auto before = server.requestCount();
+    EXPECT_EQ(failureKind(session, {"GET", server.url("/endless"), {}, "", 2s}, &cancellation),
+              HTTPError::Kind::cancelled);
+    EXPECT_EQ(server.requestCount(), before);
+}
+
+TEST(HTTPLineSplitter, JoinsPiecesAndDropsOneCarriageReturn) {
+    HTTPLineSplitter splitter;
+    std::vector<std::string> lines;
+    auto collect = [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    };
+    splitter.feed("a\r", collect);
+    splitter.feed("\nb\r\r\n\n", collect);
+    splitter.feed("tail\r", collect);
+    splitter.finish(collect);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b\r", "", "tail"}));
+}
+
+}  // namespace
+}  // namespace vexo
