@@ -6,7 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
+#include "VexoKit/System/VexoSuiteCLIBridge.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
@@ -14,10 +18,35 @@
 
 namespace vexo {
 
+namespace {
+
+/// Serialises one listener's deliveries and ends them for good once it is cancelled. Recursive, so
+/// a handler may cancel its own listener.
+struct ListenerState {
+    std::recursive_mutex mutex;
+    bool cancelled = false;
+    /// The thread inside the handler, if any.
+    std::thread::id delivering;
+    VexoSuiteCommandBus::Handler handler;
+
+    void deliver(const VexoSuiteCommandEnvelope& envelope) {
+        delivering = std::this_thread::get_id();
+        struct Done {
+            ListenerState& state;
+            ~Done() { state.delivering = {}; }
+        } done{*this};
+        handler(envelope);
+    }
+};
+
+}  // namespace
+
 VexoSuiteCommandBus::VexoSuiteCommandBus(std::optional<std::filesystem::path> baseDirectory,
-                                         platform::DistributedNotificationCenter& notifications)
-    : commandsDirectory_((baseDirectory ? *baseDirectory : AppDirectories::suiteTelemetryDirectory()) / "Commands"),
-      notifications_(notifications) {}
+                                         platform::DistributedNotificationCenter& notifications,
+                                         platform::Workspace& workspace, std::shared_ptr<MainQueue> mainQueue)
+    : state_(std::make_shared<const State>(
+          State{(baseDirectory ? *baseDirectory : AppDirectories::suiteTelemetryDirectory()) / "Commands",
+                notifications, workspace, std::move(mainQueue)})) {}
 
 VexoSuiteCommandBus& VexoSuiteCommandBus::shared() {
     static VexoSuiteCommandBus bus;
@@ -25,7 +54,11 @@ VexoSuiteCommandBus& VexoSuiteCommandBus::shared() {
 }
 
 std::filesystem::path VexoSuiteCommandBus::pendingFile(VexoSuiteApp app) const {
-    return commandsDirectory_ / (lowercasedName(app) + "-cmd.json");
+    return state_->pendingFile(app);
+}
+
+std::filesystem::path VexoSuiteCommandBus::State::pendingFile(VexoSuiteApp app) const {
+    return commandsDirectory / (lowercasedName(app) + "-cmd.json");
 }
 
 std::string VexoSuiteCommandBus::notificationName(VexoSuiteApp app) {
@@ -45,16 +78,20 @@ std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::decode(std::string_
 }
 
 bool VexoSuiteCommandBus::enqueue(const VexoSuiteCommandEnvelope& envelope) const {
+    return state_->enqueue(envelope);
+}
+
+bool VexoSuiteCommandBus::State::enqueue(const VexoSuiteCommandEnvelope& envelope) const {
     std::error_code ec;
-    std::filesystem::create_directories(commandsDirectory_.parent_path(), ec);
+    std::filesystem::create_directories(commandsDirectory.parent_path(), ec);
     if (ec) return false;
     // Private to the user; the mode is set exactly since the umask filters the creation mode.
-    if (::mkdir(commandsDirectory_.c_str(), 0700) == 0) {
-        ::chmod(commandsDirectory_.c_str(), 0700);
+    if (::mkdir(commandsDirectory.c_str(), 0700) == 0) {
+        ::chmod(commandsDirectory.c_str(), 0700);
     } else if (errno != EEXIST) {
         return false;
     }
-    if (!std::filesystem::is_directory(commandsDirectory_, ec)) return false;
+    if (!std::filesystem::is_directory(commandsDirectory, ec)) return false;
 
     std::string bytes;
     try {
@@ -66,16 +103,24 @@ bool VexoSuiteCommandBus::enqueue(const VexoSuiteCommandEnvelope& envelope) cons
 }
 
 void VexoSuiteCommandBus::postWakeUp(VexoSuiteApp target) const {
-    notifications_.post(notificationName(target), {});
+    state_->postWakeUp(target);
 }
 
-std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::accept(VexoSuiteApp app, std::string_view text, Date now,
-                                                                    double maxAgeSeconds) const {
-    auto envelope = decode(text);
+void VexoSuiteCommandBus::State::postWakeUp(VexoSuiteApp target) const {
+    notifications.post(notificationName(target), {});
+}
+
+namespace {
+
+std::optional<VexoSuiteCommandEnvelope> accept(VexoSuiteApp app, std::string_view text, Date now,
+                                               double maxAgeSeconds) {
+    auto envelope = VexoSuiteCommandBus::decode(text);
     if (!envelope || envelope->targetApp != app) return std::nullopt;
     if (!VexoSuiteFreshness::isWithinAge(envelope->timestamp, now, maxAgeSeconds)) return std::nullopt;
     return envelope;
 }
+
+}  // namespace
 
 std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::peekPendingCommand(VexoSuiteApp app, Date now,
                                                                                 double maxAgeSeconds) const {
@@ -86,6 +131,11 @@ std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::peekPendingCommand(
 
 std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::consumePendingCommand(VexoSuiteApp app, Date now,
                                                                                    double maxAgeSeconds) const {
+    return state_->consume(app, now, maxAgeSeconds);
+}
+
+std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::State::consume(VexoSuiteApp app, Date now,
+                                                                            double maxAgeSeconds) const {
     const auto pending = pendingFile(app);
     std::string text;
     // A file we may not read (missing, a link, another owner's) is left exactly where it is.
@@ -94,7 +144,7 @@ std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::consumePendingComma
     // Take the command: once moved to our own name no other consumer can act on it. Read what was
     // moved, since a sender may have replaced the file in between.
     const auto taken =
-        commandsDirectory_ / ("." + pending.filename().string() + ".taken-" + UUID::random().uuidString());
+        commandsDirectory / ("." + pending.filename().string() + ".taken-" + UUID::random().uuidString());
     if (::rename(pending.c_str(), taken.c_str()) != 0) return std::nullopt;
     if (FileContents::readOwned(taken, text)) {
         // Put back what can't be read here, unless a newer command arrived meanwhile.
@@ -103,6 +153,179 @@ std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::consumePendingComma
     }
     ::unlink(taken.c_str());
     return accept(app, text, now, maxAgeSeconds);
+}
+
+void VexoSuiteCommandBus::State::onMainThread(std::function<void()> work) const {
+    if (mainQueue) {
+        mainQueue->post(std::move(work));
+    } else {
+        work();
+    }
+}
+
+VexoSuiteCommandResult VexoSuiteCommandBus::State::deliverHeadless(const VexoSuiteCommandEnvelope& envelope) const {
+    const auto language = VexoLanguage::current();
+    // A headless command never launches its target.
+    if (!isRunning(envelope.targetApp, workspace)) return VexoSuiteCommandResult::noRoute(envelope.targetApp, language);
+    if (!enqueue(envelope)) return VexoSuiteCommandResult::enqueueFailure(envelope.targetApp, language);
+    postWakeUp(envelope.targetApp);
+    return VexoSuiteCommandResult::silentDelivery(envelope.kind, envelope.targetApp, language);
+}
+
+VexoSuiteCommandResult VexoSuiteCommandBus::State::deliverWindow(const VexoSuiteCommandEnvelope& envelope,
+                                                                 bool launchIfNeeded, bool activate) const {
+    const auto language = VexoLanguage::current();
+    const auto target = envelope.targetApp;
+    const auto unavailable = VexoSuiteCommandResult::unavailable(target, language);
+    if (isRunning(target, workspace)) {
+        if (!enqueue(envelope)) return unavailable;
+        postWakeUp(target);
+        if (activate) launch(target, workspace);
+        return VexoSuiteCommandResult::dispatched(envelope.kind, target,
+                                                  VexoSuiteCommandTransport::liveDaemonSilentIPC(), language);
+    }
+    // Not running: queue the command and launch the target, which takes it when it starts (no
+    // wake-up). Activation follows `activate`, which on this desktop does not raise a window.
+    if (!launchIfNeeded || !isInstalled(target) || !enqueue(envelope)) return unavailable;
+    const auto bundle = installedURL(target);
+    // A bundle that could not even be started is no delivery.
+    if (!bundle || !workspace.openApplication(*bundle)) return unavailable;
+    return VexoSuiteCommandResult::dispatched(envelope.kind, target, VexoSuiteCommandTransport::guiLaunch(), language);
+}
+
+namespace {
+
+VexoSuiteCommandEnvelope makeEnvelope(VexoSuiteCommandKind kind, VexoSuiteApp from, VexoSuiteApp to,
+                                      std::optional<std::int32_t> targetPID, std::optional<std::string> targetName,
+                                      std::optional<std::string> payload) {
+    return {UUID::random(),    std::chrono::system_clock::now(), from, to, kind, targetPID, std::move(targetName),
+            std::move(payload)};
+}
+
+bool isValidTargetPID(std::optional<std::int32_t> targetPID) {
+    return !targetPID || *targetPID >= 2;
+}
+
+/// Runs `work` on a thread of its own; where no thread can be started, on this one.
+void inBackground(std::function<void()> work) {
+    try {
+        std::thread(work).detach();
+    } catch (const std::system_error&) {
+        work();
+    }
+}
+
+}  // namespace
+
+bool VexoSuiteCommandBus::send(VexoSuiteCommandKind kind, VexoSuiteApp from, VexoSuiteApp to,
+                               std::optional<std::int32_t> targetPID, std::optional<std::string> targetName,
+                               std::optional<std::string> payload, bool launchIfNeeded, bool bringToFront) const {
+    if (!isValidTargetPID(targetPID)) return false;
+    const auto envelope = makeEnvelope(kind, from, to, targetPID, std::move(targetName), std::move(payload));
+    if (!isHeadlessFeature(kind)) {
+        const bool activate = bringToFront && executionStyle(kind) == VexoSuiteCommandExecutionStyle::openUI;
+        return state_->deliverWindow(envelope, launchIfNeeded, activate).succeeded;
+    }
+    if (const auto invocation = VexoSuiteCLIBridge::invocation(envelope);
+        invocation && cliExecutableURL(invocation->targetApp)) {
+        // Fire and forget: the run outlives this call and its result goes nowhere.
+        inBackground(
+            [envelope] { VexoSuiteCLIBridge::runCLI(envelope, {}, VexoSuiteCLIBridge::standardTimeoutSeconds); });
+        return true;
+    }
+    return state_->deliverHeadless(envelope).succeeded;
+}
+
+void VexoSuiteCommandBus::execute(VexoSuiteCommandKind kind, VexoSuiteApp from, VexoSuiteApp to,
+                                  std::optional<std::int32_t> targetPID, std::optional<std::string> targetName,
+                                  std::optional<std::string> payload, bool launchIfNeeded, bool bringToFront,
+                                  std::vector<std::string> extraCLISearchDirectories, double timeoutSeconds,
+                                  Completion completion) const {
+    auto state = state_;
+    if (!isValidTargetPID(targetPID)) {
+        const auto result = VexoSuiteCommandResult::invalidTargetPID(VexoLanguage::current());
+        state->onMainThread([completion, result] { completion(result); });
+        return;
+    }
+    auto envelope = makeEnvelope(kind, from, to, targetPID, std::move(targetName), std::move(payload));
+    if (!isHeadlessFeature(kind)) {
+        const bool activate = bringToFront && executionStyle(kind) == VexoSuiteCommandExecutionStyle::openUI;
+        state->onMainThread([state, envelope, launchIfNeeded, activate, completion] {
+            completion(state->deliverWindow(envelope, launchIfNeeded, activate));
+        });
+        return;
+    }
+    inBackground([state, envelope, extra = std::move(extraCLISearchDirectories), timeoutSeconds, completion] {
+        // A tool that ran decides the outcome, whatever it was: no second route after it.
+        if (auto result = VexoSuiteCLIBridge::runCLI(envelope, extra, timeoutSeconds)) {
+            state->onMainThread([completion, result = std::move(*result)] { completion(result); });
+            return;
+        }
+        state->onMainThread([state, envelope, completion] { completion(state->deliverHeadless(envelope)); });
+    });
+}
+
+VexoSuiteCommandBus::Observation VexoSuiteCommandBus::startListening(VexoSuiteApp app, Handler handler) const {
+    auto listener = std::make_shared<ListenerState>();
+    listener->handler = std::move(handler);
+    const std::weak_ptr<const State> weakState = state_;
+
+    // Takes the pending command on the main thread, while the bus and the listener are there.
+    auto deliver = [weakState, listener, app] {
+        const auto state = weakState.lock();
+        if (!state) return;
+        state->onMainThread([weakState, listener, app] {
+            const auto current = weakState.lock();
+            if (!current) return;
+            const std::lock_guard lock(listener->mutex);
+            if (listener->cancelled) return;
+            if (auto envelope = current->consume(app, std::chrono::system_clock::now(), pendingCommandMaxAgeSeconds)) {
+                listener->deliver(*envelope);
+            }
+        });
+    };
+
+    auto wakeUps = std::make_shared<Observation>(state_->notifications.addObserver(
+        notificationName(app), [deliver](const std::string&, const std::string&) { deliver(); }));
+    // The first look, for a command written before this listener (such as the one that launched us).
+    inBackground([deliver, listener] {
+        std::this_thread::sleep_for(listenerFirstConsumeDelay);
+        {
+            const std::lock_guard lock(listener->mutex);
+            if (listener->cancelled) return;
+        }
+        deliver();
+    });
+
+    return Observation([wakeUps, listener] {
+        bool fromHandler = false;
+        {
+            // Waits for a delivery under way on another thread; none follows.
+            const std::lock_guard lock(listener->mutex);
+            listener->cancelled = true;
+            fromHandler = listener->delivering == std::this_thread::get_id();
+        }
+        if (fromHandler) {
+            // The wake-up observer's thread may be waiting for this listener's lock, which this
+            // handler holds: end the observation once the handler has returned.
+            inBackground([wakeUps] { wakeUps->cancel(); });
+        } else {
+            wakeUps->cancel();
+        }
+    });
+}
+
+VexoSuiteCommandBus::Observation VexoSuiteCommandBus::observeDataChanged(VexoSuiteApp app,
+                                                                         std::function<void()> handler) const {
+    return state_->notifications.addObserver(
+        VexoSuiteCLIBridge::dataChangedNotificationName(app),
+        [mainQueue = state_->mainQueue, handler = std::move(handler)](const std::string&, const std::string&) {
+            if (mainQueue) {
+                mainQueue->post(handler);
+            } else {
+                handler();
+            }
+        });
 }
 
 }  // namespace vexo

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
+#include "Platform/Workspace/LinuxWorkspace.hpp"
+#include "VexoKit/System/MainQueue.hpp"
 #include "VexoKit/System/VexoSuiteCommandEnvelope.hpp"
+#include "VexoKit/System/VexoSuiteCommandResult.hpp"
 
 namespace vexo {
 
@@ -15,18 +23,39 @@ namespace vexo {
 /// named after the target. The folder is private to the user (0700), and a pending file is read
 /// only when it is a regular file of the user's own, so another account or a planted link can
 /// neither feed nor redirect commands.
+///
+/// Dispatch: `send` and `execute` deliver a command through the target's command-line tool
+/// (headless kinds), else as a pending file plus wake-up to the running target, else (window
+/// kinds, when allowed) as a pending file with the target launched. `startListening` is the
+/// receiving side.
 class VexoSuiteCommandBus {
 public:
+    using Observation = platform::DistributedNotificationCenter::Observation;
+    using Completion = std::function<void(const VexoSuiteCommandResult&)>;
+    using Handler = std::function<void(const VexoSuiteCommandEnvelope&)>;
+
+    /// How old (or how far ahead) a pending command may be when it is taken.
+    static constexpr double pendingCommandMaxAgeSeconds = 25;
+    /// When a new listener first looks for a command written before it existed.
+    static constexpr std::chrono::milliseconds listenerFirstConsumeDelay{350};
+
     /// Commands in `<baseDirectory>/Commands`; without a base directory in the suite's folder
-    /// `<Application Support>/Morvane/SuiteTelemetry/Commands`. Nothing is created here.
+    /// `<Application Support>/Morvane/SuiteTelemetry/Commands`. Nothing is created here. Running
+    /// and launching targets goes through `workspace`; received commands, data-changed handlers,
+    /// execution results and the window path run on `mainQueue` (none: at once, on the thread
+    /// at hand).
     explicit VexoSuiteCommandBus(std::optional<std::filesystem::path> baseDirectory = std::nullopt,
                                  platform::DistributedNotificationCenter& notifications =
-                                     platform::LinuxDistributedNotificationCenter::session());
+                                     platform::LinuxDistributedNotificationCenter::session(),
+                                 platform::Workspace& workspace = platform::LinuxWorkspace::shared(),
+                                 std::shared_ptr<MainQueue> mainQueue = nullptr);
+    VexoSuiteCommandBus(const VexoSuiteCommandBus&) = delete;
+    VexoSuiteCommandBus& operator=(const VexoSuiteCommandBus&) = delete;
 
-    /// The process-wide bus on the suite's folder and the session bus.
+    /// The process-wide bus on the suite's folder, the session bus and this user's processes.
     static VexoSuiteCommandBus& shared();
 
-    const std::filesystem::path& commandsDirectory() const { return commandsDirectory_; }
+    const std::filesystem::path& commandsDirectory() const { return state_->commandsDirectory; }
     /// `<commands>/<lower-cased name>-cmd.json`.
     std::filesystem::path pendingFile(VexoSuiteApp app) const;
     /// "com.morvane.suite.command." followed by the lower-cased name.
@@ -51,12 +80,55 @@ public:
     std::optional<VexoSuiteCommandEnvelope> consumePendingCommand(VexoSuiteApp app, Date now,
                                                                   double maxAgeSeconds) const;
 
-private:
-    std::optional<VexoSuiteCommandEnvelope> accept(VexoSuiteApp app, std::string_view text, Date now,
-                                                   double maxAgeSeconds) const;
+    /// Hands the command on without waiting for its outcome: true when a tool run was started,
+    /// the pending file written and the target woken, or the target's launch requested; false
+    /// when it was dropped (a target PID below 2, a failed write, a headless kind for a target
+    /// without tool that is not running, a window kind for a target that is not running when no
+    /// launch is allowed or possible). Only an `openUI` kind brings its target to the front.
+    bool send(VexoSuiteCommandKind kind, VexoSuiteApp from, VexoSuiteApp to, std::optional<std::int32_t> targetPID,
+              std::optional<std::string> targetName, std::optional<std::string> payload, bool launchIfNeeded,
+              bool bringToFront) const;
 
-    std::filesystem::path commandsDirectory_;
-    platform::DistributedNotificationCenter& notifications_;
+    /// Dispatches like `send` and reports the outcome to `completion`, through the main thread:
+    /// the tool's result, or the bus's own result for the file routes. A tool runs on a thread
+    /// of its own (looked for in `extraCLISearchDirectories` first, ended after
+    /// `timeoutSeconds`); the running test, the window path and the completion run on the main
+    /// thread.
+    void execute(VexoSuiteCommandKind kind, VexoSuiteApp from, VexoSuiteApp to, std::optional<std::int32_t> targetPID,
+                 std::optional<std::string> targetName, std::optional<std::string> payload, bool launchIfNeeded,
+                 bool bringToFront, std::vector<std::string> extraCLISearchDirectories, double timeoutSeconds,
+                 Completion completion) const;
+
+    /// Takes `app`'s pending command on every wake-up, and once 0.35 s after the start (a
+    /// command written before the listener existed), and hands each fresh one to `handler` on
+    /// the main thread, one at a time. Listening ends when the observation is cancelled or
+    /// destroyed, or when the bus is gone; a first look still waiting then never happens.
+    [[nodiscard]] Observation startListening(VexoSuiteApp app, Handler handler) const;
+
+    /// Calls `handler` on the main thread whenever `app` announces changed data. Holds nothing
+    /// of the bus.
+    [[nodiscard]] Observation observeDataChanged(VexoSuiteApp app, std::function<void()> handler) const;
+
+private:
+    struct State {
+        std::filesystem::path commandsDirectory;
+        platform::DistributedNotificationCenter& notifications;
+        platform::Workspace& workspace;
+        std::shared_ptr<MainQueue> mainQueue;
+
+        std::filesystem::path pendingFile(VexoSuiteApp app) const;
+        bool enqueue(const VexoSuiteCommandEnvelope& envelope) const;
+        void postWakeUp(VexoSuiteApp target) const;
+        std::optional<VexoSuiteCommandEnvelope> consume(VexoSuiteApp app, Date now, double maxAgeSeconds) const;
+        void onMainThread(std::function<void()> work) const;
+        /// The file routes of a headless command whose tool did not run.
+        VexoSuiteCommandResult deliverHeadless(const VexoSuiteCommandEnvelope& envelope) const;
+        /// The file-and-launch routes of a window command.
+        VexoSuiteCommandResult deliverWindow(const VexoSuiteCommandEnvelope& envelope, bool launchIfNeeded,
+                                             bool activate) const;
+    };
+
+    std::shared_ptr<const State> state_;
 };
 
 }  // namespace vexo
