@@ -15,6 +15,7 @@
 #include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
 #include "Platform/ElevationRunner/FakeElevationRunner.hpp"
 #include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
+#include "Platform/Workspace/FakeWorkspace.hpp"
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraApp/ViewModels/FakeKesraClipboard.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
@@ -114,7 +115,6 @@ public:
         };
         // Suite commands, process, fan and charge commands.
         environment.suiteCommandBus = &commandBus;
-        environment.distributedNotifications = &distributedCenter;
         environment.clipboard = clipboard;
         environment.processStartTime = [this](std::int32_t pid) {
             const auto info = processes.taskInfo(pid);
@@ -170,7 +170,8 @@ public:
     platform::FakeDistributedNotificationCenter distributedCenter;
     VexoSuiteTelemetryBus suiteBus{dir / "suite", distributedCenter};
     std::vector<std::pair<ChargeControlAction, std::optional<std::int64_t>>> chargeWrites;
-    VexoSuiteCommandBus commandBus{dir / "suite", distributedCenter};
+    platform::FakeWorkspace workspace;
+    VexoSuiteCommandBus commandBus{dir / "suite", distributedCenter, workspace};
     std::shared_ptr<FakeKesraClipboard> clipboard = std::make_shared<FakeKesraClipboard>();
     std::vector<std::vector<std::filesystem::path>> revealed;
     platform::FakeElevationRunner elevation;

@@ -9,7 +9,6 @@
 
 #include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
-#include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
 #include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
 #include "Platform/Workspace/LinuxWorkspace.hpp"
 #include "VexoKesraApp/ViewModels/QtKesraClipboard.hpp"
@@ -78,9 +77,6 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
 
     // Suite commands, process, fan and charge commands.
     suiteCommandBus_ = environment.suiteCommandBus ? environment.suiteCommandBus : &VexoSuiteCommandBus::shared();
-    distributedNotifications_ = environment.distributedNotifications
-                                    ? environment.distributedNotifications
-                                    : &platform::LinuxDistributedNotificationCenter::session();
     processStartTime_ = environment.processStartTime
                             ? std::move(environment.processStartTime)
                             : [this](std::int32_t pid) -> std::optional<std::uint64_t> {
@@ -162,7 +158,6 @@ KesraStudioViewModel::~KesraStudioViewModel() {
     lanServer_->stop();
     telemetryUpdateObserver_.cancel();
     suiteCommandObserver_.cancel();
-    if (suiteCommandFirstConsume_) suiteCommandFirstConsume_->cancel();
 }
 
 const MachineFacilities& KesraStudioViewModel::machine() {

@@ -122,8 +122,6 @@ public:
         // Suite commands, process, fan and charge commands.
         /// Where suite commands for this application arrive; absent: the process-wide bus.
         VexoSuiteCommandBus* suiteCommandBus = nullptr;
-        /// Wakes the command listener; absent: the session's distributed notifications.
-        platform::DistributedNotificationCenter* distributedNotifications = nullptr;
         /// A process's start time now, as the sampled process entries carry it; absent: the
         /// machine's process table. No value when the process is gone.
         std::function<std::optional<std::uint64_t>(std::int32_t)> processStartTime{};
@@ -354,7 +352,6 @@ private:
 
     // Suite commands, process, fan and charge commands.
     void startSuiteCommandListener();
-    void consumeSuiteCommand();
     /// The start time to check `process` against before a signal: the sampled one, else the
     /// process's own now. No value (with an error toast) when the pid no longer names that process.
     std::optional<std::uint64_t> verifiedStartTime(const TopProcessEntry& process);
@@ -448,9 +445,7 @@ private:
 
     // Suite commands, process, fan and charge commands.
     VexoSuiteCommandBus* suiteCommandBus_ = nullptr;
-    platform::DistributedNotificationCenter* distributedNotifications_ = nullptr;
-    platform::DistributedNotificationCenter::Observation suiteCommandObserver_;
-    std::shared_ptr<MainQueue::WorkItem> suiteCommandFirstConsume_;
+    VexoSuiteCommandBus::Observation suiteCommandObserver_;
     std::function<std::optional<std::uint64_t>(std::int32_t)> processStartTime_;
     /// The start time of each process in `suspendedPIDs` when it was frozen.
     std::map<std::int32_t, std::uint64_t> suspendedStartTimes_;
