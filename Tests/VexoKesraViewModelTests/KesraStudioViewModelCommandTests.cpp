@@ -1,71 +1,36 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraCore/Models/AutomationSettings.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
+#include "VexoKesraCoreTests/SleepChild.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 #include "ViewModelTestSupport.hpp"
-
-extern char** environ;
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 
-/// A `sleep` child that is killed and reaped when the test ends.
-class SleepChild {
-public:
-    SleepChild() {
-        char sleepName[] = "sleep";
-        char seconds[] = "60";
-        char* argv[] = {sleepName, seconds, nullptr};
-        EXPECT_EQ(::posix_spawnp(&pid_, "sleep", nullptr, nullptr, argv, environ), 0);
-    }
-    ~SleepChild() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    SleepChild(const SleepChild&) = delete;
-    SleepChild& operator=(const SleepChild&) = delete;
+using test::awaitState;
+using test::processState;
+using test::SleepChild;
 
-    std::int32_t pid() const { return pid_; }
-    /// The state letter of /proc/<pid>/stat, waiting up to a second for `expected`.
-    char state(char expected) const {
-        char current = '?';
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string text;
-            FileContents::read("/proc/" + std::to_string(pid_) + "/stat", text);
-            const auto close = text.rfind(')');
-            current = close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
-            if (current == expected) break;
-            std::this_thread::sleep_for(10ms);
-        }
-        return current;
-    }
-    /// The entry a sample would show for this child.
-    TopProcessEntry entry() const {
-        auto process = TopProcessEntry::make(pid_, "sleep", "/usr/bin/sleep", 0, 0, 1, 0, 0, 0);
-        platform::LinuxProcessTable table;
-        const auto info = table.taskInfo(pid_);
-        process.startTime = info ? info->startTime : 0;
-        return process;
-    }
-
-private:
-    pid_t pid_ = 0;
-};
+/// The entry a sample would show for `child`.
+TopProcessEntry sampledEntry(const SleepChild& child) {
+    auto process = TopProcessEntry::make(child.pid(), "sleep", "/usr/bin/sleep", 0, 0, 1, 0, 0, 0);
+    platform::LinuxProcessTable table;
+    const auto info = table.taskInfo(child.pid());
+    process.startTime = info ? info->startTime : 0;
+    return process;
+}
 
 TEST(KesraStudioViewModelSuite, PublishesTheLiveStatusWithEverySample) {
     test::ViewModelHarness harness;
@@ -187,8 +152,8 @@ TEST(KesraStudioViewModelProcesses, FreezesAndResumesARealProcess) {
     SleepChild child;
     const auto samples = harness.source->requests.size();
 
-    model.toggleSuspendProcess(child.entry());
-    EXPECT_EQ(child.state('T'), 'T');
+    model.toggleSuspendProcess(sampledEntry(child));
+    EXPECT_TRUE(awaitState(child.pid(), 'T', true)) << processState(child.pid());
     EXPECT_EQ(model.suspendedPIDs(), std::set<std::int32_t>{child.pid()});
     EXPECT_EQ(model.toastMessage(), "Paused sleep (SIGSTOP) — CPU/heat dropped");
     harness.queue->drain();
@@ -196,21 +161,21 @@ TEST(KesraStudioViewModelProcesses, FreezesAndResumesARealProcess) {
 
     // A pid-only caller resumes it: the set decides.
     model.suspendOrResumePID(child.pid(), "sleep");
-    EXPECT_EQ(child.state('S'), 'S');
+    EXPECT_TRUE(awaitState(child.pid(), 'S', true)) << processState(child.pid());
     EXPECT_TRUE(model.suspendedPIDs().empty());
     EXPECT_EQ(model.toastMessage(), "Resumed sleep (SIGCONT)");
 
     // Resume-all: one frozen process counted, the set emptied.
-    model.toggleSuspendProcess(child.entry());
-    ASSERT_EQ(child.state('T'), 'T');
+    model.toggleSuspendProcess(sampledEntry(child));
+    ASSERT_TRUE(awaitState(child.pid(), 'T', true)) << processState(child.pid());
     model.resumeAllSuspendedProcesses(false);
-    EXPECT_EQ(child.state('S'), 'S');
+    EXPECT_TRUE(awaitState(child.pid(), 'S', true)) << processState(child.pid());
     EXPECT_TRUE(model.suspendedPIDs().empty());
     EXPECT_EQ(model.toastMessage(), "Resumed 1 frozen process(es)");
 
     // Quitting a frozen process drops it from the set.
-    model.toggleSuspendProcess(child.entry());
-    model.quitProcess(child.entry());
+    model.toggleSuspendProcess(sampledEntry(child));
+    model.quitProcess(sampledEntry(child));
     EXPECT_TRUE(model.suspendedPIDs().empty());
     EXPECT_EQ(model.toastMessage(), "Sent Quit (SIGTERM) to sleep");
 }
@@ -221,13 +186,13 @@ TEST(KesraStudioViewModelProcesses, NeverSignalsAReusedPid) {
     harness.queue->drain();
     SleepChild child;
     // The sampled process started at another time: the pid now names someone else.
-    auto sampled = child.entry();
+    auto sampled = sampledEntry(child);
     ASSERT_NE(sampled.startTime, 0u);
     sampled.startTime += 1;
     const auto samples = harness.source->requests.size();
 
     model.toggleSuspendProcess(sampled);
-    EXPECT_EQ(child.state('S'), 'S');
+    EXPECT_TRUE(awaitState(child.pid(), 'S', true)) << processState(child.pid());
     EXPECT_TRUE(model.suspendedPIDs().empty());
     EXPECT_TRUE(model.toastIsError());
     EXPECT_EQ(model.toastMessage(), "sleep (PID " + std::to_string(child.pid()) +
@@ -236,18 +201,18 @@ TEST(KesraStudioViewModelProcesses, NeverSignalsAReusedPid) {
     model.requestForceKill(sampled);
     model.confirmForceKill();
     EXPECT_FALSE(model.pendingForceKillProcess());
-    EXPECT_EQ(child.state('S'), 'S');  // still alive and running
+    EXPECT_TRUE(awaitState(child.pid(), 'S', true)) << processState(child.pid());  // still alive and running
     harness.queue->drain();
     EXPECT_EQ(harness.source->requests.size(), samples);
 
     // Frozen, then the pid is taken by another process: resume-all leaves it alone, counts
     // nothing and says nothing, and the set is emptied.
-    model.toggleSuspendProcess(child.entry());
-    ASSERT_EQ(child.state('T'), 'T');
+    model.toggleSuspendProcess(sampledEntry(child));
+    ASSERT_TRUE(awaitState(child.pid(), 'T', true)) << processState(child.pid());
     harness.startTimeShift = 1;
     model.showToast("before", false);
     model.resumeAllSuspendedProcesses(false);
-    EXPECT_EQ(child.state('T'), 'T');
+    EXPECT_TRUE(awaitState(child.pid(), 'T', true)) << processState(child.pid());
     EXPECT_TRUE(model.suspendedPIDs().empty());
     EXPECT_EQ(model.toastMessage(), "before");
     ::kill(child.pid(), SIGCONT);
@@ -266,15 +231,15 @@ TEST(KesraStudioViewModelProcesses, ForceKillWaitsForConfirmationAndProtectsTheS
     EXPECT_EQ(model.toastMessage(), "guarded is a protected system process");
 
     SleepChild child;
-    model.toggleSuspendProcess(child.entry());
-    model.requestForceKill(child.entry());
+    model.toggleSuspendProcess(sampledEntry(child));
+    model.requestForceKill(sampledEntry(child));
     ASSERT_TRUE(model.pendingForceKillProcess());
-    EXPECT_NE(child.state('T'), 'Z');  // not signalled yet
+    EXPECT_NE(processState(child.pid()), 'Z');  // not signalled yet
     model.confirmForceKill();
     EXPECT_FALSE(model.pendingForceKillProcess());
     EXPECT_TRUE(model.suspendedPIDs().empty());
     EXPECT_EQ(model.toastMessage(), "Force killed sleep (PID " + std::to_string(child.pid()) + ")");
-    EXPECT_EQ(child.state('Z'), 'Z');
+    EXPECT_TRUE(awaitState(child.pid(), 'Z', true)) << processState(child.pid());
 }
 
 TEST(KesraStudioViewModelProcesses, CopiesAndRevealsTheProgram) {

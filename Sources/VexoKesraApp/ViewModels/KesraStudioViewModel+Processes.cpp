@@ -24,6 +24,14 @@ std::optional<std::uint64_t> KesraStudioViewModel::verifiedStartTime(const TopPr
     return std::nullopt;
 }
 
+void KesraStudioViewModel::forgetSuspended(std::int32_t pid) {
+    suspendedStartTimes_.erase(pid);
+    if (!suspendedPIDs_.contains(pid)) return;
+    auto pids = suspendedPIDs_;
+    pids.erase(pid);
+    assign(suspendedPIDs_, std::move(pids));
+}
+
 bool KesraStudioViewModel::performProcessAction(ProcessControlAction action, const TopProcessEntry& process) {
     try {
         ProcessControlService::perform(action, process.pid, process.name, *machine().processTable);
@@ -41,24 +49,17 @@ void KesraStudioViewModel::toggleSuspendProcess(const TopProcessEntry& process) 
     if (frozen) target.startTime = suspendedStartTimes_[process.pid];
     const auto startTime = verifiedStartTime(target);
     if (!startTime) {
-        if (frozen) {
-            // The process we froze is gone: its pid leaves the set, nothing is signalled.
-            suspendedStartTimes_.erase(process.pid);
-            auto pids = suspendedPIDs_;
-            pids.erase(process.pid);
-            assign(suspendedPIDs_, std::move(pids));
-        }
+        // The process we froze is gone: its pid leaves the set, nothing is signalled.
+        forgetSuspended(process.pid);
         return;
     }
     if (!performProcessAction(frozen ? ProcessControlAction::resume : ProcessControlAction::suspend, process)) return;
-    auto pids = suspendedPIDs_;
     if (frozen) {
-        pids.erase(process.pid);
-        suspendedStartTimes_.erase(process.pid);
-        assign(suspendedPIDs_, std::move(pids));
+        forgetSuspended(process.pid);
         showToast(vexoText("Resumed " + process.name + " (SIGCONT)", process.name + " devam ettirildi (SIGCONT)", language_),
                   false);
     } else {
+        auto pids = suspendedPIDs_;
         pids.insert(process.pid);
         suspendedStartTimes_[process.pid] = *startTime;
         assign(suspendedPIDs_, std::move(pids));
@@ -72,12 +73,7 @@ void KesraStudioViewModel::toggleSuspendProcess(const TopProcessEntry& process) 
 void KesraStudioViewModel::quitProcess(const TopProcessEntry& process) {
     if (!verifiedStartTime(process)) return;
     if (!performProcessAction(ProcessControlAction::terminate, process)) return;
-    if (suspendedPIDs_.contains(process.pid)) {
-        auto pids = suspendedPIDs_;
-        pids.erase(process.pid);
-        suspendedStartTimes_.erase(process.pid);
-        assign(suspendedPIDs_, std::move(pids));
-    }
+    forgetSuspended(process.pid);
     showToast(vexoText("Sent Quit (SIGTERM) to " + process.name, process.name + " kapatma sinyali gönderildi (SIGTERM)",
                        language_),
               false);
@@ -100,12 +96,7 @@ void KesraStudioViewModel::confirmForceKill() {
     setPendingForceKillProcess(std::nullopt);
     if (!verifiedStartTime(process)) return;
     if (!performProcessAction(ProcessControlAction::forceKill, process)) return;
-    if (suspendedPIDs_.contains(process.pid)) {
-        auto pids = suspendedPIDs_;
-        pids.erase(process.pid);
-        suspendedStartTimes_.erase(process.pid);
-        assign(suspendedPIDs_, std::move(pids));
-    }
+    forgetSuspended(process.pid);
     const std::string pid = std::to_string(process.pid);
     showToast(vexoText("Force killed " + process.name + " (PID " + pid + ")",
                        process.name + " zorla sonlandırıldı (PID " + pid + ")", language_),

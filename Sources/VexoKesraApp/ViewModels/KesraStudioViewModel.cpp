@@ -9,8 +9,8 @@
 
 #include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
-#include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
 #include "Platform/Workspace/LinuxWorkspace.hpp"
+#include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
 #include "VexoKesraApp/ViewModels/QtKesraClipboard.hpp"
 #include "VexoKesraApp/ViewModels/SystemKesraEngineSampleSource.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"

@@ -357,6 +357,8 @@ private:
     std::optional<std::uint64_t> verifiedStartTime(const TopProcessEntry& process);
     /// Sends `action` to the verified process; false (with the error toast) when refused.
     bool performProcessAction(ProcessControlAction action, const TopProcessEntry& process);
+    /// Takes `pid` out of `suspendedPIDs` (assigned only when it was there).
+    void forgetSuspended(std::int32_t pid);
     void runElevated(std::function<void()> job);
 
     HardwareProfile hardwareProfile_;
