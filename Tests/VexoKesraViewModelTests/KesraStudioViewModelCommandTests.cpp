@@ -10,6 +10,7 @@
 #include "VexoKesraCore/Models/AutomationSettings.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
 #include "VexoKesraCoreTests/SleepChild.hpp"
+#include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 #include "ViewModelTestSupport.hpp"
@@ -331,21 +332,25 @@ TEST(KesraStudioViewModelCharge, AdviceShowsItsReasonOnceWhenTheWriteFails) {
     auto& model = harness.make();
     harness.chargeWritesFail = true;
     harness.queue->advance(350ms);  // one recorded sample
-    ASSERT_TRUE(model.lastChargeControlMessage());
-    const std::string reason = *model.lastChargeControlMessage();
-    EXPECT_FALSE(reason.empty());
-    const auto changes = harness.changes;
+    // The policy's own reason for pausing at 85 % with a limit of 80 %, in the current language.
+    const auto decision = BatteryChargeControlService::evaluateDecision(
+        model.config().chargeLimit, model.snapshot().battery, std::nullopt, false);
+    const auto* pause = std::get_if<ChargeControlDecision::RequestPause>(&decision.value);
+    ASSERT_TRUE(pause);
+    const std::string reason = vexoText(pause->reasonEN, pause->reasonTR, model.language());
+    EXPECT_EQ(model.lastChargeControlMessage(), reason);
+    EXPECT_FALSE(model.toastMessage());  // the advice never toasts
     const auto lines = harness.logLines().size();
     harness.queue->advance(1s);  // the next recorded sample asks again: nothing changes
     EXPECT_EQ(model.lastChargeControlMessage(), reason);
     EXPECT_EQ(harness.logLines().size(), lines);
-    EXPECT_GE(harness.chargeWrites.size(), 2u);
-    (void)changes;
+    ASSERT_GE(harness.chargeWrites.size(), 2u);
+    EXPECT_EQ(harness.chargeWrites.back(), std::make_pair(ChargeControlAction::pause, std::optional<std::int64_t>(80)));
 
     // Written (as root would): the reason and an info line.
     harness.chargeWritesFail = false;
     harness.queue->advance(1s);
-    EXPECT_EQ(harness.logLines().back().rfind("info charge-limit: Auto-paused hardware charging: ", 0), 0u);
+    EXPECT_EQ(harness.logLines().back(), "info charge-limit: Auto-paused hardware charging: " + pause->reasonEN);
 }
 
 TEST(KesraStudioViewModelCharge, CommandsRunElevatedAndReportTheOutcome) {
