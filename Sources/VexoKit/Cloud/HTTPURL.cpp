@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 
 namespace vexo {
@@ -17,9 +18,9 @@ std::string lowercased(std::string text) {
     return text;
 }
 
-std::optional<std::string> part(CURLU* url, CURLUPart which) {
+std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned int flags = 0) {
     char* value = nullptr;
-    if (curl_url_get(url, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
+    if (curl_url_get(url, which, &value, flags) != CURLUE_OK || value == nullptr) return std::nullopt;
     std::string out(value);
     curl_free(value);
     return out;
@@ -38,7 +39,9 @@ std::optional<HTTPURL> HTTPURL::parse(std::string_view text) {
     if (!scheme || !host || host->empty()) return std::nullopt;
     std::string h = lowercased(*host);
     if (h.size() >= 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
-    return HTTPURL{lowercased(*scheme), h};
+    int port = 0;
+    if (const auto digits = part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)) port = std::atoi(digits->c_str());
+    return HTTPURL{lowercased(*scheme), h, port};
 }
 
 bool HTTPURL::isLoopbackHost() const {
@@ -52,6 +55,10 @@ bool HTTPURL::isLoopbackHost() const {
 
 bool HTTPURL::isSecureOrLoopback() const {
     return scheme == "https" || (scheme == "http" && isLoopbackHost());
+}
+
+bool HTTPURL::isSameOrigin(const HTTPURL& other) const {
+    return scheme == other.scheme && host == other.host && port == other.port;
 }
 
 }  // namespace vexo

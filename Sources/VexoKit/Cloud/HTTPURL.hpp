@@ -12,6 +12,8 @@ struct HTTPURL {
     std::string scheme;
     /// Lower case; an IPv6 address without its brackets.
     std::string host;
+    /// The port given, else the scheme's default (0 for a scheme without one).
+    int port = 0;
 
     /// Reads an absolute URL with a scheme and a host; anything else gives no value.
     static std::optional<HTTPURL> parse(std::string_view text);
@@ -20,6 +22,8 @@ struct HTTPURL {
     bool isLoopbackHost() const;
     /// https anywhere, or http to a loopback host: an address that may carry a credential.
     bool isSecureOrLoopback() const;
+    /// The same scheme, host and port: the same service (a credential for one is for the other).
+    bool isSameOrigin(const HTTPURL& other) const;
 };
 
 }  // namespace vexo

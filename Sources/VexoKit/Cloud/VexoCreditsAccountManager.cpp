@@ -133,7 +133,7 @@ std::optional<std::string> VexoCreditsAccountManager::budgetsURL(std::string_vie
 }
 
 std::string VexoCreditsAccountManager::tokenKey() const {
-    return "account-token " + resolvedGatewayURL(gatewayURLOverride_);
+    return "account-token " + gatewayURL();
 }
 
 std::optional<VexoCreditsAccountManager::TokenMap> VexoCreditsAccountManager::readMap(
@@ -213,7 +213,7 @@ std::string VexoCreditsAccountManager::authorisedToken(const std::optional<std::
 }
 
 std::string VexoCreditsAccountManager::endpoint(std::string_view path) const {
-    std::string url = resolvedGatewayURL(gatewayURLOverride_) + std::string(path);
+    std::string url = gatewayURL() + std::string(path);
     if (!HTTPURL::parse(url)) throw VexoCreditsError::of(VexoCreditsError::Kind::invalidGatewayURL);
     return url;
 }

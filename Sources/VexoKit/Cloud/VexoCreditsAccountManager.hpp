@@ -73,6 +73,9 @@ public:
     /// The portal's usage page: "/kullanim" (Turkish) or "/en/usage"; none when not a URL.
     static std::optional<std::string> budgetsURL(std::string_view portalBase, VexoLanguage language);
 
+    /// This manager's gateway: resolvedGatewayURL() of its override. Its token is saved for it.
+    std::string gatewayURL() const { return resolvedGatewayURL(gatewayURLOverride_); }
+
     const std::filesystem::path& primaryAccountFile() const { return primaryAccountFile_; }
     const std::optional<std::filesystem::path>& legacyRankerAccountFile() const { return legacyRankerAccountFile_; }
 
