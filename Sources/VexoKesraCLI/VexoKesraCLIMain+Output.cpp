@@ -220,6 +220,8 @@ void VexoKesraCLIMain::runWatch(SystemKesraEngine& engine, const SystemKesraEngi
     });
     for (;;) {
         stream.publish(engine.sample(options, unit));
+        // A reader that is gone (or a full disk) ends the loop: nobody would see the next sample.
+        if (!out) return;
         sleep(interval);
     }
 }

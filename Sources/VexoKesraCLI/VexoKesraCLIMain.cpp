@@ -28,6 +28,13 @@ std::optional<std::vector<std::string>> argumentsAfter(const std::vector<std::st
     return std::vector<std::string>(it + 1, args.end());
 }
 
+/// The exit status once the output is written: a write to `out` that failed (a full disk, a
+/// reader that is gone) turns success into 1.
+int finished(std::ostream& out, int status) {
+    out.flush();
+    return status == 0 && !out ? 1 : status;
+}
+
 constexpr double primingPauseSeconds = 0.28;
 constexpr double defaultWatchSeconds = 1.0;
 
@@ -130,17 +137,17 @@ int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& o
                            const Environment& env) {
     if (contains(args, "--help") || contains(args, "-h")) {
         out << usageText() << '\n';
-        out.flush();
-        return 0;
+        return finished(out, 0);
     }
     if (contains(args, "--version") || contains(args, "-v")) {
         out << versionLine << '\n';
-        out.flush();
-        return 0;
+        return finished(out, 0);
     }
     // The hardware commands build no engine; the fan command wins over the charge command.
-    if (auto fanArgs = argumentsAfter(args, "--set-fan")) return env.setFan(*fanArgs, out, err);
-    if (auto chargeArgs = argumentsAfter(args, "--set-charge")) return env.setCharge(*chargeArgs, out, err);
+    if (auto fanArgs = argumentsAfter(args, "--set-fan")) return finished(out, env.setFan(*fanArgs, out, err));
+    if (auto chargeArgs = argumentsAfter(args, "--set-charge")) {
+        return finished(out, env.setCharge(*chargeArgs, out, err));
+    }
 
     const TemperatureUnit unit =
         contains(args, "--fahrenheit") ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
@@ -162,7 +169,11 @@ int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& o
         env.runDashboard(*engine, unit, interval.value_or(defaultWatchSeconds));
         return 0;
     }
-    if (interval) runWatch(*engine, options, profile, unit, json, prometheus, *interval, out, env.sleep);
+    if (interval) {
+        // Watch returns only once its output can no longer be written.
+        runWatch(*engine, options, profile, unit, json, prometheus, *interval, out, env.sleep);
+        return 1;
+    }
 
     const SystemKesraSnapshot snapshot = engine->sample(options, unit);
     if (prometheus) {
@@ -174,8 +185,7 @@ int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& o
     } else {
         printSummary(profile, snapshot, unit, out);
     }
-    out.flush();
-    return 0;
+    return finished(out, 0);
 }
 
 }  // namespace vexo

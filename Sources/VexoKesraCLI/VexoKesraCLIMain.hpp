@@ -47,8 +47,9 @@ public:
     };
 
     /// Runs the tool on the arguments (without the program path), writing to `out` and `err`.
-    /// Returns the process exit status: 0, 1 (hardware write failed) or 2 (usage error).
-    /// In watch mode it never returns (unless `env.sleep` throws).
+    /// Returns the process exit status: 0, 1 (hardware write failed, or writing to `out` failed)
+    /// or 2 (usage error). In watch mode it returns (with 1) only once a write to `out` fails
+    /// (or when `env.sleep` throws).
     static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Environment& env);
 
@@ -84,12 +85,13 @@ public:
     /// The health report as text, or as pretty JSON (nothing when it cannot be encoded).
     static void printHealth(const SystemHealthReport& report, bool asJSON, std::ostream& out);
 
-    /// Samples and prints at the interval without end: JSON when `json`, else Prometheus text
-    /// when `prometheus`, else the cleared screen and the summary; flushes after each one.
+    /// Samples and prints at the interval until a write to `out` fails: JSON when `json`, else
+    /// Prometheus text when `prometheus`, else the cleared screen and the summary; flushes after
+    /// each one and returns, without sleeping again, when that flush leaves `out` failed.
     /// Every repetition samples with `options`, so its process lists are those of its moment.
-    [[noreturn]] static void runWatch(SystemKesraEngine& engine, const SystemKesraEngine::SampleOptions& options,
-                                      const HardwareProfile& profile, TemperatureUnit unit, bool json, bool prometheus,
-                                      double interval, std::ostream& out, const std::function<void(double)>& sleep);
+    static void runWatch(SystemKesraEngine& engine, const SystemKesraEngine::SampleOptions& options,
+                         const HardwareProfile& profile, TemperatureUnit unit, bool json, bool prometheus,
+                         double interval, std::ostream& out, const std::function<void(double)>& sleep);
 };
 
 }  // namespace vexo

@@ -83,23 +83,30 @@ TEST(KesraStudioViewModelSuite, PublishesTheLiveStatusWithEverySample) {
     EXPECT_EQ(next->nvmeHealthPercent, 0);
 }
 
-TEST(KesraStudioViewModelSuite, PageCommandsOpenTheStudioOnTheirPage) {
+TEST(KesraStudioViewModelSuite, EachCommandKindSwitchesThePageTogglesTheHUDOrStartsTheBenchmark) {
     test::ViewModelHarness harness;
     auto& model = harness.make();
+    harness.queue->drain();
     int opened = 0;
     KesraStudioTab tabWhenOpened = KesraStudioTab::overview;
     model.onOpenStudioRequested = [&] {
         ++opened;
         tabWhenOpened = model.selectedTab();
     };
+    const bool hudAtStart = model.config().hud.isEnabled;
     const struct {
         VexoSuiteCommandKind kind;
         KesraStudioTab tab;
         int opened;
+        bool hudEnabled;
+        std::size_t benchmarkStarts;
     } cases[] = {
-        {VexoSuiteCommandKind::kesraOpenMemoryDisk, KesraStudioTab::memoryDisk, 1},
-        {VexoSuiteCommandKind::kesraOpenThermalsPower, KesraStudioTab::thermalsPower, 2},
-        {VexoSuiteCommandKind::memraThawAll, KesraStudioTab::thermalsPower, 2},  // another app's kind
+        {VexoSuiteCommandKind::kesraToggleHUD, KesraStudioTab::overview, 0, !hudAtStart, 0},
+        {VexoSuiteCommandKind::kesraOpenMemoryDisk, KesraStudioTab::memoryDisk, 1, !hudAtStart, 0},
+        {VexoSuiteCommandKind::kesraOpenThermalsPower, KesraStudioTab::thermalsPower, 2, !hudAtStart, 0},
+        {VexoSuiteCommandKind::kesraToggleHUD, KesraStudioTab::thermalsPower, 2, hudAtStart, 0},
+        {VexoSuiteCommandKind::kesraStartThermalBenchmark, KesraStudioTab::thermalsPower, 3, hudAtStart, 1},
+        {VexoSuiteCommandKind::memraThawAll, KesraStudioTab::thermalsPower, 3, hudAtStart, 1},  // another app's kind
     };
     for (const auto& c : cases) {
         VexoSuiteCommandEnvelope envelope;
@@ -107,15 +114,23 @@ TEST(KesraStudioViewModelSuite, PageCommandsOpenTheStudioOnTheirPage) {
         model.handleSuiteCommand(envelope);
         EXPECT_EQ(model.selectedTab(), c.tab) << rawValue(c.kind);
         EXPECT_EQ(opened, c.opened) << rawValue(c.kind);
-        EXPECT_EQ(tabWhenOpened, c.tab);  // the page is chosen before the window opens
+        EXPECT_EQ(tabWhenOpened, c.tab == KesraStudioTab::overview ? KesraStudioTab::overview : c.tab);
+        EXPECT_EQ(model.config().hud.isEnabled, c.hudEnabled) << rawValue(c.kind);
+        EXPECT_EQ(harness.benchmark->starts.size(), c.benchmarkStarts) << rawValue(c.kind);
     }
+    EXPECT_TRUE(model.isBenchmarkRunning());
+    EXPECT_EQ(model.benchmarkRemainingSeconds(), 15);
 
-    // Without the shell's callback the page still changes.
+    // Without the shell's callback the page still changes and the benchmark still starts.
+    harness.benchmark->finish();
+    harness.queue->drain();
     model.onOpenStudioRequested = nullptr;
+    model.setSelectedTab(KesraStudioTab::overview);
     VexoSuiteCommandEnvelope envelope;
-    envelope.kind = VexoSuiteCommandKind::kesraOpenMemoryDisk;
+    envelope.kind = VexoSuiteCommandKind::kesraStartThermalBenchmark;
     model.handleSuiteCommand(envelope);
-    EXPECT_EQ(model.selectedTab(), KesraStudioTab::memoryDisk);
+    EXPECT_EQ(model.selectedTab(), KesraStudioTab::thermalsPower);
+    EXPECT_EQ(harness.benchmark->starts.size(), 2u);
 }
 
 TEST(KesraStudioViewModelSuite, ListensForCommandsOnTheSuiteBus) {
@@ -436,6 +451,27 @@ TEST(KesraStudioViewModelAutomation, EcoModeRaisesTheIntervalToThreeSeconds) {
         EXPECT_TRUE(model.config().collapseHeavyCharts);
         EXPECT_EQ(model.config().refreshIntervalSeconds, interval < 3 ? 3.0 : interval);
     }
+}
+
+TEST(KesraStudioViewModelAutomation, FiredRulesApplyTheirFanModeAndHUDPreset) {
+    test::ViewModelHarness harness;
+    auto config = KesraAppConfiguration::makeDefault();
+    config.automation.isEnabled = true;
+    config.automation.rules = {
+        AutomationRule::make(UUID::random(), "Fans", true, AutomationTriggerKind::highCPUUsage, 10, 0, 15,
+                             AutomationActionKind::setFanMode(FanControlMode::turbo)),
+        AutomationRule::make(UUID::random(), "HUD", true, AutomationTriggerKind::highCPUUsage, 10, 0, 15,
+                             AutomationActionKind::applyHUDPreset(HUDPreset::ghostMinimal))};
+    const HUDSettings expectedHUD = apply(HUDPreset::ghostMinimal, config.hud);
+    KesraConfigStore(harness.configFile()).save(config);
+    harness.shape = [](SystemKesraSnapshot& sample) { sample.cpu.userPercent = 90; };
+    auto& model = harness.make();
+    harness.queue->advance(350ms);  // first recorded sample: both rules fire
+    EXPECT_EQ(model.automationEvents().size(), 2u);
+    EXPECT_EQ(model.config().fanControl.mode, FanControlMode::turbo);
+    ASSERT_FALSE(harness.elevation.calls.empty());
+    EXPECT_EQ(harness.elevation.calls[0].arguments, (std::vector<std::string>{"--set-fan", "percent", "85"}));
+    EXPECT_EQ(model.config().hud, expectedHUD);
 }
 
 TEST(KesraStudioViewModelAutomation, RuleCommandsEditTheStoredRules) {

@@ -48,6 +48,42 @@ public:
     std::optional<SystemKesraSnapshot> lastSnapshot;
 };
 
+/// Answers with the location a test scripts (nothing: cancelled) and keeps what it was asked.
+class FakeSaveDialog final : public KesraSaveDialog {
+public:
+    std::optional<std::filesystem::path> run(ContentType contentType, const std::string& defaultName) override {
+        requests.emplace_back(contentType, defaultName);
+        return answer;
+    }
+    std::optional<std::filesystem::path> answer;
+    std::vector<std::pair<ContentType, std::string>> requests;
+};
+
+/// Lists the applications a test scripts.
+class FakeRunningApplicationSource final : public KesraRunningApplicationSource {
+public:
+    std::vector<Application> runningApplications() override { return applications; }
+    std::vector<Application> applications;
+};
+
+/// A benchmark load that runs nothing: a test finishes the run with `finish()`.
+class FakeBenchmarkLoad final : public KesraBenchmarkLoad {
+public:
+    void start(std::int64_t threadCount, double durationSeconds, std::function<void()> finished) override {
+        starts.emplace_back(threadCount, durationSeconds);
+        onFinished = std::move(finished);
+    }
+    void stop() override { ++stops; }
+    /// The run ends, as the service reports it from its own thread.
+    void finish() {
+        auto finished = std::exchange(onFinished, nullptr);
+        if (finished) finished();
+    }
+    std::vector<std::pair<std::int64_t, double>> starts;
+    int stops = 0;
+    std::function<void()> onFinished;
+};
+
 /// Hands out the snapshots a test scripts and keeps the options it was asked with.
 class ScriptedSampleSource final : public KesraSampleSource {
 public:
@@ -92,6 +128,12 @@ public:
         auto notifications = std::make_unique<FakeKesraNotificationService>(appBundle);
         lan = portal.get();
         notificationService = notifications.get();
+        auto dialog = std::make_unique<FakeSaveDialog>();
+        auto applications = std::make_unique<FakeRunningApplicationSource>();
+        auto load = std::make_unique<FakeBenchmarkLoad>();
+        saveDialog = dialog.get();
+        runningApplications = applications.get();
+        benchmark = load.get();
         KesraStudioViewModel::Environment environment;
         environment.mainQueue = queue;
         environment.configURL = configFile();
@@ -136,6 +178,10 @@ public:
             ++elevatedRuns;
             job();
         };
+        environment.saveDialog = std::move(dialog);
+        environment.runningApplications = std::move(applications);
+        environment.benchmarkLoad = std::move(load);
+        environment.screenNames = [this] { return screens; };
         viewModel = std::make_unique<KesraStudioViewModel>(std::move(environment));
         QObject::connect(viewModel.get(), &KesraStudioViewModel::stateChanged, [this] { ++changes; });
         return *viewModel;
@@ -151,6 +197,11 @@ public:
     FakeLANPortal* lan = nullptr;
     FakeKesraNotificationService* notificationService = nullptr;
     int changes = 0;
+    FakeSaveDialog* saveDialog = nullptr;
+    FakeRunningApplicationSource* runningApplications = nullptr;
+    FakeBenchmarkLoad* benchmark = nullptr;
+    /// The attached screens' localized names.
+    std::vector<std::string> screens;
     bool memraInstalled = false;
     std::set<std::uint16_t> refusedLANPorts;
     std::shared_ptr<ScriptedSampleSource> source = std::make_shared<ScriptedSampleSource>();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
@@ -46,6 +48,51 @@ TEST(JSONCoding, DatesAreWholeSecondUTC) {
     for (const char* bad : {"2026-01-01T00:00:00.5Z", "2026-01-01 00:00:00Z", "2026-02-30T00:00:00Z", "yesterday", ""}) {
         EXPECT_THROW(fromJSON<Date>(Json(bad)), JSONDecodingError) << bad;
     }
+}
+
+TEST(JSONCoding, DatesAtAndBeyondTheClockRange) {
+    // A Date counts nanoseconds in 64 bits: 1677-09-21T00:12:43.145224192Z to
+    // 2262-04-11T23:47:16.854775807Z. Text outside that range fails the decode; nothing wraps.
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> unixSeconds;  // absent: the decode fails
+    };
+    const Case cases[] = {
+        {"1970-01-01T00:00:00Z", 0},
+        {"2262-04-11T23:47:16Z", 9223372036},
+        {"2262-04-11T23:47:17Z", std::nullopt},
+        {"2262-04-12T01:47:16+02:00", 9223372036},
+        {"2262-04-11T22:47:17-01:00", std::nullopt},
+        {"1677-09-21T00:12:44Z", -9223372036},
+        {"1677-09-21T00:12:43Z", std::nullopt},
+        {"1677-09-20T23:12:44-01:00", -9223372036},
+        {"1677-09-21T01:12:43+01:00", std::nullopt},
+        {"9999-12-31T23:59:59Z", std::nullopt},
+        {"0000-01-01T00:00:00Z", std::nullopt},
+        {"0001-01-01T00:00:00+23:59", std::nullopt},
+        {"2016-12-31T23:59:60Z", 1483228800},
+        {"2016-12-31T23:59:60+00:00", 1483228800},
+        {"2026-06-30T23:59:59-23:59", 1782863999 + 23 * 3600 + 59 * 60},
+        {"2026-01-01T00:00:00+24:00", std::nullopt},
+        {"2026-01-01T00:00:61Z", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        if (!c.unixSeconds) {
+            EXPECT_THROW(fromJSON<Date>(Json(c.text)), JSONDecodingError) << c.text;
+            continue;
+        }
+        const Date decoded = fromJSON<Date>(Json(c.text));
+        EXPECT_EQ(decoded, Date{std::chrono::seconds{*c.unixSeconds}}) << c.text;
+        // What was decoded encodes to text that decodes to the same instant.
+        EXPECT_EQ(fromJSON<Date>(toJSON(decoded)), decoded) << c.text;
+    }
+}
+
+TEST(JSONCoding, SecondsOutsideTheClockRangeStandAtItsLimits) {
+    EXPECT_EQ(dateFromUnixSeconds(1e300), Date::max());
+    EXPECT_EQ(dateFromUnixSeconds(-1e300), Date::min());
+    EXPECT_EQ(dateFromUnixSeconds(std::numeric_limits<double>::infinity()), Date{});
+    EXPECT_NEAR(unixSeconds(dateFromUnixSeconds(9223372035.0)), 9223372035.0, 1e-3);
 }
 
 TEST(JSONCoding, UUIDTextIsUpperCaseAndReadsEitherCase) {

@@ -69,16 +69,32 @@ TEST(UserDefaults, SeesChangesMadeByOthersAndKeepsTheirKeys) {
     EXPECT_EQ(mine.string("a"), "4");
 }
 
-TEST(UserDefaults, UnreadableFilesReadAsEmptyAndAreReplacedOnWrite) {
+TEST(UserDefaults, UnparsableFilesReadAsEmptyAndAreKeptBesideBeforeAWrite) {
     TempDir dir;
-    writeFile(dir / "app.json", "{ not json");
+    const std::string damaged = "{\"com.morvane.preferredLanguage\": \"de\",, \"count\": 3}";
+    writeFile(dir / "app.json", damaged);
+    ::chmod((dir / "app.json").c_str(), 0640);
     UserDefaults defaults("app", dir.path());
-    EXPECT_EQ(defaults.object("a"), std::nullopt);
+    EXPECT_EQ(defaults.object("com.morvane.preferredLanguage"), std::nullopt);
     ASSERT_FALSE(defaults.set("a", "1"));
     EXPECT_EQ(UserDefaults("app", dir.path()).string("a"), "1");
+    std::string kept;
+    ASSERT_FALSE(FileContents::read(dir / "app.json.invalid", kept));
+    EXPECT_EQ(kept, damaged);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "app.json.invalid").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 
+    // A file that parses, but not as an object, is kept too; a good file leaves the copy alone.
     writeFile(dir / "list.json", "[1, 2]");
-    EXPECT_EQ(UserDefaults("list", dir.path()).object("0"), std::nullopt);
+    UserDefaults list("list", dir.path());
+    EXPECT_EQ(list.object("0"), std::nullopt);
+    ASSERT_FALSE(list.set("b", 2));
+    ASSERT_FALSE(FileContents::read(dir / "list.json.invalid", kept));
+    EXPECT_EQ(kept, "[1, 2]");
+    ASSERT_FALSE(defaults.set("a", "2"));
+    ASSERT_FALSE(FileContents::read(dir / "app.json.invalid", kept));
+    EXPECT_EQ(kept, damaged);
 
     // A write that can't land reports its error and changes nothing in memory.
     writeFile(dir / "blocker", "a file where the folder should be");

@@ -19,6 +19,7 @@
 #include "VexoKit/System/VexoGlobalHotkeyManager.hpp"
 #include "VexoKit/System/VexoProcessRunner.hpp"
 #include "VexoKit/System/X11HotKeyService.hpp"
+#include "VexoKitCoreTests/XvfbServer.hpp"
 
 extern char** environ;
 
@@ -28,65 +29,9 @@ namespace {
 using namespace std::chrono_literals;
 using platform::X11HotKeyService;
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 
-/// A private X server on the first free display, local connections only.
-class XvfbServer {
-public:
-    XvfbServer() {
-        if (::access(kXvfb, X_OK) != 0) return;
-        std::array<int, 2> ends{-1, -1};
-        if (::pipe2(ends.data(), O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_adddup2(&actions, ends[1], 3);  // the server writes its display number here
-        std::vector<std::string> args{kXvfb, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "320x240x24"};
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const int spawned = ::posix_spawn(&pid_, kXvfb, &actions, nullptr, argv.data(), environ);
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::close(ends[1]);
-        if (spawned != 0) {
-            pid_ = -1;
-            ::close(ends[0]);
-            return;
-        }
-        // The server writes its display number and a line break once it accepts clients.
-        std::array<char, 32> number{};
-        std::size_t length = 0;
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (std::chrono::steady_clock::now() < deadline && length < number.size()) {
-            pollfd item{ends[0], POLLIN, 0};
-            if (::poll(&item, 1, 100) <= 0) continue;
-            if (::read(ends[0], &number[length], 1) != 1) break;
-            if (number[length] == '\n') {
-                display_ = ":" + std::string(number.data(), length);
-                break;
-            }
-            ++length;
-        }
-        ::close(ends[0]);
-    }
-    ~XvfbServer() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
-
-    const std::optional<std::string>& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<std::string> display_;
-};
+using test::XvfbServer;
 
 constexpr VexoHotkeyDescriptor kOptionCommandH{4, VexoHotkeyDescriptor::cmdOptionFlag};
 

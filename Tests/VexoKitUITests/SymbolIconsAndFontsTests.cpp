@@ -60,10 +60,8 @@ private slots:
         QVERIFY(!VexoSymbolIcons::isKnown("no.such.symbol"));
         QCOMPARE(VexoSymbolIcons::source("no.such.symbol"), VexoSymbolIcons::Source::painted);
         QVERIFY(paintedPixels(VexoSymbolIcons::pixmap("no.such.symbol", 16, Qt::white)) > 10);
-        // A theme-mapped symbol is the theme's icon when the theme has it, else painted.
-        const auto trash = VexoSymbolIcons::source("trash");
-        QCOMPARE(trash, QIcon::hasThemeIcon("user-trash-symbolic") ? VexoSymbolIcons::Source::theme
-                                                                    : VexoSymbolIcons::Source::painted);
+        // The kit's own picture comes before the theme icon a name is mapped to.
+        QCOMPARE(VexoSymbolIcons::source("trash"), VexoSymbolIcons::Source::bundled);
         const QPixmap sharp = VexoSymbolIcons::pixmap("cpu", 16, Qt::white, 2.0);
         QCOMPARE(sharp.size(), QSize(32, 32));
         QCOMPARE(sharp.devicePixelRatio(), 2.0);

@@ -7,7 +7,7 @@
 #include "Platform/PowerAssertionSource/LinuxPowerAssertionSource.hpp"
 
 #if VEXO_HAVE_SDBUS
-#include <sdbus-c++/sdbus-c++.h>
+#include "Support/LogindStandIn.hpp"
 #endif
 
 namespace vexo::platform {
@@ -82,24 +82,16 @@ TEST(LinuxPowerAssertionSource, NoBusGivesNoAnswer) {
 TEST(LinuxPowerAssertionSource, AsksLogindsManagerOverTheBus) {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address == nullptr) GTEST_SKIP() << "no session bus";
-    using Row = sdbus::Struct<std::string, std::string, std::string, std::string, std::uint32_t, std::uint32_t>;
-    std::unique_ptr<sdbus::IConnection> connection;
-    try {
-        connection = sdbus::createSessionBusConnection("org.freedesktop.login1");
-    } catch (const sdbus::Error& error) {
-        GTEST_SKIP() << "cannot own the logind name on this bus: " << error.what();
-    }
-    auto manager = sdbus::createObject(*connection, "/org/freedesktop/login1");
-    manager->registerMethod("ListInhibitors").onInterface("org.freedesktop.login1.Manager").implementedAs([] {
-        return std::vector<Row>{Row{"sleep", "Firefox", "Playing video", "block", 1000u, 4242u},
-                                Row{"idle", "caffeine", "Presentation", "delay", 1000u, 77u}};
-    });
-    manager->finishRegistration();
-    connection->enterEventLoopAsync();
+    using Row = LogindStandIn::Row;
+    std::string failure;
+    auto logind = LogindStandIn::start({Row{"sleep", "Firefox", "Playing video", "block", 1000u, 4242u},
+                                        Row{"idle", "caffeine", "Presentation", "delay", 1000u, 77u}},
+                                       failure);
+    if (!logind) GTEST_SKIP() << "cannot own the logind name on this bus: " << failure;
 
     LinuxPowerAssertionSource source{SysRoot(fixture), std::string(address)};
     const auto answer = source.copyAssertionsByProcess();
-    connection->leaveEventLoop();
+    logind.reset();
 
     ASSERT_TRUE(answer.has_value());
     const std::vector<PowerAssertionSource::ProcessAssertions> expected{

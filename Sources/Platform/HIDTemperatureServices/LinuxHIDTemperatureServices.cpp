@@ -21,7 +21,7 @@ bool LinuxHIDTemperatureServices::createClient() {
     for (const auto& zone : root_.list("sys/class/thermal")) {
         if (zone.rfind("thermal_zone", 0) != 0) continue;
         const std::string dir = "sys/class/thermal/" + zone;
-        const auto type = root_.readTrimmed(dir + "/type");
+        const auto type = root_.readName(dir + "/type");
         if (!type || type->empty()) continue;
         mirrored.insert(*type);
         sensors_.push_back(Sensor{*type, KeptOpenNumber(root_.path(dir + "/temp"))});

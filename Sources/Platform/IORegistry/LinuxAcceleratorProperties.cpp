@@ -11,7 +11,7 @@ std::vector<RegistryValue::Dictionary> LinuxAcceleratorProperties::read(const Sy
     for (const auto& card : DRMSysfs::cards(root)) {
         const std::string device = "sys/class/drm/" + card + "/device";
         RegistryValue::Dictionary properties;
-        if (auto product = root.readTrimmed(device + "/product_name"); product && !product->empty()) {
+        if (auto product = root.readName(device + "/product_name"); product && !product->empty()) {
             properties["model"] = std::move(*product);
         }
         if (const auto driver = root.readLink(device + "/driver")) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "VexoKit/Text/UTF8Decoder.hpp"
+
 namespace vexo::platform {
 
 namespace {
@@ -112,7 +114,8 @@ std::vector<MountedVolume> LinuxMountedVolumes::mountedVolumes() {
     for (const auto& label : root_.list("/dev/disk/by-label")) {
         if (auto target = root_.readLink("/dev/disk/by-label/" + label)) {
             const auto slash = target->find_last_of('/');
-            labels.emplace_back(slash == std::string::npos ? *target : target->substr(slash + 1), decodeLabel(label));
+            labels.emplace_back(slash == std::string::npos ? *target : target->substr(slash + 1),
+                                UTF8Decoder::decodeReplacing(decodeLabel(label)));
         }
     }
 
@@ -141,7 +144,8 @@ std::vector<MountedVolume> LinuxMountedVolumes::mountedVolumes() {
         seenDevices.push_back(majorMinor);
 
         MountedVolume volume;
-        volume.path = mountPoint;
+        // The path is text for the user; statvfs below takes the mount point's own bytes.
+        volume.path = UTF8Decoder::decodeReplacing(mountPoint);
         volume.isLocal = !network;
         if (onBlockDevice) {
             const std::string device = source.substr(source.find_last_of('/') + 1);
@@ -152,7 +156,7 @@ std::vector<MountedVolume> LinuxMountedVolumes::mountedVolumes() {
         }
         // Linux has no volume name apart from a label: an unlabelled volume goes by its mount
         // point ("/", "/home"), as file managers and df show it.
-        if (!volume.name) volume.name = mountPoint;
+        if (!volume.name) volume.name = volume.path;
         if (auto capacity = stat_(mountPoint)) {
             volume.totalCapacity = capacity->totalBytes;
             volume.availableCapacity = capacity->availableBytes;

@@ -19,7 +19,8 @@ namespace vexo::platform {
 /// local. Capacities come from statvfs (blocks × fragment size; free space is what an
 /// unprivileged user may use); the name is the file system's label from
 /// /dev/disk/by-label when there is one, else the mount point; a volume is internal unless
-/// its disk is removable or hangs on USB.
+/// its disk is removable or hangs on USB. Paths and names are given as valid UTF-8 (malformed
+/// bytes replaced), so a path is for showing, not for opening.
 class LinuxMountedVolumes final : public MountedVolumes {
 public:
     struct Capacity {

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "VexoKit/Text/UTF8Decoder.hpp"
+
 namespace vexo::platform {
 
 namespace {
@@ -41,7 +43,7 @@ std::optional<std::vector<NVMeService>> LinuxNVMeSmartDevices::services() {
         // sysfs pads the model with blanks; the reader trims what it uses.
         if (auto model = root_.readText("/sys/class/nvme/" + name + "/model", 4096)) {
             while (!model->empty() && model->back() == '\n') model->pop_back();
-            props.modelNumber = *model;
+            props.modelNumber = UTF8Decoder::decodeReplacing(*model);
         }
         service.properties = props;
         out.push_back(std::move(service));

@@ -10,6 +10,8 @@
 #include <array>
 #include <string_view>
 
+#include "VexoKit/Text/UTF8Decoder.hpp"
+
 namespace vexo::platform {
 namespace {
 
@@ -143,6 +145,8 @@ std::optional<std::vector<NetworkInterfaceSource::Entry>> LinuxNetworkInterfaceS
                 entry.counters = readCounters(entry.name);
             }
         }
+        // Interface names are any bytes but '/', ':' and white space; the readers get text.
+        entry.name = UTF8Decoder::decodeReplacing(entry.name);
         entries.push_back(std::move(entry));
     }
     ::freeifaddrs(head);

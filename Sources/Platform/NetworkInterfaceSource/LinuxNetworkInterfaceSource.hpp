@@ -16,7 +16,8 @@ namespace vexo::platform {
 /// entry has DEVTYPE=wwan is cellular; one with a `device` link is a wired or wireless port;
 /// everything else (loopback, bridges, veth, dummy…) is other. A sysfs entry whose ifindex differs
 /// from the interface's own belongs to another network namespace and is not trusted. The primary
-/// interface is the wired or wireless port with the lowest interface index.
+/// interface is the wired or wireless port with the lowest interface index. Entries carry the
+/// names as valid UTF-8 (malformed bytes replaced).
 class LinuxNetworkInterfaceSource : public NetworkInterfaceSource {
 public:
     explicit LinuxNetworkInterfaceSource(SysRoot root = SysRoot("/"));

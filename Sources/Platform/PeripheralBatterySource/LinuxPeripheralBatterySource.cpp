@@ -3,6 +3,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "VexoKit/Text/UTF8Decoder.hpp"
+
 namespace vexo::platform {
 
 LinuxPeripheralBatterySource::LinuxPeripheralBatterySource(SysRoot root) : root_(std::move(root)) {}
@@ -28,7 +30,7 @@ std::vector<PeripheralBatterySource::Service> LinuxPeripheralBatterySource::serv
         service.batteryPercent = root_.readInt64(dir + "/capacity");
         if (auto text = root_.readText(dir + "/model_name", 4096)) {
             if (!text->empty() && text->back() == '\n') text->pop_back();
-            service.product = std::move(*text);
+            service.product = UTF8Decoder::decodeReplacing(*text);
         }
         if (const auto target = root_.readLink(dir + "/device")) {
             service.transport = transportOfHIDDevice(std::filesystem::path(*target).filename().string());

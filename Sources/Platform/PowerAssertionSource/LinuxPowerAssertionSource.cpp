@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "VexoKit/Text/UTF8Decoder.hpp"
+
 #if VEXO_HAVE_SDBUS
 #include <sdbus-c++/sdbus-c++.h>
 
@@ -35,6 +37,8 @@ std::vector<PowerAssertionSource::ProcessAssertions> LinuxPowerAssertionSource::
 
         std::optional<std::string> name = processName ? processName(inhibitor.pid) : std::nullopt;
         if (!name && !inhibitor.who.empty()) name = inhibitor.who;
+        // Any process may give itself any name (prctl), and the holder writes "who" and "why".
+        if (name) name = UTF8Decoder::decodeReplacing(*name);
         auto process = std::find_if(byProcess.begin(), byProcess.end(),
                                     [&](const ProcessAssertions& p) { return p.pid == inhibitor.pid; });
         if (process == byProcess.end()) {
@@ -44,7 +48,7 @@ std::vector<PowerAssertionSource::ProcessAssertions> LinuxPowerAssertionSource::
         for (auto& type : types) {
             Dictionary assertion;
             assertion.emplace("AssertType", std::move(type));
-            if (!inhibitor.why.empty()) assertion.emplace("AssertName", inhibitor.why);
+            if (!inhibitor.why.empty()) assertion.emplace("AssertName", UTF8Decoder::decodeReplacing(inhibitor.why));
             if (name) assertion.emplace("Process Name", *name);
             process->assertions.push_back(std::move(assertion));
         }

@@ -16,7 +16,8 @@ namespace vexo::platform {
 /// display sleep ("PreventUserIdleDisplaySleep"). Other kinds (shutdown, keys, lid) and "delay"
 /// inhibitors, which only postpone sleep for a moment, block nothing. The reason is the assertion's
 /// name; the holder's process name comes from /proc/<pid>/comm under the root, else from the
-/// inhibitor's "who". No bus, no logind or no answer within a second gives no value.
+/// inhibitor's "who"; names and reasons are made valid UTF-8 (malformed bytes replaced). No bus,
+/// no logind or no answer within a second gives no value.
 class LinuxPowerAssertionSource : public PowerAssertionSource {
 public:
     /// `busAddress` replaces the system bus (a D-Bus address such as "unix:path=…"), for tests.

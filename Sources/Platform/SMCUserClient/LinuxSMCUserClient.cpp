@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "Platform/SMCUserClient/FanModeRecord.hpp"
 #include "Platform/Support/HwmonInventory.hpp"
 #include "Platform/Support/RaplZones.hpp"
 
@@ -262,20 +263,30 @@ void LinuxSMCUserClient::addFanKeysLocked(std::map<std::string, Key>& keys, cons
 
         if (fan.pwmEnablePath) {
             const std::string enable = *fan.pwmEnablePath;
-            // Automatic control goes back to the mode the driver started in.
+            // Automatic control goes back to the mode the fan had before the tool first took it
+            // over (kept across runs), else to the automatic mode it was found in, else to 2.
             auto mode = number(enable);
             const auto initial = mode->readInt64();
-            const std::string automatic = (initial && *initial >= 2) ? std::to_string(*initial) : "2";
+            const std::int64_t found = (initial && *initial >= 2) ? *initial : 2;
+            const FanModeRecord record(FanModeRecord::folderUnder(root.root()));
             keys[prefix + "Md"] = Key{"ui8 ", 1,
                                       [mode]() -> std::optional<Bytes> {
                                           auto value = mode->readInt64();
                                           if (!value) return std::nullopt;
                                           return Bytes{static_cast<std::uint8_t>(*value == 1 ? 1 : 0)};
                                       },
-                                      [&root, enable, automatic](const Bytes& bytes) {
-                                          if (bytes[0] == 1) return root.writeText(enable, "1");
-                                          if (bytes[0] == 0) return root.writeText(enable, automatic);
-                                          return false;
+                                      [&root, enable, found, record](const Bytes& bytes) {
+                                          if (bytes[0] == 1) {
+                                              if (const auto current = root.readInt64(enable)) {
+                                                  record.remember(enable, *current);
+                                              }
+                                              return root.writeText(enable, "1");
+                                          }
+                                          if (bytes[0] != 0) return false;
+                                          const std::int64_t automatic = record.recalled(enable).value_or(found);
+                                          if (!root.writeText(enable, std::to_string(automatic))) return false;
+                                          record.forget(enable);
+                                          return true;
                                       }};
         }
     }

@@ -25,7 +25,9 @@ namespace vexo::platform {
 ///   `temp` as "TB{n}T"; type "flt ", °C.
 /// - Fans: "FNum" ("ui8 "), and per fan i "F{i}Ac", "F{i}Mn", "F{i}Mx", "F{i}Tg" ("fpe2", RPM) from
 ///   `fan*_input/min/max/target`; without a target file the target drives `pwm*` scaled by the
-///   maximum. "F{i}Md" ("ui8 ", 1 forced, 0 automatic) is `pwm*_enable`.
+///   maximum. "F{i}Md" ("ui8 ", 1 forced, 0 automatic) is `pwm*_enable`: the first forced write
+///   keeps the fan's automatic mode in the `FanModeRecord` under the root, and automatic control
+///   goes back to that mode (else to the automatic mode found at the scan, else 2).
 /// - Power: RAPL energy counters as mean watts since the previous read of the key ("flt "):
 ///   "PHPC" the packages, "PCPC" the cores, "PCPG" the uncore (integrated GPU), "PSTR" psys. The
 ///   first read of a power key has nothing to compare with and fails.

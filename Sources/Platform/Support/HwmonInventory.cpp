@@ -117,10 +117,10 @@ HwmonInventory HwmonInventory::scan(const SysRoot& root) {
     for (const auto& [number, entry] : chips) {
         // Older drivers keep their attributes on the parent device.
         std::string dir = "sys/class/hwmon/" + entry;
-        auto name = root.readTrimmed(dir + "/name");
+        auto name = root.readName(dir + "/name");
         if (!name) {
             dir += "/device";
-            name = root.readTrimmed(dir + "/name");
+            name = root.readName(dir + "/name");
         }
         if (!name || name->empty()) continue;
 
@@ -147,7 +147,7 @@ HwmonInventory HwmonInventory::scan(const SysRoot& root) {
             t.chip = *name;
             t.index = i;
             t.inputPath = dir + "/temp" + std::to_string(i) + "_input";
-            if (auto label = root.readTrimmed(dir + "/temp" + std::to_string(i) + "_label"); label && !label->empty()) {
+            if (auto label = root.readName(dir + "/temp" + std::to_string(i) + "_label"); label && !label->empty()) {
                 t.label = *label;
             }
             t.smcKey = keys.assign(t.chip, t.label, i, ordinal);

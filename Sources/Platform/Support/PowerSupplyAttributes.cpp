@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "VexoKit/Text/UTF8Decoder.hpp"
+
 namespace vexo::platform {
 
 namespace {
@@ -31,7 +33,8 @@ PowerSupplyAttributes::PowerSupplyAttributes(const SysRoot& root, std::string na
         if (eq == std::string_view::npos || eq == 0) continue;
         std::string key(line.substr(0, eq));
         for (auto& c : key) c = lower(c);
-        uevent_.emplace_back(std::move(key), std::string(SysRoot::trim(line.substr(eq + 1))));
+        // Values are the driver's text (manufacturer, model, serial…): kept as valid UTF-8.
+        uevent_.emplace_back(std::move(key), UTF8Decoder::decodeReplacing(SysRoot::trim(line.substr(eq + 1))));
     }
 }
 
@@ -51,7 +54,7 @@ std::optional<std::string> PowerSupplyAttributes::text(std::string_view attribut
     }
     std::string path(kClassDir);
     path.append(name_).append("/").append(attribute);
-    return root_->readTrimmed(path);
+    return root_->readName(path);
 }
 
 std::optional<std::int64_t> PowerSupplyAttributes::integer(std::string_view attribute) const {

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "VexoKit/Text/UTF8Decoder.hpp"
+
 namespace vexo::platform {
 
 SysRoot::SysRoot(std::filesystem::path root) : root_(std::move(root)) {}
@@ -53,6 +55,12 @@ std::optional<std::string> SysRoot::readTrimmed(std::string_view relative) const
     auto text = readText(relative, 64 * 1024);
     if (!text) return std::nullopt;
     return std::string(trim(*text));
+}
+
+std::optional<std::string> SysRoot::readName(std::string_view relative) const {
+    auto text = readText(relative, 64 * 1024);
+    if (!text) return std::nullopt;
+    return UTF8Decoder::decodeReplacing(trim(*text));
 }
 
 std::optional<std::int64_t> SysRoot::readInt64(std::string_view relative) const {

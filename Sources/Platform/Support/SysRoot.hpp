@@ -25,6 +25,10 @@ public:
     std::optional<std::string> readText(std::string_view relative, std::size_t limit = 1 << 20) const;
     /// Whole file with surrounding white space removed.
     std::optional<std::string> readTrimmed(std::string_view relative) const;
+    /// A name the system keeps in a file (a label, a model, a process name), trimmed, as valid
+    /// UTF-8: the kernel hands over whatever bytes a driver or a process wrote, so malformed
+    /// sequences are replaced by U+FFFD.
+    std::optional<std::string> readName(std::string_view relative) const;
     /// The file's text read as one signed / unsigned integer or a double (C locale).
     std::optional<std::int64_t> readInt64(std::string_view relative) const;
     std::optional<std::uint64_t> readUInt64(std::string_view relative) const;

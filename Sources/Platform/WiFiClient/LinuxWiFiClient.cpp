@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "VexoKit/Text/UTF8Decoder.hpp"
+
 #if VEXO_HAVE_LIBNL
 #include <netlink/genl/ctrl.h>
 #include <netlink/genl/genl.h>
@@ -159,7 +161,7 @@ std::optional<WiFiClient::Interface> LinuxWiFiClient::parseProcNetWireless(std::
             return value;
         };
         Interface wifi;
-        wifi.interfaceName = std::string(name);
+        wifi.interfaceName = UTF8Decoder::decodeReplacing(name);
         wifi.rssiValue = dbm(2);
         wifi.noiseMeasurement = dbm(3);
         return wifi;
@@ -277,7 +279,7 @@ std::optional<WiFiClient::Interface> LinuxWiFiClient::defaultInterface() {
                 }
             }
             Interface wifi;
-            wifi.interfaceName = chosen->name;
+            wifi.interfaceName = UTF8Decoder::decodeReplacing(chosen->name);
             if (chosen->frequencyMHz) wifi.wlanChannel = channelForFrequency(*chosen->frequencyMHz);
             std::optional<StationAttributes> station;
             session.dump(NL80211_CMD_GET_STATION, chosen->ifindex, [&](const void* a, std::size_t n) {
@@ -309,7 +311,7 @@ std::optional<WiFiClient::Interface> LinuxWiFiClient::readFallback() const {
         if (root_.exists("sys/class/net/" + name + "/wireless") ||
             root_.exists("sys/class/net/" + name + "/phy80211")) {
             Interface wifi;
-            wifi.interfaceName = name;
+            wifi.interfaceName = UTF8Decoder::decodeReplacing(name);
             return wifi;
         }
     }

@@ -21,11 +21,19 @@ void KesraStudioViewModel::handleSuiteCommand(const VexoSuiteCommandEnvelope& en
         if (onOpenStudioRequested) onOpenStudioRequested();
     };
     switch (envelope.kind) {
+        case VexoSuiteCommandKind::kesraToggleHUD:
+            toggleHUDVisible();
+            break;
         case VexoSuiteCommandKind::kesraOpenMemoryDisk:
             openStudioOn(KesraStudioTab::memoryDisk);
             break;
         case VexoSuiteCommandKind::kesraOpenThermalsPower:
             openStudioOn(KesraStudioTab::thermalsPower);
+            break;
+        case VexoSuiteCommandKind::kesraStartThermalBenchmark:
+            // Started whether or not a window opens.
+            openStudioOn(KesraStudioTab::thermalsPower);
+            startThermalBenchmark(15);
             break;
         default:
             break;

@@ -13,6 +13,8 @@
 #include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
 #include "VexoKesraApp/ViewModels/QtKesraClipboard.hpp"
 #include "VexoKesraApp/ViewModels/SystemKesraEngineSampleSource.hpp"
+#include "VexoKesraApp/ViewModels/ThermalBenchmarkServiceLoad.hpp"
+#include "VexoKesraApp/ViewModels/X11RunningApplicationSource.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
@@ -48,10 +50,16 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                                                            : [] { return isInstalled(VexoSuiteApp::vexoMemra); }),
       suiteBus_(environment.suiteTelemetryBus ? environment.suiteTelemetryBus : &VexoSuiteTelemetryBus::shared()),
       sampleDisplays_(std::move(environment.sampleDisplays)),
-      benchmarkService_(std::make_unique<ThermalBenchmarkService>()),
+      benchmarkService_(environment.benchmarkLoad ? std::move(environment.benchmarkLoad)
+                                                  : std::make_unique<ThermalBenchmarkServiceLoad>()),
       notificationService_(std::move(environment.notificationService)),
       lanServer_(environment.lanPortal ? std::move(environment.lanPortal)
-                                       : std::make_unique<LANTelemetryServerPortal>()) {
+                                       : std::make_unique<LANTelemetryServerPortal>()),
+      screenNames_(std::move(environment.screenNames)),
+      saveDialog_(std::move(environment.saveDialog)),
+      runningApplications_(environment.runningApplications ? std::move(environment.runningApplications)
+                                                            : std::make_unique<X11RunningApplicationSource>()),
+      ownApplicationIdentifier_(std::move(environment.ownApplicationIdentifier)) {
     if (!mainQueue_) throw std::invalid_argument("KesraStudioViewModel needs a main queue");
     if (environment.runInBackground) {
         runInBackground_ = std::move(environment.runInBackground);
@@ -128,7 +136,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     alertEvaluator_ = std::make_unique<KesraAlertEvaluator>();
 
     snapshot_ = SystemKesraSnapshot::placeholder(now());
-    availableScreenNames_ = environment.screenNames ? environment.screenNames() : std::vector<std::string>{};
+    availableScreenNames_ = currentScreenNames();
     flightRuns_ = flightRecorder_->allRuns();
     refreshBlackboxViewData();
 
@@ -154,6 +162,7 @@ KesraStudioViewModel::~KesraStudioViewModel() {
     if (pollingTurnItem_) pollingTurnItem_->cancel();
     // A pending save still runs (it holds the store and its value); the toast dies with us.
     if (toastDismissWorkItem_) toastDismissWorkItem_->cancel();
+    if (benchmarkTimerTask_) benchmarkTimerTask_->cancel();
     benchmarkService_->stop();
     lanServer_->stop();
     telemetryUpdateObserver_.cancel();
@@ -385,11 +394,6 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool r
     if (onTelemetryUpdated) onTelemetryUpdated(sample, history_, config_);
 }
 
-void KesraStudioViewModel::finishBenchmarkUI(bool /*abortedByThermalGuard*/) {
-    assign(isBenchmarkRunning_, false);
-    assign(benchmarkRemainingSeconds_, std::int64_t{0});
-}
-
 void KesraStudioViewModel::evaluateAutomations(const SystemKesraSnapshot& sample) {
     const auto events = automationEngine_->evaluate(sample, config_.automation);
     if (events.empty()) return;
@@ -407,6 +411,8 @@ void KesraStudioViewModel::evaluateAutomations(const SystemKesraSnapshot& sample
 void KesraStudioViewModel::executeAutomationAction(const AutomationActionKind& action) {
     if (const auto* fan = std::get_if<AutomationActionKind::SetFanMode>(&action.value)) {
         applyFanControlMode(fan->mode);
+    } else if (const auto* preset = std::get_if<AutomationActionKind::ApplyHUDPreset>(&action.value)) {
+        applyHUDPreset(preset->preset);
     } else if (const auto* shortcut = std::get_if<AutomationActionKind::RunShortcut>(&action.value)) {
         AutomationRuleEngine::runAppleShortcut(shortcut->name, machine());
     } else if (std::holds_alternative<AutomationActionKind::EnableEcoMode>(action.value)) {
@@ -415,7 +421,7 @@ void KesraStudioViewModel::executeAutomationAction(const AutomationActionKind& a
             updateConfig([](KesraAppConfiguration& config) { config.refreshIntervalSeconds = 3; });
         }
     }
-    // HUD presets come with the HUD commands; a notice has nothing more to do.
+    // A notice has nothing more to do.
 }
 
 void KesraStudioViewModel::evaluateHardwareChargeLimitAdvice(const SystemKesraSnapshot& sample) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 
 #include <chrono>
@@ -15,9 +16,12 @@
 #include <vector>
 
 #include "VexoKesraApp/ViewModels/KesraAdaptiveSampling.hpp"
+#include "VexoKesraApp/ViewModels/KesraBenchmarkLoad.hpp"
 #include "VexoKesraApp/ViewModels/KesraClipboard.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
 #include "VexoKesraApp/ViewModels/KesraNotificationService.hpp"
+#include "VexoKesraApp/ViewModels/KesraRunningApplicationSource.hpp"
+#include "VexoKesraApp/ViewModels/KesraSaveDialog.hpp"
 #include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioTab.hpp"
 #include "VexoKesraApp/ViewModels/SerialWorkerThread.hpp"
@@ -26,6 +30,7 @@
 #include "VexoKesraCore/Models/AutomationExecutionEvent.hpp"
 #include "VexoKesraCore/Models/AutomationRule.hpp"
 #include "VexoKesraCore/Models/FanControlMode.hpp"
+#include "VexoKesraCore/Models/HUDPreset.hpp"
 #include "VexoKesraCore/Models/HUDSettings.hpp"
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKesraCore/Models/KesraAlertEvent.hpp"
@@ -106,7 +111,8 @@ public:
         VexoSuiteTelemetryBus* suiteTelemetryBus = nullptr;
         /// The displays of a visible Studio window (read on the main thread); absent: the engine's own.
         std::function<std::optional<std::vector<DisplayRefreshSnapshot>>()> sampleDisplays{};
-        /// The attached screens' names; absent: none.
+        /// The attached screens' localized names in the window system's order (an empty name for a
+        /// screen without one); absent: none.
         std::function<std::vector<std::string>()> screenNames{};
         /// A direct charge-register write; absent: the battery charge control service's, through
         /// the machine's SMC client.
@@ -118,6 +124,16 @@ public:
         std::function<bool()> isVexoMemraInstalled{};
         /// The wall clock; absent for the system clock.
         std::function<Date()> now{};
+
+        // HUD, app-aware rules, exports and benchmark.
+        /// Where exports are saved; absent: no dialog, so every export ends as if cancelled.
+        std::unique_ptr<KesraSaveDialog> saveDialog{};
+        /// The user's running applications; absent: the X11 windows of $DISPLAY.
+        std::unique_ptr<KesraRunningApplicationSource> runningApplications{};
+        /// This application's own identifier, left out of the running applications.
+        std::optional<std::string> ownApplicationIdentifier = std::string(defaultApplicationIdentifier);
+        /// Absent: the thermal benchmark service.
+        std::unique_ptr<KesraBenchmarkLoad> benchmarkLoad{};
 
         // Suite commands, process, fan and charge commands.
         /// Where suite commands for this application arrive; absent: the process-wide bus.
@@ -146,6 +162,8 @@ public:
     static constexpr std::chrono::milliseconds toastDuration{2800};
     static constexpr std::size_t maxAlerts = 100;
     static constexpr std::size_t maxAutomationEvents = 40;
+    /// The class of this application's own windows.
+    static constexpr const char* defaultApplicationIdentifier = "VexoKesra";
 
     /// "vexokesra.migratedVexoMemraVirtualMemoryV1" in the standard user defaults.
     static constexpr const char* migrationDefaultsKey = "vexokesra.migratedVexoMemraVirtualMemoryV1";
@@ -269,6 +287,75 @@ public:
     /// Reloads the blackbox records and report for `blackboxWindowHours`.
     void refreshBlackboxViewData();
 
+    // MARK: HUD and tray commands (KesraStudioViewModel+HUD.cpp)
+
+    void toggleHUDVisible();
+    /// Any anchor but `free` drops the dragged position; the HUD is shown.
+    void setHUDAnchor(HUDPositionAnchor anchor);
+    void toggleHUDPositionLock();
+    void toggleHUDClickThrough();
+    /// Where the user dropped the HUD (y-up screen coordinates); no screen name keeps the stored one.
+    void recordDraggedHUDOrigin(double x, double y, std::optional<std::string> screenName);
+    /// The notch island also anchors the HUD at the top centre; the HUD is shown.
+    void setHUDLayout(HUDLayoutMode layout);
+    void applyHUDPreset(HUDPreset preset);
+    /// Adds the metric at the end or removes it; the last HUD metric stays.
+    void toggleHUDMetric(KesraMetricKind metric);
+    /// Exchanges the metric with the one `offset` places away, when both exist.
+    void moveHUDMetric(KesraMetricKind metric, std::int64_t offset);
+    /// Like the HUD's, but the menu bar may end up with no metric.
+    void toggleTrayMetric(KesraMetricKind metric);
+    void moveTrayMetric(KesraMetricKind metric, std::int64_t offset);
+    std::set<std::string> pinnedSensorIDs() const;
+    void togglePinSensor(const std::string& sensorID);
+    /// The pinned sensors' readings in the latest snapshot, in pin order; vanished ones are skipped.
+    std::vector<ThermalSensorReading> pinnedSensorReadings() const;
+    void resetHUDDefaults();
+    void refreshScreenList();
+    /// The attached screens' names; a screen without one is "Display " and its number from 1.
+    std::vector<std::string> currentScreenNames() const;
+    static std::vector<std::string> screenNames(const std::vector<std::string>& localizedNames);
+
+    // MARK: App-aware HUD rule commands (KesraStudioViewModel+AppAware.cpp)
+
+    struct RunningApplication {
+        std::string name;
+        std::string bundleID;
+        bool operator==(const RunningApplication&) const = default;
+    };
+    /// Merges the starter rules (by identifier, ignoring case) and switches the feature on.
+    void loadRecommendedAppAwareRules();
+    /// Updates the rule of the same identifier (or else name), ignoring case, or adds one.
+    void addAppAwareRule(const std::string& appName, const std::string& bundleIdentifier, AppHUDRuleAction action);
+    void removeAppAwareRule(const UUID& id);
+    void toggleAppAwareRule(const UUID& id);
+    /// The user's running applications other than this one, by name (locale-aware, ignoring case).
+    std::vector<RunningApplication> runningUserApplications() const;
+
+    // MARK: Exports and blackbox commands (KesraStudioViewModel+Exports.cpp)
+
+    void exportHistoryCSV();
+    void exportHistoryJSON();
+    void exportBlackboxJSON();
+    void flushBlackboxNow();
+    void clearBlackboxHistory();
+    /// The local time as "yyyyMMdd-HHmmss", as export file names carry it.
+    static std::string exportFileStamp(Date date);
+
+    // MARK: Benchmark, LAN portal and statistics commands (KesraStudioViewModel+Benchmark.cpp)
+
+    /// Starts a run with its countdown unless one is running.
+    void startThermalBenchmark(std::int64_t durationSeconds);
+    void stopThermalBenchmark();
+    /// "http://" + the snapshot's local address (or 127.0.0.1) + ":" + the configured port.
+    std::string lanPortalURLString() const;
+    std::string prometheusMetricsURLString() const;
+    /// A QR code of `lanPortalURLString` `side` pixels wide.
+    std::optional<QImage> lanPortalQRImage(double side) const;
+    void resetSessionStats();
+    void clearAlerts();
+    bool isAlertGlowActive() const;
+
     // MARK: Suite commands
     /// Carries out a suite command addressed to this application; other kinds do nothing.
     void handleSuiteCommand(const VexoSuiteCommandEnvelope& envelope);
@@ -337,6 +424,10 @@ private:
                     std::function<void(const SystemKesraSnapshot&)> apply);
     void applySample(const SystemKesraSnapshot& sample, bool recordHistory);
     void finishBenchmarkUI(bool abortedByThermalGuard);
+    void scheduleBenchmarkCountdown();
+    void exportFile(KesraSaveDialog::ContentType type, const std::string& defaultName,
+                    const std::function<std::string()>& makeContent, std::string_view successEN,
+                    std::string_view successTR);
     void evaluateAutomations(const SystemKesraSnapshot& sample);
     void executeAutomationAction(const AutomationActionKind& action);
     void evaluateHardwareChargeLimitAdvice(const SystemKesraSnapshot& sample);
@@ -428,7 +519,7 @@ private:
     std::unique_ptr<KesraAlertEvaluator> alertEvaluator_;
     /// Shared with a pending save, which may run after the view model is gone.
     std::shared_ptr<const KesraConfigStore> configStore_;
-    std::unique_ptr<ThermalBenchmarkService> benchmarkService_;
+    std::unique_ptr<KesraBenchmarkLoad> benchmarkService_;
     std::unique_ptr<KesraNotificationService> notificationService_;
     std::unique_ptr<KesraLANPortal> lanServer_;
     std::shared_ptr<MainQueue::WorkItem> saveConfigWorkItem_;
@@ -436,6 +527,13 @@ private:
     std::shared_ptr<std::optional<KesraAppConfiguration>> pendingConfigSave_ =
         std::make_shared<std::optional<KesraAppConfiguration>>();
     std::shared_ptr<MainQueue::WorkItem> toastDismissWorkItem_;
+
+    // HUD, app-aware rules, exports and benchmark.
+    std::function<std::vector<std::string>()> screenNames_;
+    std::unique_ptr<KesraSaveDialog> saveDialog_;
+    std::unique_ptr<KesraRunningApplicationSource> runningApplications_;
+    std::optional<std::string> ownApplicationIdentifier_;
+    std::shared_ptr<MainQueue::WorkItem> benchmarkTimerTask_;
     bool suppressConfigSaveForTransientHUD_ = false;
     /// The user's own HUD settings while an app-aware rule's HUD is shown; what saves write then.
     std::optional<HUDSettings> baselineHUD_;

@@ -1,5 +1,6 @@
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -8,15 +9,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace vexo {
 
 namespace {
 
+constexpr std::string_view temporaryMarker = ".tmp-";
+constexpr std::size_t suffixLength = 12;
+
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
 std::string randomSuffix() {
-    unsigned char bytes[6] = {};
+    unsigned char bytes[suffixLength / 2] = {};
     if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         const auto now = static_cast<unsigned long>(::getpid()) ^ static_cast<unsigned long>(time(nullptr));
         for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(now >> (i * 5));
@@ -30,19 +35,61 @@ std::string randomSuffix() {
     return out;
 }
 
+/// Removes the temporary files an interrupted write left in `folder`. Best effort: a folder that
+/// cannot be listed, or a file that cannot be removed, is left as it is.
+void removeStaleTemporaries(const std::filesystem::path& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir) return;
+    const int dirFD = ::dirfd(dir.get());
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!AtomicFileWriter::isTemporaryName(entry->d_name)) continue;
+        struct stat info {};
+        if (::fstatat(dirFD, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != user) continue;
+        if (now.tv_sec - info.st_mtim.tv_sec <= AtomicFileWriter::staleTemporaryAge.count()) continue;
+        ::unlinkat(dirFD, entry->d_name, 0);
+    }
+}
+
 }  // namespace
 
-std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
+bool AtomicFileWriter::isTemporaryName(std::string_view name) {
+    // "." + target name + ".tmp-" + 12 lower-case hexadecimal digits
+    if (name.size() < 2 + temporaryMarker.size() + suffixLength || name.front() != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - suffixLength);
+    for (char c : suffix) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return name.substr(name.size() - suffixLength - temporaryMarker.size(), temporaryMarker.size()) ==
+           temporaryMarker;
+}
+
+std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::string_view contents,
+                                        std::optional<mode_t> mode) {
     std::error_code ec;
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::filesystem::create_directories(folder, ec);
     if (ec) return ec;
+    removeStaleTemporaries(folder);
+
+    // The mode the file ends with: the replaced file's (within the one asked for), the one asked
+    // for, or (no fchmod) the creation mode 0666 as the umask and the folder's default ACL leave it.
+    std::optional<mode_t> finalMode = mode;
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        finalMode = (existing.st_mode & 0777) & mode.value_or(0777);
+    }
+    // Until it is complete the temporary file is readable by this user only when a mode is set.
+    const mode_t creationMode = finalMode ? 0600 : 0666;
 
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + ".tmp-" + randomSuffix());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        temp = folder / ("." + path.filename().string() + std::string(temporaryMarker) + randomSuffix());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, creationMode);
         if (fd < 0 && errno != EEXIST) return lastError();
     }
     if (fd < 0) return lastError();
@@ -53,8 +100,6 @@ std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::
         return error;
     };
 
-    // The creation mode is filtered by the umask; set it exactly.
-    if (::fchmod(fd, mode) != 0) return fail(lastError());
     const char* data = contents.data();
     size_t left = contents.size();
     while (left > 0) {
@@ -66,6 +111,8 @@ std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::
         data += n;
         left -= static_cast<size_t>(n);
     }
+    // The creation mode is filtered by the umask; a kept or requested mode is set exactly.
+    if (finalMode && ::fchmod(fd, *finalMode) != 0) return fail(lastError());
     if (::fsync(fd) != 0) return fail(lastError());
     if (::close(fd) != 0) {
         fd = -1;

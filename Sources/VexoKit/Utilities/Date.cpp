@@ -19,6 +19,10 @@ bool readDigits(std::string_view text, size_t pos, size_t count, int& out) {
     return true;
 }
 
+// The whole seconds a Date can hold.
+constexpr std::chrono::sys_seconds earliestWholeSecond = std::chrono::ceil<std::chrono::seconds>(Date::min());
+constexpr std::chrono::sys_seconds latestWholeSecond = std::chrono::floor<std::chrono::seconds>(Date::max());
+
 }  // namespace
 
 std::string formatISO8601(Date date) {
@@ -69,13 +73,20 @@ std::optional<Date> parseISO8601(std::string_view text) {
     if (mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 60) return std::nullopt;
     const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!ymd.ok()) return std::nullopt;
-    const auto tp = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} - seconds{offsetSeconds};
+    // Whole seconds cannot overflow for four-digit years; the instant must then fit the clock's
+    // own (nanosecond) range, roughly 1677 to 2262, before it is converted.
+    const sys_seconds tp = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} - seconds{offsetSeconds};
+    if (tp < earliestWholeSecond || tp > latestWholeSecond) return std::nullopt;
     return time_point_cast<system_clock::duration>(tp);
 }
 
 Date dateFromUnixSeconds(double seconds) {
     using namespace std::chrono;
     if (!std::isfinite(seconds)) return Date{};
+    // Beyond the clock's range the conversion would overflow: such a value stands at the limit.
+    constexpr double limit = static_cast<double>(latestWholeSecond.time_since_epoch().count());
+    if (seconds >= limit) return Date::max();
+    if (seconds <= -limit) return Date::min();
     return Date{duration_cast<system_clock::duration>(duration<double>(seconds))};
 }
 

@@ -19,10 +19,13 @@ std::string formatISO8601(Date date);
 std::string formatISO8601WithMilliseconds(Date date);
 
 /// Reads "YYYY-MM-DDTHH:MM:SSZ" or "YYYY-MM-DDTHH:MM:SS±HH:MM". Any other form,
-/// fractional seconds included, gives no value.
+/// fractional seconds included, gives no value; so does an instant a Date cannot hold
+/// (before 1677-09-21T00:12:44Z or after 2262-04-11T23:47:16Z). A leap second (":60") reads
+/// as the first second of the next minute.
 std::optional<Date> parseISO8601(std::string_view text);
 
-/// Whole seconds since 1970 as a Date.
+/// Seconds since 1970 as a Date; beyond the range a Date can hold, the nearest limit
+/// (NaN gives 1970).
 Date dateFromUnixSeconds(double seconds);
 
 /// Seconds since 1970 (with fraction).

@@ -106,8 +106,22 @@ bool UserDefaults::boolean(std::string_view key) const {
 
 std::error_code UserDefaults::set(std::string_view key, const nlohmann::json& value) {
     std::lock_guard guard(lock_);
-    refreshLocked();
-    nlohmann::json next = values_;
+    // Start from the file as it is now, so that other writers' keys survive.
+    std::string previous;
+    nlohmann::json next = nlohmann::json::object();
+    if (const std::error_code readError = FileContents::read(file_, previous)) {
+        // A file that is there but can't be read is never replaced blindly.
+        if (readError != std::errc::no_such_file_or_directory) return readError;
+    } else if (auto parsed = nlohmann::json::parse(previous, nullptr, false); parsed.is_object()) {
+        next = std::move(parsed);
+    } else {
+        // A damaged or hand-edited file is kept beside as "<name>.invalid" before it is replaced.
+        struct stat info {};
+        const mode_t mode = ::stat(file_.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0600;
+        std::filesystem::path copy = file_;
+        copy += ".invalid";
+        if (auto copyError = AtomicFileWriter::write(copy, previous, mode)) return copyError;
+    }
     if (value.is_null()) {
         next.erase(std::string(key));
     } else {

@@ -17,7 +17,9 @@ namespace vexo {
 /// afresh, changes one key and replaces the file atomically, so writes of other processes to
 /// other keys survive. Reads are served from memory while the file is unchanged (one stat per
 /// read), so a value written by another process is seen on the next read. A missing or
-/// unreadable file reads as an empty domain. Safe on any thread.
+/// unreadable file reads as an empty domain; a file that does not parse as an object is kept
+/// beside as "<domain>.json.invalid" before the next write replaces it, and a write over a file
+/// that exists but can't be read fails. Safe on any thread.
 class UserDefaults {
 public:
     /// Throws std::invalid_argument for a domain that is not a plain file name.

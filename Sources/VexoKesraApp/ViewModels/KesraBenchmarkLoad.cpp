@@ -1,0 +1,7 @@
+#include "VexoKesraApp/ViewModels/KesraBenchmarkLoad.hpp"
+
+namespace vexo {
+
+KesraBenchmarkLoad::~KesraBenchmarkLoad() = default;
+
+}  // namespace vexo

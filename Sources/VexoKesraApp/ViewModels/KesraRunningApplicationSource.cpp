@@ -1,0 +1,7 @@
+#include "VexoKesraApp/ViewModels/KesraRunningApplicationSource.hpp"
+
+namespace vexo {
+
+KesraRunningApplicationSource::~KesraRunningApplicationSource() = default;
+
+}  // namespace vexo

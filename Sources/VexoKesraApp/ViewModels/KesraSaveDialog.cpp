@@ -1,0 +1,7 @@
+#include "VexoKesraApp/ViewModels/KesraSaveDialog.hpp"
+
+namespace vexo {
+
+KesraSaveDialog::~KesraSaveDialog() = default;
+
+}  // namespace vexo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+
+#include <optional>
+#include <string>
+
+namespace vexo {
+
+/// QR codes as images for other devices' cameras.
+struct QRCodeImage {
+    /// A black-on-white QR code of `text` (byte mode, error correction level M) with the standard
+    /// quiet zone of four modules, scaled without smoothing to `side` × `side` pixels (at least
+    /// one pixel per module). Nothing when the text can't be encoded.
+    static std::optional<QImage> make(const std::string& text, double side);
+};
+
+}  // namespace vexo

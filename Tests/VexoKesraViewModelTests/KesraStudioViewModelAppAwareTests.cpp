@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "VexoKesraCore/Models/AppAwareHUDSettings.hpp"
+#include "ViewModelTestSupport.hpp"
+
+namespace vexo {
+namespace {
+
+std::vector<std::string> names(const std::vector<AppHUDRule>& rules) {
+    std::vector<std::string> result;
+    for (const auto& rule : rules) result.push_back(rule.appName);
+    return result;
+}
+
+TEST(KesraStudioViewModelAppAware, StarterRulesMergeByIdentifierIgnoringCase) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    int callbacks = 0;
+    model.onAppAwareSettingsChanged = [&] { ++callbacks; };
+    const AppHUDRule mine{UUID::random(), "My Xcode", "COM.APPLE.DT.XCODE", AppHUDRuleAction::hideHUD(), false};
+    model.updateConfig([&](KesraAppConfiguration& config) { config.appAwareHUD.rules = {mine}; });
+    callbacks = 0;
+
+    model.loadRecommendedAppAwareRules();
+    const auto& rules = model.config().appAwareHUD.rules;
+    ASSERT_EQ(rules.size(), 7u);
+    EXPECT_EQ(rules.front(), mine);
+    EXPECT_EQ(names(rules), (std::vector<std::string>{"My Xcode", "Cursor", "Terminal", "Blender", "LM Studio", "Safari",
+                                                      "Google Chrome"}));
+    EXPECT_TRUE(model.config().appAwareHUD.isEnabled);
+    // Once for the rules, once for switching the feature on, once more at the end.
+    EXPECT_EQ(callbacks, 3);
+    EXPECT_EQ(model.toastMessage(), "Loaded recommended App-Aware HUD rules");
+
+    const auto before = rules;
+    model.setLanguage(VexoLanguage::tr);
+    model.loadRecommendedAppAwareRules();
+    EXPECT_EQ(model.config().appAwareHUD.rules, before);
+    EXPECT_EQ(callbacks, 4);
+    EXPECT_EQ(model.toastMessage(), "Önerilen uygulama bazlı HUD kuralları yüklendi");
+}
+
+TEST(KesraStudioViewModelAppAware, AddingUpdatesTheRuleMatchingByIdentifierOrNameIgnoringCase) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    int callbacks = 0;
+    model.onAppAwareSettingsChanged = [&] { ++callbacks; };
+
+    model.addAppAwareRule(" \n\t", "org.gimp.GIMP", AppHUDRuleAction::hideHUD());
+    EXPECT_TRUE(model.config().appAwareHUD.rules.empty());
+    EXPECT_EQ(callbacks, 0);
+
+    model.addAppAwareRule("  Xcode\n", "", AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
+    model.addAppAwareRule("GIMP", "org.gimp.GIMP", AppHUDRuleAction::hideHUD());
+    ASSERT_EQ(model.config().appAwareHUD.rules.size(), 2u);
+    const UUID xcode = model.config().appAwareHUD.rules[0].id;
+    EXPECT_EQ(model.config().appAwareHUD.rules[0].appName, "Xcode");
+    EXPECT_TRUE(model.config().appAwareHUD.isEnabled);
+
+    model.toggleAppAwareRule(xcode);
+    EXPECT_FALSE(model.config().appAwareHUD.rules[0].isEnabled);
+    model.addAppAwareRule("xcode", "", AppHUDRuleAction::hideHUD());
+    model.addAppAwareRule("Image Editor", "ORG.GIMP.gimp", AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal));
+    const auto& rules = model.config().appAwareHUD.rules;
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0].id, xcode);
+    EXPECT_EQ(rules[0].appName, "Xcode");
+    EXPECT_EQ(rules[0].action, AppHUDRuleAction::hideHUD());
+    EXPECT_TRUE(rules[0].isEnabled);
+    EXPECT_EQ(rules[1].appName, "GIMP");
+    EXPECT_EQ(rules[1].bundleIdentifier, "org.gimp.GIMP");
+    EXPECT_EQ(rules[1].action, AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal));
+    EXPECT_EQ(model.toastMessage(), std::nullopt);
+}
+
+TEST(KesraStudioViewModelAppAware, RemovingAndTogglingUnknownRules) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    model.loadRecommendedAppAwareRules();
+    int callbacks = 0;
+    model.onAppAwareSettingsChanged = [&] { ++callbacks; };
+    const auto before = model.config().appAwareHUD.rules;
+
+    const UUID unknown = UUID::random();
+    model.removeAppAwareRule(unknown);
+    EXPECT_EQ(model.config().appAwareHUD.rules, before);
+    EXPECT_EQ(callbacks, 1);
+    model.toggleAppAwareRule(unknown);
+    EXPECT_EQ(callbacks, 1);
+
+    model.removeAppAwareRule(before[2].id);
+    EXPECT_EQ(names(model.config().appAwareHUD.rules),
+              (std::vector<std::string>{"Xcode", "Cursor", "Blender", "LM Studio", "Safari", "Google Chrome"}));
+    EXPECT_EQ(callbacks, 3);
+}
+
+TEST(KesraStudioViewModelAppAware, RunningApplicationsLeaveOutThisOneAgentsAndNamelessOnes) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    harness.runningApplications->applications = {
+        {.name = "zed", .identifier = "dev.zed.Zed"},
+        {.name = "VexoKesra", .identifier = KesraStudioViewModel::defaultApplicationIdentifier},
+        {.name = "Firefox", .identifier = "firefox"},
+        {.name = "", .identifier = "nameless"},
+        {.name = "notification-daemon", .identifier = "agent", .isRegular = false},
+        {.name = "Zed", .identifier = std::nullopt},
+        {.name = "abacus", .identifier = "abacus"},
+        {.name = "ZED", .identifier = "third.zed"},
+    };
+    const std::vector<KesraStudioViewModel::RunningApplication> expected{
+        {"abacus", "abacus"}, {"Firefox", "firefox"}, {"zed", "dev.zed.Zed"}, {"Zed", ""}, {"ZED", "third.zed"}};
+    EXPECT_EQ(model.runningUserApplications(), expected);
+}
+
+}  // namespace
+}  // namespace vexo

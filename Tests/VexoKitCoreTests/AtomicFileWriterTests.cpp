@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "KitTestSupport.hpp"
+#include "VexoKit/Utilities/AtomicFileWriter.hpp"
+#include "VexoKit/Utilities/FileContents.hpp"
+
+namespace vexo {
+namespace {
+
+using test::TempDir;
+using test::writeFile;
+
+mode_t modeOf(const std::filesystem::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_mode & 07777;
+}
+
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+TEST(AtomicFileWriter, ModesOfNewAndReplacedFiles) {
+    TempDir dir;
+    struct Case {
+        mode_t umask;
+        std::optional<mode_t> existingMode;  // absent: no file yet
+        std::optional<mode_t> mode;  // the most the file may allow
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, std::nullopt, std::nullopt, 0644},
+        {077, std::nullopt, std::nullopt, 0600},
+        {002, std::nullopt, std::nullopt, 0664},
+        {022, std::nullopt, 0600, 0600},
+        {000, std::nullopt, 0600, 0600},
+        {022, 0600, std::nullopt, 0600},
+        {077, 0644, std::nullopt, 0644},
+        {022, 0400, std::nullopt, 0400},
+        // A secret never stays readable by others, and a stricter file stays as strict.
+        {022, 0644, 0600, 0600},
+        {022, 0640, 0600, 0600},
+        {022, 0400, 0600, 0400},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const auto file = dir / ("file-" + std::to_string(++number));
+        if (c.existingMode) {
+            writeFile(file, "old");
+            ASSERT_EQ(::chmod(file.c_str(), *c.existingMode), 0);
+        }
+        {
+            ScopedUmask mask(c.umask);
+            ASSERT_FALSE(AtomicFileWriter::write(file, "new", c.mode)) << number;
+        }
+        EXPECT_EQ(modeOf(file), c.expected) << "case " << number;
+        std::string text;
+        ASSERT_FALSE(FileContents::read(file, text));
+        EXPECT_EQ(text, "new");
+    }
+}
+
+TEST(AtomicFileWriter, RemovesItsOwnStaleTemporaryFilesInTheFolder) {
+    TempDir dir;
+    const auto setAge = [](const std::filesystem::path& file, int seconds) {
+        timespec times[2] = {};
+        ::clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= seconds;
+        times[1] = times[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << file;
+    };
+    // Left by crashed writes of this file and of another one in the same folder.
+    const char* stale[] = {".config.json.tmp-0123456789ab", ".other.json.tmp-ffffffffffff"};
+    for (const char* name : stale) {
+        writeFile(dir / name, "half");
+        setAge(dir / name, 120);
+    }
+    // Not stale, or not this writer's.
+    const char* kept[] = {".config.json.tmp-aaaaaaaaaaaa", ".config.json.tmp-0123456789AB",
+                          "config.json.tmp-0123456789ab",  ".config.json.tmp-0123456789a",
+                          ".config.json.tmp-0123456789abc", "notes.txt"};
+    for (const char* name : kept) writeFile(dir / name, "keep");
+    for (std::size_t i = 1; i < std::size(kept); ++i) setAge(dir / kept[i], 120);
+    setAge(dir / kept[0], 30);
+    std::filesystem::create_directory(dir / ".dir.tmp-0123456789ab");
+    setAge(dir / ".dir.tmp-0123456789ab", 120);
+
+    ASSERT_FALSE(AtomicFileWriter::write(dir / "config.json", "{}"));
+
+    for (const char* name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / ".dir.tmp-0123456789ab"));
+    // The write itself leaves no temporary file behind.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, std::size(kept) + 2);
+}
+
+TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    writeFile(dir / "target" / "inner", "x");  // a folder stands where the file should go
+    EXPECT_TRUE(AtomicFileWriter::write(dir / "target", "new"));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+}  // namespace
+}  // namespace vexo
