@@ -57,10 +57,12 @@ TEST(TopProcessSampler, FirstCallListsOnlyLargeProcesses) {
     Rig rig;
     rig.table->processes[10] = proc("/usr/bin/big", 8'000'000, 5 * kSecond, 1 * kMB);
     rig.table->processes[11] = proc("/usr/bin/small", 7'999'999, 5 * kSecond, 1 * kMB);
+    rig.table->processes[10].task->startTime = 4242;
     const auto result = rig.get().sample(8, t0);
     ASSERT_EQ(pidsOf(result.topCPU), std::vector<std::int32_t>{10});
     const auto& entry = result.topCPU[0];
     EXPECT_EQ(entry.id, 10);
+    EXPECT_EQ(entry.startTime, 4242u);  // the sampled identity travels with the entry
     EXPECT_EQ(entry.name, "big");
     EXPECT_EQ(entry.executablePath, "/usr/bin/big");
     EXPECT_EQ(entry.cpuPercent, 0);

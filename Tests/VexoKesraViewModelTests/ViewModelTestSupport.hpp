@@ -13,6 +13,12 @@
 #include <vector>
 
 #include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
+#include "Platform/ElevationRunner/FakeElevationRunner.hpp"
+#include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
+#include "Platform/Workspace/FakeWorkspace.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "VexoKesraApp/ViewModels/FakeKesraClipboard.hpp"
+#include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKesraApp/ViewModels/FakeKesraNotificationService.hpp"
 #include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
@@ -147,6 +153,30 @@ public:
         environment.suiteTelemetryBus = &suiteBus;
         environment.applyChargeDirect = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
             chargeWrites.emplace_back(action, limit);
+            if (chargeWritesFail) throw std::runtime_error("write refused");
+        };
+        // Suite commands, process, fan and charge commands.
+        environment.suiteCommandBus = &commandBus;
+        environment.clipboard = clipboard;
+        environment.processStartTime = [this](std::int32_t pid) {
+            const auto info = processes.taskInfo(pid);
+            return info ? std::optional<std::uint64_t>(info->startTime + startTimeShift) : std::nullopt;
+        };
+        environment.revealInFileManager = [this](const std::vector<std::filesystem::path>& files) {
+            revealed.push_back(files);
+        };
+        // The real services over a scripted elevation and a machine without fan or charge registers.
+        environment.applyFanElevated = [this](std::optional<double> percent) {
+            FanControlService::applyElevated(percent, elevation, std::filesystem::path("/bin/true"));
+        };
+        environment.applyChargeElevated = [this](ChargeControlAction action, std::optional<std::int64_t> limit) {
+            return BatteryChargeControlService::applyWithElevation(
+                action, limit, std::filesystem::path("/bin/true"),
+                [] { return std::make_unique<SMCClient>(std::make_shared<platform::FakeSMCUserClient>()); }, elevation);
+        };
+        environment.runElevated = [this](std::function<void()> job) {
+            ++elevatedRuns;
+            job();
         };
         environment.saveDialog = std::move(dialog);
         environment.runningApplications = std::move(applications);
@@ -193,6 +223,17 @@ public:
     platform::FakeDistributedNotificationCenter distributedCenter;
     VexoSuiteTelemetryBus suiteBus{dir / "suite", distributedCenter};
     std::vector<std::pair<ChargeControlAction, std::optional<std::int64_t>>> chargeWrites;
+    platform::FakeWorkspace workspace;
+    VexoSuiteCommandBus commandBus{dir / "suite", distributedCenter, workspace};
+    std::shared_ptr<FakeKesraClipboard> clipboard = std::make_shared<FakeKesraClipboard>();
+    std::vector<std::vector<std::filesystem::path>> revealed;
+    platform::FakeElevationRunner elevation;
+    int elevatedRuns = 0;
+    /// This machine's processes, as the view model reads them before a signal.
+    platform::LinuxProcessTable processes;
+    /// Added to every start time read: the pids now name other processes.
+    std::uint64_t startTimeShift = 0;
+    bool chargeWritesFail = false;
     /// The wall clock's reading at virtual time 0.
     Date clock = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours(9);
 

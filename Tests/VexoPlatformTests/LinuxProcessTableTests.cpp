@@ -28,11 +28,11 @@ TEST(LinuxProcessTable, ReadsAFixtureTree) {
 
     const auto systemd = table.taskInfo(1);
     ASSERT_TRUE(systemd);
-    EXPECT_EQ(*systemd, (ProcessTable::TaskInfo{3000 * pageSize(), 250, 130, 1}));
+    EXPECT_EQ(*systemd, (ProcessTable::TaskInfo{3000 * pageSize(), 250, 130, 1, 12}));
     // A name with spaces and parentheses does not shift the fields.
     const auto content = table.taskInfo(300);
     ASSERT_TRUE(content);
-    EXPECT_EQ(*content, (ProcessTable::TaskInfo{51200 * pageSize(), 1200, 300, 27}));
+    EXPECT_EQ(*content, (ProcessTable::TaskInfo{51200 * pageSize(), 1200, 300, 27, 5000}));
     EXPECT_FALSE(table.taskInfo(7));
     // A kernel thread carries PF_KTHREAD in its flags.
     const auto worker = table.taskInfo(42);
@@ -123,7 +123,7 @@ TEST(LinuxProcessTable, RejectsDamagedFiles) {
     // A negative resident size reads as 0.
     const auto info = LinuxProcessTable::parseStat("12 (n) S 1 1 1 0 -1 0 0 0 0 0 5 6 0 0 20 0 3 0 77 1000 -4 0", 4096);
     ASSERT_TRUE(info);
-    EXPECT_EQ(*info, (ProcessTable::TaskInfo{0, 5, 6, 3}));
+    EXPECT_EQ(*info, (ProcessTable::TaskInfo{0, 5, 6, 3, 77}));
     EXPECT_FALSE(LinuxProcessTable::parseIO("rchar: 1\nwchar: 2\n"));
     EXPECT_FALSE(LinuxProcessTable::parseIO("read_bytes: x\nwrite_bytes: 2\n"));
 }

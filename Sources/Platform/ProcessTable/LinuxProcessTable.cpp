@@ -264,8 +264,7 @@ long LinuxProcessTable::readCached(std::int32_t pid, const char* name, int& fd, 
     return static_cast<long>(n);
 }
 
-std::optional<ProcessTable::TaskInfo> LinuxProcessTable::parseStat(std::string_view text, std::uint64_t pageSize,
-                                                                   std::uint64_t* startTime) {
+std::optional<ProcessTable::TaskInfo> LinuxProcessTable::parseStat(std::string_view text, std::uint64_t pageSize) {
     // The name may hold spaces and parentheses: the fields start after the last ')'.
     const auto close = nameEnd(text);
     if (close == std::string_view::npos) return std::nullopt;
@@ -300,8 +299,8 @@ std::optional<ProcessTable::TaskInfo> LinuxProcessTable::parseStat(std::string_v
     info.totalUserTime = utime;
     info.totalSystemTime = stime;
     info.threadCount = static_cast<std::int32_t>(std::min<std::uint64_t>(threads, INT32_MAX));
+    info.startTime = started;
     info.isKernelThread = (flags & kPFKernelThread) != 0;
-    if (startTime != nullptr) *startTime = started;
     return info;
 }
 
@@ -332,10 +331,10 @@ std::optional<ProcessTable::TaskInfo> LinuxProcessTable::taskInfo(std::int32_t p
     char buffer[kStatBufferSize];
     const long n = readCached(pid, "stat", entry->statFd, buffer, sizeof buffer);
     if (n <= 0) return std::nullopt;
-    std::uint64_t startTime = 0;
     const std::string_view text(buffer, static_cast<std::size_t>(n));
-    auto info = parseStat(text, pageSize_, &startTime);
+    auto info = parseStat(text, pageSize_);
     if (!info) return info;
+    const std::uint64_t startTime = info->startTime;
     const auto open = text.find('(');
     const auto close = nameEnd(text);  // found: parseStat needs it
     const std::string_view statName = open < close ? text.substr(open + 1, close - open - 1) : std::string_view{};

@@ -51,10 +51,9 @@ public:
     std::size_t descriptorBudget() const;
     std::size_t cachedDescriptorCount() const;
 
-    /// Task figures from the text of `/proc/<pid>/stat`; `startTime` receives the process's start
-    /// time (clock ticks after boot), which tells a new process under a reused identifier apart.
-    static std::optional<TaskInfo> parseStat(std::string_view text, std::uint64_t pageSize,
-                                             std::uint64_t* startTime = nullptr);
+    /// Task figures from the text of `/proc/<pid>/stat`; the start time is in clock ticks after
+    /// boot, which tells a new process under a reused identifier apart.
+    static std::optional<TaskInfo> parseStat(std::string_view text, std::uint64_t pageSize);
     /// Disk counters from the text of `/proc/<pid>/io`.
     static std::optional<ResourceUsage> parseIO(std::string_view text);
 

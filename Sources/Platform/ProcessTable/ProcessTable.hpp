@@ -18,6 +18,9 @@ public:
         std::uint64_t totalUserTime = 0;
         std::uint64_t totalSystemTime = 0;
         std::int32_t threadCount = 0;
+        /// When the process started, in the table's own unit; 0 when unknown. A different value
+        /// under the same identifier is another process.
+        std::uint64_t startTime = 0;
         /// A kernel thread: no user space of its own; signals sent to it do nothing.
         bool isKernelThread = false;
         bool operator==(const TaskInfo&) const = default;

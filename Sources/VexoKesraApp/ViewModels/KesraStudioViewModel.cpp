@@ -9,7 +9,9 @@
 
 #include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
+#include "Platform/Workspace/LinuxWorkspace.hpp"
 #include "VexoKesraApp/ViewModels/LANTelemetryServerPortal.hpp"
+#include "VexoKesraApp/ViewModels/QtKesraClipboard.hpp"
 #include "VexoKesraApp/ViewModels/SystemKesraEngineSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/ThermalBenchmarkServiceLoad.hpp"
 #include "VexoKesraApp/ViewModels/X11RunningApplicationSource.hpp"
@@ -81,6 +83,25 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
         };
     }
 
+    // Suite commands, process, fan and charge commands.
+    suiteCommandBus_ = environment.suiteCommandBus ? environment.suiteCommandBus : &VexoSuiteCommandBus::shared();
+    processStartTime_ = environment.processStartTime
+                            ? std::move(environment.processStartTime)
+                            : [this](std::int32_t pid) -> std::optional<std::uint64_t> {
+                                  const auto info = machine().processTable->taskInfo(pid);
+                                  if (!info || info->startTime == 0) return std::nullopt;
+                                  return info->startTime;
+                              };
+    clipboard_ = environment.clipboard ? std::move(environment.clipboard) : std::make_shared<QtKesraClipboard>();
+    revealInFileManager_ = environment.revealInFileManager
+                               ? std::move(environment.revealInFileManager)
+                               : [](const std::vector<std::filesystem::path>& files) {
+                                     platform::LinuxWorkspace::shared().activateFileViewerSelecting(files);
+                                 };
+    applyFanElevated_ = std::move(environment.applyFanElevated);
+    applyChargeElevated_ = std::move(environment.applyChargeElevated);
+    runElevated_ = std::move(environment.runElevated);
+
     // The settings document, migrated once when the memory sibling is present.
     configStore_ = std::make_shared<const KesraConfigStore>(environment.configURL);
     const auto loaded = configStore_->loadChecked();
@@ -139,6 +160,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                 if (*alive) refreshSuiteMemraFromPeerNotification();
             });
         });
+    startSuiteCommandListener();
 
     startPolling();
 }
@@ -157,11 +179,16 @@ KesraStudioViewModel::~KesraStudioViewModel() {
     benchmarkService_->stop();
     lanServer_->stop();
     telemetryUpdateObserver_.cancel();
+    suiteCommandObserver_.cancel();
 }
 
 const MachineFacilities& KesraStudioViewModel::machine() {
+    return *machineShared();
+}
+
+std::shared_ptr<const MachineFacilities> KesraStudioViewModel::machineShared() {
     if (!machine_) machine_ = std::make_shared<const MachineFacilities>(LinuxMachine::facilities());
-    return *machine_;
+    return machine_;
 }
 
 void KesraStudioViewModel::migrateVexoMemraMetrics(KesraAppConfiguration& working) {
@@ -406,7 +433,11 @@ void KesraStudioViewModel::evaluateAutomations(const SystemKesraSnapshot& sample
 }
 
 void KesraStudioViewModel::executeAutomationAction(const AutomationActionKind& action) {
-    if (const auto* shortcut = std::get_if<AutomationActionKind::RunShortcut>(&action.value)) {
+    if (const auto* fan = std::get_if<AutomationActionKind::SetFanMode>(&action.value)) {
+        applyFanControlMode(fan->mode);
+    } else if (const auto* preset = std::get_if<AutomationActionKind::ApplyHUDPreset>(&action.value)) {
+        applyHUDPreset(preset->preset);
+    } else if (const auto* shortcut = std::get_if<AutomationActionKind::RunShortcut>(&action.value)) {
         AutomationRuleEngine::runAppleShortcut(shortcut->name, machine());
     } else if (std::holds_alternative<AutomationActionKind::EnableEcoMode>(action.value)) {
         updateConfig([](KesraAppConfiguration& config) { config.collapseHeavyCharts = true; });
@@ -414,7 +445,7 @@ void KesraStudioViewModel::executeAutomationAction(const AutomationActionKind& a
             updateConfig([](KesraAppConfiguration& config) { config.refreshIntervalSeconds = 3; });
         }
     }
-    // Fan modes and HUD presets come with the fan and HUD commands; a notice has nothing more to do.
+    // A notice has nothing more to do.
 }
 
 void KesraStudioViewModel::evaluateHardwareChargeLimitAdvice(const SystemKesraSnapshot& sample) {
@@ -502,18 +533,8 @@ void KesraStudioViewModel::refreshSuiteMemraFromPeerNotification() {
 
 // MARK: - Quitting
 
-void KesraStudioViewModel::resumeAllSuspendedProcesses() {
-    for (std::int32_t pid : suspendedPIDs_) {
-        try {
-            ProcessControlService::perform(ProcessControlAction::resume, pid, "", *machine().processTable);
-        } catch (const std::exception&) {
-        }
-    }
-    assign(suspendedPIDs_, std::set<std::int32_t>{});
-}
-
 void KesraStudioViewModel::handleApplicationWillTerminate() {
-    resumeAllSuspendedProcesses();
+    resumeAllSuspendedProcesses(true);
     benchmarkService_->stop();
     if (flightLiveState_.isRecording) flightRecorder_->stop(now());
     blackboxStore_->flushPending();

@@ -19,6 +19,7 @@
 
 #include "VexoKesraApp/ViewModels/KesraAdaptiveSampling.hpp"
 #include "VexoKesraApp/ViewModels/KesraBenchmarkLoad.hpp"
+#include "VexoKesraApp/ViewModels/KesraClipboard.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
 #include "VexoKesraApp/ViewModels/KesraNotificationService.hpp"
 #include "VexoKesraApp/ViewModels/KesraRunningApplicationSource.hpp"
@@ -29,6 +30,8 @@
 #include "VexoKesraCore/Machine/MachineFacilities.hpp"
 #include "VexoKesraCore/Models/AppHUDRule.hpp"
 #include "VexoKesraCore/Models/AutomationExecutionEvent.hpp"
+#include "VexoKesraCore/Models/AutomationRule.hpp"
+#include "VexoKesraCore/Models/FanControlMode.hpp"
 #include "VexoKesraCore/Models/HUDPreset.hpp"
 #include "VexoKesraCore/Models/HUDSettings.hpp"
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
@@ -41,7 +44,9 @@
 #include "VexoKesraCore/Services/AutomationRuleEngine.hpp"
 #include "VexoKesraCore/Services/BlackboxMinuteRecord.hpp"
 #include "VexoKesraCore/Services/BlackboxWindowReport.hpp"
+#include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
 #include "VexoKesraCore/Services/ChargeControlAction.hpp"
+#include "VexoKesraCore/Services/ProcessControlAction.hpp"
 #include "VexoKesraCore/Services/FlightRecorderService.hpp"
 #include "VexoKesraCore/Services/FlightRecordingLiveState.hpp"
 #include "VexoKesraCore/Services/SampleStream.hpp"
@@ -58,6 +63,7 @@
 #include "VexoKit/System/MainQueue.hpp"
 #include "VexoKit/System/VexoHaltLiveStatus.hpp"
 #include "VexoKit/System/VexoMemraLiveStatus.hpp"
+#include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/System/VexoSuiteTelemetryBus.hpp"
 #include "VexoKit/System/VexoVirtualMemorySummary.hpp"
 #include "VexoKit/Utilities/Date.hpp"
@@ -133,6 +139,25 @@ public:
         std::optional<std::string> ownApplicationIdentifier = std::string(defaultApplicationIdentifier);
         /// Absent: the thermal benchmark service.
         std::unique_ptr<KesraBenchmarkLoad> benchmarkLoad{};
+
+        // Suite commands, process, fan and charge commands.
+        /// Where suite commands for this application arrive; absent: the process-wide bus.
+        VexoSuiteCommandBus* suiteCommandBus = nullptr;
+        /// A process's start time now, as the sampled process entries carry it; absent: the
+        /// machine's process table. No value when the process is gone.
+        std::function<std::optional<std::uint64_t>(std::int32_t)> processStartTime{};
+        /// Absent: the desktop's clipboard (nothing without a GUI application).
+        std::shared_ptr<KesraClipboard> clipboard{};
+        /// Shows files selected in the file manager; absent: the session's file manager.
+        std::function<void(const std::vector<std::filesystem::path>&)> revealInFileManager{};
+        /// The fan tool run with administrator rights; absent: the fan control service's on the machine.
+        std::function<void(std::optional<double>)> applyFanElevated{};
+        /// The charge write, else the tool with administrator rights; absent: the charge service's on
+        /// the machine.
+        std::function<BatteryChargeControlService::ElevationResult(ChargeControlAction, std::optional<std::int64_t>)>
+            applyChargeElevated{};
+        /// Runs a blocking elevated command off the main thread; absent: a detached thread each.
+        std::function<void(std::function<void()>)> runElevated{};
     };
 
     using TelemetryUpdated = std::function<void(const SystemKesraSnapshot&, const std::vector<TelemetryHistoryPoint>&,
@@ -341,6 +366,57 @@ public:
     void clearAlerts();
     bool isAlertGlowActive() const;
 
+    // MARK: Suite commands
+    /// Carries out a suite command addressed to this application; other kinds do nothing.
+    void handleSuiteCommand(const VexoSuiteCommandEnvelope& envelope);
+
+    // MARK: Process commands
+    // Every signal goes only to the process that was sampled: when the pid now names a process
+    // with another start time (the identifier was reused), nothing is sent and an error toast
+    // says so.
+    /// Freezes the process (SIGSTOP), or resumes it (SIGCONT) when this application froze it.
+    void toggleSuspendProcess(const TopProcessEntry& process);
+    /// Sends SIGTERM.
+    void quitProcess(const TopProcessEntry& process);
+    /// Refuses protected processes, otherwise waits for `confirmForceKill`.
+    void requestForceKill(const TopProcessEntry& process);
+    /// SIGKILL to the process awaiting confirmation; nothing when none waits.
+    void confirmForceKill();
+    /// Selects the program file in the file manager; nothing for an empty path.
+    void revealProcessInFinder(const TopProcessEntry& process);
+    /// "<name> (PID <pid>) — <path>" on the clipboard.
+    void copyProcessInfo(const TopProcessEntry& process);
+    /// SIGCONT to every process this application froze (still the same process); the set is emptied.
+    void resumeAllSuspendedProcesses(bool silent);
+    /// The process commands for callers that know only an identifier and a name.
+    void suspendOrResumePID(std::int32_t pid, const std::string& name);
+    void terminatePID(std::int32_t pid, const std::string& name);
+
+    // MARK: Fan mode commands
+    /// Stores the mode and applies it through the fan tool with administrator rights off the main
+    /// thread; dropped while another request is out.
+    void applyFanControlMode(FanControlMode mode);
+    /// The percentage the mode asks for now: none for automatic control.
+    std::optional<double> fanTargetPercent(FanControlMode mode) const;
+
+    // MARK: Charge commands
+    /// The user's pause or resume, with administrator rights off the main thread; one at a time.
+    void applyHardwareChargeAction(ChargeControlAction action);
+    /// Switches the one-time top-up to 100 % on or off.
+    void triggerTopUpToFull();
+
+    // MARK: Flight recording and automation commands
+    void startFlightRecording(const std::string& label);
+    void stopFlightRecording();
+    void deleteFlightRun(const UUID& id);
+    /// Deletes every saved run and ends a run in progress unsaved.
+    void clearAllFlightRuns();
+    /// Adds the starter rules whose names are missing and switches automation on.
+    void loadRecommendedAutomationRules();
+    void addAutomationRule(AutomationRule rule);
+    void toggleAutomationRule(const UUID& id);
+    void removeAutomationRule(const UUID& id);
+
 signals:
     void stateChanged();
 
@@ -370,7 +446,6 @@ private:
     void evaluateHardwareChargeLimitAdvice(const SystemKesraSnapshot& sample);
     void publishAndSyncSuiteTelemetry(const SystemKesraSnapshot& sample);
     void refreshSuiteMemraFromPeerNotification();
-    void resumeAllSuspendedProcesses();
     void migrateVexoMemraMetrics(KesraAppConfiguration& working);
     KesraAdaptiveSampling::Visibility visibility() const;
     void handleConfigChanged(const KesraAppConfiguration& oldValue, const KesraAppConfiguration& newValue);
@@ -378,6 +453,17 @@ private:
     void scheduleConfigSave(const KesraAppConfiguration& value);
     std::optional<VexoVirtualMemorySummary> lanVirtualMemory() const;
     Date now() const;
+
+    // Suite commands, process, fan and charge commands.
+    void startSuiteCommandListener();
+    /// The start time to check `process` against before a signal: the sampled one, else the
+    /// process's own now. No value (with an error toast) when the pid no longer names that process.
+    std::optional<std::uint64_t> verifiedStartTime(const TopProcessEntry& process);
+    /// Sends `action` to the verified process; false (with the error toast) when refused.
+    bool performProcessAction(ProcessControlAction action, const TopProcessEntry& process);
+    /// Takes `pid` out of `suspendedPIDs` (assigned only when it was there).
+    void forgetSuspended(std::int32_t pid);
+    void runElevated(std::function<void()> job);
 
     HardwareProfile hardwareProfile_;
     std::shared_ptr<VexoAppLogger> logger_;
@@ -431,6 +517,8 @@ private:
     /// This machine's facilities, made on first need.
     std::shared_ptr<const MachineFacilities> machine_;
     const MachineFacilities& machine();
+    /// The same, for work that outlives a call (an elevated command off the main thread).
+    std::shared_ptr<const MachineFacilities> machineShared();
     std::function<Date()> now_;
     std::function<bool()> vexoMemraInstalled_;
     VexoSuiteTelemetryBus* suiteBus_;
@@ -482,6 +570,20 @@ private:
         SampleStream stream;
     };
     std::shared_ptr<SamplePublisher> samplePublisher_;
+
+    // Suite commands, process, fan and charge commands.
+    VexoSuiteCommandBus* suiteCommandBus_ = nullptr;
+    VexoSuiteCommandBus::Observation suiteCommandObserver_;
+    std::function<std::optional<std::uint64_t>(std::int32_t)> processStartTime_;
+    /// The start time of each process in `suspendedPIDs` when it was frozen.
+    std::map<std::int32_t, std::uint64_t> suspendedStartTimes_;
+    std::shared_ptr<KesraClipboard> clipboard_;
+    std::function<void(const std::vector<std::filesystem::path>&)> revealInFileManager_;
+    std::function<void(std::optional<double>)> applyFanElevated_;
+    std::function<BatteryChargeControlService::ElevationResult(ChargeControlAction, std::optional<std::int64_t>)>
+        applyChargeElevated_;
+    std::function<void(std::function<void()>)> runElevated_;
+
     /// Declared last: destroyed first, so no sample outlives what it reports to.
     std::function<void(std::function<void()>)> runInBackground_;
     std::unique_ptr<SerialWorkerThread> samplingThread_;

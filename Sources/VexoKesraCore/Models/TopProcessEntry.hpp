@@ -24,6 +24,10 @@ struct TopProcessEntry {
     double diskWriteBytesPerSec{};
     /// Unitless, never negative.
     double energyImpactScore{};
+    /// When the process started, as the process table reports it (clock ticks after boot here);
+    /// 0 when unknown. Tells the sampled process apart from a later one under the same pid
+    /// before a signal is sent. Not part of the JSON form.
+    std::uint64_t startTime{};
 
     /// An entry with `id` set to `pid`.
     static TopProcessEntry make(std::int32_t pid, std::string name, std::string executablePath, double cpuPercent,

@@ -169,6 +169,7 @@ TopProcessSampler::SampleResult TopProcessSampler::sample(std::int64_t limit, Da
             std::min<std::uint64_t>(task->residentBytes, std::numeric_limits<std::int64_t>::max()));
         candidates.push_back(TopProcessEntry::make(pid, std::move(name), std::move(path), std::max(cpuPercent, 0.0),
                                                    memoryBytes, task->threadCount, readPerSec, writePerSec, energy));
+        candidates.back().startTime = task->startTime;
     }
 
     if (!std::is_sorted(samples->begin(), samples->end(),

@@ -1,0 +1,7 @@
+#include "VexoKesraApp/ViewModels/KesraClipboard.hpp"
+
+namespace vexo {
+
+KesraClipboard::~KesraClipboard() = default;
+
+}  // namespace vexo
