@@ -283,7 +283,8 @@ public:
     void sampleNow();
     /// Hands `subscriber` every sample the polling loop takes from now on, on the sampling thread, as
     /// it is published (before the view model applies it on the main thread). Nothing is published
-    /// once the view model is gone. A subscriber must not release the view model.
+    /// once the view model is gone. A subscriber must neither release the view model nor wait for
+    /// the main thread.
     SampleStream::SubscriptionID subscribeToSamples(SampleStream::Subscriber subscriber);
     void unsubscribeFromSamples(SampleStream::SubscriptionID id);
     /// The options of the next sample for what is visible now.
