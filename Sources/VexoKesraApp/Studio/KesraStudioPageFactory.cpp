@@ -1,0 +1,31 @@
+#include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
+
+#include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
+
+namespace vexo {
+
+QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& viewModel, QWidget* parent) {
+    switch (tab) {
+        case KesraStudioTab::overview:
+            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+        case KesraStudioTab::cpuGpu:
+            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+        case KesraStudioTab::memoryDisk:
+            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+        case KesraStudioTab::thermalsPower:
+            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+        case KesraStudioTab::blackbox:
+            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+        case KesraStudioTab::flightRecorder:
+            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+        case KesraStudioTab::hudDesigner:
+            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+        case KesraStudioTab::alertsSettings:
+            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+        case KesraStudioTab::versionLogs:
+            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+    }
+    return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+}
+
+}  // namespace vexo
