@@ -83,7 +83,8 @@ std::unique_ptr<MenuBarKesraPopoverView> makeView(ShotStudio& studio) {
 }
 
 QImage drawPopover(ShotMachine machine, VexoLanguage language, Siblings siblings, bool wholeColumn) {
-    ShotStudio studio({.machine = machine, .language = language, .memraInstalled = siblings == Siblings::memra});
+    ShotStudio studio({.machine = machine, .language = language, .memraInstalled = siblings == Siblings::memra,
+                       .usesSceneProfile = true});
     if (siblings != Siblings::none) publishSiblings(studio, siblings);
     auto view = makeView(studio);
     if (!wholeColumn) return grabWidget(*view, QSize(MenuBarKesraPopoverView::width, MenuBarKesraPopoverView::height));

@@ -92,7 +92,8 @@ QImage drawTray(ShotMachine machine, const TrayScene& scene) {
                                                              KesraMetricKind::power, KesraMetricKind::network,
                                                              KesraMetricKind::battery};
                            },
-                       .memraInstalled = false});
+                       .memraInstalled = false,
+                       .usesSceneProfile = true});
     FakeTrayHost host;
     host.dark = scene.dark;
     // As the desktop's tray: each new item to the right of the ones before.
