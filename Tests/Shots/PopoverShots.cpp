@@ -3,6 +3,8 @@
 // frozen apps, VexoHalt's hung-apps banner).
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <QPainter>
 #include <QScrollArea>
 
@@ -11,6 +13,7 @@
 #include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 
 namespace {
@@ -18,7 +21,34 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-enum class Siblings { none, memra, halt };
+enum class Siblings { none, memra, halt, offload };
+
+/// The siblings the quick-actions strip finds: bundles in a temporary home, never this machine's.
+class ShotSiblings {
+public:
+    explicit ShotSiblings(bool installed) {
+        std::filesystem::create_directories(root_ / "home" / "Applications");
+        std::filesystem::create_directories(root_ / "system");
+        if (installed) {
+            for (const char* name : {"VexoMemra", "VexoHalt"}) {
+                std::filesystem::create_directories(root_ / "home" / "Applications" / (std::string(name) + ".app"));
+            }
+        }
+    }
+    VexoSuiteSiblings siblings(test::ViewModelHarness& harness) {
+        VexoSuiteSiblings siblings;
+        siblings.home = root_ / "home";
+        siblings.systemApplications = root_ / "system";
+        siblings.cliAvailable = [](VexoSuiteApp) { return false; };
+        siblings.workspace = &harness.workspace;
+        siblings.commandBus = &harness.commandBus;
+        siblings.execute = [](VexoSuiteCommandKind, VexoSuiteApp, VexoSuiteApp, VexoSuiteCommandBus::Completion) {};
+        return siblings;
+    }
+
+private:
+    test::TempDir root_;
+};
 
 /// A fixed picture per program, so the rows do not depend on this machine's desktop: a rounded
 /// tile in one of five colours with the program's initial.
@@ -43,7 +73,7 @@ QPixmap fixtureIcon(const TopProcessEntry& process) {
 void publishSiblings(ShotStudio& studio, Siblings siblings) {
     auto& harness = studio.harness();
     const auto pid = static_cast<std::int32_t>(::getpid());
-    if (siblings == Siblings::memra) {
+    if (siblings == Siblings::memra || siblings == Siblings::offload) {
         VexoMemraLiveStatus memra;
         memra.timestamp = harness.now();
         memra.senderPID = pid;
@@ -61,6 +91,22 @@ void publishSiblings(ShotStudio& studio, Siblings siblings) {
         memra.sparseDiskActualBytes = 9'800'000'000;
         memra.sparseDiskNames = {"VexoMemra Scratch Sparse Volume"};
         memra.frozenAppCount = 2;
+        if (siblings == Siblings::offload) {
+            VexoMemraOffloadLiveProgress progress;
+            progress.timestamp = harness.now();
+            progress.isRunning = true;
+            progress.stepIndex = 2;
+            progress.totalSteps = 4;
+            progress.fractionCompleted = 0.375;
+            progress.phaseTitleEN = "Freezing idle apps";
+            progress.phaseTitleTR = "Pasif uygulamalar donduruluyor";
+            progress.detailEN = "Safari, Mail and Notes frozen; 1.5 GB of 4 GB pushed toward swap";
+            progress.detailTR = "Safari, Mail ve Notes donduruldu; 4 GB'ın 1,5 GB'ı swap'a itildi";
+            progress.allocatedBytes = 1'500'000'000;
+            progress.targetBytes = 4'000'000'000;
+            progress.livePressure = "normal";
+            memra.offloadProgress = progress;
+        }
         harness.suiteBus.publishMemraStatus(memra, false);
     }
     if (siblings != Siblings::none) {
@@ -73,9 +119,10 @@ void publishSiblings(ShotStudio& studio, Siblings siblings) {
     studio.sampleAgain();
 }
 
-std::unique_ptr<MenuBarKesraPopoverView> makeView(ShotStudio& studio) {
+std::unique_ptr<MenuBarKesraPopoverView> makeView(ShotStudio& studio, ShotSiblings& siblings) {
     MenuBarKesraPopoverView::Environment environment;
     test::ViewModelHarness& harness = studio.harness();
+    environment.siblings = siblings.siblings(harness);
     environment.suite = KesraSuiteAccess{[](VexoSuiteApp) { return false; }, [](VexoSuiteApp) { return false; },
                                          &harness.commandBus};
     environment.processIcon = fixtureIcon;
@@ -83,10 +130,12 @@ std::unique_ptr<MenuBarKesraPopoverView> makeView(ShotStudio& studio) {
 }
 
 QImage drawPopover(ShotMachine machine, VexoLanguage language, Siblings siblings, bool wholeColumn) {
-    ShotStudio studio({.machine = machine, .language = language, .memraInstalled = siblings == Siblings::memra,
+    const bool memra = siblings == Siblings::memra || siblings == Siblings::offload;
+    ShotSiblings installed(memra);
+    ShotStudio studio({.machine = machine, .language = language, .memraInstalled = memra,
                        .usesSceneProfile = true});
     if (siblings != Siblings::none) publishSiblings(studio, siblings);
-    auto view = makeView(studio);
+    auto view = makeView(studio, installed);
     if (!wholeColumn) return grabWidget(*view, QSize(MenuBarKesraPopoverView::width, MenuBarKesraPopoverView::height));
     // The column as it scrolls, whole: the view's width, the column's own height.
     QWidget* column = view->scrollArea().takeWidget();
@@ -113,6 +162,8 @@ const ShotGroup group([](ShotList& shots) {
                       [machine, language] { return drawPopover(machine, language, Siblings::memra, false); });
             shots.add("popover/halt" + suffix,
                       [machine, language] { return drawPopover(machine, language, Siblings::halt, false); });
+            shots.add("popover/offload" + suffix,
+                      [machine, language] { return drawPopover(machine, language, Siblings::offload, false); });
         }
     }
 });

@@ -1,7 +1,9 @@
 // The tray items as a panel shows them: every style on a dark and a light panel, with semantic
 // colours and as template pictures (tinted by the panel), combined and one item per metric, and
 // the quick menu. Drawn three times larger than the panel shows them, to look at.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <QMenu>
 #include <QPainter>
@@ -35,11 +37,13 @@ QImage shownPicture(const FakeTrayItem& item, bool dark) {
     return tinted;
 }
 
-/// The items side by side on a panel strip; `squared` puts each in a square slot of the panel's
+/// The items side by side on a panel strip, as the tray places them (each new one to the left); `squared` puts each in a square slot of the panel's
 /// height, as trays that square every icon do.
 QImage panel(const FakeTrayHost& host, bool dark, bool squared) {
+    std::vector<const FakeTrayItem*> items(host.items.begin(), host.items.end());
+    if (host.newItemsFirst) std::reverse(items.begin(), items.end());
     double width = kItemGap;
-    for (const auto* item : host.items) {
+    for (const auto* item : items) {
         const QSizeF size = item->picture.deviceIndependentSize();
         width += (squared ? kPanelHeight : size.width()) + kItemGap;
     }
@@ -50,7 +54,7 @@ QImage panel(const FakeTrayHost& host, bool dark, bool squared) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(kZoom, kZoom);
     double x = kItemGap;
-    for (const auto* item : host.items) {
+    for (const auto* item : items) {
         const QImage picture = shownPicture(*item, dark);
         const QSizeF size = picture.deviceIndependentSize();
         if (squared) {
@@ -96,8 +100,6 @@ QImage drawTray(ShotMachine machine, const TrayScene& scene) {
                        .usesSceneProfile = true});
     FakeTrayHost host;
     host.dark = scene.dark;
-    // As the desktop's tray: each new item to the right of the ones before.
-    host.newItemsFirst = false;
     MenuBarTelemetryController controller(studio.viewModel(), {.host = &host});
     controller.syncWithConfiguration();
     return panel(host, scene.dark, scene.squared);

@@ -21,6 +21,8 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKit/Design/VexoGroundBackground.hpp"
+#include "VexoKit/UI/Panels/VexoOffloadProgressBanner.hpp"
+#include "VexoKit/UI/Panels/VexoSuiteQuickActionsStrip.hpp"
 
 namespace vexo {
 
@@ -70,6 +72,14 @@ MenuBarKesraPopoverView::MenuBarKesraPopoverView(KesraStudioViewModel& viewModel
     column_->addWidget(strip_);
     hungBanner_ = new PopoverHungAppsBanner(suite_, cards);
     column_->addWidget(hungBanner_);
+    shownSummary_ = viewModel_.virtualMemorySummary();
+    shownHaltStatus_ = viewModel_.suiteHaltStatus();
+    shownLanguage_ = viewModel_.language();
+    quickActions_ = new VexoSuiteQuickActionsStrip(
+        VexoSuiteApp::vexoKesra, shownSummary_, shownHaltStatus_, shownLanguage_, true,
+        [this](const VexoPanelFeedback& feedback) { viewModel_.showToast(feedback.text, feedback.isError); },
+        environment.siblings ? std::move(*environment.siblings) : VexoSuiteSiblings::system(), cards);
+    column_->addWidget(quickActions_);
     sparklines_ = new PopoverSparklineCoresCard(viewModel_, cards);
     column_->addWidget(sparklines_);
     vitals_ = new PopoverVitalsGrid(viewModel_, cards);
@@ -115,6 +125,34 @@ void MenuBarKesraPopoverView::refresh() {
     if (!strip_->isHidden()) strip_->refresh();
     hungBanner_->setVisible(frame.secondCard == MenuBarKesraPopoverPresenter::SecondCard::hungAppsBanner);
     hungBanner_->set(frame.hungAppsText, frame.openVexoHaltTitle);
+    if (viewModel_.virtualMemorySummary() != shownSummary_) {
+        shownSummary_ = viewModel_.virtualMemorySummary();
+        quickActions_->setVirtualMemorySummary(shownSummary_);
+    }
+    if (viewModel_.suiteHaltStatus() != shownHaltStatus_) {
+        shownHaltStatus_ = viewModel_.suiteHaltStatus();
+        quickActions_->setHaltStatus(shownHaltStatus_);
+    }
+    if (viewModel_.language() != shownLanguage_) {
+        shownLanguage_ = viewModel_.language();
+        quickActions_->setLanguage(shownLanguage_);
+    }
+    // Without a sibling to command the strip is empty: it leaves no gap in the column either.
+    quickActions_->setVisible(!quickActions_->model().isEmpty);
+    if (frame.offloadProgress) {
+        if (!offload_) {
+            offload_ = new VexoOffloadProgressBanner(*frame.offloadProgress, viewModel_.language(), true, {}, {},
+                                                     quickActions_->parentWidget());
+            column_->insertWidget(column_->indexOf(quickActions_) + 1, offload_);
+        } else {
+            offload_->setProgress(*frame.offloadProgress);
+            offload_->setLanguage(viewModel_.language());
+        }
+    } else if (offload_) {
+        column_->removeWidget(offload_);
+        delete offload_;
+        offload_ = nullptr;
+    }
     sparklines_->refresh();
     vitals_->refresh();
     processes_->refresh();

@@ -7,6 +7,9 @@
 
 #include "VexoKesraApp/Processes/KesraSuiteAccess.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
+#include "VexoKit/System/VexoHaltLiveStatus.hpp"
+#include "VexoKit/System/VexoVirtualMemorySummary.hpp"
+#include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -24,10 +27,12 @@ class PopoverSparklineCoresCard;
 class PopoverTopProcessesCard;
 class PopoverVirtualMemoryStrip;
 class PopoverVitalsGrid;
+class VexoOffloadProgressBanner;
+class VexoSuiteQuickActionsStrip;
 
 /// The tray popover's dashboard, 420 × 590 points on the palette's ground: the header, a
 /// scrolling column of cards (hero gauges; the suite's virtual-memory strip or the hung-apps
-/// banner; the sparklines and per-core bars; the vitals; the top processes; the quick HUD
+/// banner; the kit's quick-actions strip and, during an offload, its progress banner; the sparklines and per-core bars; the vitals; the top processes; the quick HUD
 /// controls) and the footer. It reads the view model on every change and keeps nothing else.
 class MenuBarKesraPopoverView : public QWidget {
 public:
@@ -43,6 +48,8 @@ public:
         std::function<void()> quit{};
         /// Absent: the application's process icon cache.
         std::function<QPixmap(const TopProcessEntry&)> processIcon{};
+        /// The siblings the kit's quick-actions strip reaches; absent: the system's.
+        std::optional<VexoSuiteSiblings> siblings{};
     };
 
     MenuBarKesraPopoverView(KesraStudioViewModel& viewModel, Environment environment, QWidget* parent = nullptr);
@@ -56,6 +63,9 @@ public:
     PopoverHeroGaugesCard& heroGauges() const { return *hero_; }
     PopoverVirtualMemoryStrip& virtualMemoryStrip() const { return *strip_; }
     PopoverHungAppsBanner& hungAppsBanner() const { return *hungBanner_; }
+    VexoSuiteQuickActionsStrip& quickActions() const { return *quickActions_; }
+    /// The offload banner while VexoMemra reports an offload; none otherwise.
+    VexoOffloadProgressBanner* offloadBanner() const { return offload_; }
     PopoverSparklineCoresCard& sparklineCores() const { return *sparklines_; }
     PopoverVitalsGrid& vitals() const { return *vitals_; }
     PopoverTopProcessesCard& topProcesses() const { return *processes_; }
@@ -77,6 +87,13 @@ private:
     PopoverHeroGaugesCard* hero_;
     PopoverVirtualMemoryStrip* strip_;
     PopoverHungAppsBanner* hungBanner_;
+    VexoSuiteQuickActionsStrip* quickActions_;
+    VexoOffloadProgressBanner* offload_ = nullptr;
+    /// What the strip was last given, so an unchanged sample does not make it look for the
+    /// siblings again.
+    std::optional<VexoVirtualMemorySummary> shownSummary_;
+    std::optional<VexoHaltLiveStatus> shownHaltStatus_;
+    VexoLanguage shownLanguage_ = VexoLanguage::en;
     PopoverSparklineCoresCard* sparklines_;
     PopoverVitalsGrid* vitals_;
     PopoverTopProcessesCard* processes_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHideEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace vexo {
@@ -12,15 +13,14 @@ MenuBarPopoverWindow::MenuBarPopoverWindow(ContentFactory makeContent)
     setObjectName("VexoKesra.Popover");
     setWindowTitle("VexoKesra");
     setFixedSize(contentWidth, contentHeight);
-    // The click that closes the popover is not handed on: a click on the tray item closes it
-    // without opening it again.
-    setAttribute(Qt::WA_NoMouseReplay);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 }
 
 MenuBarPopoverWindow::~MenuBarPopoverWindow() = default;
+
+
 
 QPoint MenuBarPopoverWindow::placement(std::optional<QRect> anchor, QPoint pointer, QRect availableArea, QSize size) {
     const QRect reference = anchor && !anchor->isEmpty() ? *anchor : QRect(pointer, QSize(1, 1));
@@ -43,6 +43,13 @@ void MenuBarPopoverWindow::open(std::optional<QRect> anchor, QPoint pointer, QRe
     show();
     raise();
     activateWindow();
+}
+
+void MenuBarPopoverWindow::mousePressEvent(QMouseEvent* event) {
+    if (!rect().contains(event->position().toPoint())) {
+        emit pressedOutside(event->globalPosition().toPoint(), event->button(), event->modifiers());
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void MenuBarPopoverWindow::hideEvent(QHideEvent* event) {

@@ -41,9 +41,12 @@ public:
 signals:
     /// The window was closed, by the program or by a click elsewhere; its content is released.
     void closed();
+    /// A click outside the window (which closes it), at a global position.
+    void pressedOutside(QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     ContentFactory makeContent_;

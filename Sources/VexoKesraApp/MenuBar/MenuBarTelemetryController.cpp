@@ -114,6 +114,15 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
     });
     quickMenu_.setObjectName("VexoKesra.QuickMenu");
     quickMenu_.setStyleSheet(kQuickMenuStyle);
+    // The popup takes every click while it is open and closes on one elsewhere, and that click
+    // reaches nothing else: a right click or Ctrl+click on an item still brings up the quick menu.
+    connect(popover_.get(), &MenuBarPopoverWindow::pressedOutside, this,
+            [this](QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                const bool asksForMenu = button == Qt::RightButton ||
+                                         (button == Qt::LeftButton && modifiers.testFlag(Qt::ControlModifier));
+                if (asksForMenu && itemAt(position)) showQuickContextMenu();
+            },
+            Qt::QueuedConnection);
     // Filled when about to show: both an embedded tray (which pops the menu up itself) and a
     // StatusNotifierItem host (which asks for it over D-Bus) see the current state.
     connect(&quickMenu_, &QMenu::aboutToShow, this, [this] {
@@ -263,6 +272,18 @@ void MenuBarTelemetryController::renderStatusItem(const SystemKesraSnapshot& sna
         MenuBarBitmapRenderer::render(snapshot, history, config, virtualMemory, memraInstalled, isDark, kPictureScale);
     statusItem_->setPicture(picture.image, picture.isTemplate);
     statusItem_->setToolTip(QString::fromStdString(tooltip));
+}
+
+TrayItem* MenuBarTelemetryController::itemAt(QPoint position) const {
+    const auto contains = [position](const TrayItem& item) {
+        const auto area = item.geometry();
+        return area && area->contains(position);
+    };
+    if (statusItem_ && contains(*statusItem_)) return statusItem_.get();
+    for (const auto& pair : separateStatusItems_) {
+        if (contains(*pair.item)) return pair.item.get();
+    }
+    return nullptr;
 }
 
 bool MenuBarTelemetryController::isPopoverShown() const { return popover_->isVisible(); }

@@ -128,6 +128,8 @@ public:
     const std::optional<TrayRenderKey>& lastRenderKey() const { return lastRenderKey_; }
     QMenu& quickMenu() { return quickMenu_; }
     MenuBarPopoverWindow& popover() { return *popover_; }
+    /// The item whose area (as the tray reports it) holds the global `position`.
+    TrayItem* itemAt(QPoint position) const;
     bool isPopoverShown() const;
 
 private:
@@ -152,6 +154,7 @@ private:
     QMenu quickMenu_;
     std::unique_ptr<MenuBarPopoverWindow> popover_;
     bool missingTrayReported_ = false;
+
 };
 
 }  // namespace vexo

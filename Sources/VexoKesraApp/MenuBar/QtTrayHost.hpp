@@ -24,7 +24,9 @@ public:
     bool isAvailable() const override;
     bool isDarkAppearance() const override;
     std::unique_ptr<TrayItem> addItem(const std::string& name) override;
-    bool placesNewItemsFirst() const override { return false; }
+    /// An XEmbed tray (trayer, the panels of X11 desktops) puts each newly embedded icon to the
+    /// left of the ones before it.
+    bool placesNewItemsFirst() const override { return true; }
     QPoint pointerPosition() const override;
     Qt::KeyboardModifiers keyboardModifiers() const override;
 

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
+#include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
 #include "VexoKesraApp/Shell/QtKesraSaveDialog.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/System/VexoGlobalHotkeyManager.hpp"
@@ -75,6 +77,13 @@ void VexoKesraAppDelegate::applicationDidFinishLaunching() {
 
 void VexoKesraAppDelegate::createControllers() {
     // The floating HUD, menu-bar and app-aware controllers are made here, in that order.
+    TrayHost* trayHost = environment_.trayHost;
+    if (!trayHost) {
+        ownedTrayHost_ = std::make_unique<QtTrayHost>();
+        trayHost = ownedTrayHost_.get();
+    }
+    menuBarController_ = std::make_unique<MenuBarTelemetryController>(
+        *viewModel_, MenuBarTelemetryController::Environment{.host = trayHost});
 }
 
 void VexoKesraAppDelegate::installViewModelCallbacks() {
@@ -83,10 +92,12 @@ void VexoKesraAppDelegate::installViewModelCallbacks() {
         const auto flag = alive.lock();
         return flag && *flag;
     };
-    viewModel_->onTelemetryUpdated = [living](const SystemKesraSnapshot&, const std::vector<TelemetryHistoryPoint>&,
-                                              const KesraAppConfiguration&) {
+    viewModel_->onTelemetryUpdated = [living, this](const SystemKesraSnapshot& snapshot,
+                                                    const std::vector<TelemetryHistoryPoint>& history,
+                                                    const KesraAppConfiguration& config) {
         if (!living()) return;
         // The menu bar redraws its items, then the HUD re-measures.
+        if (menuBarController_) menuBarController_->renderStatusItem(snapshot, history, config);
     };
     viewModel_->onConfigUpdated = [living, this](const KesraAppConfiguration& config) {
         if (!living()) return;
@@ -106,6 +117,7 @@ void VexoKesraAppDelegate::installViewModelCallbacks() {
 
 void VexoKesraAppDelegate::syncControllersWithConfiguration() {
     // The menu-bar controller syncs first, then the floating HUD controller.
+    if (menuBarController_) menuBarController_->syncWithConfiguration();
 }
 
 void VexoKesraAppDelegate::startAppAwareObservation() {

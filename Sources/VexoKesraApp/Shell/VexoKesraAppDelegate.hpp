@@ -14,7 +14,9 @@
 namespace vexo {
 
 class KesraStudioViewModel;
+class MenuBarTelemetryController;
 class NotificationCenter;
+class TrayHost;
 class VexoGlobalHotkeyManager;
 class VexoSuiteCommandBus;
 
@@ -57,6 +59,8 @@ public:
         std::function<Date()> now{};
         /// Where the reopen request is posted; absent: the default center.
         NotificationCenter* notifications = nullptr;
+        /// The system tray the menu-bar controller shows its items in; absent: the desktop's.
+        TrayHost* trayHost = nullptr;
     };
 
     /// Option-Command-H, -L and -P as the Mac's key codes and Carbon modifiers (Control+Alt here).
@@ -80,6 +84,8 @@ public:
     static std::unique_ptr<KesraStudioViewModel> makeSystemViewModel(std::shared_ptr<MainQueue> mainQueue);
 
     KesraStudioViewModel& viewModel() { return *viewModel_; }
+    /// The tray items' controller, once launching finished.
+    MenuBarTelemetryController* menuBarController() const { return menuBarController_.get(); }
 
     void applicationDidFinishLaunching();
     /// The user started the application again: the Studio window opens and comes to the front, and
@@ -119,6 +125,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<KesraStudioViewModel> viewModel_;
     // The window controllers live here, below the view model they hold.
+    std::unique_ptr<TrayHost> ownedTrayHost_;
+    std::unique_ptr<MenuBarTelemetryController> menuBarController_;
     std::unique_ptr<VexoGlobalHotkeyManager> hotkeyManager_;
     std::vector<VexoApplicationWindows::Observation> windowObservers_;
     std::optional<bool> overlayStart_;
