@@ -24,8 +24,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+/// A menu title as shown: Qt doubles a literal "&".
 std::string str(const QString& text) {
-    return text.toStdString();
+    return QString(text).replace(QLatin1String("&&"), QLatin1String("&")).toStdString();
 }
 
 QList<QMenu*> topMenus(const VexoAppMenuController& controller) {
@@ -130,6 +131,8 @@ TEST(VexoAppMenuController, BuildsTheApplicationFileEditCustomAndWindowMenusInOr
     }
     find(menus[0], "Settings…")->trigger();
     EXPECT_EQ(f.ran, Strings{"settings"});
+    // A literal "&" is no keyboard mnemonic.
+    EXPECT_EQ(find(menus[0], "Send Feedback & Ideas…")->text(), "Send Feedback && Ideas…");
     // The feedback item hands the application's name and the language at the click to the form.
     std::string feedback;
     c.openFeedbackForm = [&](const std::string& app, VexoLanguage language) {
