@@ -1,5 +1,6 @@
 // The kit's window pieces: a floating panel shown centred over a desktop, and a window's main
-// menu with each of its menus opened, in English and Turkish.
+// menu with each of its menus opened, and the Studio window with its command menu opened, in
+// English and Turkish.
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
+#include "VexoKesraApp/Shell/KesraStudioMainMenu.hpp"
+#include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
 #include "VexoKit/Design/VexoBrandMark.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassButtonStyle.hpp"
@@ -162,6 +165,27 @@ const ShotGroup floatingPanels([](ShotList& shots) {
     }
 });
 
+/// The window with one menu of its bar opened under its title. The picture grows to hold a menu
+/// that reaches past the window.
+QImage windowWithMenuOpen(QWidget& window, QMenuBar& bar, int index) {
+    QMenu* menu = bar.actions().at(index)->menu();
+    bar.setActiveAction(menu->menuAction());
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+    const QRect menuRect(menu->pos() - window.mapToGlobal(QPoint(0, 0)), menu->size());
+    const QRect area = QRect(QPoint(0, 0), window.size()) | menuRect.adjusted(0, 0, 24, 24);
+    const double scale = shotScale();
+    QImage image(area.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(QColor(16, 19, 26));
+    QPainter painter(&image);
+    window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    paintShadow(painter, menuRect, 6);
+    menu->render(&painter, menuRect.topLeft(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    menu->hide();
+    return image;
+}
+
 /// A window with a main menu as the suite's applications build it and a text field holding a
 /// selection, so the editing commands have something to act on.
 struct MenuWindow {
@@ -194,27 +218,7 @@ struct MenuWindow {
         for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
     }
 
-    /// The window with one menu of its bar opened under its title. The picture grows to hold a
-    /// menu that reaches past the window.
-    QImage withOpen(int index) {
-        QMenuBar* bar = controller.mainMenu();
-        QMenu* menu = bar->actions().at(index)->menu();
-        bar->setActiveAction(menu->menuAction());
-        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
-        const QRect menuRect(menu->pos() - window.mapToGlobal(QPoint(0, 0)), menu->size());
-        const QRect area = QRect(QPoint(0, 0), window.size()) | menuRect.adjusted(0, 0, 24, 24);
-        const double scale = shotScale();
-        QImage image(area.size() * scale, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(QColor(16, 19, 26));
-        QPainter painter(&image);
-        window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        paintShadow(painter, menuRect, 6);
-        menu->render(&painter, menuRect.topLeft(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        painter.end();
-        menu->hide();
-        return image;
-    }
+    QImage withOpen(int index) { return windowWithMenuOpen(window, *controller.mainMenu(), index); }
 };
 
 const ShotGroup mainMenus([](ShotList& shots) {
@@ -231,6 +235,21 @@ const ShotGroup mainMenus([](ShotList& shots) {
                           return window.withOpen(index);
                       });
         }
+    }
+});
+
+// The Studio window's own main menu with its command menu opened, over the laptop's scene.
+const ShotGroup studioMenu([](ShotList& shots) {
+    for (const VexoLanguage language : shotLanguages) {
+        shots.add("studio-menu/command-menu-laptop-" + languageSuffix(language), [language] {
+            ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
+            KesraStudioWindow window(studio.viewModel());
+            window.move(0, 0);
+            window.show();
+            window.activateWindow();
+            for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+            return windowWithMenuOpen(window, *window.menuBar(), KesraStudioMainMenu::commandMenuIndex);
+        });
     }
 });
 

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QObject>
 #include <QPointer>
 
@@ -16,8 +18,6 @@
 #include "VexoKit/UI/VexoStandardMenuAction.hpp"
 
 class QAction;
-class QMenu;
-class QMenuBar;
 
 namespace vexo {
 
