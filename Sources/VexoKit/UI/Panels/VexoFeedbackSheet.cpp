@@ -378,7 +378,7 @@ QWidget* VexoFeedbackSheet::makeScreenshotsCard() {
     topLayout->addWidget(new VexoSymbolLabel("photo.on.rectangle.angled",
                                              text("Screenshots (optional, up to 5)", "Ekran Görüntüleri (opsiyonel, en fazla 5)"),
                                              VexoTextStyle::caption(QFont::DemiBold), white(), true),
-                         1);
+                         1, Qt::AlignVCenter);
     auto* paste = new VexoGlassSymbolButton("doc.on.clipboard", text("Paste Clipboard", "Panodan Yapıştır"),
                                             VexoTextStyle::caption());
     paste->setObjectName("pasteButton");

@@ -1,5 +1,7 @@
 #include "VexoKit/UI/Panels/VexoVersionAndLogsView.hpp"
 
+#include <array>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -82,6 +84,66 @@ QWidget* infoChip(const QString& title, const QString& value) {
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
 }
+
+/// One log line: time (66 points), level (42) and category (82) columns, then the message over
+/// the rest, 8 points apart, top-aligned, padded 6 × 3 on a `surface1` plate at 0.65. It places
+/// its labels itself and remembers its height for a width: a long log lays out once, not once
+/// per row and layout level.
+class LogRow : public VexoRoundedPanel {
+public:
+    static constexpr int kSpacing = 8;
+    static constexpr int kHorizontalPadding = 6;
+    static constexpr int kVerticalPadding = 3;
+    static constexpr std::array<int, 3> kColumns{66, 42, 82};
+
+    explicit LogRow(std::array<QLabel*, 4> labels)
+        : VexoRoundedPanel(VexoPanelText::withOpacity(VexoGlassTokens::surface1(), 0.65), 6), labels_(labels) {
+        for (QLabel* label : labels_) label->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        if (width == cachedWidth_) return cachedHeight_;
+        int height = 0;
+        for (std::size_t i = 0; i < labels_.size(); ++i) {
+            const int column = columnWidth(i, width);
+            const QLabel* label = labels_[i];
+            height = std::max(height, label->wordWrap() ? label->heightForWidth(column) : label->sizeHint().height());
+        }
+        cachedWidth_ = width;
+        cachedHeight_ = height + 2 * kVerticalPadding;
+        return cachedHeight_;
+    }
+    QSize sizeHint() const override { return {600, heightForWidth(600)}; }
+    QSize minimumSizeHint() const override { return {kColumns[0] + kColumns[1] + kColumns[2] + 3 * kSpacing + 60, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+        int x = kHorizontalPadding;
+        for (std::size_t i = 0; i < labels_.size(); ++i) {
+            const int column = columnWidth(i, width());
+            const int height = labels_[i]->wordWrap() ? labels_[i]->heightForWidth(column) : labels_[i]->sizeHint().height();
+            const int left = rightToLeft ? width() - x - column : x;
+            labels_[i]->setGeometry(left, kVerticalPadding, column, height);
+            x += column + kSpacing;
+        }
+    }
+
+private:
+    static int columnWidth(std::size_t index, int width) {
+        if (index < kColumns.size()) return kColumns[index];
+        const int fixed = kColumns[0] + kColumns[1] + kColumns[2] + 3 * kSpacing + 2 * kHorizontalPadding;
+        return std::max(1, width - fixed);
+    }
+
+    std::array<QLabel*, 4> labels_;
+    mutable int cachedWidth_ = -1;
+    mutable int cachedHeight_ = 0;
+};
 
 }  // namespace
 
@@ -235,7 +297,7 @@ void VexoVersionAndLogsView::fillVersionCard() {
     auto* topLayout = row(top, 10);
     topLayout->addWidget(new VexoSymbolLabel("tag.fill", text("Version & Release Info", "Sürüm Bilgileri"),
                                              VexoTextStyle::headline(), accent),
-                         1);
+                         1, Qt::AlignVCenter);
     topLayout->addWidget(new VexoVersionBadge(qs(version_.shortVersion), qs(version_.buildNumber), true));
     versionCard_->addWidget(top);
     versionCard_->addWidget(VexoPanelText::label(
@@ -318,7 +380,7 @@ void VexoVersionAndLogsView::fillLogsHeader() {
     auto* layout = row(top, 8);
     layout->addWidget(new VexoSymbolLabel("doc.text.magnifyingglass", text("Rotating Runtime Logs", "Uygulama Çalışma Logları"),
                                           VexoTextStyle::headline(), VexoGlassTokens::textPrimary(), true),
-                      1);
+                      1, Qt::AlignVCenter);
     QStringList titles;
     for (const auto& option : VexoVersionLogsPresenter::filterOptions(language_)) titles << qs(option.second);
     filter_ = new VexoSegmentedPicker(titles, static_cast<int>(state_.selectedMinLevel));
@@ -350,43 +412,41 @@ void VexoVersionAndLogsView::fillLogsHeader() {
 }
 
 void VexoVersionAndLogsView::fillLogRows() {
-    clear(logRows_);
+    // The rows are built apart and put in place at once: added one by one to the shown card,
+    // every row would lay out all the rows before it again.
+    auto* rows = new QWidget;
+    auto* layout = column(rows, 4);
     if (state_.entries.empty()) {
         auto* empty = VexoPanelText::label(text("No runtime log entries match the filter yet.",
                                                 "Filtreye uyan çalışma logu henüz yok."),
                                            VexoTextStyle::caption(), VexoGlassTokens::textSecondary(), Wrap::words);
         empty->setObjectName("noEntries");
         empty->setContentsMargins(0, 8, 0, 8);
-        logRows_->addWidget(empty);
-        return;
+        layout->addWidget(empty);
     }
-    for (const auto& entry : state_.entries) logRows_->addWidget(makeLogRow(entry));
+    for (const auto& entry : state_.entries) layout->addWidget(makeLogRow(entry));
+    VexoPanelText::alignLabelsToLeadingEdge(*rows, layoutDirection());
+    clear(logRows_);
+    logRows_->addWidget(rows);
 }
 
 QWidget* VexoVersionAndLogsView::makeLogRow(const VexoLogEntry& entry) {
-    auto* panel = new VexoRoundedPanel(VexoPanelText::withOpacity(VexoGlassTokens::surface1(), 0.65), 6);
-    panel->setObjectName("logRow");
-    auto* layout = row(panel, 8);
-    layout->setContentsMargins(6, 3, 6, 3);
-    const auto fixed = [&](QLabel* column, int width, const char* name) {
-        column->setFixedWidth(width);
-        column->setObjectName(name);
-        layout->addWidget(column, 0, Qt::AlignTop);
-    };
-    fixed(VexoPanelText::label(qs(VexoVersionLogsPresenter::timeText(entry.timestamp)), VexoFonts::monospaced(10),
-                               VexoGlassTokens::textMuted()),
-          66, "logTime");
-    fixed(VexoPanelText::label(qs(label(entry.level)), VexoFonts::monospaced(9.5, QFont::Bold),
-                               VexoVersionLogsPresenter::levelColor(entry.level)),
-          42, "logLevel");
-    fixed(VexoPanelText::label(qs("[" + entry.category + "]"), VexoFonts::monospaced(10),
-                               VexoPanelText::withOpacity(VexoProductPaletteColors::accentColor(palette_), 0.9), Wrap::words),
-          82, "logCategory");
+    auto* time = VexoPanelText::label(qs(VexoVersionLogsPresenter::timeText(entry.timestamp)), VexoFonts::monospaced(10),
+                                      VexoGlassTokens::textMuted());
+    time->setObjectName("logTime");
+    auto* level = VexoPanelText::label(qs(label(entry.level)), VexoFonts::monospaced(9.5, QFont::Bold),
+                                       VexoVersionLogsPresenter::levelColor(entry.level));
+    level->setObjectName("logLevel");
+    auto* category = VexoPanelText::label(qs("[" + entry.category + "]"), VexoFonts::monospaced(10),
+                                          VexoPanelText::withOpacity(VexoProductPaletteColors::accentColor(palette_), 0.9),
+                                          Wrap::words);
+    category->setObjectName("logCategory");
     auto* message = VexoPanelText::label(qs(entry.message), VexoFonts::system(11), VexoGlassTokens::textPrimary(), Wrap::words);
     message->setObjectName("logMessage");
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(message, 1, Qt::AlignTop);
-    return panel;
+    auto* row = new LogRow({time, level, category, message});
+    row->setObjectName("logRow");
+    return row;
 }
 
 }  // namespace vexo
