@@ -8,7 +8,7 @@
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
-#include "VexoKit/UI/Panels/VexoTextStyle.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 
@@ -28,7 +28,7 @@ VexoFeedbackButton::VexoFeedbackButton(std::string appName, VexoAppVersion versi
                                        QWidget* parent)
     : VexoGlassSymbolButton(QString::fromLatin1(kSymbolName),
                             style == VexoFeedbackButtonStyle::labeledPill ? pillTitle(language) : QString(),
-                            VexoTextStyle::caption(QFont::Medium), parent),
+                            VexoTextStyles::font(VexoTextStyle::caption, QFont::Medium), parent),
       appName_(std::move(appName)),
       version_(std::move(version)),
       kind_(kind),

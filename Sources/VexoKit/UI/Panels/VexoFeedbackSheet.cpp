@@ -38,7 +38,7 @@
 #include "VexoKit/UI/Panels/VexoProminentButton.hpp"
 #include "VexoKit/UI/Panels/VexoRoundedPanel.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
-#include "VexoKit/UI/Panels/VexoTextStyle.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
@@ -128,7 +128,7 @@ private:
     static constexpr qreal kVerticalPadding = 8;
     static constexpr int kSymbolSide = 14;  // the symbol at 13 points
 
-    static QFont font(bool selected) { return VexoTextStyle::caption(selected ? QFont::DemiBold : QFont::Medium); }
+    static QFont font(bool selected) { return VexoTextStyles::font(VexoTextStyle::caption, selected ? QFont::DemiBold : QFont::Medium); }
 
     VexoFeedbackKind kind_;
     QColor accent_;
@@ -277,7 +277,7 @@ QWidget* VexoFeedbackSheet::makeHeader() {
                  ", have a feature wish, or a new app idea? Share your email and an optional screenshot.",
              appName_ + " içinde bir hata mı gördünüz, özellik öneriniz ya da yeni bir program fikriniz mi var? "
                         "E-postanız ve ekran görüntüsüyle bize yazın."),
-        VexoTextStyle::caption(), VexoGlassTokens::textSecondary(), Wrap::words);
+        VexoTextStyles::font(VexoTextStyle::caption), VexoGlassTokens::textSecondary(), Wrap::words);
     subtitle->setObjectName("headerSubtitle");
     titleColumn->addWidget(title);
     titleColumn->addWidget(subtitle);
@@ -295,7 +295,7 @@ QWidget* VexoFeedbackSheet::makeHeader() {
 QWidget* VexoFeedbackSheet::makeTopicCard() {
     auto* inner = new QWidget;
     auto* layout = column(inner, 10);
-    layout->addWidget(VexoPanelText::label(text("What is this about?", "Konu türü"), VexoTextStyle::caption(QFont::DemiBold),
+    layout->addWidget(VexoPanelText::label(text("What is this about?", "Konu türü"), VexoTextStyles::font(VexoTextStyle::caption, QFont::DemiBold),
                                            VexoGlassTokens::textSecondary()));
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
@@ -324,7 +324,7 @@ QWidget* VexoFeedbackSheet::makeFieldsCard() {
         auto* box = new QWidget;
         auto* boxLayout = column(box, 4);
         boxLayout->addWidget(
-            VexoPanelText::label(label, VexoTextStyle::caption(QFont::DemiBold), VexoGlassTokens::textSecondary()));
+            VexoPanelText::label(label, VexoTextStyles::font(VexoTextStyle::caption, QFont::DemiBold), VexoGlassTokens::textSecondary()));
         boxLayout->addWidget(field);
         return box;
     };
@@ -377,20 +377,20 @@ QWidget* VexoFeedbackSheet::makeScreenshotsCard() {
     auto* topLayout = row(top, 8);
     topLayout->addWidget(new VexoSymbolLabel("photo.on.rectangle.angled",
                                              text("Screenshots (optional, up to 5)", "Ekran Görüntüleri (opsiyonel, en fazla 5)"),
-                                             VexoTextStyle::caption(QFont::DemiBold), white(), true),
+                                             VexoTextStyles::font(VexoTextStyle::caption, QFont::DemiBold), white(), true),
                          1, Qt::AlignVCenter);
     auto* paste = new VexoGlassSymbolButton("doc.on.clipboard", text("Paste Clipboard", "Panodan Yapıştır"),
-                                            VexoTextStyle::caption());
+                                            VexoTextStyles::font(VexoTextStyle::caption));
     paste->setObjectName("pasteButton");
     connect(paste, &QAbstractButton::clicked, this, [this] { pasteFromClipboard(); });
-    auto* choose = new VexoGlassSymbolButton("plus.circle", text("Choose Image…", "Görsel Seç…"), VexoTextStyle::caption());
+    auto* choose = new VexoGlassSymbolButton("plus.circle", text("Choose Image…", "Görsel Seç…"), VexoTextStyles::font(VexoTextStyle::caption));
     choose->setObjectName("chooseButton");
     connect(choose, &QAbstractButton::clicked, this, [this] { pickScreenshotsFromDisk(); });
     topLayout->addWidget(paste);
     topLayout->addWidget(choose);
     layout->addWidget(top);
 
-    statusHint_ = VexoPanelText::label({}, VexoTextStyle::caption2(), VexoGlassTokens::textSecondary(), Wrap::words);
+    statusHint_ = VexoPanelText::label({}, VexoTextStyles::font(VexoTextStyle::caption2), VexoGlassTokens::textSecondary(), Wrap::words);
     statusHint_->setObjectName("statusHint");
     layout->addWidget(statusHint_);
 
@@ -421,7 +421,7 @@ QWidget* VexoFeedbackSheet::makeErrorBanner() {
                                               qApp ? qApp->devicePixelRatio() : 1.0));
     symbol->setFixedSize(14, 14);
     layout->addWidget(symbol, 0, Qt::AlignVCenter);
-    errorText_ = VexoPanelText::label({}, VexoTextStyle::caption(), white(), Wrap::words);
+    errorText_ = VexoPanelText::label({}, VexoTextStyles::font(VexoTextStyle::caption), white(), Wrap::words);
     errorText_->setObjectName("errorText");
     layout->addWidget(errorText_, 1);
     return errorBanner_;
@@ -430,12 +430,12 @@ QWidget* VexoFeedbackSheet::makeErrorBanner() {
 QWidget* VexoFeedbackSheet::makeSendRow() {
     auto* send = new QWidget;
     auto* layout = row(send, 10);
-    auto* browser = new VexoGlassSymbolButton("safari", text("Open in Browser", "Tarayıcıda Aç"), VexoTextStyle::caption());
+    auto* browser = new VexoGlassSymbolButton("safari", text("Open in Browser", "Tarayıcıda Aç"), VexoTextStyles::font(VexoTextStyle::caption));
     browser->setObjectName("openInBrowserButton");
     connect(browser, &QAbstractButton::clicked, this, [this] { openInBrowser(); });
     layout->addWidget(browser);
     layout->addStretch(1);
-    auto* version = VexoPanelText::label(qs(appName_ + " v" + version_.shortVersion), VexoTextStyle::caption2Monospaced(),
+    auto* version = VexoPanelText::label(qs(appName_ + " v" + version_.shortVersion), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
                                          VexoGlassTokens::textMuted());
     version->setObjectName("versionText");
     layout->addWidget(version);
@@ -459,10 +459,10 @@ QWidget* VexoFeedbackSheet::makeReceiptCard() {
     topLayout->addWidget(seal);
     topLayout->addWidget(VexoPanelText::label(
                              text("Thank you for sharing!", "Zaman ayırıp yazdığınız için teşekkürler!"),
-                             VexoTextStyle::headline(), white(), Wrap::words),
+                             VexoTextStyles::font(VexoTextStyle::headline, QFont::Bold), white(), Wrap::words),
                          1);
     layout->addWidget(top);
-    receiptMessage_ = VexoPanelText::label({}, VexoTextStyle::callout(), VexoGlassTokens::textSecondary(), Wrap::words);
+    receiptMessage_ = VexoPanelText::label({}, VexoTextStyles::font(VexoTextStyle::callout), VexoGlassTokens::textSecondary(), Wrap::words);
     receiptMessage_->setObjectName("receiptMessage");
     layout->addWidget(receiptMessage_);
 
@@ -471,12 +471,12 @@ QWidget* VexoFeedbackSheet::makeReceiptCard() {
     auto* chip = new VexoRoundedPanel(VexoGlassTokens::surface2(), 8);
     auto* chipLayout = row(chip, 0);
     chipLayout->setContentsMargins(10, 5, 10, 5);
-    referenceChip_ = VexoPanelText::label({}, VexoTextStyle::captionMonospaced(QFont::Bold), white());
+    referenceChip_ = VexoPanelText::label({}, VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption), QFont::Bold), white());
     referenceChip_->setObjectName("referenceChip");
     referenceChip_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     chipLayout->addWidget(referenceChip_);
     referenceLayout->addWidget(chip);
-    attachmentsText_ = VexoPanelText::label({}, VexoTextStyle::caption(), VexoGlassTokens::textSecondary());
+    attachmentsText_ = VexoPanelText::label({}, VexoTextStyles::font(VexoTextStyle::caption), VexoGlassTokens::textSecondary());
     attachmentsText_->setObjectName("attachmentsText");
     referenceLayout->addWidget(attachmentsText_);
     referenceLayout->addStretch(1);
@@ -485,7 +485,7 @@ QWidget* VexoFeedbackSheet::makeReceiptCard() {
     auto* actions = new QWidget;
     auto* actionsLayout = row(actions, 8);
     actionsLayout->setContentsMargins(0, 4, 0, 0);
-    auto* again = new VexoGlassSymbolButton({}, text("Send Another Note", "Yeni Bildirim Gönder"), VexoTextStyle::caption());
+    auto* again = new VexoGlassSymbolButton({}, text("Send Another Note", "Yeni Bildirim Gönder"), VexoTextStyles::font(VexoTextStyle::caption));
     again->setObjectName("startOverButton");
     connect(again, &QAbstractButton::clicked, this, [this] { startOver(); });
     actionsLayout->addWidget(again);
@@ -515,7 +515,7 @@ QWidget* VexoFeedbackSheet::makeTile(const VexoFeedbackScreenshot& screenshot) {
     }
     auto* bottom = new QWidget;
     auto* bottomLayout = row(bottom, 4);
-    bottomLayout->addWidget(VexoPanelText::label(qs(screenshot.formattedSize()), VexoTextStyle::caption2Monospaced(),
+    bottomLayout->addWidget(VexoPanelText::label(qs(screenshot.formattedSize()), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
                                                  VexoGlassTokens::textMuted()));
     bottomLayout->addStretch(1);
     auto* remove = new VexoPlainSymbolButton("xmark.circle.fill", 12, VexoGlassTokens::danger());

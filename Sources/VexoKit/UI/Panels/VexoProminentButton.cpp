@@ -6,13 +6,13 @@
 #include <QPainter>
 
 #include "VexoKit/Design/VexoGlassShape.hpp"
-#include "VexoKit/UI/Panels/VexoTextStyle.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
 
 namespace {
 
-QFont titleFont() { return VexoTextStyle::callout(QFont::DemiBold); }
+QFont titleFont() { return VexoTextStyles::font(VexoTextStyle::callout, QFont::DemiBold); }
 
 }  // namespace
 

@@ -28,7 +28,7 @@
 #include "VexoKit/UI/Panels/VexoRoundedPanel.hpp"
 #include "VexoKit/UI/Panels/VexoSegmentedPicker.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
-#include "VexoKit/UI/Panels/VexoTextStyle.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/UI/Panels/VexoVersionLogsPresenter.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 
@@ -78,9 +78,9 @@ QWidget* infoChip(const QString& title, const QString& value) {
     auto* chip = new VexoRoundedPanel(VexoGlassTokens::surface2(), 6);
     auto* layout = row(chip, 4);
     layout->setContentsMargins(8, 4, 8, 4);
-    layout->addWidget(VexoPanelText::label(title + QStringLiteral(":"), VexoTextStyle::caption2(), VexoGlassTokens::textMuted()));
+    layout->addWidget(VexoPanelText::label(title + QStringLiteral(":"), VexoTextStyles::font(VexoTextStyle::caption2), VexoGlassTokens::textMuted()));
     layout->addWidget(
-        VexoPanelText::label(value, VexoTextStyle::caption2Monospaced(QFont::Bold), VexoGlassTokens::textPrimary()));
+        VexoPanelText::label(value, VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Bold), VexoGlassTokens::textPrimary()));
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
 }
@@ -296,14 +296,14 @@ void VexoVersionAndLogsView::fillVersionCard() {
     auto* top = new QWidget;
     auto* topLayout = row(top, 10);
     topLayout->addWidget(new VexoSymbolLabel("tag.fill", text("Version & Release Info", "Sürüm Bilgileri"),
-                                             VexoTextStyle::headline(), accent),
+                                             VexoTextStyles::font(VexoTextStyle::headline, QFont::Bold), accent),
                          1, Qt::AlignVCenter);
     topLayout->addWidget(new VexoVersionBadge(qs(version_.shortVersion), qs(version_.buildNumber), true));
     versionCard_->addWidget(top);
     versionCard_->addWidget(VexoPanelText::label(
         text("Application version details, full release changelog from initial release to latest, and runtime logs.",
              "Uygulama sürüm bilgileri, ilk sürümden son sürüme kadar tüm değişiklik geçmişi ve çalışma logları."),
-        VexoTextStyle::caption(), VexoGlassTokens::textSecondary(), Wrap::words));
+        VexoTextStyles::font(VexoTextStyle::caption), VexoGlassTokens::textSecondary(), Wrap::words));
 
     auto* chips = new QWidget;
     auto* chipsLayout = row(chips, 12);
@@ -315,7 +315,7 @@ void VexoVersionAndLogsView::fillVersionCard() {
     feedback->setObjectName("feedbackButton");
     chipsLayout->addWidget(feedback);
     auto* file = VexoPanelText::label(qs(logger_->currentLogFileURL().filename().string()),
-                                      VexoTextStyle::caption2Monospaced(), VexoGlassTokens::textMuted());
+                                      VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal), VexoGlassTokens::textMuted());
     file->setObjectName("logFileName");
     chipsLayout->addWidget(file);
     versionCard_->addWidget(chips);
@@ -325,11 +325,11 @@ void VexoVersionAndLogsView::fillReleaseCard() {
     clear(releaseCard_);
     releaseCard_->addWidget(new VexoSymbolLabel("clock.arrow.circlepath",
                                                 text("Release History (CHANGELOG)", "Sürüm Geçmişi (Değişiklik Logu)"),
-                                                VexoTextStyle::headline(), VexoGlassTokens::textPrimary()));
+                                                VexoTextStyles::font(VexoTextStyle::headline, QFont::Bold), VexoGlassTokens::textPrimary()));
     if (state_.releases.empty()) {
         auto* empty = VexoPanelText::label(text("No release log records found for this build.",
                                                 "Bu derleme için sürüm geçmişi kaydı bulunamadı."),
-                                           VexoTextStyle::caption(), VexoGlassTokens::textSecondary(), Wrap::words);
+                                           VexoTextStyles::font(VexoTextStyle::caption), VexoGlassTokens::textSecondary(), Wrap::words);
         empty->setObjectName("noReleases");
         releaseCard_->addWidget(empty);
         return;
@@ -343,24 +343,24 @@ QWidget* VexoVersionAndLogsView::makeReleaseRow(const VexoReleaseLogRecord& reco
     auto* layout = column(panel, 5, 10);
     auto* top = new QWidget;
     auto* topLayout = row(top, 8);
-    topLayout->addWidget(VexoPanelText::label(qs("v" + record.toVersion), VexoTextStyle::subheadlineMonospaced(QFont::Bold),
+    topLayout->addWidget(VexoPanelText::label(qs("v" + record.toVersion), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::subheadline), QFont::Bold),
                                               VexoProductPaletteColors::accentColor(palette_)));
     auto* build = VexoPanelText::label(qs(VexoVersionLogsPresenter::releaseBuildText(record)),
-                                       VexoTextStyle::caption2Monospaced(), VexoGlassTokens::textSecondary());
+                                       VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal), VexoGlassTokens::textSecondary());
     build->setObjectName("releaseBuild");
     topLayout->addWidget(build);
     topLayout->addStretch(1);
-    topLayout->addWidget(VexoPanelText::label(qs(record.shortDate()), VexoTextStyle::caption2Monospaced(),
+    topLayout->addWidget(VexoPanelText::label(qs(record.shortDate()), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
                                               VexoGlassTokens::textMuted()));
     layout->addWidget(top);
     if (const std::string summary = record.localizedSummary(language_); !summary.empty()) {
-        auto* label = VexoPanelText::label(qs(summary), VexoTextStyle::caption(QFont::Medium), VexoGlassTokens::textPrimary(),
+        auto* label = VexoPanelText::label(qs(summary), VexoTextStyles::font(VexoTextStyle::caption, QFont::Medium), VexoGlassTokens::textPrimary(),
                                            Wrap::words);
         label->setObjectName("releaseSummary");
         layout->addWidget(label);
     }
     for (const auto& detail : record.localizedDetails(language_)) {
-        auto* label = VexoPanelText::label(qs("• " + detail), VexoTextStyle::caption2(), VexoGlassTokens::textSecondary(),
+        auto* label = VexoPanelText::label(qs("• " + detail), VexoTextStyles::font(VexoTextStyle::caption2), VexoGlassTokens::textSecondary(),
                                            Wrap::words);
         label->setObjectName("releaseDetail");
         layout->addWidget(label);
@@ -379,7 +379,7 @@ void VexoVersionAndLogsView::fillLogsHeader() {
     auto* top = new QWidget;
     auto* layout = row(top, 8);
     layout->addWidget(new VexoSymbolLabel("doc.text.magnifyingglass", text("Rotating Runtime Logs", "Uygulama Çalışma Logları"),
-                                          VexoTextStyle::headline(), VexoGlassTokens::textPrimary(), true),
+                                          VexoTextStyles::font(VexoTextStyle::headline, QFont::Bold), VexoGlassTokens::textPrimary(), true),
                       1, Qt::AlignVCenter);
     QStringList titles;
     for (const auto& option : VexoVersionLogsPresenter::filterOptions(language_)) titles << qs(option.second);
@@ -396,15 +396,15 @@ void VexoVersionAndLogsView::fillLogsHeader() {
     connect(refresh, &QAbstractButton::clicked, this, [this] { refreshEntries(); });
     layout->addWidget(refresh);
     copyButton_ = new VexoGlassSymbolButton("doc.on.doc", qs(VexoVersionLogsPresenter::copyTitle(state_.copiedToast, language_)),
-                                            VexoTextStyle::caption());
+                                            VexoTextStyles::font(VexoTextStyle::caption));
     copyButton_->setObjectName("copyButton");
     connect(copyButton_, &QAbstractButton::clicked, this, [this] { copyLogs(); });
     layout->addWidget(copyButton_);
-    auto* folder = new VexoGlassSymbolButton("folder", text("Folder", "Klasör"), VexoTextStyle::caption());
+    auto* folder = new VexoGlassSymbolButton("folder", text("Folder", "Klasör"), VexoTextStyles::font(VexoTextStyle::caption));
     folder->setObjectName("folderButton");
     connect(folder, &QAbstractButton::clicked, this, [this] { revealLogFolder(); });
     layout->addWidget(folder);
-    auto* clearButton = new VexoGlassSymbolButton("trash", text("Clear", "Temizle"), VexoTextStyle::caption());
+    auto* clearButton = new VexoGlassSymbolButton("trash", text("Clear", "Temizle"), VexoTextStyles::font(VexoTextStyle::caption));
     clearButton->setObjectName("clearButton");
     connect(clearButton, &QAbstractButton::clicked, this, [this] { clearLogs(); });
     layout->addWidget(clearButton);
@@ -419,7 +419,7 @@ void VexoVersionAndLogsView::fillLogRows() {
     if (state_.entries.empty()) {
         auto* empty = VexoPanelText::label(text("No runtime log entries match the filter yet.",
                                                 "Filtreye uyan çalışma logu henüz yok."),
-                                           VexoTextStyle::caption(), VexoGlassTokens::textSecondary(), Wrap::words);
+                                           VexoTextStyles::font(VexoTextStyle::caption), VexoGlassTokens::textSecondary(), Wrap::words);
         empty->setObjectName("noEntries");
         empty->setContentsMargins(0, 8, 0, 8);
         layout->addWidget(empty);
