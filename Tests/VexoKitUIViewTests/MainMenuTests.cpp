@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "VexoKit/Cloud/VexoFeedbackService.hpp"
+#include "VexoKit/System/VexoAppVersion.hpp"
+#include "VexoKit/System/VexoBundle.hpp"
 #include "VexoKit/UI/VexoAppMenuController.hpp"
 #include "VexoKit/Utilities/UserDefaults.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
@@ -133,12 +136,20 @@ TEST(VexoAppMenuController, BuildsTheApplicationFileEditCustomAndWindowMenusInOr
     EXPECT_EQ(f.ran, Strings{"settings"});
     // A literal "&" is no keyboard mnemonic.
     EXPECT_EQ(find(menus[0], "Send Feedback & Ideas…")->text(), "Send Feedback && Ideas…");
-    // The feedback item hands the application's name and the language at the click to the form.
+    // The feedback item opens the kit's form for a feature idea, in the language at the click.
+    std::string opened;
+    c.openURL = [&](const std::string& url) { opened = url; };
+    f.language = VexoLanguage::tr;
+    find(menus[0], "Send Feedback & Ideas…")->trigger();
+    EXPECT_EQ(opened, VexoFeedbackService::webFeedbackURL("VexoKesra",
+                                                          VexoAppVersion::current(VexoBundle::main(), "1.0.0", "100"),
+                                                          VexoFeedbackKind::feature, VexoLanguage::tr, std::nullopt));
+    EXPECT_NE(opened.find("/tr/geri-bildirim"), std::string::npos) << opened;
+    // An application may open it its own way.
     std::string feedback;
     c.openFeedbackForm = [&](const std::string& app, VexoLanguage language) {
         feedback = app + " " + std::string(language.rawValue());
     };
-    f.language = VexoLanguage::tr;
     find(menus[0], "Send Feedback & Ideas…")->trigger();
     EXPECT_EQ(feedback, "VexoKesra tr");
 }

@@ -10,7 +10,10 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "VexoKit/Cloud/VexoFeedbackService.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/System/VexoAppVersion.hpp"
+#include "VexoKit/System/VexoBundle.hpp"
 
 namespace vexo {
 namespace {
@@ -32,6 +35,10 @@ VexoAppMenuController::VexoAppMenuController(std::string appName, std::function<
                                              std::string closeWindowKeyEquivalent,
                                              VexoMenuModifiers closeWindowModifiers, QObject* parent)
     : QObject(parent), appName_(std::move(appName)), language_(std::move(language)) {
+    openFeedbackForm = [this](const std::string& app, VexoLanguage shown) {
+        VexoFeedbackService::openInBrowser(app, VexoAppVersion::current(VexoBundle::main(), "1.0.0", "100"),
+                                           VexoFeedbackKind::feature, shown, std::nullopt, openURL);
+    };
     mainMenu_ = new QMenuBar(nullptr);
     windowsMenu_ = new QMenu(menuText(text("Window", "Pencere")), mainMenu_);
 

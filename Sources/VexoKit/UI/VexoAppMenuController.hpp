@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "VexoKit/Cloud/VexoURLOpener.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
 #include "VexoKit/UI/VexoCustomMenu.hpp"
 #include "VexoKit/UI/VexoEditMenuOverrides.hpp"
@@ -41,8 +42,11 @@ public:
     QMenu* windowsMenu() const { return windowsMenu_.data(); }
 
     /// Opens the suite's web feedback form for the application in a language; the feedback item
-    /// calls it. Set by the application (none: the item does nothing).
+    /// calls it. By default the kit's feedback service's form for a feature idea, with this
+    /// program's version, through `openURL`.
     std::function<void(const std::string& appName, VexoLanguage language)> openFeedbackForm;
+    /// Where the default form opens; none: the desktop's browser.
+    VexoURLOpener::Open openURL;
 
     /// A text field or view has the focus in the active window.
     static bool isTextInputFocused();
