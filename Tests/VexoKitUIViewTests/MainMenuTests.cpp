@@ -137,10 +137,12 @@ TEST(VexoAppMenuController, BuildsTheApplicationFileEditCustomAndWindowMenusInOr
     // A literal "&" is no keyboard mnemonic.
     EXPECT_EQ(find(menus[0], "Send Feedback & Ideas…")->text(), "Send Feedback && Ideas…");
     // The feedback item opens the kit's form for a feature idea, in the language at the click.
+    QAction* feedbackItem = find(menus[0], "Send Feedback & Ideas…");
     std::string opened;
     c.openURL = [&](const std::string& url) { opened = url; };
     f.language = VexoLanguage::tr;
-    find(menus[0], "Send Feedback & Ideas…")->trigger();
+    feedbackItem->trigger();
+    EXPECT_EQ(str(feedbackItem->text()), "Geri Bildirim & Fikir Gönder…");  // checked again before it ran
     EXPECT_EQ(opened, VexoFeedbackService::webFeedbackURL("VexoKesra",
                                                           VexoAppVersion::current(VexoBundle::main(), "1.0.0", "100"),
                                                           VexoFeedbackKind::feature, VexoLanguage::tr, std::nullopt));
@@ -150,7 +152,7 @@ TEST(VexoAppMenuController, BuildsTheApplicationFileEditCustomAndWindowMenusInOr
     c.openFeedbackForm = [&](const std::string& app, VexoLanguage language) {
         feedback = app + " " + std::string(language.rawValue());
     };
-    find(menus[0], "Send Feedback & Ideas…")->trigger();
+    feedbackItem->trigger();
     EXPECT_EQ(feedback, "VexoKesra tr");
 }
 
