@@ -5,6 +5,7 @@
 
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
 #include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
+#include "VexoKesraApp/Shell/DesktopKesraNotificationService.hpp"
 #include "VexoKesraApp/Shell/QtKesraSaveDialog.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/System/VexoGlobalHotkeyManager.hpp"
@@ -20,6 +21,7 @@ std::unique_ptr<KesraStudioViewModel> VexoKesraAppDelegate::makeSystemViewModel(
     KesraStudioViewModel::Environment environment;
     environment.mainQueue = std::move(mainQueue);
     environment.saveDialog = std::make_unique<QtKesraSaveDialog>();
+    environment.notificationService = DesktopKesraNotificationService::makeForDesktop();
     environment.screenNames = [] {
         std::vector<std::string> names;
         for (const QScreen* screen : QGuiApplication::screens()) names.push_back(screen->name().toStdString());

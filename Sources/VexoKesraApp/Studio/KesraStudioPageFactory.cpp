@@ -1,7 +1,9 @@
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 
+#include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
+#include "VexoKesraApp/Studio/Tools/KesraVersionLogsPage.hpp"
 
 namespace vexo {
 
@@ -12,7 +14,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::cpuGpu:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::memoryDisk:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new MemoryStorageDetailView(viewModel, parent);
         case KesraStudioTab::thermalsPower:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::blackbox:
@@ -24,7 +26,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::alertsSettings:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::versionLogs:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new KesraVersionLogsPage(viewModel, parent);
     }
     return new KesraStudioPlaceholderPage(tab, viewModel, parent);
 }
