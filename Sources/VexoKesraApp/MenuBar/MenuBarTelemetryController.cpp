@@ -97,7 +97,7 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
       suite_(environment.suite ? std::move(*environment.suite) : KesraSuiteAccess::system()),
       quit_(environment.quit ? std::move(environment.quit) : [] { QCoreApplication::quit(); }),
       availableArea_(environment.availableArea ? std::move(environment.availableArea) : screenAreaAt),
-      logger_(environment.logger ? std::move(environment.logger) : VexoAppLogger::shared("VexoKesra")) {
+      logger_(environment.logger ? std::move(environment.logger) : viewModel.logger()) {
     auto makeContent = environment.makePopoverContent;
     if (!makeContent) {
         makeContent = [this](QWidget* window) -> QWidget* {

@@ -85,7 +85,7 @@ public:
         std::function<QRect(QPoint)> availableArea{};
         /// Makes the popover's content (a child of the window); absent: the dashboard.
         std::function<QWidget*(QWidget* window)> makePopoverContent{};
-        /// Absent: the application's runtime log.
+        /// Absent: the view model's runtime log.
         std::shared_ptr<VexoAppLogger> logger{};
     };
 

@@ -10,6 +10,9 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/Design/VexoBrandMark.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/System/VexoAppVersion.hpp"
+#include "VexoKit/System/VexoBundle.hpp"
+#include "VexoKit/UI/Panels/VexoFeedbackButton.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 
 namespace vexo {
@@ -38,6 +41,11 @@ PopoverHeaderBar::PopoverHeaderBar(KesraStudioViewModel& viewModel, QWidget* par
     subtitle_->setCompressible(true);
     titles->addWidget(subtitle_);
     row->addLayout(titles, 1);
+
+    feedback_ = new VexoFeedbackButton("VexoKesra", VexoAppVersion::current(VexoBundle::main(), "1.0.0", "1.0"),
+                                       VexoFeedbackKind::feature, viewModel_.language(),
+                                       VexoFeedbackButtonStyle::compactIcon, std::nullopt, {}, this);
+    row->addWidget(feedback_, 0, Qt::AlignVCenter);
 
     PopoverButton::Look chip;
     chip.chrome = PopoverButton::Chrome::glass;
