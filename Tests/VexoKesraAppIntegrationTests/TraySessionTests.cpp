@@ -112,8 +112,9 @@ protected:
         DesktopSession::waitUntil(
             [&] {
                 for (const auto& window : shownWindows()) {
+                    // Neither the item, nor the popover, nor the Studio window.
                     if (window.id == item.id || (window.width == 420 && window.height == 590)) continue;
-                    if (window.width > 150 && window.height > 150 && window.width < 600) {
+                    if (window.width > 150 && window.height > 150 && window.width < 600 && window.height < 600) {
                         menu = window;
                         return true;
                     }
@@ -162,9 +163,10 @@ TEST_F(TraySession, ARightClickShowsTheQuickMenuAlsoWhileThePopoverIsOpen) {
     ASSERT_TRUE(item) << output();
 
     click(*item, "3");
-    ASSERT_TRUE(waitForQuickMenu(*item)) << output();
+    const auto menu = waitForQuickMenu(*item);
+    ASSERT_TRUE(menu) << output();
     session_.run({"xdotool", "key", "Escape"});
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return shownWindows().size() == 1; }, 10s));
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(menu->id) != "IsViewable"; }, 10s));
 
     click(*item, "1");
     ASSERT_TRUE(waitForWindowOfSize(420, 590)) << output();
