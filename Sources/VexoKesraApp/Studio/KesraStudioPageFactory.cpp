@@ -1,5 +1,6 @@
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 
+#include "VexoKesraApp/Studio/Hardware/CPUGPUDetailView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
 #include "VexoKesraApp/Studio/Tools/KesraVersionLogsPage.hpp"
@@ -11,7 +12,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::overview:
             return new OverviewDashboardView(viewModel, parent);
         case KesraStudioTab::cpuGpu:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new CPUGPUDetailView(viewModel, parent);
         case KesraStudioTab::memoryDisk:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::thermalsPower:
