@@ -1,6 +1,7 @@
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 
 #include "VexoKesraApp/Studio/Hardware/CPUGPUDetailView.hpp"
+#include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
 #include "VexoKesraApp/Studio/Tools/KesraVersionLogsPage.hpp"
@@ -14,7 +15,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::cpuGpu:
             return new CPUGPUDetailView(viewModel, parent);
         case KesraStudioTab::memoryDisk:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new MemoryStorageDetailView(viewModel, parent);
         case KesraStudioTab::thermalsPower:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::blackbox:
