@@ -220,33 +220,56 @@ std::vector<double> HUDNode::rowWidths(double width) const {
     const double available = width - spacing_ * static_cast<double>(count - 1);
 
     double fixedSum = 0, flexibleMinimum = 0;
+    std::vector<std::size_t> compressible;
     for (std::size_t index = 0; index < count; ++index) {
         const HUDNode& child = children_[index];
         if (child.isFlexible()) {
             flexibleMinimum += child.minimumWidth();
-        } else {
-            widths[index] = child.idealWidth();
-            fixedSum += widths[index];
+            continue;
         }
+        widths[index] = child.idealWidth();
+        fixedSum += widths[index];
+        if (widths[index] > child.minimumWidth()) compressible.push_back(index);
     }
-    // Out of room: the fixed children that can shorten (texts) give up width, each in proportion
-    // to what it can give.
+
+    // Out of room: the flexible children keep only their minimum, and the texts give up width.
+    // Texts that may shrink shrink first; if that is not enough, the texts are shortened, the
+    // ones with the least to give served first, so the longest text loses the most.
     const double deficit = fixedSum + flexibleMinimum - available;
-    if (deficit > 0) {
-        double capacity = 0;
-        for (std::size_t index = 0; index < count; ++index) {
-            if (!children_[index].isFlexible()) capacity += widths[index] - children_[index].minimumWidth();
+    if (deficit > 0 && !compressible.empty()) {
+        double budget = available - flexibleMinimum;
+        std::vector<double> soft(count, 0);
+        double shrinkCapacity = 0, compressibleIdeal = 0;
+        for (const std::size_t index : compressible) {
+            const HUDNode& child = children_[index];
+            soft[index] = child.kind_ == Kind::text && child.padding_.isNull() && !child.frameWidth_
+                              ? std::max(child.minimumWidth(), widths[index] * child.minimumScaleFactor_)
+                              : widths[index];
+            shrinkCapacity += widths[index] - soft[index];
+            compressibleIdeal += widths[index];
         }
-        if (capacity > 0) {
-            const double share = std::min(1.0, deficit / capacity);
-            for (std::size_t index = 0; index < count; ++index) {
-                if (children_[index].isFlexible()) continue;
-                const double give = (widths[index] - children_[index].minimumWidth()) * share;
-                widths[index] -= give;
-                fixedSum -= give;
+        budget -= fixedSum - compressibleIdeal;
+        if (compressibleIdeal - shrinkCapacity <= budget) {
+            const double share = shrinkCapacity > 0 ? (compressibleIdeal - budget) / shrinkCapacity : 0;
+            for (const std::size_t index : compressible) widths[index] -= (widths[index] - soft[index]) * share;
+        } else {
+            std::stable_sort(compressible.begin(), compressible.end(), [&](std::size_t a, std::size_t b) {
+                return soft[a] - children_[a].minimumWidth() < soft[b] - children_[b].minimumWidth();
+            });
+            double remaining = std::max(0.0, budget);
+            for (std::size_t position = 0; position < compressible.size(); ++position) {
+                const std::size_t index = compressible[position];
+                const double share = remaining / static_cast<double>(compressible.size() - position);
+                widths[index] = std::clamp(share, children_[index].minimumWidth(), soft[index]);
+                remaining = std::max(0.0, remaining - widths[index]);
             }
         }
+        fixedSum = 0;
+        for (std::size_t index = 0; index < count; ++index) {
+            if (!children_[index].isFlexible()) fixedSum += widths[index];
+        }
     }
+
     // What is left is shared evenly among the flexible children, none below its minimum.
     std::vector<std::size_t> flexible;
     for (std::size_t index = 0; index < count; ++index) {
