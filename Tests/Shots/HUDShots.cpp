@@ -83,7 +83,7 @@ VexoMemraLiveStatus desktopMemra() {
 ShotStudio::Options scene(ShotMachine machine, VexoLanguage language,
                           std::function<void(KesraAppConfiguration&)> configure = {}) {
     ShotStudio::Options options{.machine = machine, .language = language, .configure = std::move(configure)};
-    options.sceneProfile = true;
+    options.usesSceneProfile = true;
     if (machine == ShotMachine::desktop) {
         options.memraInstalled = true;
         options.memraStatus = desktopMemra();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -16,7 +17,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
-#include "VexoKit/UI/VexoDarkPalette.hpp"
+#include "VexoKit/UI/VexoAppearance.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo::shots {
@@ -352,7 +353,7 @@ ShotStudio::ShotStudio(Options options)
     }
     const ShotMachine machine = options_.machine;
     harness_->memraInstalled = options_.memraInstalled;
-    if (options_.sceneProfile) harness_->readHardwareProfile = [machine] { return sceneProfile(machine); };
+    if (options_.usesSceneProfile) harness_->hardwareProfile = sceneProfile(options_.machine);
     harness_->source->next = [this, machine](const SystemKesraEngine::SampleOptions&) {
         if (options_.memraStatus) {
             VexoMemraLiveStatus status = *options_.memraStatus;
@@ -395,7 +396,10 @@ void setShotScale(double scale) { gShotScale = scale; }
 double shotScale() { return gShotScale; }
 
 void prepareShotEnvironment() {
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) VexoDarkPalette::apply(*application);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) VexoAppearance::apply(*application);
+    // The pictures show the application, whose marks name the running program: draw them as the
+    // application's own.
+    program_invocation_short_name = const_cast<char*>("vexokesra");
 }
 
 QImage grabWidget(QWidget& widget, QSize size) {

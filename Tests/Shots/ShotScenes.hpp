@@ -68,7 +68,7 @@ public:
         std::function<void(SystemKesraSnapshot&)> shape{};
         bool memraInstalled = false;
         /// The view model reads the machine's own profile (`sceneProfile`) instead of the harness's.
-        bool sceneProfile = false;
+        bool usesSceneProfile = false;
         /// VexoMemra's live status, published fresh before every sample.
         std::optional<VexoMemraLiveStatus> memraStatus{};
     };
