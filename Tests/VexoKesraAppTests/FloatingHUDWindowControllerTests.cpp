@@ -54,7 +54,7 @@ struct ControllerBench {
     std::shared_ptr<FakeHUDWindowList> windows = std::make_shared<FakeHUDWindowList>();
     std::vector<FakeHUDPanel*> panels;
     HUDGeometryCalculator::Size fitting{266, 300};
-    HUDCoordinateSpace::Point pointer{-500, -500};
+    VexoScreenPoint pointer{-500, -500};
     std::unique_ptr<FloatingHUDWindowController> controller;
 };
 

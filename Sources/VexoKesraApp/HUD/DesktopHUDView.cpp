@@ -26,6 +26,9 @@
 #include "VexoKesraApp/HUD/HUDStripPresenter.hpp"
 #include "VexoKesraApp/HUD/HUDTopBarLayout.hpp"
 #include "VexoKesraApp/HUD/HUDTopBarPresenter.hpp"
+#include "VexoKesraApp/Processes/KesraSuiteAccess.hpp"
+#include "VexoKesraApp/Processes/ProcessActionContextMenu.hpp"
+#include "VexoKesraApp/Processes/ProcessIconCache.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKit/Design/ColorFromHex.hpp"
@@ -148,6 +151,10 @@ DesktopHUDView::DesktopHUDView(KesraStudioViewModel& viewModel, QWidget* parent)
     setAutoFillBackground(false);
     // The HUD belongs to VexoKesra, whatever the running program is called.
     context_.runningApp = currentAppIdentity().value_or(VexoAppIdentity::vexoKesra);
+    context_.processIcon = [](const TopProcessEntry& process) { return ProcessIconCache::shared().icon(process); };
+    processMenuHandler_ = [this](const TopProcessEntry& process, const QPoint& position) {
+        ProcessActionContextMenu::make(process, viewModel_, KesraSuiteAccess::system(), this)->popup(position);
+    };
     connect(&viewModel_, &KesraStudioViewModel::stateChanged, scheduler_, &KesraRefreshScheduler::request);
     rebuild();
 }

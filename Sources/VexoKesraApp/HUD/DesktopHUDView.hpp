@@ -40,10 +40,11 @@ public:
     QSizeF fittingSize();
     QSize sizeHint() const override;
 
-    /// The icon of a process row; without one, the terminal symbol.
+    /// The icon of a process row (the shared process icon cache by default); an empty one draws
+    /// the terminal symbol.
     void setProcessIconProvider(std::function<QPixmap(const TopProcessEntry&)> provider);
-    /// Shows a process row's own menu at a global position; without one, a right click on a row
-    /// opens the HUD's menu.
+    /// Shows a process row's own menu at a global position (the process action menu by default);
+    /// with an empty one, a right click on a row opens the HUD's menu.
     void setProcessMenuHandler(std::function<void(const TopProcessEntry&, const QPoint&)> handler);
     /// Where the VexoMemra commands go; the process-wide bus by default.
     void setSuiteCommandBus(VexoSuiteCommandBus* bus);

@@ -38,7 +38,7 @@ FloatingHUDWindowController::Environment FloatingHUDWindowController::desktopEnv
     environment.screens = std::make_shared<QtHUDScreens>();
     environment.windowList = std::make_shared<X11HUDWindowList>();
     environment.makePanel = [&viewModel]() -> std::unique_ptr<HUDPanel> { return std::make_unique<QtHUDPanel>(viewModel); };
-    environment.pointerLocation = [] { return HUDCoordinateSpace::current().toYUp(QPointF(QCursor::pos())); };
+    environment.pointerLocation = [] { return VexoScreenCoordinates::pointFromQt(QPointF(QCursor::pos())); };
     environment.ownApplicationIdentifier = ownWindowClass();
     environment.ownPID = static_cast<std::int32_t>(::getpid());
     return environment;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "VexoKesraApp/HUD/HUDCoordinateSpace.hpp"
 #include "VexoKesraApp/HUD/HUDPanel.hpp"
 #include "VexoKesraApp/HUD/HUDScreens.hpp"
 #include "VexoKesraApp/HUD/HUDWindowList.hpp"
 #include "VexoKesraCore/Models/HUDSettings.hpp"
 #include "VexoKit/System/MainQueue.hpp"
+#include "VexoKit/UI/VexoScreenCoordinates.hpp"
 
 namespace vexo {
 
@@ -40,7 +40,7 @@ public:
         /// A new panel hosting the HUD view of the view model.
         std::function<std::unique_ptr<HUDPanel>()> makePanel;
         /// The pointer's position in y-up screen coordinates.
-        std::function<HUDCoordinateSpace::Point()> pointerLocation;
+        std::function<VexoScreenPoint()> pointerLocation;
         /// This application, which never counts as filling a screen.
         std::string ownApplicationIdentifier;
         std::int32_t ownPID = 0;

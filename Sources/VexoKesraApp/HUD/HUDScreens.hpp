@@ -10,7 +10,7 @@
 namespace vexo {
 
 /// The attached screens as the floating HUD needs them, in y-up screen coordinates (see
-/// `HUDCoordinateSpace`). The desktop's screens come from Qt (`QtHUDScreens`); tests script them
+/// `VexoScreenCoordinates`). The desktop's screens come from Qt (`QtHUDScreens`); tests script them
 /// (`FakeHUDScreens`), notched ones included.
 class HUDScreens {
 public:

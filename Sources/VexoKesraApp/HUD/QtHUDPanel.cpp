@@ -11,8 +11,9 @@
 #include <QWindow>
 
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
-#include "VexoKesraApp/HUD/HUDCoordinateSpace.hpp"
 #include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKit/UI/VexoPanelWindowHints.hpp"
+#include "VexoKit/UI/VexoScreenCoordinates.hpp"
 
 namespace vexo {
 
@@ -85,11 +86,12 @@ HUDGeometryCalculator::Size QtHUDPanel::fittingSize() {
 }
 
 HUDGeometryCalculator::Rect QtHUDPanel::frame() const {
-    return HUDCoordinateSpace::current().toYUp(QRectF(geometry()));
+    const VexoScreenRect yUp = VexoScreenCoordinates::fromQt(QRectF(geometry()));
+    return {yUp.x, yUp.y, yUp.width, yUp.height};
 }
 
 void QtHUDPanel::setFrame(const HUDGeometryCalculator::Rect& frame) {
-    const QRectF target = HUDCoordinateSpace::current().toQt(frame);
+    const QRectF target = VexoScreenCoordinates::toQt(VexoScreenRect{frame.x, frame.y, frame.width, frame.height});
     const QRect pixels(QPoint(static_cast<int>(std::lround(target.x())), static_cast<int>(std::lround(target.y()))),
                        QSize(std::max(1, static_cast<int>(std::lround(target.width()))),
                              std::max(1, static_cast<int>(std::lround(target.height())))));
@@ -143,17 +145,16 @@ void QtHUDPanel::applyDesktopHints(bool mapped) {
     const xcb_atom_t above = x11_->atom("_NET_WM_STATE_ABOVE");
     const xcb_atom_t below = x11_->atom("_NET_WM_STATE_BELOW");
     const bool onBottom = layer_ == Layer::desktopWidget;
-    if (mapped) {
-        x11_->requestState(window, true, sticky, skipTaskbar);
-        x11_->requestState(window, true, skipPager);
-        x11_->requestState(window, false, onBottom ? above : below);
-        x11_->requestState(window, true, onBottom ? below : above);
-        x11_->requestDesktop(window, 0xFFFFFFFF);
-    } else {
-        // Qt merges its own states (above or below) into this list when it maps the window.
-        x11_->setAtoms(window, "_NET_WM_STATE", {sticky, skipTaskbar, skipPager});
-        x11_->setCardinal(window, "_NET_WM_DESKTOP", 0xFFFFFFFF);
+    if (!mapped) {
+        // Read by the window manager when it maps the window; Qt adds above or below itself.
+        VexoPanelWindowHints::applyBeforeFirstShow(*this);
+        return;
     }
+    x11_->requestState(window, true, sticky, skipTaskbar);
+    x11_->requestState(window, true, skipPager);
+    x11_->requestState(window, false, onBottom ? above : below);
+    x11_->requestState(window, true, onBottom ? below : above);
+    x11_->requestDesktop(window, 0xFFFFFFFF);
     x11_->flush();
 }
 

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "VexoKesraApp/HUD/HUDCoordinateSpace.hpp"
+#include "VexoKit/UI/VexoScreenCoordinates.hpp"
 
 namespace vexo {
 
@@ -38,15 +38,19 @@ void QtHUDScreens::scheduleChange() {
 
 std::vector<HUDScreens::Screen> QtHUDScreens::screens() {
     std::vector<Screen> list;
-    const auto space = HUDCoordinateSpace::current();
+    const double baseline = VexoScreenCoordinates::baseline();
+    const auto yUp = [baseline](const QRect& rect) {
+        const VexoScreenRect converted = VexoScreenCoordinates::fromQt(QRectF(rect), baseline);
+        return HUDGeometryCalculator::Rect{converted.x, converted.y, converted.width, converted.height};
+    };
     int position = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
         ++position;
         Screen entry;
         entry.name = screen->name().toStdString();
         entry.key = entry.name.empty() ? "screen-" + std::to_string(position) : entry.name;
-        entry.frame = space.toYUp(QRectF(screen->geometry()));
-        entry.visibleFrame = space.toYUp(QRectF(screen->availableGeometry()));
+        entry.frame = yUp(screen->geometry());
+        entry.visibleFrame = yUp(screen->availableGeometry());
         list.push_back(std::move(entry));
     }
     return list;

@@ -131,15 +131,6 @@ bool X11Connection::isCompositing() {
     return reply && reply->owner != XCB_WINDOW_NONE;
 }
 
-void X11Connection::setAtoms(xcb_window_t window, const char* property, const std::vector<xcb_atom_t>& values) {
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom(property), XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(values.size()), values.data());
-}
-
-void X11Connection::setCardinal(xcb_window_t window, const char* property, std::uint32_t value) {
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom(property), XCB_ATOM_CARDINAL, 32, 1, &value);
-}
-
 void X11Connection::requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;

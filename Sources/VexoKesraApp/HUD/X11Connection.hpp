@@ -49,9 +49,6 @@ public:
     /// Some client owns the compositing-manager selection of the default screen.
     bool isCompositing();
 
-    /// Writes an ATOM-list property (on a window not yet mapped, the window manager reads it at map).
-    void setAtoms(xcb_window_t window, const char* property, const std::vector<xcb_atom_t>& values);
-    void setCardinal(xcb_window_t window, const char* property, std::uint32_t value);
     /// Asks the window manager to add (or remove) states of a mapped window (`_NET_WM_STATE`).
     void requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE);
     /// Asks the window manager to put the window on a desktop (0xFFFFFFFF: on every desktop).

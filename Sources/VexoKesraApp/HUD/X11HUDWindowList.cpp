@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "VexoKesraApp/HUD/HUDCoordinateSpace.hpp"
 #include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKit/UI/VexoScreenCoordinates.hpp"
 
 namespace vexo {
 
@@ -52,8 +52,9 @@ std::optional<std::vector<HUDWindowList::Window>> X11HUDWindowList::onScreenWind
     // Root-window pixels to Qt's device-independent coordinates, then to y-up ones.
     const QScreen* primary = QGuiApplication::primaryScreen();
     const double ratio = primary != nullptr && primary->devicePixelRatio() > 0 ? primary->devicePixelRatio() : 1.0;
-    window.bounds = HUDCoordinateSpace::current().toYUp(
+    const VexoScreenRect yUp = VexoScreenCoordinates::fromQt(
         QRectF(bounds->x / ratio, bounds->y / ratio, bounds->width / ratio, bounds->height / ratio));
+    window.bounds = {yUp.x, yUp.y, yUp.width, yUp.height};
     window.isFullScreen = has(states, x11->atom("_NET_WM_STATE_FULLSCREEN"));
     windows.push_back(window);
     return windows;
