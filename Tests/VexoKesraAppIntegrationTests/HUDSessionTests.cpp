@@ -208,6 +208,41 @@ TEST_F(HUDSession, ControlAltHHidesAndShowsItAndControlAltLLetsClicksThrough) {
     EXPECT_EQ(app.terminate(), 0) << log();
 }
 
+TEST_F(HUDSession, DraggingThePanelStoresItsOriginInYUpCoordinates) {
+    writeSettings({{"isEnabled", true}});
+    auto app = startApp();
+    const auto hud = session_.waitForWindow(kHUDTitle);
+    ASSERT_TRUE(hud) << log();
+    const int height = std::stoi(session_.infoField(*hud, "Height:"));
+    // Pressed on the panel's background (below its gauges), moved 400 left and 300 down.
+    ASSERT_EQ(session_.run({"xdotool", "mousemove", "1450", "150"}).status, 0);
+    ASSERT_EQ(session_.run({"xdotool", "mousedown", "1"}).status, 0);
+    for (int step = 0; step < 10; ++step) {
+        ASSERT_EQ(session_.run({"xdotool", "mousemove_relative", "--", "-40", "30"}).status, 0);
+    }
+    ASSERT_EQ(session_.run({"xdotool", "mouseup", "1"}).status, 0);
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.infoField(*hud, "Absolute upper-left X:") == "918"; }, 10s))
+        << log();
+    const auto file = session_.dataHome() / "VexoKesra" / "config.json";
+    nlohmann::json hudSettings;
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            try {
+                std::ifstream in(file);
+                hudSettings = nlohmann::json::parse(in).at("hud");
+                return hudSettings.value("anchor", "") == "free";
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        10s))
+        << log();
+    EXPECT_EQ(hudSettings.value("customOriginX", 0.0), 918);
+    // The panel's top is at 314 on the 1000-point screen: its bottom-left corner, y up.
+    EXPECT_EQ(hudSettings.value("customOriginY", 0.0), 1000 - 314 - height);
+    EXPECT_EQ(app.terminate(), 0) << log();
+}
+
 TEST_F(HUDSession, AnotherApplicationsFullScreenWindowHidesIt) {
     X11Client client(session_.display());
     ASSERT_TRUE(client.isConnected());
