@@ -21,7 +21,9 @@
 #include "VexoKit/UI/Panels/VexoOffloadProgressBanner.hpp"
 #include "VexoKit/UI/Panels/VexoSuiteQuickActionsStrip.hpp"
 #include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"
+#include "VexoKit/UI/Panels/VexoVirtualMemoryGaugeCard.hpp"
 #include "VexoKit/UI/Panels/VexoVirtualMemoryHeaderPill.hpp"
+#include "VexoKit/Design/VexoProductPaletteColors.hpp"
 
 namespace {
 
@@ -254,6 +256,79 @@ const ShotGroup banners([](ShotList& shots) {
             auto* banner = new VexoOffloadProgressBanner(offload([](auto&) {}), language, false);
             return onGround(banner, QSize(440, 260), 14, true);
         });
+    }
+});
+
+const ShotGroup gaugeCards([](ShotList& shots) {
+    using App = VexoSuiteApp;
+    const auto pools = [](VexoVirtualMemorySummary& s) {
+        s.isVexoMemraRunning = true;
+        s.swapTotalBytes = 4'290'000'000;
+        s.swapUsedBytes = 1'070'000'000;
+        s.swapFileCount = 2;
+        s.activeDiskPoolCount = 2;
+        s.diskPoolVirtualBytes = 32'000'000'000;
+        s.diskPoolActualDiskBytes = 9'400'000'000;
+        s.diskPoolNames = {"pool-main", "pool-scratch"};
+        s.mountedSparseDiskCount = 1;
+        s.sparseDiskVirtualBytes = 64'000'000'000;
+        s.sparseDiskActualBytes = 3'100'000'000;
+        s.sparseDiskNames = {"MemraSparse"};
+        s.frozenAppCount = 3;
+        s.reclaimedFromFrozenBytes = 2'420'000'000;
+    };
+    struct State {
+        const char* name;
+        std::function<void(VexoVirtualMemorySummary&)> edit;
+        std::vector<App> installed;
+        std::vector<App> tools;
+        int width;
+    };
+    const State states[] = {
+        {"standby-no-sibling", [](auto& s) { s.swapTotalBytes = 0; }, {}, {}, 960},
+        {"swap-configured", [](auto& s) { s.swapTotalBytes = 2'150'000'000; }, {}, {}, 960},
+        {"swap-active", [](auto& s) {
+             s.swapTotalBytes = 4'290'000'000;
+             s.swapUsedBytes = 812'000'000;
+             s.swapFileCount = 1;
+         },
+         {}, {App::vexoMemra}, 960},
+        {"pools-installed", pools, {App::vexoMemra}, {}, 960},
+        {"pools-narrow", pools, {App::vexoMemra}, {}, 440},
+        {"ramdisk-warning", [](auto& s) {
+             s.pressureLevel = "warning";
+             s.mountedRAMDiskCount = 1;
+             s.ramDiskTotalBytes = 2'000'000'000;
+             s.ramDiskNames = {"MemraRAM"};
+         },
+         {App::vexoMemra}, {}, 960},
+        {"critical", [&](auto& s) {
+             pools(s);
+             s.pressureLevel = "critical";
+             s.physicalUsedBytes = 15'600'000'000;
+         },
+         {App::vexoMemra}, {App::vexoMemra}, 960},
+        {"tool-only-medium", [&](auto& s) {
+             pools(s);
+             s.isVexoMemraRunning = false;
+         },
+         {}, {App::vexoMemra}, 640},
+    };
+    for (const auto& state : states) {
+        for (const VexoLanguage language : shotLanguages) {
+            shots.add(std::string("kit-panels/gauge-card-") + state.name + "-" + languageSuffix(language),
+                      [state, language] {
+                          ShotSuite suite;
+                          for (const auto app : state.installed) suite.install(app);
+                          for (const auto app : state.tools) suite.giveTool(app);
+                          auto* card = new VexoVirtualMemoryGaugeCard(
+                              figures(state.edit), language,
+                              VexoProductPaletteColors::accentColor(VexoProductPalette::deepEmerald), App::vexoKesra,
+                              {}, suite.siblings());
+                          const int height = card->heightForWidth(state.width - 28) + 28;
+                          return onGround(card, QSize(state.width, height), 14, true);
+                      });
+        }
     }
 });
 

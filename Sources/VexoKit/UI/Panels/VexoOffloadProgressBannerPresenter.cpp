@@ -5,6 +5,7 @@
 
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/UI/Panels/VexoAdaptiveGridLayout.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
@@ -51,9 +52,7 @@ double VexoOffloadProgressBannerPresenter::fillWidth(double fraction, double ava
 }
 
 int VexoOffloadProgressBannerPresenter::stepColumns(double width) {
-    if (!std::isfinite(width) || width <= 0) return 1;
-    const double columns = std::floor((width + stepGridSpacing) / (stepMinimumWidth + stepGridSpacing));
-    return static_cast<int>(std::clamp(columns, 1.0, 4096.0));
+    return VexoAdaptiveGridLayout::columnCount(width, stepMinimumWidth, stepGridSpacing);
 }
 
 Presenter::Model VexoOffloadProgressBannerPresenter::present(const VexoMemraOffloadLiveProgress& progress,
