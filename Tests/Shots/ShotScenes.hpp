@@ -67,6 +67,8 @@ public:
         bool memraInstalled = false;
         /// The view model reads the machine's own profile (`sceneProfile`) instead of the harness's.
         bool usesSceneProfile = false;
+        /// Runs before the view model is made (to leave stored files in the harness's folder).
+        std::function<void(test::ViewModelHarness&)> prepare{};
     };
 
     explicit ShotStudio(Options options);
