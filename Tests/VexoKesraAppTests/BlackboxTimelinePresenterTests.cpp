@@ -62,8 +62,9 @@ TEST(BlackboxTimelinePresenter, EmptyWindowShowsPlaceholdersAndEmptyStates) {
                                                   en ? "0 recorded mins" : "0 dakikalık kayıt",
                                                   VexoGlassTokens::success()}));
         EXPECT_TRUE(page.chart.isEmpty);
-        EXPECT_EQ(page.chart.emptyText.substr(0, en ? 29 : 34),
-                  en ? "Collecting minute buckets (0 " : "Dakikalık kayıtlar toplanıyor (0 ");
+        EXPECT_TRUE(page.chart.emptyText.starts_with(en ? "Collecting minute buckets (0 saved). "
+                                                        : "Dakikalık kayıtlar toplanıyor (0 kayıt). "))
+            << page.chart.emptyText;
         EXPECT_TRUE(page.culprits.empty());
         EXPECT_EQ(page.minuteCount, "0 / 1440");
         EXPECT_TRUE(page.minutes.empty());
