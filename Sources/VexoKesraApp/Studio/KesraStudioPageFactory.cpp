@@ -4,6 +4,8 @@
 #include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
+#include "VexoKesraApp/Studio/Tools/BlackboxTimelineView.hpp"
+#include "VexoKesraApp/Studio/Tools/FlightRecorderView.hpp"
 #include "VexoKesraApp/Studio/Tools/KesraVersionLogsPage.hpp"
 
 namespace vexo {
@@ -19,9 +21,9 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::thermalsPower:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::blackbox:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new BlackboxTimelineView(viewModel, parent);
         case KesraStudioTab::flightRecorder:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new FlightRecorderView(viewModel, parent);
         case KesraStudioTab::hudDesigner:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::alertsSettings:
