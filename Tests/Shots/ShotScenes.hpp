@@ -69,13 +69,10 @@ public:
         bool memraInstalled = false;
         /// The view model reads the machine's own profile (`sceneProfile`) instead of the harness's.
         bool usesSceneProfile = false;
-<<<<<<< HEAD
         /// VexoMemra's live status, published fresh before every sample.
         std::optional<VexoMemraLiveStatus> memraStatus{};
-=======
         /// Runs before the view model is made (to leave stored files in the harness's folder).
         std::function<void(test::ViewModelHarness&)> prepare{};
->>>>>>> land-i53-2
     };
 
     explicit ShotStudio(Options options);
