@@ -1,10 +1,22 @@
-// The Studio's pages, each alone at the page area's size of a 1240 × 790 window.
+// The Studio window (menu bar, header, sidebar and page) at its first size and at its minimum,
+// with each sidebar row selected, in English and Turkish, over the laptop's scene; and the
+// header's and sidebar's conditional parts all present at once.
+#include <unistd.h>
+
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <QSize>
 
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
+#include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraCoreTests/SleepChild.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/System/VexoHaltLiveStatus.hpp"
+#include "VexoKit/System/VexoMemraLiveStatus.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 
 namespace {
@@ -12,15 +24,103 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
+struct WindowSize {
+    const char* name;
+    QSize size;
+};
+constexpr WindowSize kSizes[] = {{"1240x790", {KesraStudioWindow::defaultWidth, KesraStudioWindow::defaultHeight}},
+                                 {"880x620", {KesraStudioWindow::minimumWidth, KesraStudioWindow::minimumHeight}}};
+
+/// Neither sibling is installed on the fixture machine.
+MainKesraStudioView::Options fixtureSiblings() {
+    return {[](bool) { return false; }};
+}
+
+QImage studioWindow(KesraStudioViewModel& viewModel, QSize size, MainKesraStudioView::Options options = fixtureSiblings()) {
+    KesraStudioWindow window(viewModel, std::move(options));
+    return grabWidget(window, size);
+}
+
 const ShotGroup group([](ShotList& shots) {
     for (const auto& tabCase : EnumTraits<KesraStudioTab>::cases) {
+        for (const WindowSize& size : kSizes) {
+            for (const VexoLanguage language : shotLanguages) {
+                const KesraStudioTab tab = tabCase.value;
+                const QSize pixels = size.size;
+                shots.add("studio-window/" + std::string(tabCase.raw) + "-" + size.name + "-laptop-" +
+                              languageSuffix(language),
+                          [tab, language, pixels] {
+                              ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
+                              studio.viewModel().setSelectedTab(tab);
+                              return studioWindow(studio.viewModel(), pixels);
+                          });
+            }
+        }
+    }
+    // Every conditional part at once: frozen processes, alerts, VexoHalt's frozen applications,
+    // an app-aware rule in force, VexoMemra's pools in use, a hidden and locked HUD, siblings
+    // installed, and a toast.
+    for (const WindowSize& size : kSizes) {
         for (const VexoLanguage language : shotLanguages) {
-            const KesraStudioTab tab = tabCase.value;
-            shots.add("studio-pages/" + std::string(tabCase.raw) + "-laptop-" + languageSuffix(language),
-                      [tab, language] {
-                          ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
-                          std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(tab, studio.viewModel()));
-                          return grabWidget(*page, QSize(1003, 662));
+            const QSize pixels = size.size;
+            shots.add(std::string("studio-window/states-") + size.name + "-desktop-" + languageSuffix(language),
+                      [language, pixels] {
+                          ShotStudio studio({.machine = ShotMachine::desktop,
+                                             .language = language,
+                                             .configure =
+                                                 [](KesraAppConfiguration& config) {
+                                                     config.hud.isEnabled = false;
+                                                     config.hud.isPositionLocked = true;
+                                                     config.hud.anchor = HUDPositionAnchor::free;
+                                                     config.hud.layout = HUDLayoutMode::proTelemetry;
+                                                 },
+                                             // Hot enough for the temperature and load alerts.
+                                             .shape =
+                                                 [](SystemKesraSnapshot& sample) {
+                                                     sample.thermal.cpuAverageCelsius = 97;
+                                                     sample.cpu.userPercent = 90;
+                                                     sample.cpu.systemPercent = 8;
+                                                 },
+                                             .memraInstalled = true});
+                          auto& model = studio.viewModel();
+                          auto& harness = studio.harness();
+                          const auto now = harness.now();
+                          VexoHaltLiveStatus halt;
+                          halt.timestamp = now;
+                          halt.senderPID = static_cast<std::int32_t>(::getpid());
+                          halt.problematicCount = 2;
+                          harness.suiteBus.publishHaltStatus(halt);
+                          VexoMemraLiveStatus memra;
+                          memra.timestamp = now;
+                          memra.senderPID = static_cast<std::int32_t>(::getpid());
+                          memra.physicalTotalBytes = 32'000'000'000;
+                          memra.physicalUsedBytes = 24'800'000'000;
+                          memra.swapTotalBytes = 4'000'000'000;
+                          memra.swapUsedBytes = 2'400'000'000;
+                          memra.activeDiskPoolCount = 1;
+                          memra.diskPoolVirtualBytes = 16'000'000'000;
+                          memra.diskPoolActualDiskBytes = 3'100'000'000;
+                          memra.diskPoolNames = {"Pool A"};
+                          harness.suiteBus.publishMemraStatus(memra, false);
+                          studio.sampleAgain();
+                          model.setSelectedTab(KesraStudioTab::alertsSettings);
+                          model.setActiveAppAwareRule(AppHUDRule{UUID::random(), "Final Cut Pro", "",
+                                                                 AppHUDRuleAction::applyPreset(HUDPreset::gpuRenderWatch),
+                                                                 true});
+                          std::vector<std::unique_ptr<test::SleepChild>> frozen;
+                          for (int i = 0; i < 3; ++i) {
+                              frozen.push_back(std::make_unique<test::SleepChild>());
+                              TopProcessEntry entry =
+                                  TopProcessEntry::make(frozen.back()->pid(), "sleep", "/bin/sleep", 0, 0, 0, 0, 0, 0);
+                              if (const auto info = harness.processes.taskInfo(entry.pid)) entry.startTime = info->startTime;
+                              model.toggleSuspendProcess(entry);
+                          }
+                          harness.queue->drain();
+                          model.showToast(language == VexoLanguage::tr ? "HUD konumu kilitlendi" : "HUD position locked",
+                                          false);
+                          QImage image = studioWindow(model, pixels, {[](bool) { return true; }});
+                          model.resumeAllSuspendedProcesses(true);
+                          return image;
                       });
         }
     }

@@ -89,13 +89,13 @@ TEST(MainKesraStudioView, BuildsNothingWhileTheStudioIsHidden) {
 
 TEST(MainKesraStudioView, SidebarWidthFollowsTheWindowAcross1060Points) {
     RootScene scene({1060, 700});
-    EXPECT_EQ(scene.root->sidebar()->width(), 236);
+    EXPECT_EQ(scene.root->sidebarColumn()->width(), 236);
     scene.root->resize(1059, 700);
     scene.settle();
-    EXPECT_EQ(scene.root->sidebar()->width(), 196);
+    EXPECT_EQ(scene.root->sidebarColumn()->width(), 196);
     scene.root->resize(880, 620);
     scene.settle();
-    EXPECT_EQ(scene.root->sidebar()->width(), 196);
+    EXPECT_EQ(scene.root->sidebarColumn()->width(), 196);
 }
 
 TEST(MainKesraStudioView, RowsSwitchThePageAndTheViewModelsSelectionMovesTheRow) {

@@ -144,7 +144,8 @@ public:
         environment.physicalMemoryBytes = 16LL << 30;
         environment.isVexoMemraInstalled = [this] { return memraInstalled; };
         environment.now = [this] { return now(); };
-        environment.readHardwareProfile = [] {
+        environment.readHardwareProfile = [this] {
+            if (profile) return *profile;
             return HardwareProfile{.chipName = "Apple M2", .totalCores = 8, .performanceCores = 4, .efficiencyCores = 4};
         };
         environment.makeSampleSource = [this](const HardwareProfile&) { return source; };
@@ -235,6 +236,8 @@ public:
     /// Added to every start time read: the pids now name other processes.
     std::uint64_t startTimeShift = 0;
     bool chargeWritesFail = false;
+    /// The machine's profile; absent: an Apple M2 with 4 + 4 cores.
+    std::optional<HardwareProfile> profile;
     /// Replaces the view model's kill(2) when set before `make` (it may be changed afterwards).
     std::function<int(std::int32_t pid, int signal)> sendSignal;
     /// The wall clock's reading at virtual time 0.

@@ -9,10 +9,11 @@
 
 namespace vexo {
 
-KesraStudioWindow::KesraStudioWindow(KesraStudioViewModel& viewModel, QWidget* parent)
+KesraStudioWindow::KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraStudioView::Options options,
+                                     QWidget* parent)
     : QMainWindow(parent),
       viewModel_(viewModel),
-      root_(new MainKesraStudioView(viewModel, this)),
+      root_(new MainKesraStudioView(viewModel, std::move(options), this)),
       commandMenu_(menuBar()->addMenu(QString::fromUtf8(KesraCommandMenuModel::title))) {
     setWindowTitle(QString::fromUtf8(title));
     setCentralWidget(root_);

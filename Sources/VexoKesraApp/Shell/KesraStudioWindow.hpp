@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "VexoKesraApp/Shell/KesraCommandMenuModel.hpp"
+#include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
 
 class QMenu;
@@ -10,7 +11,6 @@ class QMenu;
 namespace vexo {
 
 class KesraStudioViewModel;
-class MainKesraStudioView;
 
 /// The Studio window: "VexoKesra — by Morvane", 1240 × 790 at first, never smaller than
 /// 880 × 620, under the window manager's own title bar, with the Studio root as its content and
@@ -23,7 +23,8 @@ public:
     static constexpr int minimumWidth = 880;
     static constexpr int minimumHeight = 620;
 
-    explicit KesraStudioWindow(KesraStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraStudioView::Options options = {},
+                               QWidget* parent = nullptr);
 
     MainKesraStudioView* root() const { return root_; }
     QMenu* commandMenu() const { return commandMenu_; }

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -54,6 +55,24 @@ bool holdsWidget(const QWidget* slot) { return slot && slot->layout() && slot->l
 
 }  // namespace
 
+/// A frameless, transparent scroll area without scroll bars, for a column that keeps its height.
+class MainKesraStudioView::SidebarScrollArea final : public QScrollArea {
+public:
+    explicit SidebarScrollArea(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        QPalette clear = palette();
+        clear.setColor(QPalette::Window, Qt::transparent);
+        clear.setColor(QPalette::Base, Qt::transparent);
+        setPalette(clear);
+        viewport()->setPalette(clear);
+    }
+};
+
 MainKesraStudioView::MainKesraStudioView(KesraStudioViewModel& viewModel, QWidget* parent)
     : MainKesraStudioView(viewModel, Options{}, parent) {}
 
@@ -80,6 +99,8 @@ void MainKesraStudioView::flushRefresh() {
     refresher_.request();
     refresher_.flush();
 }
+
+QWidget* MainKesraStudioView::sidebarColumn() const { return sidebarArea_; }
 
 bool MainKesraStudioView::isContentShown() const { return content_ && !content_->isHidden(); }
 
@@ -124,8 +145,14 @@ void MainKesraStudioView::build() {
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    sidebar_ = new KesraStudioSidebar(viewModel_, options_.isSiblingInstalled, body);
-    row->addWidget(sidebar_);
+    // The sidebar keeps its own height: when the window is too low for it (the menu bar takes a
+    // line of the window here), its bottom is cut off and the wheel scrolls it, rather than its
+    // cards being squeezed.
+    sidebarArea_ = new SidebarScrollArea(body);
+    sidebar_ = new KesraStudioSidebar(viewModel_, options_.isSiblingInstalled);
+    sidebarArea_->setWidget(sidebar_);
+    sidebar_->setAutoFillBackground(false);
+    row->addWidget(sidebarArea_);
     row->addWidget(dividerLine(Qt::Vertical, body));
     pageArea_ = new QWidget(body);
     auto* pages = new QVBoxLayout(pageArea_);
@@ -137,8 +164,8 @@ void MainKesraStudioView::build() {
 }
 
 void MainKesraStudioView::layoutSidebarWidth() {
-    if (!sidebar_) return;
-    sidebar_->setFixedWidth(static_cast<int>(KesraStudioSidebarPresenter::width(width())));
+    if (!sidebarArea_) return;
+    sidebarArea_->setFixedWidth(static_cast<int>(KesraStudioSidebarPresenter::width(width())));
 }
 
 void MainKesraStudioView::resizeEvent(QResizeEvent* event) {

@@ -52,6 +52,8 @@ public:
     KesraStudioHeaderBar* header() const { return header_; }
     VexoUnifiedHeaderBar* headerRow() const { return headerRow_; }
     KesraStudioSidebar* sidebar() const { return sidebar_; }
+    /// The sidebar's column, as wide as the window's width decides.
+    QWidget* sidebarColumn() const;
     QWidget* page() const { return page_; }
     std::optional<KesraStudioTab> pageTab() const { return pageTab_; }
     /// The quick-actions strip's place below the header.
@@ -86,6 +88,8 @@ private:
     QWidget* stripDivider_ = nullptr;
     QWidget* bannerGroup_ = nullptr;
     QWidget* bannerSlot_ = nullptr;
+    class SidebarScrollArea;
+    SidebarScrollArea* sidebarArea_ = nullptr;
     KesraStudioSidebar* sidebar_ = nullptr;
     QWidget* pageArea_ = nullptr;
     QWidget* page_ = nullptr;
