@@ -184,13 +184,23 @@ void MainKesraStudioView::paintEvent(QPaintEvent*) {
 void MainKesraStudioView::refresh() {
     const bool visible = viewModel_.isStudioWindowVisible();
     if (!visible) {
-        if (content_) content_->hide();
+        if (content_ && !content_->isHidden()) {
+            content_->hide();
+            update();
+        }
         if (toast_) toast_->hide();
-        update();
         return;
     }
     build();
-    if (content_->isHidden()) content_->show();
+    if (content_->isHidden()) {
+        content_->show();
+        update();
+    }
+    // The ground is repainted only when its palette changes; children repaint what they change.
+    if (palette_ != viewModel_.config().hud.palette) {
+        palette_ = viewModel_.config().hud.palette;
+        update();
+    }
     if (language_ != viewModel_.language()) {
         language_ = viewModel_.language();
         setLayoutDirection(vexoLayoutDirection(*language_));
@@ -204,7 +214,6 @@ void MainKesraStudioView::refresh() {
     refreshPage();
     refreshToast();
     refreshAlert();
-    update();
 }
 
 void MainKesraStudioView::refreshPage() {
@@ -225,7 +234,10 @@ void MainKesraStudioView::refreshToast() {
     const auto& message = viewModel_.toastMessage();
     const bool isError = viewModel_.toastIsError();
     if (message == toastMessage_ && isError == toastIsError_ && (toast_ != nullptr) == message.has_value()) {
-        if (toast_) toast_->raise();
+        if (toast_) {
+            if (toast_->isHidden()) toast_->show();
+            toast_->raise();
+        }
         return;
     }
     const bool appearing = !toast_ && message;

@@ -12,6 +12,7 @@
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
+#include "VexoKit/Utilities/VexoProductPalette.hpp"
 
 
 class QVBoxLayout;
@@ -95,6 +96,7 @@ private:
     QWidget* page_ = nullptr;
     std::optional<KesraStudioTab> pageTab_;
     std::optional<VexoLanguage> language_;
+    std::optional<VexoProductPalette> palette_;
 
     VexoToastBanner* toast_ = nullptr;
     std::optional<std::string> toastMessage_;
