@@ -351,7 +351,7 @@ ShotStudio::ShotStudio(Options options)
     }
     const ShotMachine machine = options_.machine;
     harness_->memraInstalled = options_.memraInstalled;
-    harness_->profile = sceneProfile(machine);
+    if (options_.usesSceneProfile) harness_->hardwareProfile = sceneProfile(options_.machine);
     harness_->source->next = [this, machine](const SystemKesraEngine::SampleOptions&) {
         // The first sample primes the loop unrecorded; the last recorded one is the shown scene.
         const int ticksBack = std::max(0, options_.historyCount - tick_);

@@ -65,6 +65,8 @@ public:
         /// Changes every sample after the scene made it.
         std::function<void(SystemKesraSnapshot&)> shape{};
         bool memraInstalled = false;
+        /// The view model reads the machine's own profile (`sceneProfile`) instead of the harness's.
+        bool usesSceneProfile = false;
     };
 
     explicit ShotStudio(Options options);

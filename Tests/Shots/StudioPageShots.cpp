@@ -50,7 +50,8 @@ const ShotGroup group([](ShotList& shots) {
                 shots.add("studio-window/" + std::string(tabCase.raw) + "-" + size.name + "-laptop-" +
                               languageSuffix(language),
                           [tab, language, pixels] {
-                              ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
+                              ShotStudio studio(
+                                  {.machine = ShotMachine::laptop, .language = language, .usesSceneProfile = true});
                               studio.viewModel().setSelectedTab(tab);
                               return studioWindow(studio.viewModel(), pixels);
                           });
@@ -81,7 +82,8 @@ const ShotGroup group([](ShotList& shots) {
                                                      sample.cpu.userPercent = 90;
                                                      sample.cpu.systemPercent = 8;
                                                  },
-                                             .memraInstalled = true});
+                                             .memraInstalled = true,
+                                             .usesSceneProfile = true});
                           auto& model = studio.viewModel();
                           auto& harness = studio.harness();
                           const auto now = harness.now();

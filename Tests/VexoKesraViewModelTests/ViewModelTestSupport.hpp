@@ -145,7 +145,7 @@ public:
         environment.isVexoMemraInstalled = [this] { return memraInstalled; };
         environment.now = [this] { return now(); };
         environment.readHardwareProfile = [this] {
-            if (profile) return *profile;
+            if (hardwareProfile) return *hardwareProfile;
             return HardwareProfile{.chipName = "Apple M2", .totalCores = 8, .performanceCores = 4, .efficiencyCores = 4};
         };
         environment.makeSampleSource = [this](const HardwareProfile&) { return source; };
@@ -205,6 +205,8 @@ public:
     /// The attached screens' localized names.
     std::vector<std::string> screens;
     bool memraInstalled = false;
+    /// The machine the view model reads; absent: an Apple M2 with 4 performance and 4 efficiency cores.
+    std::optional<HardwareProfile> hardwareProfile;
     /// How samples are taken off the main thread; absent: at once.
     std::function<void(std::function<void()>)> runInBackground;
     std::set<std::uint16_t> refusedLANPorts;
@@ -236,8 +238,6 @@ public:
     /// Added to every start time read: the pids now name other processes.
     std::uint64_t startTimeShift = 0;
     bool chargeWritesFail = false;
-    /// The machine's profile; absent: an Apple M2 with 4 + 4 cores.
-    std::optional<HardwareProfile> profile;
     /// Replaces the view model's kill(2) when set before `make` (it may be changed afterwards).
     std::function<int(std::int32_t pid, int signal)> sendSignal;
     /// The wall clock's reading at virtual time 0.

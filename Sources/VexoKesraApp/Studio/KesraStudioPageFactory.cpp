@@ -1,13 +1,14 @@
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
+#include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
 
 namespace vexo {
 
 QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& viewModel, QWidget* parent) {
     switch (tab) {
         case KesraStudioTab::overview:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new OverviewDashboardView(viewModel, parent);
         case KesraStudioTab::cpuGpu:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::memoryDisk:

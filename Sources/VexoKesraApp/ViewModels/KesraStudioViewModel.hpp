@@ -393,6 +393,9 @@ public:
     /// gone (or whose pid now names another) leaves the set; one the system refused to signal stays
     /// in it, so a later resume (the quit sequence's included) tries again.
     void resumeAllSuspendedProcesses(bool silent);
+    /// True for the processes the process commands refuse (identifiers below 2, this program,
+    /// the protected system names, kernel threads): rows offer them no signal controls.
+    bool isProtectedProcess(std::int32_t pid, const std::string& name);
     /// The process commands for callers that know only an identifier and a name.
     void suspendOrResumePID(std::int32_t pid, const std::string& name);
     void terminatePID(std::int32_t pid, const std::string& name);
