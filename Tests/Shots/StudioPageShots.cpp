@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QSize>
 
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
+#include "VexoKit/Design/VexoToastBanner.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraCoreTests/SleepChild.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
@@ -31,13 +35,35 @@ struct WindowSize {
 constexpr WindowSize kSizes[] = {{"1240x790", {KesraStudioWindow::defaultWidth, KesraStudioWindow::defaultHeight}},
                                  {"880x620", {KesraStudioWindow::minimumWidth, KesraStudioWindow::minimumHeight}}};
 
-/// Neither sibling is installed on the fixture machine.
-MainKesraStudioView::Options fixtureSiblings() {
-    return {[](bool) { return false; }};
+/// The siblings as the fixture machine has them: VexoMemra and VexoHalt with their tools, or none.
+MainKesraStudioView::Options fixtureSiblings(ShotStudio& studio, bool installed) {
+    auto& harness = studio.harness();
+    VexoSuiteSiblings siblings;
+    siblings.home = harness.dir / "home";
+    siblings.systemApplications = harness.dir / "Applications";
+    siblings.cliAvailable = [installed](VexoSuiteApp app) {
+        return installed && (app == VexoSuiteApp::vexoMemra || app == VexoSuiteApp::vexoHalt);
+    };
+    siblings.workspace = &harness.workspace;
+    siblings.commandBus = &harness.commandBus;
+    return {[installed](bool) { return installed; }, siblings};
 }
 
-QImage studioWindow(KesraStudioViewModel& viewModel, QSize size, MainKesraStudioView::Options options = fixtureSiblings()) {
-    KesraStudioWindow window(viewModel, std::move(options));
+QImage studioWindow(ShotStudio& studio, QSize size, bool siblingsInstalled) {
+    KesraStudioWindow window(studio.viewModel(), fixtureSiblings(studio, siblingsInstalled));
+    if (studio.viewModel().toastMessage()) {
+        // The toast slides in over 0.2 s: drawn once it has arrived.
+        window.resize(size);
+        window.show();
+        QElapsedTimer clock;
+        clock.start();
+        auto arrived = [&window] {
+            const VexoToastBanner* toast = window.root()->toast();
+            const auto* effect = toast ? qobject_cast<const QGraphicsOpacityEffect*>(toast->graphicsEffect()) : nullptr;
+            return effect && effect->opacity() >= 0.999;
+        };
+        while (!arrived() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     return grabWidget(window, size);
 }
 
@@ -53,7 +79,7 @@ const ShotGroup group([](ShotList& shots) {
                               ShotStudio studio(
                                   {.machine = ShotMachine::laptop, .language = language, .usesSceneProfile = true});
                               studio.viewModel().setSelectedTab(tab);
-                              return studioWindow(studio.viewModel(), pixels);
+                              return studioWindow(studio, pixels, false);
                           });
             }
         }
@@ -120,7 +146,7 @@ const ShotGroup group([](ShotList& shots) {
                           harness.queue->drain();
                           model.showToast(language == VexoLanguage::tr ? "HUD konumu kilitlendi" : "HUD position locked",
                                           false);
-                          QImage image = studioWindow(model, pixels, {[](bool) { return true; }});
+                          QImage image = studioWindow(studio, pixels, true);
                           model.resumeAllSuspendedProcesses(true);
                           return image;
                       });

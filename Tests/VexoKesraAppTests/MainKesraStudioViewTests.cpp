@@ -49,9 +49,14 @@ TEST(KesraForceKillAlert, TextsInEnglishAndTurkish) {
 struct RootScene {
     explicit RootScene(QSize size = {1240, 790}) {
         harness.make();
-        root = std::make_unique<MainKesraStudioView>(model(), MainKesraStudioView::Options{[this](bool memra) {
-                                                         return memra ? memraInstalled : haltInstalled;
-                                                     }});
+        VexoSuiteSiblings siblings;  // no sibling's tool or bundle: the strip takes no room
+        siblings.home = harness.dir / "home";
+        siblings.systemApplications = harness.dir / "Applications";
+        siblings.workspace = &harness.workspace;
+        siblings.commandBus = &harness.commandBus;
+        root = std::make_unique<MainKesraStudioView>(
+            model(), MainKesraStudioView::Options{[this](bool memra) { return memra ? memraInstalled : haltInstalled; },
+                                                  siblings});
         root->resize(size);
         root->show();
         settle();

@@ -23,6 +23,8 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoGroundBackground.hpp"
 #include "VexoKit/Design/VexoToastBanner.hpp"
+#include "VexoKit/UI/Panels/VexoOffloadProgressBanner.hpp"
+#include "VexoKit/UI/Panels/VexoSuiteQuickActionsStrip.hpp"
 #include "VexoKit/UI/VexoLanguageMenuModel.hpp"
 #include "VexoKit/UI/VexoUnifiedHeaderBar.hpp"
 #include "VexoKit/UI/VexoUnifiedTitlebar.hpp"
@@ -51,7 +53,6 @@ QFrame* dividerLine(Qt::Orientation orientation, QWidget* parent) {
     return line;
 }
 
-bool holdsWidget(const QWidget* slot) { return slot && slot->layout() && slot->layout()->count() > 0; }
 
 }  // namespace
 
@@ -126,6 +127,12 @@ void MainKesraStudioView::build() {
     stripSlot_ = new QWidget(content_);
     auto* strip = new QVBoxLayout(stripSlot_);
     strip->setContentsMargins(0, 0, 0, 0);
+    strip_ = new VexoSuiteQuickActionsStrip(
+        VexoSuiteApp::vexoKesra, viewModel_.virtualMemorySummary(), viewModel_.suiteHaltStatus(), viewModel_.language(),
+        false,
+        [this](const VexoPanelFeedback& feedback) { viewModel_.showToast(feedback.text, feedback.isError); },
+        options_.siblings.value_or(VexoSuiteSiblings::system()), stripSlot_);
+    strip->addWidget(strip_);
     column->addWidget(stripSlot_);
     stripDivider_ = dividerLine(Qt::Horizontal, content_);
     column->addWidget(stripDivider_);
@@ -207,13 +214,45 @@ void MainKesraStudioView::refresh() {
     }
     header_->refresh();
     sidebar_->refresh();
-    stripDivider_->setVisible(holdsWidget(stripSlot_));
-    stripSlot_->setVisible(holdsWidget(stripSlot_));
-    const auto& memra = viewModel_.suiteMemraStatus();
-    bannerGroup_->setVisible(memra && memra->offloadProgress && holdsWidget(bannerSlot_));
+    refreshSuitePanels();
     refreshPage();
     refreshToast();
     refreshAlert();
+}
+
+void MainKesraStudioView::refreshSuitePanels() {
+    // The strip re-tests which siblings are there on every change it is handed: hand it changes only.
+    const bool languageChanged = panelLanguage_ != viewModel_.language();
+    panelLanguage_ = viewModel_.language();
+    if (languageChanged) strip_->setLanguage(viewModel_.language());
+    if (stripSummary_ != viewModel_.virtualMemorySummary()) {
+        stripSummary_ = viewModel_.virtualMemorySummary();
+        strip_->setVirtualMemorySummary(stripSummary_);
+    }
+    if (stripHalt_ != viewModel_.suiteHaltStatus()) {
+        stripHalt_ = viewModel_.suiteHaltStatus();
+        strip_->setHaltStatus(stripHalt_);
+    }
+    // Without a sibling the strip takes no room, and its divider goes with it.
+    const bool stripShown = !strip_->model().isEmpty;
+    stripSlot_->setVisible(stripShown);
+    stripDivider_->setVisible(stripShown);
+
+    const auto& memra = viewModel_.suiteMemraStatus();
+    const bool offloading = memra && memra->offloadProgress;
+    if (offloading) {
+        if (!banner_) {
+            banner_ = new VexoOffloadProgressBanner(*memra->offloadProgress, viewModel_.language(), false);
+            bannerSlot_->layout()->addWidget(banner_);
+        } else {
+            if (!(banner_->progress() == *memra->offloadProgress)) banner_->setProgress(*memra->offloadProgress);
+            if (languageChanged) banner_->setLanguage(viewModel_.language());
+        }
+    } else if (banner_) {
+        banner_->deleteLater();
+        banner_ = nullptr;
+    }
+    bannerGroup_->setVisible(offloading);
 }
 
 void MainKesraStudioView::refreshPage() {
@@ -254,6 +293,8 @@ void MainKesraStudioView::refreshToast() {
                 toast_->deleteLater();
                 toast_ = nullptr;
                 toastProgress_ = 0;
+            } else {
+                placeToast(toastAnimation_->endValue().toDouble());
             }
         });
     }
