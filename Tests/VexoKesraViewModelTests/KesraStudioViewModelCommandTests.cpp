@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -229,6 +231,64 @@ TEST(KesraStudioViewModelProcesses, NeverSignalsAReusedPid) {
     model.showToast("before", false);
     model.resumeAllSuspendedProcesses(false);
     EXPECT_TRUE(awaitState(child.pid(), 'T', true)) << processState(child.pid());
+    EXPECT_TRUE(model.suspendedPIDs().empty());
+    EXPECT_EQ(model.toastMessage(), "before");
+    ::kill(child.pid(), SIGCONT);
+}
+
+// A frozen process whose resume signal the system refuses stays in the frozen set (the quit
+// sequence resumes it later); one that is gone leaves it.
+TEST(KesraStudioViewModelProcesses, ResumeAllKeepsTheProcessesItCouldNotResume) {
+    test::ViewModelHarness harness;
+    int refusal = EPERM;
+    pid_t refused = 0;
+    harness.sendSignal = [&](std::int32_t pid, int signal) {
+        if (pid == refused) return refusal;
+        return ::kill(pid, signal) == 0 ? 0 : errno;
+    };
+    auto& model = harness.make();
+    harness.queue->drain();
+    SleepChild kept;
+    SleepChild resumed;
+    refused = kept.pid();
+    model.toggleSuspendProcess(sampledEntry(kept));
+    model.toggleSuspendProcess(sampledEntry(resumed));
+    ASSERT_TRUE(awaitState(kept.pid(), 'T', true)) << processState(kept.pid());
+    ASSERT_TRUE(awaitState(resumed.pid(), 'T', true)) << processState(resumed.pid());
+
+    model.resumeAllSuspendedProcesses(false);
+    EXPECT_TRUE(awaitState(resumed.pid(), 'S', true)) << processState(resumed.pid());
+    EXPECT_EQ(model.suspendedPIDs(), std::set<std::int32_t>{kept.pid()});
+    EXPECT_EQ(model.toastMessage(), "Resumed 1 frozen process(es)");
+
+    // Refused again: nothing resumed, nothing said, still kept.
+    model.showToast("before", false);
+    model.resumeAllSuspendedProcesses(false);
+    EXPECT_EQ(model.suspendedPIDs(), std::set<std::int32_t>{kept.pid()});
+    EXPECT_EQ(model.toastMessage(), "before");
+
+    // The quit sequence tries again, and now the system lets it.
+    refused = 0;
+    model.handleApplicationWillTerminate();
+    EXPECT_TRUE(awaitState(kept.pid(), 'S', true)) << processState(kept.pid());
+    EXPECT_TRUE(model.suspendedPIDs().empty());
+}
+
+TEST(KesraStudioViewModelProcesses, ResumeAllForgetsAProcessTheSystemNoLongerKnows) {
+    test::ViewModelHarness harness;
+    pid_t gone = 0;
+    harness.sendSignal = [&](std::int32_t pid, int signal) {
+        if (pid == gone) return ESRCH;
+        return ::kill(pid, signal) == 0 ? 0 : errno;
+    };
+    auto& model = harness.make();
+    harness.queue->drain();
+    SleepChild child;
+    gone = child.pid();
+    model.toggleSuspendProcess(sampledEntry(child));
+    ASSERT_TRUE(awaitState(child.pid(), 'T', true)) << processState(child.pid());
+    model.showToast("before", false);
+    model.resumeAllSuspendedProcesses(false);
     EXPECT_TRUE(model.suspendedPIDs().empty());
     EXPECT_EQ(model.toastMessage(), "before");
     ::kill(child.pid(), SIGCONT);

@@ -2,6 +2,10 @@
 
 #include <signal.h>
 
+#include <cerrno>
+#include <map>
+#include <set>
+
 #include <exception>
 
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
@@ -118,16 +122,25 @@ void KesraStudioViewModel::copyProcessInfo(const TopProcessEntry& process) {
 void KesraStudioViewModel::resumeAllSuspendedProcesses(bool silent) {
     if (suspendedPIDs_.empty()) return;
     int resumed = 0;
+    std::set<std::int32_t> stillFrozen;
+    std::map<std::int32_t, std::uint64_t> stillFrozenStartTimes;
     for (const std::int32_t pid : suspendedPIDs_) {
         // Straight to the system (the protection rules held when the process was frozen), and only
         // while the pid still names the process that was frozen.
         const auto recorded = suspendedStartTimes_.find(pid);
         const auto current = processStartTime_(pid);
         if (pid < 2 || recorded == suspendedStartTimes_.end() || current != recorded->second) continue;
-        if (::kill(pid, SIGCONT) == 0) ++resumed;
+        const int error = sendSignal_(pid, SIGCONT);
+        if (error == 0) {
+            ++resumed;
+        } else if (error != ESRCH) {
+            // Still frozen, and still ours to resume: kept for the next try.
+            stillFrozen.insert(pid);
+            stillFrozenStartTimes.emplace(pid, recorded->second);
+        }
     }
-    suspendedStartTimes_.clear();
-    assign(suspendedPIDs_, std::set<std::int32_t>{});
+    suspendedStartTimes_ = std::move(stillFrozenStartTimes);
+    assign(suspendedPIDs_, std::move(stillFrozen));
     if (silent || resumed == 0) return;
     const std::string count = std::to_string(resumed);
     showToast(vexoText("Resumed " + count + " frozen process(es)", count + " dondurulmuş süreç devam ettirildi", language_),

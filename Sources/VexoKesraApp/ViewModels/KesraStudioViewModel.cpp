@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -92,6 +95,9 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                                   if (!info || info->startTime == 0) return std::nullopt;
                                   return info->startTime;
                               };
+    sendSignal_ = environment.sendSignal ? std::move(environment.sendSignal) : [](std::int32_t pid, int signal) {
+        return ::kill(pid, signal) == 0 ? 0 : errno;
+    };
     clipboard_ = environment.clipboard ? std::move(environment.clipboard) : std::make_shared<QtKesraClipboard>();
     revealInFileManager_ = environment.revealInFileManager
                                ? std::move(environment.revealInFileManager)

@@ -158,6 +158,8 @@ public:
             applyChargeElevated{};
         /// Runs a blocking elevated command off the main thread; absent: a detached thread each.
         std::function<void(std::function<void()>)> runElevated{};
+        /// Sends a signal to a process: 0, or the error number the system gave; absent: kill(2).
+        std::function<int(std::int32_t pid, int signal)> sendSignal{};
     };
 
     using TelemetryUpdated = std::function<void(const SystemKesraSnapshot&, const std::vector<TelemetryHistoryPoint>&,
@@ -389,7 +391,9 @@ public:
     void revealProcessInFinder(const TopProcessEntry& process);
     /// "<name> (PID <pid>) — <path>" on the clipboard.
     void copyProcessInfo(const TopProcessEntry& process);
-    /// SIGCONT to every process this application froze (still the same process); the set is emptied.
+    /// SIGCONT to every process this application froze (still the same process). A process that is
+    /// gone (or whose pid now names another) leaves the set; one the system refused to signal stays
+    /// in it, so a later resume (the quit sequence's included) tries again.
     void resumeAllSuspendedProcesses(bool silent);
     /// True for the processes the process commands refuse (identifiers below 2, this program,
     /// the protected system names, kernel threads): rows offer them no signal controls.
@@ -589,6 +593,7 @@ private:
     std::function<BatteryChargeControlService::ElevationResult(ChargeControlAction, std::optional<std::int64_t>)>
         applyChargeElevated_;
     std::function<void(std::function<void()>)> runElevated_;
+    std::function<int(std::int32_t, int)> sendSignal_;
 
     /// Declared last: destroyed first, so no sample outlives what it reports to.
     std::function<void(std::function<void()>)> runInBackground_;
