@@ -368,6 +368,7 @@ ShotStudio::ShotStudio(Options options)
         if (options_.shape) options_.shape(sample);
         return sample;
     };
+    if (options_.prepare) options_.prepare(*harness_);
     auto& viewModel = harness_->make();
     harness_->queue->drain();
     for (int turn = 0; turn < options_.historyCount * 10 && std::ssize(viewModel.history()) < options_.historyCount;

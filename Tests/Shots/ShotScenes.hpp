@@ -71,6 +71,8 @@ public:
         bool usesSceneProfile = false;
         /// VexoMemra's live status, published fresh before every sample.
         std::optional<VexoMemraLiveStatus> memraStatus{};
+        /// Runs before the view model is made (to leave stored files in the harness's folder).
+        std::function<void(test::ViewModelHarness&)> prepare{};
     };
 
     explicit ShotStudio(Options options);

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "VexoKesraApp/Shell/DesktopKesraNotificationService.hpp"
 #include "VexoKesraApp/HUD/AppAwareHUDController.hpp"
 #include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
 #include "VexoKesraApp/Shell/QtKesraSaveDialog.hpp"
@@ -20,6 +21,7 @@ std::unique_ptr<KesraStudioViewModel> VexoKesraAppDelegate::makeSystemViewModel(
     KesraStudioViewModel::Environment environment;
     environment.mainQueue = std::move(mainQueue);
     environment.saveDialog = std::make_unique<QtKesraSaveDialog>();
+    environment.notificationService = DesktopKesraNotificationService::makeForDesktop();
     environment.screenNames = [] {
         std::vector<std::string> names;
         for (const QScreen* screen : QGuiApplication::screens()) names.push_back(screen->name().toStdString());
