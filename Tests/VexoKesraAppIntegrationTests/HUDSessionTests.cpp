@@ -197,6 +197,13 @@ TEST_F(HUDSession, ControlAltHHidesAndShowsItAndControlAltLLetsClicksThrough) {
         10s))
         << "click-through: an empty input shape\n"
         << log();
+    // The changed flags keep the panel's desktop states.
+    const auto ghost = session_.waitForWindow(kHUDTitle, 1s);
+    ASSERT_TRUE(ghost);
+    const std::string states = session_.properties(*ghost, {"_NET_WM_STATE", "_NET_WM_DESKTOP"});
+    EXPECT_NE(states.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << states;
+    EXPECT_NE(states.find("_NET_WM_STATE_ABOVE"), std::string::npos) << states;
+    EXPECT_NE(states.find("4294967295"), std::string::npos) << states;
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+l"}).status, 0);
     EXPECT_TRUE(DesktopSession::waitUntil(
         [&] {

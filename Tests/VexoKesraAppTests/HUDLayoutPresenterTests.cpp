@@ -33,6 +33,9 @@ TEST(KesraRounding, WholeNumbersOnlyFromFiniteValuesInRange) {
         EXPECT_EQ(KesraRounding::text(broken), "--") << broken;
     }
     EXPECT_EQ(KesraRounding::halfAwayFromZero(-9223372036854775808.0), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(KesraRounding::roundedInt(1e12), std::numeric_limits<int>::max());
+    EXPECT_EQ(KesraRounding::roundedInt(std::numeric_limits<double>::quiet_NaN(), 7), 7);
+    EXPECT_EQ(KesraRounding::ceilingInt(24.2), 25);
 }
 
 TEST(HUDPillPresenter, CellsFollowTheEnabledOrderWithDividersAndTheSparkline) {

@@ -31,6 +31,7 @@
 #include "VexoKesraApp/Processes/ProcessIconCache.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
+#include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/Design/ColorFromHex.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
@@ -54,8 +55,8 @@ QColor materialBase(HUDFramePresenter::Material material) {
 /// A blurred rounded rectangle of `size` in `color`, with `blur` points of soft edge around it.
 QImage shadowImage(QSizeF size, double radius, double blur, const QColor& color, double scale) {
     const double margin = blur * 2;
-    const QSize pixels(static_cast<int>(std::ceil((size.width() + margin * 2) * scale)),
-                       static_cast<int>(std::ceil((size.height() + margin * 2) * scale)));
+    const QSize pixels(KesraRounding::ceilingInt((size.width() + margin * 2) * scale, 1),
+                       KesraRounding::ceilingInt((size.height() + margin * 2) * scale, 1));
     const QString key = QStringLiteral("vexo-hud-shadow/%1x%2/%3/%4/%5")
                             .arg(pixels.width())
                             .arg(pixels.height())
@@ -73,7 +74,7 @@ QImage shadowImage(QSizeF size, double radius, double blur, const QColor& color,
         painter.fillPath(VexoGlassShape::roundedRect(QRectF(QPointF(margin, margin), size), radius), color);
     }
     // Three box blurs approach a Gaussian of the shadow's radius.
-    const int reach = std::max(1, static_cast<int>(std::lround(blur * scale / 3)));
+    const int reach = std::max(1, KesraRounding::roundedInt(blur * scale / 3, 1));
     const int width = image.width(), height = image.height();
     std::vector<QRgb> line(static_cast<std::size_t>(std::max(width, height)));
     for (int pass = 0; pass < 3; ++pass) {
@@ -130,8 +131,8 @@ void paintBackdrop(QPainter& painter, const QRectF& rect, const HUDFramePresente
         case HUDThemeStyle::obsidianGlass: {
             QLinearGradient glass(0, 0, 1, 1);
             glass.setCoordinateMode(QGradient::ObjectBoundingMode);
-            glass.setColorAt(0, QColor(12, 17, 23, static_cast<int>(std::lround(0.88 * 255))));
-            glass.setColorAt(1, QColor(7, 10, 15, static_cast<int>(std::lround(0.94 * 255))));
+            glass.setColorAt(0, withOpacity(QColor(12, 17, 23), 0.88));
+            glass.setColorAt(1, withOpacity(QColor(7, 10, 15), 0.94));
             painter.fillRect(rect, glass);
             return;
         }
@@ -226,8 +227,8 @@ QSizeF DesktopHUDView::fittingSize() {
 
 QSize DesktopHUDView::sizeHint() const {
     const double scale = style_.scale;
-    return {static_cast<int>(std::ceil(std::max(layoutSize_.width() * scale, 140.0))),
-            static_cast<int>(std::ceil(std::max(layoutSize_.height() * scale, 25.0)))};
+    return {KesraRounding::ceilingInt(std::max(layoutSize_.width() * scale, 140.0), 140),
+            KesraRounding::ceilingInt(std::max(layoutSize_.height() * scale, 25.0), 25)};
 }
 
 QTransform DesktopHUDView::layoutTransform() const {

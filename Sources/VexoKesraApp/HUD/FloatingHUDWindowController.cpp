@@ -73,7 +73,7 @@ FloatingHUDWindowController::Size FloatingHUDWindowController::panelSize(Size fi
     const double s = clampedScale(scale);
     const auto side = [s](double length, double minimum) {
         const double scaled = std::isfinite(length) && length > 0 ? length * s : 0;
-        return static_cast<double>(KesraRounding::ceiling(std::max(scaled, minimum)).value_or(static_cast<std::int64_t>(minimum)));
+        return static_cast<double>(KesraRounding::ceilingInt(std::max(scaled, minimum), static_cast<int>(minimum)));
     };
     return {side(fitting.width, 140), side(fitting.height, 25)};
 }

@@ -32,6 +32,10 @@ HUDNode HUDNode::text(const QString& text, const QFont& font, const QColor& colo
     node.text_ = text;
     node.font_ = font;
     node.color_ = color;
+    const QFontMetricsF metrics(font);
+    node.textWidth_ = metrics.horizontalAdvance(text);
+    node.textHeight_ = metrics.height();
+    node.ellipsisWidth_ = metrics.horizontalAdvance(QStringLiteral("…"));
     return node;
 }
 
@@ -123,7 +127,7 @@ HUDNode HUDNode::tag(int tag) && {
 
 double HUDNode::contentIdealWidth() const {
     switch (kind_) {
-        case Kind::text: return QFontMetricsF(font_).horizontalAdvance(text_);
+        case Kind::text: return textWidth_;
         case Kind::box: return boxSize_.width();
         case Kind::spacer: return minimumLength_;
         case Kind::row: {
@@ -144,8 +148,7 @@ double HUDNode::contentMinimumWidth() const {
     switch (kind_) {
         case Kind::text: {
             // A text can shorten down to its ellipsis.
-            const double ideal = contentIdealWidth();
-            return std::min(ideal, QFontMetricsF(font_).horizontalAdvance(QStringLiteral("…")));
+            return std::min(textWidth_, ellipsisWidth_);
         }
         case Kind::box: return boxSize_.width();
         case Kind::spacer: return minimumLength_;
@@ -295,7 +298,7 @@ std::vector<double> HUDNode::rowWidths(double width) const {
 
 double HUDNode::contentHeightFor(double width) const {
     switch (kind_) {
-        case Kind::text: return QFontMetricsF(font_).height();
+        case Kind::text: return textHeight_;
         case Kind::box: return boxSize_.height();
         case Kind::spacer: return 0;
         case Kind::row: {
@@ -372,7 +375,7 @@ void HUDNode::paintContent(QPainter& painter, const QRectF& rect, std::vector<Hi
 
 void HUDNode::paintText(QPainter& painter, const QRectF& rect) const {
     const QFontMetricsF metrics(font_);
-    const double natural = metrics.horizontalAdvance(text_);
+    const double natural = textWidth_;
     double factor = 1;
     if (natural > rect.width() + 0.01 && minimumScaleFactor_ < 1 && natural > 0) {
         factor = std::max(minimumScaleFactor_, rect.width() / natural);
@@ -384,7 +387,7 @@ void HUDNode::paintText(QPainter& painter, const QRectF& rect) const {
     painter.translate(rect.left(), rect.center().y());
     painter.scale(factor, factor);
     const double width = rect.width() / factor;
-    const double height = metrics.height();
+    const double height = textHeight_;
     const QString shown = natural > width + 0.01 ? metrics.elidedText(text_, elideMode_, width) : text_;
     painter.drawText(QRectF(0, -height / 2, std::max(width, natural), height),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, shown);

@@ -88,6 +88,10 @@ private:
     QString text_;
     QFont font_;
     QColor color_;
+    /// Measured once, when the text is made.
+    double textWidth_ = 0;
+    double textHeight_ = 0;
+    double ellipsisWidth_ = 0;
     double minimumScaleFactor_ = 1;
     Qt::TextElideMode elideMode_ = Qt::ElideRight;
     // Boxes.

@@ -7,6 +7,7 @@
 #include <QPixmapCache>
 
 #include "VexoKesraApp/Views/KesraRadialGaugeView.hpp"
+#include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKesraApp/Views/KesraSparklineView.hpp"
 #include "VexoKesraApp/Views/PerCoreMiniBarsView.hpp"
 #include "VexoKit/Design/VexoBrandMark.hpp"
@@ -40,7 +41,7 @@ double HUDPaint::deviceScale(const QPainter& painter) {
 
 QPixmap HUDPaint::symbolPixmap(QPainter& painter, const QString& name, double side, const QColor& color) {
     const double ratio = deviceScale(painter);
-    const int pixels = std::max(1, static_cast<int>(std::lround(std::clamp(side, 1.0, 512.0) * ratio)));
+    const int pixels = std::max(1, KesraRounding::roundedInt(std::clamp(side, 1.0, 512.0) * ratio, 1));
     const QString key = QStringLiteral("vexo-hud-symbol/%1/%2/%3").arg(name).arg(pixels).arg(color.rgba(), 8, 16);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) return pixmap;

@@ -12,6 +12,7 @@
 
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
 #include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
 #include "VexoKit/UI/VexoScreenCoordinates.hpp"
 
@@ -92,9 +93,9 @@ HUDGeometryCalculator::Rect QtHUDPanel::frame() const {
 
 void QtHUDPanel::setFrame(const HUDGeometryCalculator::Rect& frame) {
     const QRectF target = VexoScreenCoordinates::toQt(VexoScreenRect{frame.x, frame.y, frame.width, frame.height});
-    const QRect pixels(QPoint(static_cast<int>(std::lround(target.x())), static_cast<int>(std::lround(target.y()))),
-                       QSize(std::max(1, static_cast<int>(std::lround(target.width()))),
-                             std::max(1, static_cast<int>(std::lround(target.height())))));
+    const QRect pixels(QPoint(KesraRounding::roundedInt(target.x(), x()), KesraRounding::roundedInt(target.y(), y())),
+                       QSize(std::max(1, KesraRounding::roundedInt(target.width(), width())),
+                             std::max(1, KesraRounding::roundedInt(target.height(), height()))));
     userMoveArmed_ = false;
     placedAt_ = pixels.topLeft();
     setGeometry(pixels);

@@ -1,6 +1,8 @@
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vexo {
 
@@ -21,6 +23,19 @@ std::optional<std::int64_t> KesraRounding::halfAwayFromZero(double value) { retu
 std::optional<std::int64_t> KesraRounding::truncated(double value) { return whole(std::trunc(value)); }
 
 std::optional<std::int64_t> KesraRounding::ceiling(double value) { return whole(std::ceil(value)); }
+
+namespace {
+
+int limited(std::optional<std::int64_t> value, int fallback) {
+    if (!value) return fallback;
+    return static_cast<int>(std::clamp<std::int64_t>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+int KesraRounding::roundedInt(double value, int fallback) { return limited(halfAwayFromZero(value), fallback); }
+
+int KesraRounding::ceilingInt(double value, int fallback) { return limited(ceiling(value), fallback); }
 
 std::string KesraRounding::text(double value, std::string_view missing) {
     const auto rounded = halfAwayFromZero(value);

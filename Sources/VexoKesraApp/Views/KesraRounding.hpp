@@ -17,6 +17,10 @@ struct KesraRounding {
     static std::optional<std::int64_t> truncated(double value);
     /// The smallest integer not below the value.
     static std::optional<std::int64_t> ceiling(double value);
+    /// `halfAwayFromZero` limited to the range of `int` (pixels, sizes); `fallback` without an integer.
+    static int roundedInt(double value, int fallback = 0);
+    /// `ceiling` limited to the range of `int`; `fallback` without an integer.
+    static int ceilingInt(double value, int fallback = 0);
     /// `halfAwayFromZero` as decimal digits, or `missing` when there is no integer.
     static std::string text(double value, std::string_view missing = "--");
 };
