@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
+#include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
 #include "VexoKesraApp/Shell/DesktopKesraNotificationService.hpp"
 #include "VexoKesraApp/HUD/AppAwareHUDController.hpp"
 #include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
@@ -86,6 +88,13 @@ void VexoKesraAppDelegate::createControllers() {
                          ? environment_.makeHUDController(model)
                          : std::make_unique<FloatingHUDWindowController>(
                                model, FloatingHUDWindowController::desktopEnvironment(model, environment_.mainQueue));
+    TrayHost* trayHost = environment_.trayHost;
+    if (!trayHost) {
+        ownedTrayHost_ = std::make_unique<QtTrayHost>();
+        trayHost = ownedTrayHost_.get();
+    }
+    menuBarController_ = std::make_unique<MenuBarTelemetryController>(
+        *viewModel_, MenuBarTelemetryController::Environment{.host = trayHost});
     appAwareHUDController_ = environment_.makeAppAwareController
                                  ? environment_.makeAppAwareController(model)
                                  : AppAwareHUDController::forDesktop(model, environment_.mainQueue);
@@ -97,10 +106,12 @@ void VexoKesraAppDelegate::installViewModelCallbacks() {
         const auto flag = alive.lock();
         return flag && *flag;
     };
-    viewModel_->onTelemetryUpdated = [living, this](const SystemKesraSnapshot&, const std::vector<TelemetryHistoryPoint>&,
-                                                    const KesraAppConfiguration&) {
+    viewModel_->onTelemetryUpdated = [living, this](const SystemKesraSnapshot& snapshot,
+                                                    const std::vector<TelemetryHistoryPoint>& history,
+                                                    const KesraAppConfiguration& config) {
         if (!living()) return;
         // The menu bar redraws its items, then the HUD re-measures.
+        if (menuBarController_) menuBarController_->renderStatusItem(snapshot, history, config);
         if (hudController_) hudController_->refreshSizeIfNeeded();
     };
     viewModel_->onConfigUpdated = [living, this](const KesraAppConfiguration& config) {
@@ -121,6 +132,7 @@ void VexoKesraAppDelegate::installViewModelCallbacks() {
 
 void VexoKesraAppDelegate::syncControllersWithConfiguration() {
     // The menu-bar controller syncs first, then the floating HUD controller.
+    if (menuBarController_) menuBarController_->syncWithConfiguration();
     if (hudController_) hudController_->syncWithConfiguration();
 }
 

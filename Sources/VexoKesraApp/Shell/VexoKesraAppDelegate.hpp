@@ -16,7 +16,9 @@ namespace vexo {
 class AppAwareHUDController;
 class FloatingHUDWindowController;
 class KesraStudioViewModel;
+class MenuBarTelemetryController;
 class NotificationCenter;
+class TrayHost;
 class VexoGlobalHotkeyManager;
 class VexoSuiteCommandBus;
 
@@ -64,6 +66,8 @@ public:
         std::function<std::unique_ptr<FloatingHUDWindowController>(KesraStudioViewModel&)> makeHUDController{};
         /// Makes the app-aware HUD controller; absent: the desktop's (the X11 active window).
         std::function<std::unique_ptr<AppAwareHUDController>(KesraStudioViewModel&)> makeAppAwareController{};
+        /// The system tray the menu-bar controller shows its items in; absent: the desktop's.
+        TrayHost* trayHost = nullptr;
     };
 
     /// Option-Command-H, -L and -P as the Mac's key codes and Carbon modifiers (Control+Alt here).
@@ -89,6 +93,8 @@ public:
     KesraStudioViewModel& viewModel() { return *viewModel_; }
     FloatingHUDWindowController* hudController() { return hudController_.get(); }
     AppAwareHUDController* appAwareHUDController() { return appAwareHUDController_.get(); }
+    /// The tray items' controller, once launching finished.
+    MenuBarTelemetryController* menuBarController() const { return menuBarController_.get(); }
 
     void applicationDidFinishLaunching();
     /// The user started the application again: the Studio window opens and comes to the front, and
@@ -130,6 +136,8 @@ private:
     // The window controllers live here, below the view model they hold.
     std::unique_ptr<FloatingHUDWindowController> hudController_;
     std::unique_ptr<AppAwareHUDController> appAwareHUDController_;
+    std::unique_ptr<TrayHost> ownedTrayHost_;
+    std::unique_ptr<MenuBarTelemetryController> menuBarController_;
     std::unique_ptr<VexoGlobalHotkeyManager> hotkeyManager_;
     std::vector<VexoApplicationWindows::Observation> windowObservers_;
     std::optional<bool> overlayStart_;
