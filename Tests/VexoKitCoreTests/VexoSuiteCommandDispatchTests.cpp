@@ -396,5 +396,61 @@ TEST_F(VexoSuiteCommandDispatchTest, ResultsAndReceivedCommandsArriveOnTheMainTh
     EXPECT_EQ(queue->drain(), 1u);
 }
 
+TEST_F(VexoSuiteCommandDispatchTest, AQueueInstalledLaterCarriesResultsCommandsAndChanges) {
+    setRunning(App::vexoHalt);
+    // Started before any queue is installed: they follow the queue installed afterwards.
+    Received received;
+    auto listening = bus.startListening(App::vexoKesra, received.handler());
+    int changes = 0;
+    auto observation = bus.observeDataChanged(App::vexoHalt, [&] { ++changes; });
+    std::this_thread::sleep_for(500ms);  // past the listener's first look, which found nothing
+
+    const auto queue = std::make_shared<ManualMainQueue>();
+    bus.setMainQueue(queue);
+    std::optional<VexoSuiteCommandResult> result;
+    bus.execute(Kind::haltToggleQuickHUD, App::vexoKesra, App::vexoHalt, std::nullopt, std::nullopt, std::nullopt,
+                false, false, {}, 45, [&](const VexoSuiteCommandResult& r) { result = r; });
+    ASSERT_TRUE(bus.enqueue(commandForKesra(0s)));
+    bus.postWakeUp(App::vexoKesra);
+    VexoSuiteCLIBridge::postDataChanged(App::vexoHalt, center);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(received.count(), 0u);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(queue->drain(), 3u);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->succeeded);
+    EXPECT_EQ(received.count(), 1u);
+    EXPECT_EQ(changes, 1);
+
+    // Taken away again: at once on the calling thread.
+    bus.setMainQueue(nullptr);
+    VexoSuiteCLIBridge::postDataChanged(App::vexoHalt, center);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+TEST(VexoSuiteCommandBusShared, ACompletionArrivesOnTheQueueTheApplicationInstalled) {
+    const auto queue = std::make_shared<ManualMainQueue>();
+    auto& shared = VexoSuiteCommandBus::shared();
+    shared.setMainQueue(queue);
+    std::optional<VexoSuiteCommandResult> result;
+    std::thread::id ranOn;
+    // An invalid target touches no file, process or session bus: only the completion travels.
+    std::thread caller([&] {
+        shared.execute(Kind::haltInspectPID, App::vexoKesra, App::vexoHalt, 1, std::nullopt, std::nullopt, false,
+                       false, {}, 45, [&](const VexoSuiteCommandResult& r) {
+                           result = r;
+                           ranOn = std::this_thread::get_id();
+                       });
+    });
+    caller.join();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(queue->drain(), 1u);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, VexoSuiteCommandResult::invalidTargetPID(VexoLanguage::current()));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    shared.setMainQueue(nullptr);
+}
+
 }  // namespace
 }  // namespace vexo

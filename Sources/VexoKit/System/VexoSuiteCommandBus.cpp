@@ -46,11 +46,34 @@ VexoSuiteCommandBus::VexoSuiteCommandBus(std::optional<std::filesystem::path> ba
                                          platform::Workspace& workspace, std::shared_ptr<MainQueue> mainQueue)
     : state_(std::make_shared<const State>(
           State{(baseDirectory ? *baseDirectory : AppDirectories::suiteTelemetryDirectory()) / "Commands",
-                notifications, workspace, std::move(mainQueue)})) {}
+                notifications, workspace, std::make_shared<MainQueueSlot>(std::move(mainQueue))})) {}
 
 VexoSuiteCommandBus& VexoSuiteCommandBus::shared() {
     static VexoSuiteCommandBus bus;
     return bus;
+}
+
+void VexoSuiteCommandBus::setMainQueue(std::shared_ptr<MainQueue> mainQueue) {
+    state_->mainQueue->set(std::move(mainQueue));
+}
+
+std::shared_ptr<MainQueue> VexoSuiteCommandBus::MainQueueSlot::get() const {
+    const std::lock_guard lock(lock_);
+    return queue_;
+}
+
+void VexoSuiteCommandBus::MainQueueSlot::set(std::shared_ptr<MainQueue> queue) {
+    const std::lock_guard lock(lock_);
+    queue_ = std::move(queue);
+}
+
+void VexoSuiteCommandBus::MainQueueSlot::run(std::function<void()> work) const {
+    // Posted outside the lock: a queue without a thread of its own may run the job at once.
+    if (const auto queue = get()) {
+        queue->post(std::move(work));
+    } else {
+        work();
+    }
 }
 
 std::filesystem::path VexoSuiteCommandBus::pendingFile(VexoSuiteApp app) const {
@@ -156,11 +179,7 @@ std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::State::consume(Vexo
 }
 
 void VexoSuiteCommandBus::State::onMainThread(std::function<void()> work) const {
-    if (mainQueue) {
-        mainQueue->post(std::move(work));
-    } else {
-        work();
-    }
+    mainQueue->run(std::move(work));
 }
 
 VexoSuiteCommandResult VexoSuiteCommandBus::State::deliverHeadless(const VexoSuiteCommandEnvelope& envelope) const {
@@ -320,11 +339,7 @@ VexoSuiteCommandBus::Observation VexoSuiteCommandBus::observeDataChanged(VexoSui
     return state_->notifications.addObserver(
         VexoSuiteCLIBridge::dataChangedNotificationName(app),
         [mainQueue = state_->mainQueue, handler = std::move(handler)](const std::string&, const std::string&) {
-            if (mainQueue) {
-                mainQueue->post(handler);
-            } else {
-                handler();
-            }
+            mainQueue->run(handler);
         });
 }
 

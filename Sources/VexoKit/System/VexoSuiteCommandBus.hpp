@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,8 +53,14 @@ public:
     VexoSuiteCommandBus(const VexoSuiteCommandBus&) = delete;
     VexoSuiteCommandBus& operator=(const VexoSuiteCommandBus&) = delete;
 
-    /// The process-wide bus on the suite's folder, the session bus and this user's processes.
+    /// The process-wide bus on the suite's folder, the session bus and this user's processes. It
+    /// has no main queue until the application installs one with `setMainQueue`.
     static VexoSuiteCommandBus& shared();
+
+    /// Installs the queue of the main thread (none: at once, on the thread at hand). From then
+    /// on received commands, data-changed handlers, execution results and the window path run
+    /// there, also for listeners and observers started earlier. Any thread may call it.
+    void setMainQueue(std::shared_ptr<MainQueue> mainQueue);
 
     const std::filesystem::path& commandsDirectory() const { return state_->commandsDirectory; }
     /// `<commands>/<lower-cased name>-cmd.json`.
@@ -110,11 +117,25 @@ public:
     [[nodiscard]] Observation observeDataChanged(VexoSuiteApp app, std::function<void()> handler) const;
 
 private:
+    /// The installed main queue, replaceable while work is under way.
+    class MainQueueSlot {
+    public:
+        explicit MainQueueSlot(std::shared_ptr<MainQueue> queue) : queue_(std::move(queue)) {}
+        std::shared_ptr<MainQueue> get() const;
+        void set(std::shared_ptr<MainQueue> queue);
+        /// Runs `work` on the queue held now, else at once.
+        void run(std::function<void()> work) const;
+
+    private:
+        mutable std::mutex lock_;
+        std::shared_ptr<MainQueue> queue_;
+    };
+
     struct State {
         std::filesystem::path commandsDirectory;
         platform::DistributedNotificationCenter& notifications;
         platform::Workspace& workspace;
-        std::shared_ptr<MainQueue> mainQueue;
+        std::shared_ptr<MainQueueSlot> mainQueue;
 
         std::filesystem::path pendingFile(VexoSuiteApp app) const;
         bool enqueue(const VexoSuiteCommandEnvelope& envelope) const;
