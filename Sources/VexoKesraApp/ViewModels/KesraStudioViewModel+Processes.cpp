@@ -80,8 +80,12 @@ void KesraStudioViewModel::quitProcess(const TopProcessEntry& process) {
     sampleNow();
 }
 
+bool KesraStudioViewModel::isProtectedProcess(std::int32_t pid, const std::string& name) {
+    return ProcessControlService::isProtected(pid, name, *machine().processTable);
+}
+
 void KesraStudioViewModel::requestForceKill(const TopProcessEntry& process) {
-    if (ProcessControlService::isProtected(process.pid, process.name, *machine().processTable)) {
+    if (isProtectedProcess(process.pid, process.name)) {
         showToast(vexoText(process.name + " is a protected system process",
                            process.name + " korumalı bir sistem sürecidir", language_),
                   true);

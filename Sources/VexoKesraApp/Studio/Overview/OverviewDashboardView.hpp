@@ -2,9 +2,11 @@
 
 #include <array>
 #include <functional>
+#include <string_view>
 
 #include <QWidget>
 
+#include "VexoKesraApp/Studio/Overview/OverviewHealthAdvisorPresenter.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
 class QScrollArea;
@@ -14,9 +16,14 @@ namespace vexo {
 
 class KesraRefreshScheduler;
 class KesraStudioViewModel;
+class NetworkLatencyAndTopAppsCard;
+class OverviewHealthAdvisorView;
 class OverviewHeroCardView;
 class OverviewSessionStripView;
 class OverviewSiliconStripView;
+class OverviewTimelineCardView;
+class OverviewTopConsumersCardView;
+class PowerAssertionsInspectorCard;
 class VexoGlassCard;
 
 /// The Studio's first page, the live overview: one vertically scrolling column of the health
@@ -37,11 +44,25 @@ public:
     /// The clock the timeline's window is measured against (the system clock unless set).
     void setClock(std::function<Date()> clock);
 
+    /// How the advisor finds and opens the siblings (this machine's application folders unless
+    /// set): a companion application by name, and VexoHalt for its kill button.
+    struct Siblings {
+        std::function<bool(std::string_view companion)> isCompanionInstalled;
+        std::function<void(std::string_view companion)> launchCompanion;
+        std::function<bool()> isVexoHaltInstalled;
+    };
+    void setSiblings(Siblings siblings);
+
     KesraRefreshScheduler& refresher() const { return *refresher_; }
     /// How many refreshes ran, and how many of them changed a section, for tests and the cost check.
     int refreshCount() const { return refreshCount_; }
 
     QScrollArea* scrollArea() const { return scroll_; }
+    OverviewHealthAdvisorView* healthAdvisor() const { return advisor_; }
+    OverviewTimelineCardView* timeline() const { return timeline_; }
+    OverviewTopConsumersCardView* topConsumers() const { return consumers_; }
+    NetworkLatencyAndTopAppsCard* networkCard() const { return network_; }
+    PowerAssertionsInspectorCard* assertionsCard() const { return assertions_; }
     OverviewHeroCardView* heroCard(std::size_t index) const { return heroCards_.at(index); }
     QWidget* heroGrid() const { return heroGrid_; }
     OverviewSiliconStripView* siliconStrip() const { return siliconStrip_; }
@@ -54,18 +75,25 @@ public:
 
 private:
     void refresh();
+    void perform(const OverviewHealthAdvisorPresenter::Button& button);
 
     KesraStudioViewModel& viewModel_;
     std::function<Date()> clock_;
+    Siblings siblings_;
     QScrollArea* scroll_;
     QWidget* content_;
     QVBoxLayout* stack_;
+    OverviewHealthAdvisorView* advisor_;
     QWidget* memoryGaugeSlot_;
     QWidget* heroGrid_;
     std::array<OverviewHeroCardView*, 6> heroCards_{};
     OverviewSiliconStripView* siliconStrip_;
+    OverviewTimelineCardView* timeline_;
     VexoGlassCard* sessionCard_;
     OverviewSessionStripView* sessionStrip_;
+    OverviewTopConsumersCardView* consumers_;
+    NetworkLatencyAndTopAppsCard* network_;
+    PowerAssertionsInspectorCard* assertions_;
     KesraRefreshScheduler* refresher_;
     int refreshCount_ = 0;
 };
