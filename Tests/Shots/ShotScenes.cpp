@@ -1,5 +1,6 @@
 #include "Shots/ShotScenes.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -14,7 +15,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
-#include "VexoKit/UI/VexoDarkPalette.hpp"
+#include "VexoKit/UI/VexoAppearance.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo::shots {
@@ -387,7 +388,10 @@ void setShotScale(double scale) { gShotScale = scale; }
 double shotScale() { return gShotScale; }
 
 void prepareShotEnvironment() {
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) VexoDarkPalette::apply(*application);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) VexoAppearance::apply(*application);
+    // The pictures show the application, whose marks name the running program: draw them as the
+    // application's own.
+    program_invocation_short_name = const_cast<char*>("vexokesra");
 }
 
 QImage grabWidget(QWidget& widget, QSize size) {

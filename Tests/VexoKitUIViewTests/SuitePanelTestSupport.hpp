@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
@@ -84,9 +85,9 @@ public:
     }
 
     std::optional<std::string> pendingFileText(VexoSuiteApp app) const {
-        std::ifstream in(bus.pendingFile(app));
-        if (!in) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        QFile file(QString::fromStdString(bus.pendingFile(app).string()));
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        return file.readAll().toStdString();
     }
     std::vector<std::string> postedNames() const {
         std::vector<std::string> names;

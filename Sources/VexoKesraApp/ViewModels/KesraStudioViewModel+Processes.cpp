@@ -80,12 +80,8 @@ void KesraStudioViewModel::quitProcess(const TopProcessEntry& process) {
     sampleNow();
 }
 
-bool KesraStudioViewModel::isProtectedProcess(std::int32_t pid, const std::string& name) {
-    return ProcessControlService::isProtected(pid, name, *machine().processTable);
-}
-
 void KesraStudioViewModel::requestForceKill(const TopProcessEntry& process) {
-    if (isProtectedProcess(process.pid, process.name)) {
+    if (ProcessControlService::isProtected(process.pid, process.name, *machine().processTable)) {
         showToast(vexoText(process.name + " is a protected system process",
                            process.name + " korumalı bir sistem sürecidir", language_),
                   true);
@@ -137,6 +133,10 @@ void KesraStudioViewModel::resumeAllSuspendedProcesses(bool silent) {
     showToast(vexoText("Resumed " + count + " frozen process(es)", count + " dondurulmuş süreç devam ettirildi", language_),
               false);
     sampleNow();
+}
+
+bool KesraStudioViewModel::isProtectedProcess(std::int32_t pid, const std::string& name) {
+    return ProcessControlService::isProtected(pid, name, *machine().processTable);
 }
 
 void KesraStudioViewModel::suspendOrResumePID(std::int32_t pid, const std::string& name) {

@@ -389,12 +389,12 @@ public:
     void copyProcessInfo(const TopProcessEntry& process);
     /// SIGCONT to every process this application froze (still the same process); the set is emptied.
     void resumeAllSuspendedProcesses(bool silent);
+    /// True for the processes the process commands refuse (identifiers below 2, this program,
+    /// the protected system names, kernel threads): rows offer them no signal controls.
+    bool isProtectedProcess(std::int32_t pid, const std::string& name);
     /// The process commands for callers that know only an identifier and a name.
     void suspendOrResumePID(std::int32_t pid, const std::string& name);
     void terminatePID(std::int32_t pid, const std::string& name);
-    /// Whether the process commands refuse the process (`ProcessControlService::isProtected` on
-    /// this machine's process table): views offer no freeze, quit or kill for it.
-    bool isProtectedProcess(std::int32_t pid, const std::string& name);
     /// The bus suite commands go through (the process-wide one unless the environment gave another).
     VexoSuiteCommandBus& suiteCommandBus() const;
 

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 #include "VexoKit/UI/ViewLength.hpp"
@@ -46,6 +47,35 @@ void VexoPanelDrawing::drawLine(QPainter& painter, const QString& text, const QF
     const QString shown = QFontMetricsF(font).elidedText(text, elide, rect.width() + 0.5);
     painter.drawText(rect, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     painter.restore();
+}
+
+QStringList VexoPanelDrawing::wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines) {
+    QStringList lines;
+    if (text.isEmpty() || maxLines < 1 || !(width > 0)) return lines;
+    const QFontMetricsF metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int consumed = 0;
+    while (lines.size() < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        const int start = line.textStart();
+        const int length = line.textLength();
+        consumed = start + length;
+        if (lines.size() == maxLines - 1 && consumed < text.size()) {
+            // The last line takes the rest, cut with an ellipsis.
+            lines << metrics.elidedText(text.mid(start).simplified(), Qt::ElideRight, width + 0.5);
+            consumed = static_cast<int>(text.size());
+            break;
+        }
+        lines << text.mid(start, length).trimmed();
+    }
+    layout.endLayout();
+    return lines;
 }
 
 qreal VexoPanelDrawing::textWidth(const QString& text, const QFont& font) {

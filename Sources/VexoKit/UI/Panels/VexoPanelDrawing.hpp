@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -24,6 +25,9 @@ struct VexoPanelDrawing {
     static void drawLine(QPainter& painter, const QString& text, const QFont& font, const QColor& color,
                          const QRectF& rect, Qt::Alignment horizontal = Qt::AlignLeft,
                          Qt::TextElideMode elide = Qt::ElideRight);
+    /// `text` broken at word boundaries into at most `maxLines` lines of `width`; the last line
+    /// ends in an ellipsis when text is left over.
+    static QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines);
     /// The one-line width of `text` in `font`.
     static qreal textWidth(const QString& text, const QFont& font);
     /// The line height of `font`.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "VexoKit/Localization/VexoLanguage.hpp"
+
+namespace vexo {
+
+class KesraStudioViewModel;
+
+/// The application's command menu "VexoKesra": its six entries with their texts in the
+/// interface language, shortcuts and the view-model commands they give.
+struct KesraCommandMenuModel {
+    enum class Command { toggleHUD, snapHUDTopRight, toggleHUDLock, toggleClickThrough, togglePause, exportCSV };
+
+    struct Entry {
+        Command command;
+        std::string title;
+        /// Qt's portable key text ("Ctrl+Alt+H"; Command is Control and Option is Alt here); empty
+        /// for none.
+        std::string shortcut;
+        /// A separator stands before this entry.
+        bool separatorBefore = false;
+        bool operator==(const Entry&) const = default;
+    };
+
+    static constexpr const char* title = "VexoKesra";
+    static std::vector<Entry> entries(VexoLanguage language);
+    /// Gives the command to the view model the delegate made.
+    static void perform(Command command, KesraStudioViewModel& viewModel);
+};
+
+}  // namespace vexo
