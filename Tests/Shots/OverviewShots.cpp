@@ -4,6 +4,8 @@
 // without sleep blockers; each over the Studio's ground as the window draws it. The frozen
 // process is a `sleep` child of this program, frozen through the view model's own command.
 #include <memory>
+#include <set>
+#include <string>
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -18,6 +20,7 @@
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraCoreTests/SleepChild.hpp"
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "VexoKesraAppTests/OverviewTestSupport.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/Design/VexoGroundBackground.hpp"
 
@@ -32,12 +35,16 @@ const QSize kNarrowPageArea(683, 492);
 /// The page over the window's ground, as the Studio shows it.
 class OnGround : public QWidget {
 public:
-    OnGround(KesraStudioViewModel& viewModel, test::ViewModelHarness& harness)
+    /// `companions`: the suite's applications installed beside this one (none by default).
+    OnGround(KesraStudioViewModel& viewModel, test::ViewModelHarness& harness, std::set<std::string> companions = {})
         : palette_(viewModel.config().hud.palette), page_(new OverviewDashboardView(viewModel, this)) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(page_);
         page_->setClock([&harness] { return harness.now(); });
+        siblings_.companions = std::move(companions);
+        if (siblings_.companions.contains("VexoMemra")) siblings_.suite.install(VexoSuiteApp::vexoMemra);
+        page_->setSiblings(siblings_.make());
     }
     OverviewDashboardView& page() { return *page_; }
 
@@ -49,6 +56,7 @@ protected:
 
 private:
     VexoProductPalette palette_;
+    test::OverviewSiblings siblings_;
     OverviewDashboardView* page_;
 };
 
@@ -124,6 +132,17 @@ std::string suffix(ShotMachine machine, VexoLanguage language) {
 }
 
 const ShotGroup group([](ShotList& shots) {
+    // The suite beside it: VexoMemra installed (its gauge card and the memory card's virtual RAM
+    // line), every companion installed, and a machine under memory pressure (Free RAM).
+    for (const VexoLanguage language : shotLanguages) {
+        shots.add("overview/suite-hybrid-" + languageSuffix(language), [language] {
+            ShotStudio studio(
+                {.machine = ShotMachine::hybrid, .language = language, .memraInstalled = true, .usesSceneProfile = true});
+            OnGround host(studio.viewModel(), studio.harness(), {"VexoMemra", "VexoHalt", "VexoWeft", "VexoSweep"});
+            host.page().refresher().flush();
+            return grabWidget(host, kWidePageArea);
+        });
+    }
     for (const ShotMachine machine : allShotMachines) {
         for (const VexoLanguage language : shotLanguages) {
             shots.add("overview/page-1240-" + suffix(machine, language), [machine, language] {

@@ -21,7 +21,9 @@
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
+#include "VexoKesraAppTests/OverviewTestSupport.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/UI/Panels/VexoVirtualMemoryGaugeCard.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 
 namespace vexo {
@@ -54,7 +56,8 @@ protected:
 
 /// A view model whose every sample is the same busy machine.
 struct Fixture {
-    Fixture() {
+    explicit Fixture(bool memraInstalled = false) {
+        harness.memraInstalled = memraInstalled;
         harness.shape = [](SystemKesraSnapshot& sample) {
             sample.cpu.userPercent = 30;
             sample.memory.totalBytes = 16'000'000'000;
@@ -121,6 +124,29 @@ TEST(OverviewDashboardView, SessionStripFromTwoSamplesAndGoneAfterAReset) {
     EXPECT_EQ(fixture.model().toastMessage(), "Session telemetry statistics reset");
     settle();
     EXPECT_TRUE(page.sessionCard()->isHidden());
+}
+
+TEST(OverviewDashboardView, TheSuiteGaugeCardStandsBetweenAdvisorAndHeroCardsWithVexoMemra) {
+    for (const bool installed : {false, true}) {
+        Fixture fixture(installed);
+        test::OverviewSiblings siblings;
+        OverviewDashboardView page(fixture.model());
+        page.setSiblings(siblings.make());
+        page.resize(1003, 1400);
+        page.show();
+        settle();
+        const auto sections = page.sections();
+        EXPECT_EQ(page.memoryGaugeSlot()->isHidden(), !installed);
+        EXPECT_EQ(page.memoryGauge() != nullptr, installed);
+        const int below = installed ? page.memoryGaugeSlot()->geometry().bottom() : sections[0]->geometry().bottom();
+        EXPECT_EQ(page.heroGrid()->geometry().top(), below + 1 + 14) << installed;
+        if (installed) {
+            EXPECT_EQ(page.memoryGaugeSlot()->geometry().top(), sections[0]->geometry().bottom() + 1 + 14);
+            EXPECT_GT(page.memoryGaugeSlot()->height(), 40);
+            // The memory card's virtual RAM line comes with the sibling.
+            EXPECT_TRUE(page.heroCard(1)->card()->statLines.back().isVirtualRAM);
+        }
+    }
 }
 
 TEST(OverviewDashboardView, HeroGridColumnsFollowTheWidth) {

@@ -8,7 +8,9 @@
 #include <memory>
 #include <thread>
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QtTest>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
+#include "VexoKesraAppTests/OverviewTestSupport.hpp"
 #include "VexoKesraCoreTests/SleepChild.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 
@@ -80,7 +83,7 @@ struct PageFixture {
         harness.queue->drain();
         page = std::make_unique<OverviewDashboardView>(model());
         page->setClock([this] { return harness.now(); });
-        page->setSiblings({[](std::string_view) { return false; }, [](std::string_view) {}, [] { return false; }});
+        page->setSiblings(siblings.make());
         page->resize(1003, 3000);
         page->show();
         settle();
@@ -92,6 +95,7 @@ struct PageFixture {
         settle();
     }
     test::ViewModelHarness harness;
+    test::OverviewSiblings siblings;
     std::unique_ptr<OverviewDashboardView> page;
 };
 
@@ -125,6 +129,16 @@ TEST(OverviewTopConsumersCard, FreezesAndResumesARealProcessThroughItsButtons) {
     EXPECT_EQ(fixture.model().toastMessage(), "Resumed ffmpeg (SIGCONT)");
     fixture.apply();
     EXPECT_EQ(fixture.page->topConsumers()->shownRows()[0]->frozenBadge(), nullptr);
+
+    // A secondary click opens the process menu for the row's process.
+    auto* row = fixture.page->topConsumers()->shownRows()[0];
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), row->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(row, &menuEvent);
+    auto* menu = fixture.page->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->actions().isEmpty());
+    EXPECT_TRUE(menu->actions().front()->text().contains(QStringLiteral("Freeze")));
+    menu->close();
 
     // Force kill only asks; the Studio's confirmation sends the signal.
     QTest::mouseClick(fixture.page->topConsumers()->shownRows()[0]->killButton(), Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
 
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,7 +24,12 @@
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
+#include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/System/VexoSuiteApp.hpp"
+#include "VexoKit/UI/Panels/VexoVirtualMemoryGaugeCard.hpp"
+#include "VexoKesraApp/Processes/ProcessActionContextMenu.hpp"
+#include "VexoKesraApp/Processes/ProcessIconCache.hpp"
+#include "VexoKesraApp/Shell/VexoSuiteBridge.hpp"
 
 namespace vexo {
 
@@ -52,33 +58,29 @@ VexoGlassCard* glassCard(double padding, QWidget* content, QWidget* parent) {
     return card;
 }
 
-/// The suite catalogue's entry for a companion application of the advisor.
-std::optional<VexoSuiteApp> companionApp(std::string_view name) {
-    for (const VexoSuiteApp app : {VexoSuiteApp::vexoMemra, VexoSuiteApp::vexoHalt, VexoSuiteApp::vexoWeft,
-                                   VexoSuiteApp::vexoSweep}) {
-        if (rawValue(app) == name) return app;
-    }
-    return std::nullopt;
-}
-
-OverviewDashboardView::Siblings systemSiblings() {
-    return {[](std::string_view name) {
-                const auto app = companionApp(name);
-                return app && isInstalled(*app);
-            },
-            [](std::string_view name) {
-                if (const auto app = companionApp(name)) launch(*app);
-            },
-            [] { return isInstalled(VexoSuiteApp::vexoHalt); }};
-}
+/// The companion application of the advisor's button.
+std::optional<VexoCompanionApp> companionApp(std::string_view name) { return enumFromRaw<VexoCompanionApp>(name); }
 
 }  // namespace
+
+OverviewDashboardView::Siblings OverviewDashboardView::Siblings::system() {
+    return {[](std::string_view name) {
+                const auto app = companionApp(name);
+                return app && VexoSuiteBridge::isInstalled(*app);
+            },
+            [](std::string_view name) {
+                if (const auto app = companionApp(name)) VexoSuiteBridge::launch(*app);
+            },
+            [] { return isInstalled(VexoSuiteApp::vexoHalt); },
+            VexoSuiteSiblings::system(),
+            KesraSuiteAccess::system()};
+}
 
 OverviewDashboardView::OverviewDashboardView(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
       clock_([] { return std::chrono::system_clock::now(); }),
-      siblings_(systemSiblings()),
+      siblings_(Siblings::system()),
       scroll_(new QScrollArea(this)),
       content_(new QWidget()),
       stack_(new QVBoxLayout(content_)),
@@ -149,6 +151,10 @@ OverviewDashboardView::OverviewDashboardView(KesraStudioViewModel& viewModel, QW
     consumers_->onSortMode = [this](int mode) { viewModel_.setOverviewProcessSortMode(mode); };
     consumers_->onToggleSuspend = [this](const TopProcessEntry& entry) { viewModel_.toggleSuspendProcess(entry); };
     consumers_->onForceKill = [this](const TopProcessEntry& entry) { viewModel_.requestForceKill(entry); };
+    consumers_->onContextMenu = [this](const TopProcessEntry& entry, QPoint position) {
+        ProcessActionContextMenu::make(entry, viewModel_, siblings_.processes, this)->popup(position);
+    };
+    consumers_->iconFor = [](const TopProcessEntry& entry) { return ProcessIconCache::shared().icon(entry); };
     stack_->addWidget(glassCard(15, consumers_, content_));
 
     // 8 and 9: the network card and the sleep-blocker inspector, each its own card.
@@ -173,6 +179,9 @@ void OverviewDashboardView::setClock(std::function<Date()> clock) {
 
 void OverviewDashboardView::setSiblings(Siblings siblings) {
     siblings_ = std::move(siblings);
+    // The gauge card keeps the siblings it was made with: the next refresh makes it anew.
+    delete memoryGauge_;
+    memoryGauge_ = nullptr;
     refresher_->request();
 }
 
@@ -223,6 +232,43 @@ void OverviewDashboardView::perform(const OverviewHealthAdvisorPresenter::Button
     }
 }
 
+void OverviewDashboardView::refreshMemoryGauge() {
+    const KesraStudioViewModel& model = viewModel_;
+    const bool shown = model.isVexoMemraInstalled();
+    if (shown) {
+        const QColor accent = VexoProductPaletteColors::accentColor(model.config().hud.palette);
+        if (memoryGauge_ == nullptr) {
+            // Its outcomes are one toast each, an error toast for a failed command.
+            QPointer<KesraStudioViewModel> target(&viewModel_);
+            memoryGauge_ = new VexoVirtualMemoryGaugeCard(
+                model.virtualMemorySummary(), model.language(), accent, VexoSuiteApp::vexoKesra,
+                [target](const VexoPanelFeedback& feedback) {
+                    if (KesraStudioViewModel* shownModel = target.data()) shownModel->showToast(feedback.text, feedback.isError);
+                },
+                siblings_.panels, memoryGaugeSlot_);
+            memoryGaugeSlot_->layout()->addWidget(memoryGauge_);
+            memoryGaugeSummary_ = model.virtualMemorySummary();
+            memoryGaugeLanguage_ = model.language();
+            memoryGaugeAccent_ = accent;
+        } else {
+            // Each setter looks for VexoMemra again: only what changed is handed on.
+            if (!(memoryGaugeSummary_ == model.virtualMemorySummary())) {
+                memoryGaugeSummary_ = model.virtualMemorySummary();
+                memoryGauge_->setSummary(memoryGaugeSummary_);
+            }
+            if (memoryGaugeLanguage_ != model.language()) {
+                memoryGaugeLanguage_ = model.language();
+                memoryGauge_->setLanguage(memoryGaugeLanguage_);
+            }
+            if (memoryGaugeAccent_ != accent) {
+                memoryGaugeAccent_ = accent;
+                memoryGauge_->setAccentColor(accent);
+            }
+        }
+    }
+    memoryGaugeSlot_->setVisible(shown);
+}
+
 void OverviewDashboardView::refresh() {
     ++refreshCount_;
     KesraStudioViewModel& model = viewModel_;
@@ -240,7 +286,7 @@ void OverviewDashboardView::refresh() {
          isProtected, siblings_.isCompanionInstalled},
         OverviewPagePresenter::scoreColor(snapshot.healthReport.score)));
 
-    memoryGaugeSlot_->setVisible(model.isVexoMemraInstalled() && memoryGaugeSlot_->layout()->count() > 0);
+    refreshMemoryGauge();
 
     const auto sparklineHistory = OverviewPagePresenter::sparklineWindow(model.history());
     const OverviewHeroCardsPresenter::Inputs inputs{snapshot,

@@ -4,9 +4,13 @@
 #include <functional>
 #include <string_view>
 
+#include <QColor>
 #include <QWidget>
 
+#include "VexoKesraApp/Processes/KesraSuiteAccess.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewHealthAdvisorPresenter.hpp"
+#include "VexoKit/System/VexoVirtualMemorySummary.hpp"
+#include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
 class QScrollArea;
@@ -25,6 +29,7 @@ class OverviewTimelineCardView;
 class OverviewTopConsumersCardView;
 class PowerAssertionsInspectorCard;
 class VexoGlassCard;
+class VexoVirtualMemoryGaugeCard;
 
 /// The Studio's first page, the live overview: one vertically scrolling column of the health
 /// advisor, the suite's virtual-memory gauge (with VexoMemra installed), the six hero cards, the
@@ -44,12 +49,17 @@ public:
     /// The clock the timeline's window is measured against (the system clock unless set).
     void setClock(std::function<Date()> clock);
 
-    /// How the advisor finds and opens the siblings (this machine's application folders unless
-    /// set): a companion application by name, and VexoHalt for its kill button.
+    /// How the page reaches the siblings (this machine's unless set): the advisor's companion
+    /// applications by name and VexoHalt for its kill button, the suite panel's lookups and bus,
+    /// and what the process menu hands over. Set it before the page is first shown.
     struct Siblings {
         std::function<bool(std::string_view companion)> isCompanionInstalled;
         std::function<void(std::string_view companion)> launchCompanion;
         std::function<bool()> isVexoHaltInstalled;
+        VexoSuiteSiblings panels;
+        KesraSuiteAccess processes;
+        /// Every sibling of this machine.
+        static Siblings system();
     };
     void setSiblings(Siblings siblings);
 
@@ -68,13 +78,15 @@ public:
     OverviewSiliconStripView* siliconStrip() const { return siliconStrip_; }
     VexoGlassCard* sessionCard() const { return sessionCard_; }
     OverviewSessionStripView* sessionStrip() const { return sessionStrip_; }
-    /// The place of the suite's virtual-memory gauge card.
+    /// The place of the suite's virtual-memory gauge card, and the card once VexoMemra is installed.
     QWidget* memoryGaugeSlot() const { return memoryGaugeSlot_; }
+    VexoVirtualMemoryGaugeCard* memoryGauge() const { return memoryGauge_; }
     /// The sections in page order, hidden ones included.
     QList<QWidget*> sections() const;
 
 private:
     void refresh();
+    void refreshMemoryGauge();
     void perform(const OverviewHealthAdvisorPresenter::Button& button);
 
     KesraStudioViewModel& viewModel_;
@@ -85,6 +97,11 @@ private:
     QVBoxLayout* stack_;
     OverviewHealthAdvisorView* advisor_;
     QWidget* memoryGaugeSlot_;
+    VexoVirtualMemoryGaugeCard* memoryGauge_ = nullptr;
+    /// What the gauge card was last handed.
+    VexoVirtualMemorySummary memoryGaugeSummary_{};
+    VexoLanguage memoryGaugeLanguage_ = VexoLanguage::en;
+    QColor memoryGaugeAccent_{};
     QWidget* heroGrid_;
     std::array<OverviewHeroCardView*, 6> heroCards_{};
     OverviewSiliconStripView* siliconStrip_;
