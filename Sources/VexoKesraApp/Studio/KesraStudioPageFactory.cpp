@@ -2,6 +2,7 @@
 
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
+#include "VexoKesraApp/Studio/Tools/KesraVersionLogsPage.hpp"
 
 namespace vexo {
 
@@ -24,7 +25,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::alertsSettings:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::versionLogs:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new KesraVersionLogsPage(viewModel, parent);
     }
     return new KesraStudioPlaceholderPage(tab, viewModel, parent);
 }

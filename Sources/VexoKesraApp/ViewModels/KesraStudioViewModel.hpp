@@ -225,6 +225,8 @@ public:
     bool toastIsError() const { return toastIsError_; }
     const std::vector<std::string>& availableScreenNames() const { return availableScreenNames_; }
     bool launchAtLoginEnabled() const { return launchAtLoginEnabled_; }
+    /// The application's runtime log, shared for the whole run.
+    const std::shared_ptr<VexoAppLogger>& logger() const { return logger_; }
 
     // What the views and the shell's controllers assign themselves.
     void setBlackboxWindowHours(double hours);
