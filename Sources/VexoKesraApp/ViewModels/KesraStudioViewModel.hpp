@@ -401,6 +401,8 @@ public:
     /// The process commands for callers that know only an identifier and a name.
     void suspendOrResumePID(std::int32_t pid, const std::string& name);
     void terminatePID(std::int32_t pid, const std::string& name);
+    /// The bus suite commands go through (the process-wide one unless the environment gave another).
+    VexoSuiteCommandBus& suiteCommandBus() const;
 
     // MARK: Fan mode commands
     /// Stores the mode and applies it through the fan tool with administrator rights off the main

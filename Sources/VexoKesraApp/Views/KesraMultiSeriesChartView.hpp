@@ -19,6 +19,8 @@ public:
         QString name;  ///< for the caller's legend; not drawn
         std::vector<double> values;
         QColor color;
+
+        bool operator==(const Series&) const = default;
     };
 
     KesraMultiSeriesChartView(std::vector<Series> seriesList, double maxValue, QWidget* parent = nullptr);
