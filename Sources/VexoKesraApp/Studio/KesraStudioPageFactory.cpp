@@ -1,5 +1,6 @@
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 
+#include "VexoKesraApp/Studio/Hardware/CPUGPUDetailView.hpp"
 #include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
@@ -14,7 +15,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::overview:
             return new OverviewDashboardView(viewModel, parent);
         case KesraStudioTab::cpuGpu:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new CPUGPUDetailView(viewModel, parent);
         case KesraStudioTab::memoryDisk:
             return new MemoryStorageDetailView(viewModel, parent);
         case KesraStudioTab::thermalsPower:
