@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
@@ -84,6 +86,41 @@ TEST(KesraStudioViewModelLifecycle, TurnsFollowTheIntervalAndPauseTakesNoSamples
     EXPECT_EQ(requests.size(), paused + 1);
     EXPECT_EQ(requests.back().minProcessRefreshSeconds, 6);  // background ignores the full-process request
     EXPECT_EQ(model.history().size(), recorded + 1);
+}
+
+TEST(KesraStudioViewModelLifecycle, ASampleSourceThatThrowsOnceKeepsTheSnapshotAndTheLoopGoesOn) {
+    test::ViewModelHarness harness;
+    // On a thread of its own, as on the worker: an exception leaving it would end the process.
+    harness.runInBackground = [](std::function<void()> job) { std::thread(std::move(job)).join(); };
+    int taken = 0;
+    harness.source->next = [&](const SystemKesraEngine::SampleOptions&) {
+        const int index = taken++;
+        if (index == 1 || index == 2) throw std::runtime_error("sensor bus gone");
+        SystemKesraSnapshot sample = SystemKesraSnapshot::placeholder(harness.now());
+        sample.gpu.modelName = "sample " + std::to_string(index);
+        return sample;
+    };
+    auto& model = harness.make();
+    harness.queue->drain();
+    EXPECT_EQ(model.snapshot().gpu.modelName, "sample 0");
+
+    harness.queue->advance(350ms);  // the first turn's sample fails
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(model.snapshot().gpu.modelName, "sample 0");
+    EXPECT_TRUE(model.history().empty());
+    harness.queue->advance(model.pollingInterval());  // the next turn was scheduled: it fails again
+    EXPECT_EQ(taken, 3);
+    harness.queue->advance(model.pollingInterval());  // and then succeeds
+    EXPECT_EQ(taken, 4);
+    EXPECT_EQ(model.snapshot().gpu.modelName, "sample 3");
+    EXPECT_EQ(model.history().size(), 1u);
+    harness.queue->advance(model.pollingInterval());
+    EXPECT_EQ(taken, 5);
+    EXPECT_EQ(model.history().size(), 2u);
+
+    // One line for the run of failures.
+    const auto lines = harness.logLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "error sampling: Sampling failed: sensor bus gone"), 1);
 }
 
 TEST(KesraStudioViewModelLifecycle, NewAlertsGoFirstAreCappedAndAnnounced) {

@@ -153,6 +153,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
 
     if (config_.lanPortalEnabled) syncLANPortal(true, config_.lanPortalPort);
 
+    startSuiteCommandListener();
     // Siblings announcing new telemetry: VexoMemra's status and the memory summary are read at once.
     telemetryUpdateObserver_ = suiteBus_->observeTelemetryUpdates(
         [queue = mainQueue_, alive = alive_, this] {
@@ -160,7 +161,6 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                 if (*alive) refreshSuiteMemraFromPeerNotification();
             });
         });
-    startSuiteCommandListener();
 
     startPolling();
 }
@@ -178,8 +178,8 @@ KesraStudioViewModel::~KesraStudioViewModel() {
     if (benchmarkTimerTask_) benchmarkTimerTask_->cancel();
     benchmarkService_->stop();
     lanServer_->stop();
-    telemetryUpdateObserver_.cancel();
     suiteCommandObserver_.cancel();
+    telemetryUpdateObserver_.cancel();
 }
 
 const MachineFacilities& KesraStudioViewModel::machine() {
@@ -350,10 +350,27 @@ void KesraStudioViewModel::unsubscribeFromSamples(SampleStream::SubscriptionID i
 void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit,
                                       bool recordHistory, std::function<void()> afterApply) {
     pendingSamples_.push_back({recordHistory, std::move(afterApply)});
-    runInBackground_([engine = engine_, options, unit, publisher = samplePublisher_] {
-        SystemKesraSnapshot sample = engine->sample(options, unit);
+    runInBackground_([engine = engine_, options, unit, publisher = samplePublisher_, queue = mainQueue_,
+                      alive = alive_, this] {
+        std::optional<SystemKesraSnapshot> sample;
+        std::string failure;
+        try {
+            sample = engine->sample(options, unit);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        } catch (...) {
+            failure = "unknown error";
+        }
         std::lock_guard guard(publisher->lock);
-        if (publisher->isOpen) publisher->stream.publish(std::move(sample));
+        if (!publisher->isOpen) return;
+        if (sample) {
+            publisher->stream.publish(std::move(*sample));
+        } else {
+            // Posted from this thread like a published sample, so the two keep their order.
+            queue->post([alive, this, failure] {
+                if (*alive) receiveSampleFailure(failure);
+            });
+        }
     });
 }
 
@@ -364,7 +381,22 @@ void KesraStudioViewModel::receiveSample(const SystemKesraSnapshot& sample) {
         pending = std::move(pendingSamples_.front());
         pendingSamples_.pop_front();
     }
+    sampleFailureLogged_ = false;
     applySample(sample, pending.recordHistory);
+    if (pending.afterApply) pending.afterApply();
+}
+
+void KesraStudioViewModel::receiveSampleFailure(const std::string& reason) {
+    PendingSample pending;
+    if (!pendingSamples_.empty()) {
+        pending = std::move(pendingSamples_.front());
+        pendingSamples_.pop_front();
+    }
+    if (!sampleFailureLogged_) {
+        sampleFailureLogged_ = true;
+        logger_->log(VexoLogLevel::error, "sampling", "Sampling failed: " + reason);
+    }
+    // Nothing is applied; the turn that asked for the sample still schedules the next one.
     if (pending.afterApply) pending.afterApply();
 }
 

@@ -436,6 +436,8 @@ private:
     void takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit, bool recordHistory,
                     std::function<void()> afterApply = {});
     void receiveSample(const SystemKesraSnapshot& sample);
+    /// A sample whose source threw: the snapshot on show stays, the loop goes on.
+    void receiveSampleFailure(const std::string& reason);
     void applySample(const SystemKesraSnapshot& sample, bool recordHistory);
     void finishBenchmarkUI(bool abortedByThermalGuard);
     void scheduleBenchmarkCountdown();
@@ -563,6 +565,8 @@ private:
         std::function<void()> afterApply;
     };
     std::deque<PendingSample> pendingSamples_;
+    /// A failing source is logged once, until a sample succeeds again.
+    bool sampleFailureLogged_ = false;
     /// The stream the worker publishes into; closed when the view model goes.
     struct SamplePublisher {
         explicit SamplePublisher(HardwareProfile profile) : stream(std::move(profile)) {}
