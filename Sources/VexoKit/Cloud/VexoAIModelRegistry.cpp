@@ -152,7 +152,7 @@ VexoAIModelRegistry::SyncResult VexoAIModelRegistry::syncIfNeeded(bool force, co
 
     if (!force && current.meta.lastCheckedAt) {
         if (const auto checked = parseISO8601(*current.meta.lastCheckedAt)) {
-            const double elapsed = std::chrono::duration<double>(clock_() - *checked).count();
+            const double elapsed = secondsBetween(*checked, clock_());
             if (elapsed < std::max<double>(static_cast<double>(current.document.ttlSeconds), 300)) return unchanged;
         }
     }
@@ -253,7 +253,7 @@ void VexoAIModelRegistry::persistMeta(const VexoAIModelSyncMeta& meta) const {
 void VexoAIModelRegistry::persistAtomic(std::string_view data, const std::filesystem::path& target) const {
     // A failed write keeps the old file and removes its temporary file; the catalogue in memory
     // moves on all the same.
-    (void)AtomicFileWriter::write(target, data);
+    (void)AtomicFileWriter::write(target, data, 0600);
 }
 
 }  // namespace vexo

@@ -154,9 +154,7 @@ std::optional<std::string> VexoCreditsAccountManager::textMember(const Json& map
 
 void VexoCreditsAccountManager::persistPrivateMap(const Json& map, const std::filesystem::path& file) {
     const auto directory = file.parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) return;
+    if (AppDirectories::createPrivateDirectories(directory)) return;
     // The folder holds secrets: owner only, also when it existed with wider permissions.
     (void)::chmod(directory.c_str(), 0700);
     std::string text;
