@@ -546,8 +546,9 @@ void KesraStudioViewModel::publishAndSyncSuiteTelemetry(const SystemKesraSnapsho
         .nvmeHealthPercent = nvmeHealth,
     });
 
-    auto summary = suiteBus_->readVirtualMemorySummary(sample.timestamp);
+    // Each sibling's file is read once per sample; the summary takes VexoMemra's status from here.
     auto memra = suiteBus_->readMemraStatus(sample.timestamp, 18);
+    auto summary = suiteBus_->readVirtualMemorySummary(memra);
     auto halt = suiteBus_->readHaltStatus(sample.timestamp, 18);
     const bool installed = vexoMemraInstalled_();
     if (installed != isVexoMemraInstalled_) assign(isVexoMemraInstalled_, installed);
@@ -558,7 +559,7 @@ void KesraStudioViewModel::publishAndSyncSuiteTelemetry(const SystemKesraSnapsho
 
 void KesraStudioViewModel::refreshSuiteMemraFromPeerNotification() {
     auto memra = suiteBus_->readMemraStatus(now(), 18);
-    auto summary = suiteBus_->readVirtualMemorySummary(now());
+    auto summary = suiteBus_->readVirtualMemorySummary(memra);
     if (memra != suiteMemraStatus_) assign(suiteMemraStatus_, std::move(memra));
     if (summary != virtualMemorySummary_) assign(virtualMemorySummary_, std::move(summary));
 }

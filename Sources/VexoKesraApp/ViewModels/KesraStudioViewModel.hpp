@@ -466,6 +466,8 @@ private:
     bool performProcessAction(ProcessControlAction action, const TopProcessEntry& process);
     /// Takes `pid` out of `suspendedPIDs` (assigned only when it was there).
     void forgetSuspended(std::int32_t pid);
+    /// Forgets a frozen pid that no longer names the process that was frozen (its start time changed).
+    void forgetSuspendedIfReplaced(std::int32_t pid);
     void runElevated(std::function<void()> job);
 
     HardwareProfile hardwareProfile_;
