@@ -1,5 +1,8 @@
 #include "Shots/ShotScenes.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -14,7 +17,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
-#include "VexoKit/UI/VexoDarkPalette.hpp"
+#include "VexoKit/UI/VexoAppearance.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo::shots {
@@ -350,7 +353,14 @@ ShotStudio::ShotStudio(Options options)
     }
     const ShotMachine machine = options_.machine;
     harness_->memraInstalled = options_.memraInstalled;
+    if (options_.usesSceneProfile) harness_->hardwareProfile = sceneProfile(options_.machine);
     harness_->source->next = [this, machine](const SystemKesraEngine::SampleOptions&) {
+        if (options_.memraStatus) {
+            VexoMemraLiveStatus status = *options_.memraStatus;
+            status.timestamp = harness_->now();
+            status.senderPID = static_cast<std::int32_t>(::getpid());
+            harness_->suiteBus.publishMemraStatus(status, false);
+        }
         // The first sample primes the loop unrecorded; the last recorded one is the shown scene.
         const int ticksBack = std::max(0, options_.historyCount - tick_);
         ++tick_;
@@ -386,7 +396,10 @@ void setShotScale(double scale) { gShotScale = scale; }
 double shotScale() { return gShotScale; }
 
 void prepareShotEnvironment() {
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) VexoDarkPalette::apply(*application);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) VexoAppearance::apply(*application);
+    // The pictures show the application, whose marks name the running program: draw them as the
+    // application's own.
+    program_invocation_short_name = const_cast<char*>("vexokesra");
 }
 
 QImage grabWidget(QWidget& widget, QSize size) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
+#include "VexoKit/System/VexoMemraLiveStatus.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
@@ -65,6 +67,10 @@ public:
         /// Changes every sample after the scene made it.
         std::function<void(SystemKesraSnapshot&)> shape{};
         bool memraInstalled = false;
+        /// The view model reads the machine's own profile (`sceneProfile`) instead of the harness's.
+        bool usesSceneProfile = false;
+        /// VexoMemra's live status, published fresh before every sample.
+        std::optional<VexoMemraLiveStatus> memraStatus{};
     };
 
     explicit ShotStudio(Options options);

@@ -144,7 +144,8 @@ public:
         environment.physicalMemoryBytes = 16LL << 30;
         environment.isVexoMemraInstalled = [this] { return memraInstalled; };
         environment.now = [this] { return now(); };
-        environment.readHardwareProfile = [] {
+        environment.readHardwareProfile = [this] {
+            if (hardwareProfile) return *hardwareProfile;
             return HardwareProfile{.chipName = "Apple M2", .totalCores = 8, .performanceCores = 4, .efficiencyCores = 4};
         };
         environment.makeSampleSource = [this](const HardwareProfile&) { return source; };
@@ -203,6 +204,8 @@ public:
     /// The attached screens' localized names.
     std::vector<std::string> screens;
     bool memraInstalled = false;
+    /// The machine the view model reads; absent: an Apple M2 with 4 performance and 4 efficiency cores.
+    std::optional<HardwareProfile> hardwareProfile;
     /// How samples are taken off the main thread; absent: at once.
     std::function<void(std::function<void()>)> runInBackground;
     std::set<std::uint16_t> refusedLANPorts;

@@ -1,8 +1,4 @@
-// The application's entry. The shell (delegate, Studio window, controllers) is being built; until
-// it is, the program says so and ends.
-#include <cstdio>
+// vexokesra: the application (tray item, floating HUD, Studio window).
+#include "VexoKesraApp/Shell/VexoKesraApp.hpp"
 
-int main() {
-    std::fputs("vexokesra: the application shell is not built yet; use vexokesra-cli.\n", stderr);
-    return 1;
-}
+int main(int argc, char** argv) { return vexo::VexoKesraApp::run(argc, argv); }

@@ -1,17 +1,21 @@
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 
+#include "VexoKesraApp/Studio/Hardware/CPUGPUDetailView.hpp"
+#include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
+#include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
+#include "VexoKesraApp/Studio/Tools/KesraVersionLogsPage.hpp"
 
 namespace vexo {
 
 QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& viewModel, QWidget* parent) {
     switch (tab) {
         case KesraStudioTab::overview:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new OverviewDashboardView(viewModel, parent);
         case KesraStudioTab::cpuGpu:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new CPUGPUDetailView(viewModel, parent);
         case KesraStudioTab::memoryDisk:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new MemoryStorageDetailView(viewModel, parent);
         case KesraStudioTab::thermalsPower:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::blackbox:
@@ -23,7 +27,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::alertsSettings:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::versionLogs:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new KesraVersionLogsPage(viewModel, parent);
     }
     return new KesraStudioPlaceholderPage(tab, viewModel, parent);
 }

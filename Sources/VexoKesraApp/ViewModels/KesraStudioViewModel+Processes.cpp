@@ -149,6 +149,10 @@ void KesraStudioViewModel::resumeAllSuspendedProcesses(bool silent) {
     sampleNow();
 }
 
+bool KesraStudioViewModel::isProtectedProcess(std::int32_t pid, const std::string& name) {
+    return ProcessControlService::isProtected(pid, name, *machine().processTable);
+}
+
 void KesraStudioViewModel::suspendOrResumePID(std::int32_t pid, const std::string& name) {
     toggleSuspendProcess(TopProcessEntry::make(pid, name, "", 0, 0, 0, 0, 0, 0));
 }

@@ -225,6 +225,8 @@ public:
     bool toastIsError() const { return toastIsError_; }
     const std::vector<std::string>& availableScreenNames() const { return availableScreenNames_; }
     bool launchAtLoginEnabled() const { return launchAtLoginEnabled_; }
+    /// The application's runtime log, shared for the whole run.
+    const std::shared_ptr<VexoAppLogger>& logger() const { return logger_; }
 
     // What the views and the shell's controllers assign themselves.
     void setBlackboxWindowHours(double hours);
@@ -389,6 +391,9 @@ public:
     void copyProcessInfo(const TopProcessEntry& process);
     /// SIGCONT to every process this application froze (still the same process); the set is emptied.
     void resumeAllSuspendedProcesses(bool silent);
+    /// True for the processes the process commands refuse (identifiers below 2, this program,
+    /// the protected system names, kernel threads): rows offer them no signal controls.
+    bool isProtectedProcess(std::int32_t pid, const std::string& name);
     /// The process commands for callers that know only an identifier and a name.
     void suspendOrResumePID(std::int32_t pid, const std::string& name);
     void terminatePID(std::int32_t pid, const std::string& name);

@@ -1,0 +1,7 @@
+#include "VexoKesraApp/Shell/KesraAlertSoundPlayer.hpp"
+
+namespace vexo {
+
+KesraAlertSoundPlayer::~KesraAlertSoundPlayer() = default;
+
+}  // namespace vexo

@@ -1,0 +1,7 @@
+#include "VexoKesraApp/Shell/KesraNotificationServer.hpp"
+
+namespace vexo {
+
+KesraNotificationServer::~KesraNotificationServer() = default;
+
+}  // namespace vexo

@@ -1,0 +1,19 @@
+#include "VexoKesraApp/Studio/KesraForceKillAlert.hpp"
+
+#include "VexoKit/Localization/VexoText.hpp"
+
+namespace vexo {
+
+KesraForceKillAlert KesraForceKillAlert::make(const TopProcessEntry& process, VexoLanguage language) {
+    const std::string pid = std::to_string(process.pid);
+    return {
+        vexoText("Force Kill Process (SIGKILL)", "Süreci Zorla Sonlandır (SIGKILL)", language),
+        vexoText("Immediately force kill " + process.name + " (PID " + pid + ")? Unsaved changes in that app may be lost.",
+                 process.name + " (PID " + pid + ") zorla sonlandırılsın mı? Kaydedilmemiş veriler kaybolabilir.",
+                 language),
+        vexoText("Cancel", "İptal", language),
+        vexoText("Force Kill", "Zorla Sonlandır", language),
+    };
+}
+
+}  // namespace vexo

@@ -1,0 +1,183 @@
+#include "VexoKesraApp/Views/KesraTextLabel.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+namespace vexo {
+
+namespace {
+
+int ceilPixels(double length) { return static_cast<int>(std::ceil(std::max(0.0, std::min(length, 1e6)))); }
+
+/// The lines of `text` wrapped at `width` (at least one, even for an empty text).
+void layOut(QTextLayout& layout, double width) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(std::max(1.0, width));
+    }
+    layout.endLayout();
+}
+
+}  // namespace
+
+KesraTextLabel::KesraTextLabel(QWidget* parent) : QWidget(parent), font_(fontSpec_.font()) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+KesraTextLabel::KesraTextLabel(const QString& text, KesraFontSpec font, const QColor& color, QWidget* parent)
+    : QWidget(parent), text_(text), fontSpec_(font), font_(font.font()), color_(color) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void KesraTextLabel::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    textChanged();
+}
+
+void KesraTextLabel::setFontSpec(KesraFontSpec font) {
+    if (font == fontSpec_) return;
+    fontSpec_ = font;
+    font_ = font.font();
+    textChanged();
+}
+
+void KesraTextLabel::setColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    update();
+}
+
+void KesraTextLabel::setMaximumLines(int lines) {
+    lines = std::max(0, lines);
+    if (lines == maximumLines_) return;
+    maximumLines_ = lines;
+    QSizePolicy policy = sizePolicy();
+    // A wrapping text takes the height its width needs, which a fixed vertical policy would clip.
+    policy.setVerticalPolicy(maximumLines_ == 1 ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+    policy.setHeightForWidth(maximumLines_ != 1);
+    setSizePolicy(policy);
+    textChanged();
+}
+
+void KesraTextLabel::setMinimumScaleFactor(double factor) {
+    if (!(factor > 0)) factor = 1;
+    minimumScaleFactor_ = std::min(factor, 1.0);
+    update();
+}
+
+void KesraTextLabel::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+void KesraTextLabel::setTruncates(bool truncates) {
+    truncates_ = truncates;
+    QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(truncates ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+void KesraTextLabel::textChanged() {
+    updateGeometry();
+    update();
+}
+
+void KesraTextLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) update();
+    QWidget::changeEvent(event);
+}
+
+QSize KesraTextLabel::sizeHint() const {
+    const QFontMetricsF metrics(font_);
+    return {ceilPixels(metrics.horizontalAdvance(text_)), ceilPixels(metrics.height())};
+}
+
+QSize KesraTextLabel::minimumSizeHint() const {
+    const QSize ideal = sizeHint();
+    if (!truncates_) return ideal;
+    const QFontMetricsF metrics(font_);
+    const int smallest = maximumLines_ == 1 ? ceilPixels(metrics.horizontalAdvance(QStringLiteral("…")) + 1)
+                                            : ceilPixels(metrics.averageCharWidth() * 8);
+    return {std::min(ideal.width(), smallest), ideal.height()};
+}
+
+bool KesraTextLabel::hasHeightForWidth() const { return maximumLines_ != 1; }
+
+int KesraTextLabel::lineCount(int width) const {
+    QTextLayout layout(text_, font_);
+    layOut(layout, width);
+    const int lines = std::max(1, layout.lineCount());
+    return maximumLines_ == 0 ? lines : std::min(lines, maximumLines_);
+}
+
+int KesraTextLabel::heightForWidth(int width) const {
+    if (maximumLines_ == 1) return sizeHint().height();
+    const QFontMetricsF metrics(font_);
+    return ceilPixels(metrics.lineSpacing() * (lineCount(width) - 1) + metrics.height());
+}
+
+QFont KesraTextLabel::fittedFont(int width) const {
+    if (minimumScaleFactor_ >= 1) return font_;
+    const double natural = QFontMetricsF(font_).horizontalAdvance(text_);
+    if (natural <= width || natural <= 0) return font_;
+    const double scale = std::max(minimumScaleFactor_, width / natural);
+    QFont font = font_;
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(font_.pixelSize() * scale))));
+    return font;
+}
+
+QString KesraTextLabel::displayedText(int width) const {
+    const QFontMetricsF metrics(fittedFont(width));
+    return metrics.elidedText(text_, Qt::ElideRight, width + 0.5);
+}
+
+void KesraTextLabel::paintEvent(QPaintEvent*) {
+    if (text_.isEmpty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(color_);
+    const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), alignment_);
+    const QRectF bounds = rect();
+    if (maximumLines_ == 1) {
+        const QFont font = fittedFont(width());
+        painter.setFont(font);
+        painter.drawText(bounds, static_cast<int>(alignment) | Qt::TextSingleLine, displayedText(width()));
+        return;
+    }
+    painter.setFont(font_);
+    QTextLayout layout(text_, font_);
+    layOut(layout, bounds.width());
+    const QFontMetricsF metrics(font_);
+    const int lines = std::max(1, layout.lineCount());
+    const int shown = maximumLines_ == 0 ? lines : std::min(lines, maximumLines_);
+    const double blockHeight = metrics.lineSpacing() * (shown - 1) + metrics.height();
+    double y = alignment & Qt::AlignVCenter ? (bounds.height() - blockHeight) / 2 : 0;
+    if (alignment & Qt::AlignBottom) y = bounds.height() - blockHeight;
+    for (int i = 0; i < shown; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString piece = text_.mid(line.textStart(), line.textLength());
+        if (i == shown - 1 && shown < lines) {
+            piece = metrics.elidedText(text_.mid(line.textStart()).simplified(), Qt::ElideRight, bounds.width() + 0.5);
+        }
+        piece = piece.trimmed();
+        const QRectF lineRect(0, y, bounds.width(), metrics.height());
+        painter.drawText(lineRect, static_cast<int>(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine,
+                         piece);
+        y += metrics.lineSpacing();
+    }
+}
+
+}  // namespace vexo

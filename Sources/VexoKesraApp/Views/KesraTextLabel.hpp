@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+
+namespace vexo {
+
+/// A text in one font and colour. On one line (the default) it is as wide as its text and, when
+/// the layout gives it less, first shrinks its font down to `minimumScaleFactor` and then cuts
+/// the end with an ellipsis; with more lines it wraps at word boundaries and cuts the last line
+/// it may use. A label that must never be cut is marked `setTruncates(false)`. Setting an equal
+/// value changes nothing, so refreshing it with the same text costs no layout or paint.
+class KesraTextLabel : public QWidget {
+public:
+    explicit KesraTextLabel(QWidget* parent = nullptr);
+    KesraTextLabel(const QString& text, KesraFontSpec font, const QColor& color, QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+    const KesraFontSpec& fontSpec() const { return fontSpec_; }
+    void setFontSpec(KesraFontSpec font);
+    const QColor& color() const { return color_; }
+    void setColor(const QColor& color);
+    /// 1 (the default) keeps the text on one line; 0 lets it wrap onto as many lines as it needs.
+    int maximumLines() const { return maximumLines_; }
+    void setMaximumLines(int lines);
+    void setMinimumScaleFactor(double factor);
+    void setAlignment(Qt::Alignment alignment);
+    /// False holds the label at its full width; true (the default) lets it be cut.
+    void setTruncates(bool truncates);
+
+    /// The text as drawn into `width` on one line: the font shrunk as allowed, then cut.
+    QString displayedText(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QFont fittedFont(int width) const;
+    int lineCount(int width) const;
+    void textChanged();
+
+    QString text_;
+    KesraFontSpec fontSpec_;
+    QFont font_;
+    QColor color_;
+    int maximumLines_ = 1;
+    double minimumScaleFactor_ = 1;
+    Qt::Alignment alignment_ = Qt::AlignLeading | Qt::AlignVCenter;
+    bool truncates_ = true;
+};
+
+}  // namespace vexo

@@ -1,0 +1,109 @@
+#include "VexoKit/UI/Panels/VexoVirtualMemoryHeaderPill.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+
+#include "VexoKit/Design/VexoGlassShape.hpp"
+#include "VexoKit/UI/Panels/VexoPanelDrawing.hpp"
+#include "VexoKit/UI/VexoFonts.hpp"
+
+namespace vexo {
+
+namespace {
+
+using Presenter = VexoVirtualMemoryHeaderPillPresenter;
+
+QFont titleFont() { return VexoFonts::monospaced(Presenter::titlePoints, QFont::DemiBold); }
+
+}  // namespace
+
+VexoVirtualMemoryHeaderPill::VexoVirtualMemoryHeaderPill(const VexoVirtualMemorySummary& summary,
+                                                         VexoLanguage language, std::function<void()> onTap,
+                                                         VexoSuiteSiblings siblings, QWidget* parent)
+    : QAbstractButton(parent),
+      summary_(summary),
+      language_(language),
+      onTap_(std::move(onTap)),
+      siblings_(std::move(siblings)) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] { tapped(); });
+    refresh();
+}
+
+void VexoVirtualMemoryHeaderPill::setSummary(const VexoVirtualMemorySummary& summary) {
+    if (summary == summary_) return;
+    summary_ = summary;
+    refresh();
+}
+
+void VexoVirtualMemoryHeaderPill::setLanguage(VexoLanguage language) {
+    if (language == language_) return;
+    language_ = language;
+    refresh();
+}
+
+void VexoVirtualMemoryHeaderPill::refresh() {
+    setLayoutDirection(language_.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    const auto model = Presenter::present(summary_, language_);
+    if (model == model_) return;
+    const bool resized = model.title != model_.title;
+    model_ = model;
+    setToolTip(model_.tooltip);
+    setAccessibleName(model_.title);
+    if (resized) updateGeometry();
+    update();
+}
+
+void VexoVirtualMemoryHeaderPill::tapped() {
+    if (onTap_) {
+        onTap_();
+        return;
+    }
+    siblings_.launch(VexoSuiteApp::vexoMemra);
+}
+
+QSize VexoVirtualMemoryHeaderPill::sizeHint() const {
+    const QFont font = titleFont();
+    const int symbol = VexoPanelDrawing::symbolSide(Presenter::symbolPoints);
+    const qreal width = Presenter::horizontalPadding + Presenter::dotDiameter + Presenter::spacing + symbol +
+                        Presenter::spacing + VexoPanelDrawing::textWidth(model_.title, font) +
+                        Presenter::horizontalPadding;
+    const qreal content = std::max({VexoPanelDrawing::lineHeight(font), qreal(symbol), Presenter::dotDiameter});
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(content + 2 * Presenter::verticalPadding))};
+}
+
+void VexoVirtualMemoryHeaderPill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    const qreal radius = VexoGlassShape::capsuleRadius(bounds);
+    const QColor colour = model_.colour;
+    VexoGlassShape::fill(painter, bounds, radius, VexoPanelDrawing::withOpacity(colour, Presenter::fillOpacity));
+    VexoGlassShape::strokeInside(painter, bounds, radius, VexoPanelDrawing::withOpacity(colour, Presenter::borderOpacity));
+
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const qreal width = bounds.width();
+    const qreal middle = bounds.height() / 2;
+    qreal x = Presenter::horizontalPadding;
+
+    const QRectF dot(x, middle - Presenter::dotDiameter / 2, Presenter::dotDiameter, Presenter::dotDiameter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(VexoPanelDrawing::mirrored(dot, width, rtl));
+    x += Presenter::dotDiameter + Presenter::spacing;
+
+    const int symbol = VexoPanelDrawing::symbolSide(Presenter::symbolPoints);
+    VexoPanelDrawing::drawSymbol(painter, model_.symbolName,
+                                 VexoPanelDrawing::mirrored(QRectF(x, middle - symbol / 2.0, symbol, symbol), width, rtl),
+                                 colour);
+    x += symbol + Presenter::spacing;
+
+    const QRectF title(x, 0, std::max<qreal>(0, width - x - Presenter::horizontalPadding), bounds.height());
+    VexoPanelDrawing::drawLine(painter, model_.title, titleFont(), colour, VexoPanelDrawing::mirrored(title, width, rtl),
+                               rtl ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+}  // namespace vexo

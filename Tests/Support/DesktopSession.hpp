@@ -1,0 +1,474 @@
+#pragma once
+
+// A private desktop for integration tests of the real programs: an X server (Xvfb) on a free
+// display, a window manager (openbox), an XEmbed system tray (trayer) and a notification server
+// (dunst), all on a D-Bus session bus of the test's own, with a fresh home and XDG folders in a
+// temporary directory. Each part is waited for until it is ready; the destructor ends them in the
+// reverse order and reaps them, then removes the directory.
+//
+//     vexo::testing::DesktopSession session;
+//     if (!session.toolsAvailable()) GTEST_SKIP() << session.failure();
+//     ASSERT_TRUE(session.isReady()) << session.failure();
+//     auto app = session.start({VEXO_APP_PATH}, session.root() / "app.log");
+//     const auto window = session.waitForWindow("VexoKesra — by Morvane");
+//     session.run({"xdotool", "key", "ctrl+alt+h"});
+//
+// Programs started through the session see only its environment (DISPLAY, HOME, XDG_*,
+// DBUS_SESSION_BUS_ADDRESS, QT_QPA_PLATFORM=xcb, PATH, LANG), never the test's own. Linking:
+// libxcb (the tray's readiness is its selection owner).
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vexo::testing {
+
+class DesktopSession {
+public:
+    struct Options {
+        bool windowManager = true;
+        bool tray = true;
+        bool notifications = true;
+        /// Xvfb's screen: width x height x depth.
+        std::string screen = "1600x1000x24";
+    };
+
+    /// What a finished program left: its exit status (-1 when it did not exit normally or ran
+    /// past the time limit) and its standard output.
+    struct Result {
+        int status = -1;
+        std::string output;
+    };
+
+    /// A program started in the session. Ended with SIGTERM (SIGKILL after 5 s) and reaped when
+    /// the object goes, if still running.
+    class Process {
+    public:
+        Process() = default;
+        explicit Process(pid_t pid) : pid_(pid) {}
+        Process(Process&& other) noexcept : pid_(std::exchange(other.pid_, -1)), status_(other.status_) {}
+        Process& operator=(Process&& other) noexcept {
+            if (this != &other) {
+                terminate();
+                pid_ = std::exchange(other.pid_, -1);
+                status_ = other.status_;
+            }
+            return *this;
+        }
+        ~Process() { terminate(); }
+        Process(const Process&) = delete;
+        Process& operator=(const Process&) = delete;
+
+        bool started() const { return pid_ > 0 || status_ != kNotReaped; }
+        pid_t pid() const { return pid_; }
+        bool isRunning() {
+            poll();
+            return pid_ > 0;
+        }
+        /// The exit status once it ended within `limit` (-1 for a signal), or none.
+        std::optional<int> wait(std::chrono::milliseconds limit) {
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            while (true) {
+                poll();
+                if (pid_ <= 0) return status_;
+                if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        void signal(int number) const {
+            if (pid_ > 0) ::kill(pid_, number);
+        }
+        /// SIGTERM, then SIGKILL after 5 s; the exit status (-1 when it had to be killed).
+        int terminate() {
+            if (pid_ <= 0) return status_;
+            ::kill(pid_, SIGTERM);
+            if (const auto status = wait(std::chrono::seconds(5))) return *status;
+            ::kill(pid_, SIGKILL);
+            int raw = 0;
+            ::waitpid(pid_, &raw, 0);
+            pid_ = -1;
+            status_ = -1;
+            return status_;
+        }
+
+    private:
+        static constexpr int kNotReaped = -2;
+        void poll() {
+            if (pid_ <= 0) return;
+            int raw = 0;
+            if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
+                pid_ = -1;
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            }
+        }
+        pid_t pid_ = -1;
+        int status_ = kNotReaped;
+    };
+
+    DesktopSession() : DesktopSession(Options{}) {}
+
+    explicit DesktopSession(Options options) : options_(std::move(options)) {
+        if (!toolsAvailable()) return;
+        if (!makeFolders()) return;
+        if (!startBus() || !startXServer()) return;
+        if (options_.windowManager && !startWindowManager()) return;
+        if (options_.tray && !startTray()) return;
+        if (options_.notifications && !startNotifications()) return;
+        ready_ = true;
+    }
+
+    ~DesktopSession() {
+        // Reverse order: the desktop's clients, then the X server, then the bus.
+        while (!parts_.empty()) parts_.pop_back();
+        xserver_.terminate();
+        bus_.terminate();
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    }
+
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    /// The programs a session needs, found on PATH; the first missing one is named in `failure()`.
+    bool toolsAvailable() {
+        for (const char* tool : {"Xvfb", "dbus-daemon", "dbus-send", "openbox", "trayer", "dunst", "xdotool", "xprop",
+                                 "xwininfo"}) {
+            if (programPath(tool).empty()) {
+                failure_ = std::string(tool) + " is not installed";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool isReady() const { return ready_; }
+    const std::string& failure() const { return failure_; }
+    /// ":N".
+    const std::string& display() const { return display_; }
+    const std::string& busAddress() const { return busAddress_; }
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path home() const { return root_ / "home"; }
+    std::filesystem::path dataHome() const { return root_ / "data"; }
+    std::filesystem::path configHome() const { return root_ / "config"; }
+    std::filesystem::path runtimeDirectory() const { return root_ / "runtime"; }
+
+    /// The environment of every program the session starts, as NAME=value entries.
+    std::vector<std::string> environment() const {
+        std::vector<std::string> entries{
+            "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+            "LANG=C.UTF-8",
+            "HOME=" + home().string(),
+            "XDG_DATA_HOME=" + dataHome().string(),
+            "XDG_CONFIG_HOME=" + configHome().string(),
+            "XDG_CACHE_HOME=" + (root_ / "cache").string(),
+            "XDG_RUNTIME_DIR=" + runtimeDirectory().string(),
+            "QT_QPA_PLATFORM=xcb",
+        };
+        if (!display_.empty()) entries.push_back("DISPLAY=" + display_);
+        if (!busAddress_.empty()) entries.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress_);
+        return entries;
+    }
+
+    /// Starts `argv` (a path, or a name looked up on PATH) with both outputs in `output`.
+    Process start(const std::vector<std::string>& argv, const std::filesystem::path& output) const {
+        return Process(spawn(argv, output.string(), -1));
+    }
+
+    /// Runs `argv` to its end (at most `limit`), with its standard output captured.
+    Result run(const std::vector<std::string>& argv, std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+        std::array<int, 2> pipeEnds{-1, -1};
+        if (::pipe2(pipeEnds.data(), O_CLOEXEC) != 0) return {};
+        Process process(spawn(argv, "/dev/null", pipeEnds[1]));
+        ::close(pipeEnds[1]);
+        Result result;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        char buffer[4096];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd item{pipeEnds[0], POLLIN, 0};
+            if (::poll(&item, 1, 50) > 0) {
+                const ssize_t count = ::read(pipeEnds[0], buffer, sizeof buffer);
+                if (count > 0) {
+                    result.output.append(buffer, static_cast<std::size_t>(count));
+                    continue;
+                }
+                break;  // end of output
+            }
+            if (!process.isRunning()) break;
+        }
+        ::close(pipeEnds[0]);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto status = process.wait(std::max(left, std::chrono::milliseconds(0)));
+        result.status = status ? *status : -1;
+        return result;
+    }
+
+    /// Polls `condition` every 50 ms until it holds or `limit` passes.
+    static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (true) {
+            if (condition()) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    /// The ids (decimal) of the mapped or unmapped top-level windows whose name is `name`.
+    std::vector<std::string> windowsNamed(const std::string& name) const {
+        const Result found = run({"xdotool", "search", "--name", "^" + name + "$"});
+        std::vector<std::string> ids;
+        std::istringstream lines(found.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty()) ids.push_back(line);
+        }
+        return ids;
+    }
+
+    /// The first window named `name` once one exists and is viewable.
+    std::optional<std::string> waitForWindow(const std::string& name,
+                                             std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
+        std::optional<std::string> window;
+        waitUntil(
+            [&] {
+                for (const auto& id : windowsNamed(name)) {
+                    if (mapState(id) == "IsViewable") {
+                        window = id;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            limit);
+        return window;
+    }
+
+    /// xwininfo's "Map State" of a window: "IsViewable", "IsUnMapped", "IsUnviewable" (empty when gone).
+    std::string mapState(const std::string& window) const { return infoField(window, "Map State:"); }
+
+    /// A field of xwininfo for the window ("Width:", "Height:", …), trimmed.
+    std::string infoField(const std::string& window, const std::string& field) const {
+        const Result info = run({"xwininfo", "-id", window});
+        std::istringstream lines(info.output);
+        for (std::string line; std::getline(lines, line);) {
+            const auto at = line.find(field);
+            if (at == std::string::npos) continue;
+            std::string value = line.substr(at + field.size());
+            value.erase(0, value.find_first_not_of(' '));
+            return value;
+        }
+        return {};
+    }
+
+    /// xprop's text for properties of a window (or of the root window when `window` is empty).
+    std::string properties(const std::string& window, const std::vector<std::string>& names) const {
+        std::vector<std::string> argv{"xprop"};
+        if (window.empty()) {
+            argv.push_back("-root");
+        } else {
+            argv.insert(argv.end(), {"-id", window});
+        }
+        argv.insert(argv.end(), names.begin(), names.end());
+        return run(argv).output;
+    }
+
+private:
+    /// A child that is part of the desktop, ended with the session.
+    struct Part {
+        std::string name;
+        Process process;
+    };
+
+    static std::string programPath(const std::string& name) {
+        if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
+        std::stringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+        for (std::string dir; std::getline(dirs, dir, ':');) {
+            if (dir.empty()) continue;
+            const auto candidate = std::filesystem::path(dir) / name;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        }
+        return {};
+    }
+
+    /// Starts `argv` in the session's environment; `stdoutFd` (when given) becomes its standard
+    /// output, `outputFile` takes whatever else it writes. -1 when it could not start.
+    pid_t spawn(const std::vector<std::string>& argv, const std::string& outputFile, int stdoutFd,
+                int extraFd = -1) const {
+        if (argv.empty()) return -1;
+        const std::string path = programPath(argv[0]);
+        if (path.empty()) return -1;
+        std::vector<std::string> args = argv;
+        args[0] = path;
+        std::vector<char*> argp;
+        for (auto& arg : args) argp.push_back(arg.data());
+        argp.push_back(nullptr);
+        std::vector<std::string> env = environment();
+        std::vector<char*> envp;
+        for (auto& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                           0600);
+        if (stdoutFd >= 0) {
+            ::posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+        } else {
+            ::posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+        }
+        if (extraFd >= 0) ::posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
+        posix_spawnattr_t attributes;
+        ::posix_spawnattr_init(&attributes);
+        // A process group of its own, so a signal meant for the test runner never reaches it.
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        ::posix_spawnattr_setpgroup(&attributes, 0);
+        pid_t pid = -1;
+        if (::posix_spawn(&pid, path.c_str(), &actions, &attributes, argp.data(), envp.data()) != 0) pid = -1;
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::posix_spawnattr_destroy(&attributes);
+        return pid;
+    }
+
+    bool fail(const std::string& what) {
+        failure_ = what;
+        return false;
+    }
+
+    bool makeFolders() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vexo-desktop-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return fail("mkdtemp failed");
+        root_ = pattern;
+        std::error_code error;
+        for (const auto& folder : {home(), dataHome(), configHome(), root_ / "cache", runtimeDirectory()}) {
+            std::filesystem::create_directories(folder, error);
+            if (error) return fail("cannot create " + folder.string());
+        }
+        ::chmod(runtimeDirectory().c_str(), 0700);
+        return true;
+    }
+
+    /// Starts `argv` with descriptor 3 on a pipe and reads the first line it writes there.
+    std::optional<std::string> startWithLine(const std::vector<std::string>& argv, Process& process,
+                                             std::chrono::milliseconds limit) {
+        std::array<int, 2> ends{-1, -1};
+        if (::pipe2(ends.data(), O_CLOEXEC) != 0) return std::nullopt;
+        process = Process(spawn(argv, (root_ / (argv[0] + ".log")).string(), -1, ends[1]));
+        ::close(ends[1]);
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd item{ends[0], POLLIN, 0};
+            if (::poll(&item, 1, 100) <= 0) continue;
+            char c = 0;
+            if (::read(ends[0], &c, 1) != 1) break;
+            if (c == '\n') {
+                ::close(ends[0]);
+                return line;
+            }
+            line.push_back(c);
+        }
+        ::close(ends[0]);
+        return std::nullopt;
+    }
+
+    bool startBus() {
+        const auto address = startWithLine(
+            {"dbus-daemon", "--session", "--nofork", "--nosyslog", "--print-address=3",
+             "--address=unix:path=" + (runtimeDirectory() / "bus").string()},
+            bus_, std::chrono::seconds(10));
+        if (!address || address->empty()) return fail("dbus-daemon did not start");
+        busAddress_ = *address;
+        return true;
+    }
+
+    bool startXServer() {
+        const auto number = startWithLine({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                           options_.screen},
+                                          xserver_, std::chrono::seconds(15));
+        if (!number || number->empty()) return fail("Xvfb did not start");
+        display_ = ":" + *number;
+        return true;
+    }
+
+    bool startWindowManager() {
+        parts_.push_back({"openbox", start({"openbox", "--sm-disable"}, root_ / "openbox.log")});
+        const bool managed = waitUntil(
+            [this] {
+                return properties("", {"_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
+            },
+            std::chrono::seconds(15));
+        return managed || fail("openbox did not take the screen");
+    }
+
+    bool startTray() {
+        parts_.push_back({"trayer", start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                           "--height", "24", "--SetDockType", "true", "--transparent", "false"},
+                                          root_ / "trayer.log")});
+        const bool owned = waitUntil([this] { return hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(15));
+        return owned || fail("trayer did not take the system tray");
+    }
+
+    bool startNotifications() {
+        parts_.push_back({"dunst", start({"dunst"}, root_ / "dunst.log")});
+        const bool owned = waitUntil(
+            [this] {
+                return run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                            "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.Notifications"})
+                           .output.find("boolean true") != std::string::npos;
+            },
+            std::chrono::seconds(15));
+        return owned || fail("dunst did not take org.freedesktop.Notifications");
+    }
+
+    bool hasSelectionOwner(const std::string& selection) const {
+        xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
+        if (!connection || xcb_connection_has_error(connection) != 0) {
+            if (connection) xcb_disconnect(connection);
+            return false;
+        }
+        bool owned = false;
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(connection,
+                                  xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(selection.size()),
+                                                  selection.c_str()),
+                                  nullptr),
+            &std::free);
+        if (atom) {
+            std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+                xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
+                &std::free);
+            owned = owner && owner->owner != XCB_WINDOW_NONE;
+        }
+        xcb_disconnect(connection);
+        return owned;
+    }
+
+    Options options_;
+    std::filesystem::path root_;
+    std::string display_;
+    std::string busAddress_;
+    std::string failure_;
+    bool ready_ = false;
+    Process bus_;
+    Process xserver_;
+    std::vector<Part> parts_;
+};
+
+}  // namespace vexo::testing
