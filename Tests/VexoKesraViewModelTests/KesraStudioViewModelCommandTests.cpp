@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,48 @@ TEST(KesraStudioViewModelProcesses, ResumeAllForgetsAProcessTheSystemNoLongerKno
     EXPECT_TRUE(model.suspendedPIDs().empty());
     EXPECT_EQ(model.toastMessage(), "before");
     ::kill(child.pid(), SIGCONT);
+TEST(KesraStudioViewModelProcesses, AFrozenPidTakenByAnotherProcessLeavesTheSetWhicheverCommandIsRefused) {
+    // Resume, quit and force kill each refuse a pid whose start time changed since it was frozen,
+    // and each forgets it: it no longer names the process that was frozen.
+    using Command = std::function<void(KesraStudioViewModel&, const TopProcessEntry&)>;
+    const std::vector<std::pair<const char*, Command>> commands{
+        {"resume", [](KesraStudioViewModel& m, const TopProcessEntry& p) { m.toggleSuspendProcess(p); }},
+        {"quit", [](KesraStudioViewModel& m, const TopProcessEntry& p) { m.quitProcess(p); }},
+        {"force kill",
+         [](KesraStudioViewModel& m, const TopProcessEntry& p) {
+             m.requestForceKill(p);
+             m.confirmForceKill();
+         }},
+    };
+    for (const auto& [name, command] : commands) {
+        test::ViewModelHarness harness;
+        auto& model = harness.make();
+        harness.queue->drain();
+        SleepChild child;
+        const auto frozen = sampledEntry(child);
+        model.toggleSuspendProcess(frozen);
+        ASSERT_TRUE(awaitState(child.pid(), 'T', true)) << name;
+        ASSERT_EQ(model.suspendedPIDs(), std::set<std::int32_t>{child.pid()}) << name;
+
+        harness.startTimeShift = 1;  // the pid now names another process
+        command(model, frozen);
+        EXPECT_TRUE(model.suspendedPIDs().empty()) << name;
+        EXPECT_TRUE(model.toastIsError()) << name;
+        EXPECT_TRUE(awaitState(child.pid(), 'T', true)) << name;  // nothing was signalled
+        ::kill(child.pid(), SIGCONT);
+    }
+
+    // A refusal for a stale entry leaves a frozen pid that still names the frozen process alone.
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    SleepChild child;
+    const auto frozen = sampledEntry(child);
+    model.toggleSuspendProcess(frozen);
+    auto stale = frozen;
+    stale.startTime += 1;
+    model.quitProcess(stale);
+    EXPECT_EQ(model.suspendedPIDs(), std::set<std::int32_t>{child.pid()});
+    model.resumeAllSuspendedProcesses(true);
 }
 
 TEST(KesraStudioViewModelProcesses, ForceKillWaitsForConfirmationAndProtectsTheSystem) {

@@ -36,6 +36,13 @@ void KesraStudioViewModel::forgetSuspended(std::int32_t pid) {
     assign(suspendedPIDs_, std::move(pids));
 }
 
+void KesraStudioViewModel::forgetSuspendedIfReplaced(std::int32_t pid) {
+    if (!suspendedPIDs_.contains(pid)) return;
+    const auto recorded = suspendedStartTimes_.find(pid);
+    if (recorded != suspendedStartTimes_.end() && processStartTime_(pid) == recorded->second) return;
+    forgetSuspended(pid);
+}
+
 bool KesraStudioViewModel::performProcessAction(ProcessControlAction action, const TopProcessEntry& process) {
     try {
         ProcessControlService::perform(action, process.pid, process.name, *machine().processTable);
@@ -75,7 +82,11 @@ void KesraStudioViewModel::toggleSuspendProcess(const TopProcessEntry& process) 
 }
 
 void KesraStudioViewModel::quitProcess(const TopProcessEntry& process) {
-    if (!verifiedStartTime(process)) return;
+    if (!verifiedStartTime(process)) {
+        // Refused like a resume: a frozen pid that names another process now leaves the set.
+        forgetSuspendedIfReplaced(process.pid);
+        return;
+    }
     if (!performProcessAction(ProcessControlAction::terminate, process)) return;
     forgetSuspended(process.pid);
     showToast(vexoText("Sent Quit (SIGTERM) to " + process.name, process.name + " kapatma sinyali gönderildi (SIGTERM)",
@@ -98,7 +109,10 @@ void KesraStudioViewModel::confirmForceKill() {
     if (!pendingForceKillProcess_) return;
     const TopProcessEntry process = *pendingForceKillProcess_;
     setPendingForceKillProcess(std::nullopt);
-    if (!verifiedStartTime(process)) return;
+    if (!verifiedStartTime(process)) {
+        forgetSuspendedIfReplaced(process.pid);
+        return;
+    }
     if (!performProcessAction(ProcessControlAction::forceKill, process)) return;
     forgetSuspended(process.pid);
     const std::string pid = std::to_string(process.pid);

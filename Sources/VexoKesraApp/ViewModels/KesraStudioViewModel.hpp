@@ -447,6 +447,8 @@ private:
     void takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit, bool recordHistory,
                     std::function<void()> afterApply = {});
     void receiveSample(const SystemKesraSnapshot& sample);
+    /// A sample whose source threw: the snapshot on show stays, the loop goes on.
+    void receiveSampleFailure(const std::string& reason);
     void applySample(const SystemKesraSnapshot& sample, bool recordHistory);
     void finishBenchmarkUI(bool abortedByThermalGuard);
     void scheduleBenchmarkCountdown();
@@ -475,6 +477,8 @@ private:
     bool performProcessAction(ProcessControlAction action, const TopProcessEntry& process);
     /// Takes `pid` out of `suspendedPIDs` (assigned only when it was there).
     void forgetSuspended(std::int32_t pid);
+    /// Forgets a frozen pid that no longer names the process that was frozen (its start time changed).
+    void forgetSuspendedIfReplaced(std::int32_t pid);
     void runElevated(std::function<void()> job);
 
     HardwareProfile hardwareProfile_;
@@ -574,6 +578,8 @@ private:
         std::function<void()> afterApply;
     };
     std::deque<PendingSample> pendingSamples_;
+    /// A failing source is logged once, until a sample succeeds again.
+    bool sampleFailureLogged_ = false;
     /// The stream the worker publishes into; closed when the view model goes.
     struct SamplePublisher {
         explicit SamplePublisher(HardwareProfile profile) : stream(std::move(profile)) {}
