@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <ostream>
 
@@ -219,7 +220,9 @@ void VexoKesraCLIMain::runWatch(SystemKesraEngine& engine, const SystemKesraEngi
         out.flush();
     });
     for (;;) {
-        stream.publish(engine.sample(options, unit));
+        SystemKesraSnapshot snapshot = engine.sample(options, unit);
+        errno = 0;  // a failed write below leaves its own error here
+        stream.publish(std::move(snapshot));
         // A reader that is gone (or a full disk) ends the loop: nobody would see the next sample.
         if (!out) return;
         sleep(interval);

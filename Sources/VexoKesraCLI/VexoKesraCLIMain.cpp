@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ostream>
 #include <thread>
 
@@ -28,11 +30,27 @@ std::optional<std::vector<std::string>> argumentsAfter(const std::vector<std::st
     return std::vector<std::string>(it + 1, args.end());
 }
 
+/// Names a write to the output that failed in one line, as coreutils do ("vexokesra-cli: write
+/// error: No space left on device"). The reason is the error of the failed write, so callers
+/// clear errno before they write.
+void reportWriteError(std::ostream& err) {
+    const int error = errno;
+    std::string line = "vexokesra-cli: write error";
+    if (error != 0) {
+        line += ": ";
+        line += std::strerror(error);
+    }
+    err << line << '\n';
+    err.flush();
+}
+
 /// The exit status once the output is written: a write to `out` that failed (a full disk, a
-/// reader that is gone) turns success into 1.
-int finished(std::ostream& out, int status) {
+/// reader that is gone) is reported on `err` and turns success into 1.
+int finished(std::ostream& out, std::ostream& err, int status) {
     out.flush();
-    return status == 0 && !out ? 1 : status;
+    if (out) return status;
+    reportWriteError(err);
+    return status == 0 ? 1 : status;
 }
 
 constexpr double primingPauseSeconds = 0.28;
@@ -135,18 +153,19 @@ int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& o
 
 int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                            const Environment& env) {
+    errno = 0;
     if (contains(args, "--help") || contains(args, "-h")) {
         out << usageText() << '\n';
-        return finished(out, 0);
+        return finished(out, err, 0);
     }
     if (contains(args, "--version") || contains(args, "-v")) {
         out << versionLine << '\n';
-        return finished(out, 0);
+        return finished(out, err, 0);
     }
     // The hardware commands build no engine; the fan command wins over the charge command.
-    if (auto fanArgs = argumentsAfter(args, "--set-fan")) return finished(out, env.setFan(*fanArgs, out, err));
+    if (auto fanArgs = argumentsAfter(args, "--set-fan")) return finished(out, err, env.setFan(*fanArgs, out, err));
     if (auto chargeArgs = argumentsAfter(args, "--set-charge")) {
-        return finished(out, env.setCharge(*chargeArgs, out, err));
+        return finished(out, err, env.setCharge(*chargeArgs, out, err));
     }
 
     const TemperatureUnit unit =
@@ -172,10 +191,12 @@ int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& o
     if (interval) {
         // Watch returns only once its output can no longer be written.
         runWatch(*engine, options, profile, unit, json, prometheus, *interval, out, env.sleep);
+        reportWriteError(err);
         return 1;
     }
 
     const SystemKesraSnapshot snapshot = engine->sample(options, unit);
+    errno = 0;  // what sampling left there is no write error
     if (prometheus) {
         printPrometheus(profile, snapshot, out);
     } else if (health) {
@@ -185,7 +206,7 @@ int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& o
     } else {
         printSummary(profile, snapshot, unit, out);
     }
-    return finished(out, 0);
+    return finished(out, err, 0);
 }
 
 }  // namespace vexo

@@ -49,7 +49,8 @@ public:
     /// Runs the tool on the arguments (without the program path), writing to `out` and `err`.
     /// Returns the process exit status: 0, 1 (hardware write failed, or writing to `out` failed)
     /// or 2 (usage error). In watch mode it returns (with 1) only once a write to `out` fails
-    /// (or when `env.sleep` throws).
+    /// (or when `env.sleep` throws). A failed write to `out` is named in one line on `err`
+    /// ("vexokesra-cli: write error: " and the system's reason).
     static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Environment& env);
 

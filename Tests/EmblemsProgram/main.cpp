@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vexokit-emblems --out DIR [--all]\n");
         return 2;
     }
+    // Only PNG files come out: draw offscreen, so no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int markRowHeight = 170;
     std::error_code error;

@@ -1,10 +1,26 @@
-// The Studio's pages, each alone at the page area's size of a 1240 × 790 window.
+// The Studio window (menu bar, header, sidebar and page) at its first size and at its minimum,
+// with each sidebar row selected, in English and Turkish, over the laptop's scene; and the
+// header's and sidebar's conditional parts all present at once.
+#include <unistd.h>
+
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
+#include <QSize>
 
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
+#include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
+#include "VexoKit/Design/VexoToastBanner.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraCoreTests/SleepChild.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/System/VexoHaltLiveStatus.hpp"
+#include "VexoKit/System/VexoMemraLiveStatus.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 
 namespace {
@@ -12,15 +28,127 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
+struct WindowSize {
+    const char* name;
+    QSize size;
+};
+constexpr WindowSize kSizes[] = {{"1240x790", {KesraStudioWindow::defaultWidth, KesraStudioWindow::defaultHeight}},
+                                 {"880x620", {KesraStudioWindow::minimumWidth, KesraStudioWindow::minimumHeight}}};
+
+/// The siblings as the fixture machine has them: VexoMemra and VexoHalt with their tools, or none.
+MainKesraStudioView::Options fixtureSiblings(ShotStudio& studio, bool installed) {
+    auto& harness = studio.harness();
+    VexoSuiteSiblings siblings;
+    siblings.home = harness.dir / "home";
+    siblings.systemApplications = harness.dir / "Applications";
+    siblings.cliAvailable = [installed](VexoSuiteApp app) {
+        return installed && (app == VexoSuiteApp::vexoMemra || app == VexoSuiteApp::vexoHalt);
+    };
+    siblings.workspace = &harness.workspace;
+    siblings.commandBus = &harness.commandBus;
+    return {[installed](bool) { return installed; }, siblings};
+}
+
+QImage studioWindow(ShotStudio& studio, QSize size, bool siblingsInstalled) {
+    KesraStudioWindow window(studio.viewModel(), fixtureSiblings(studio, siblingsInstalled));
+    if (studio.viewModel().toastMessage()) {
+        // The toast slides in over 0.2 s: drawn once it has arrived.
+        window.resize(size);
+        window.show();
+        QElapsedTimer clock;
+        clock.start();
+        auto arrived = [&window] {
+            const VexoToastBanner* toast = window.root()->toast();
+            const auto* effect = toast ? qobject_cast<const QGraphicsOpacityEffect*>(toast->graphicsEffect()) : nullptr;
+            return effect && effect->opacity() >= 0.999;
+        };
+        while (!arrived() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return grabWidget(window, size);
+}
+
 const ShotGroup group([](ShotList& shots) {
     for (const auto& tabCase : EnumTraits<KesraStudioTab>::cases) {
+        for (const WindowSize& size : kSizes) {
+            for (const VexoLanguage language : shotLanguages) {
+                const KesraStudioTab tab = tabCase.value;
+                const QSize pixels = size.size;
+                shots.add("studio-window/" + std::string(tabCase.raw) + "-" + size.name + "-laptop-" +
+                              languageSuffix(language),
+                          [tab, language, pixels] {
+                              ShotStudio studio(
+                                  {.machine = ShotMachine::laptop, .language = language, .usesSceneProfile = true});
+                              studio.viewModel().setSelectedTab(tab);
+                              return studioWindow(studio, pixels, false);
+                          });
+            }
+        }
+    }
+    // Every conditional part at once: frozen processes, alerts, VexoHalt's frozen applications,
+    // an app-aware rule in force, VexoMemra's pools in use, a hidden and locked HUD, siblings
+    // installed, and a toast.
+    for (const WindowSize& size : kSizes) {
         for (const VexoLanguage language : shotLanguages) {
-            const KesraStudioTab tab = tabCase.value;
-            shots.add("studio-pages/" + std::string(tabCase.raw) + "-laptop-" + languageSuffix(language),
-                      [tab, language] {
-                          ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
-                          std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(tab, studio.viewModel()));
-                          return grabWidget(*page, QSize(1003, 662));
+            const QSize pixels = size.size;
+            shots.add(std::string("studio-window/states-") + size.name + "-desktop-" + languageSuffix(language),
+                      [language, pixels] {
+                          ShotStudio studio({.machine = ShotMachine::desktop,
+                                             .language = language,
+                                             .configure =
+                                                 [](KesraAppConfiguration& config) {
+                                                     config.hud.isEnabled = false;
+                                                     config.hud.isPositionLocked = true;
+                                                     config.hud.anchor = HUDPositionAnchor::free;
+                                                     config.hud.layout = HUDLayoutMode::proTelemetry;
+                                                 },
+                                             // Hot enough for the temperature and load alerts.
+                                             .shape =
+                                                 [](SystemKesraSnapshot& sample) {
+                                                     sample.thermal.cpuAverageCelsius = 97;
+                                                     sample.cpu.userPercent = 90;
+                                                     sample.cpu.systemPercent = 8;
+                                                 },
+                                             .memraInstalled = true,
+                                             .usesSceneProfile = true});
+                          auto& model = studio.viewModel();
+                          auto& harness = studio.harness();
+                          const auto now = harness.now();
+                          VexoHaltLiveStatus halt;
+                          halt.timestamp = now;
+                          halt.senderPID = static_cast<std::int32_t>(::getpid());
+                          halt.problematicCount = 2;
+                          harness.suiteBus.publishHaltStatus(halt);
+                          VexoMemraLiveStatus memra;
+                          memra.timestamp = now;
+                          memra.senderPID = static_cast<std::int32_t>(::getpid());
+                          memra.physicalTotalBytes = 32'000'000'000;
+                          memra.physicalUsedBytes = 24'800'000'000;
+                          memra.swapTotalBytes = 4'000'000'000;
+                          memra.swapUsedBytes = 2'400'000'000;
+                          memra.activeDiskPoolCount = 1;
+                          memra.diskPoolVirtualBytes = 16'000'000'000;
+                          memra.diskPoolActualDiskBytes = 3'100'000'000;
+                          memra.diskPoolNames = {"Pool A"};
+                          harness.suiteBus.publishMemraStatus(memra, false);
+                          studio.sampleAgain();
+                          model.setSelectedTab(KesraStudioTab::alertsSettings);
+                          model.setActiveAppAwareRule(AppHUDRule{UUID::random(), "Final Cut Pro", "",
+                                                                 AppHUDRuleAction::applyPreset(HUDPreset::gpuRenderWatch),
+                                                                 true});
+                          std::vector<std::unique_ptr<test::SleepChild>> frozen;
+                          for (int i = 0; i < 3; ++i) {
+                              frozen.push_back(std::make_unique<test::SleepChild>());
+                              TopProcessEntry entry =
+                                  TopProcessEntry::make(frozen.back()->pid(), "sleep", "/bin/sleep", 0, 0, 0, 0, 0, 0);
+                              if (const auto info = harness.processes.taskInfo(entry.pid)) entry.startTime = info->startTime;
+                              model.toggleSuspendProcess(entry);
+                          }
+                          harness.queue->drain();
+                          model.showToast(language == VexoLanguage::tr ? "HUD konumu kilitlendi" : "HUD position locked",
+                                          false);
+                          QImage image = studioWindow(studio, pixels, true);
+                          model.resumeAllSuspendedProcesses(true);
+                          return image;
                       });
         }
     }

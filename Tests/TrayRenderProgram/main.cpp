@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
 
     // Qt reads options of its own ("-style" among them) from the arguments: give it none.
     int qtArgc = 1;
+    // Only a PNG file comes out: draw offscreen, so no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(qtArgc, argv);
     Sample sample;
     try {

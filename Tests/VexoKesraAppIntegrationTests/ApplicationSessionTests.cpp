@@ -132,6 +132,20 @@ TEST_F(ApplicationSession, SIGTERMRunsTheQuitSequenceEndsWithZeroAndLeavesReadab
     EXPECT_FALSE(std::filesystem::exists(session_.dataHome() / "Morvane" / "SuiteTelemetry" / "vexokesra-live.json"));
 }
 
+TEST_F(ApplicationSession, HideDockIconKeepsTheStudioOffTheTaskBar) {
+    writeConfig(session_, {{"hideDockIcon", true}});
+    auto app = startApp();
+    const auto window = session_.waitForWindow(kStudioTitle);
+    ASSERT_TRUE(window) << log();
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            return session_.properties(*window, {"_NET_WM_STATE"}).find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+        },
+        5s))
+        << session_.properties(*window, {"_NET_WM_STATE"});
+    EXPECT_EQ(app.terminate(), 0) << log();
+}
+
 TEST_F(ApplicationSession, StartMinimizedKeepsTheStudioHidden) {
     writeConfig(session_, {{"startMinimized", true}});
     auto app = startApp();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -76,11 +77,14 @@ TEST(CLIOutputFailure, AFailedWriteEndsEveryModeWithStatusOne) {
             std::ostream out(&buffer);
             std::ostringstream err;
             EXPECT_EQ(VexoKesraCLIMain::main(args, out, err, quietMachine(sleeps, 10)), 1) << name << " " << accepted;
+            // Said once; this stream sets no system error, so no reason follows.
+            EXPECT_EQ(err.str(), "vexokesra-cli: write error\n") << name << " " << accepted;
         }
         // The same output to a working stream succeeds.
         int sleeps = 0;
         std::ostringstream out, err;
         EXPECT_EQ(VexoKesraCLIMain::main(args, out, err, quietMachine(sleeps, 10)), 0) << name;
+        EXPECT_EQ(err.str(), "") << name;
     }
     // A failing command keeps its own status.
     int sleeps = 0;
@@ -100,6 +104,7 @@ TEST(CLIOutputFailure, WatchStopsAtTheFirstRepetitionNobodyReads) {
         // Only the priming pause: no second sample for a reader that is gone.
         EXPECT_EQ(VexoKesraCLIMain::main(args, out, err, quietMachine(sleeps, 10)), 1) << args.back();
         EXPECT_EQ(sleeps, 1) << args.back();
+        EXPECT_EQ(err.str(), "vexokesra-cli: write error\n") << args.back();
     }
     // A reader that goes away later ends the loop at that repetition.
     int sleeps = 0;
@@ -116,8 +121,14 @@ TEST(CLIOutputFailure, WatchStopsAtTheFirstRepetitionNobodyReads) {
 }
 
 /// Runs the tool with standard output on `stdoutFD` and SIGPIPE ignored, as services run it;
-/// returns its exit status, or -1 when it has not ended after `limit`.
-int runToolIgnoringSIGPIPE(const std::vector<std::string>& args, int stdoutFD, std::chrono::seconds limit) {
+/// returns its exit status, or -1 when it has not ended after `limit`. What it says on standard
+/// error goes to `errors`.
+int runToolIgnoringSIGPIPE(const std::vector<std::string>& args, int stdoutFD, std::chrono::seconds limit,
+                           std::string* errors = nullptr) {
+    char errorsPath[] = "/tmp/vexo-cli-stderr-XXXXXX";
+    const int errorsFD = ::mkstemp(errorsPath);
+    if (errorsFD < 0) return -3;
+    ::unlink(errorsPath);
     std::vector<char*> argv;
     std::string tool = VEXO_CLI_PATH;
     argv.push_back(tool.data());
@@ -128,36 +139,51 @@ int runToolIgnoringSIGPIPE(const std::vector<std::string>& args, int stdoutFD, s
     if (pid == 0) {
         ::signal(SIGPIPE, SIG_IGN);  // stays ignored across exec
         ::dup2(stdoutFD, STDOUT_FILENO);
-        const int devNull = ::open("/dev/null", O_WRONLY);
-        ::dup2(devNull, STDERR_FILENO);
+        ::dup2(errorsFD, STDERR_FILENO);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    if (pid < 0) return -2;
+    if (pid < 0) {
+        ::close(errorsFD);
+        return -2;
+    }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
+            ::close(errorsFD);
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (errors) {
+        errors->clear();
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::pread(errorsFD, buffer, sizeof buffer, static_cast<off_t>(errors->size()))) > 0) {
+            errors->append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(errorsFD);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 TEST(CLIOutputFailure, TheToolEndsWithStatusOneOnAFullDiskAndAClosedPipe) {
     const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     if (full < 0) GTEST_SKIP() << "no /dev/full";
-    EXPECT_EQ(runToolIgnoringSIGPIPE({"--json"}, full, std::chrono::seconds(60)), 1);
+    std::string errors;
+    EXPECT_EQ(runToolIgnoringSIGPIPE({"--json"}, full, std::chrono::seconds(60), &errors), 1);
+    EXPECT_EQ(errors, "vexokesra-cli: write error: No space left on device\n");
     ::close(full);
 
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     ::close(fds[0]);  // the reader is gone before the first line
     // Priming, one sample and its output: well before a second repetition would have ended.
-    EXPECT_EQ(runToolIgnoringSIGPIPE({"--watch", "1", "--json"}, fds[1], std::chrono::seconds(60)), 1);
+    EXPECT_EQ(runToolIgnoringSIGPIPE({"--watch", "1", "--json"}, fds[1], std::chrono::seconds(60), &errors), 1);
+    EXPECT_EQ(errors, "vexokesra-cli: write error: Broken pipe\n");
     ::close(fds[1]);
 }
 

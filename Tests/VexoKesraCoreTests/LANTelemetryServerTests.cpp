@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -215,25 +216,63 @@ TEST(LANTelemetryServerLimits, SilentPeerIsClosedAfterTheIdleTimeout) {
     EXPECT_EQ(bodyOf(httpGet(port, "/metrics")), "# VexoKesra starting\n");
 }
 
-TEST(LANTelemetryServerLimits, ConnectionsBeyondTheCapWaitInTheBacklog) {
-    LANTelemetryServer server(LANTelemetryServer::Limits{.idleTimeout = 20s, .maxConnections = 3});
+/// Whether the server has closed its end: the socket reads its end (or a reset) at once.
+bool closedByServer(const Socket& s) {
+    pollfd p{s.fd(), POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return false;
+    char byte = 0;
+    return ::recv(s.fd(), &byte, 1, MSG_DONTWAIT) <= 0;
+}
+
+std::size_t closedCount(const std::vector<Socket>& sockets) {
+    return static_cast<std::size_t>(std::count_if(sockets.begin(), sockets.end(), closedByServer));
+}
+
+TEST(LANTelemetryServerLimits, AtTheCapTheOldestSilentPeerMakesRoom) {
+    LANTelemetryServer server(LANTelemetryServer::Limits{.idleTimeout = 20s, .maxConnections = 3, .requestTimeout = 20s});
     const std::uint16_t port = freeLoopbackPort();
     server.start(port);
-    std::vector<Socket> idle;
+    std::vector<Socket> silent;
     for (int i = 0; i < 3; ++i) {
-        idle.push_back(connectLoopback(port));
-        ASSERT_GE(idle.back().fd(), 0);
+        silent.push_back(connectLoopback(port));
+        ASSERT_GE(silent.back().fd(), 0);
+        std::this_thread::sleep_for(30ms);  // accepted in this order
     }
-    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(bodyOf(httpGet(port, "/metrics", 2s)), "# VexoKesra starting\n");
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(closedByServer(silent[0]));
+    EXPECT_FALSE(closedByServer(silent[1]));
+    EXPECT_FALSE(closedByServer(silent[2]));
 
-    Socket waiting = connectLoopback(port);  // completes in the kernel's backlog
-    ASSERT_GE(waiting.fd(), 0);
-    const std::string request = "GET /metrics HTTP/1.1\r\n\r\n";
-    ASSERT_GT(::send(waiting.fd(), request.data(), request.size(), MSG_NOSIGNAL), 0);
-    EXPECT_EQ(readUntilClosed(waiting, 400ms), "");
+    // A peer that sends its request late is still answered while it holds its place.
+    const std::string request = "GET /api/snapshot HTTP/1.1\r\n\r\n";
+    ASSERT_GT(::send(silent[2].fd(), request.data(), request.size(), MSG_NOSIGNAL), 0);
+    EXPECT_EQ(bodyOf(readUntilClosed(silent[2], 5s)), R"({"status":"starting"})");
+}
 
-    idle.erase(idle.begin());  // one peer leaves: the waiting one is taken and served
-    EXPECT_EQ(bodyOf(readUntilClosed(waiting, 5s)), "# VexoKesra starting\n");
+TEST(LANTelemetryServerLimits, ThreeHundredSilentPeersNeitherLockOutAClientNorStay) {
+    LANTelemetryServer server;  // the shipped limits: 256 connections, 2 s for a request
+    const std::uint16_t port = freeLoopbackPort();
+    server.start(port);
+    std::vector<Socket> silent;
+    for (int i = 0; i < 300; ++i) {
+        silent.push_back(connectLoopback(port));
+        ASSERT_GE(silent.back().fd(), 0);
+    }
+    const auto held = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(300ms);  // all accepted; the 44 beyond the cap pushed out the oldest
+
+    const auto asked = std::chrono::steady_clock::now();
+    const std::string answer = httpGet(port, "/metrics", 2s);
+    const auto took = std::chrono::steady_clock::now() - asked;
+    EXPECT_EQ(bodyOf(answer), "# VexoKesra starting\n");
+    EXPECT_LT(took, 100ms);
+    EXPECT_GE(closedCount(silent), 45u);
+
+    // Two seconds after they were accepted the silent ones are all gone.
+    std::this_thread::sleep_until(held + 2500ms);
+    EXPECT_EQ(closedCount(silent), silent.size());
+    EXPECT_EQ(bodyOf(httpGet(port, "/api/snapshot", 2s)), R"({"status":"starting"})");
 }
 
 TEST(LANTelemetryServerLimits, DestroyingTheServerDropsOpenConnectionsAtOnce) {

@@ -228,6 +228,39 @@ TEST_F(TelemetryBlackboxStoreTest, LoadingKeepsTheLast1440RecordsOfTheLastDayWit
     EXPECT_EQ(readLines(file()).size(), 2001u);
 }
 
+TEST_F(TelemetryBlackboxStoreTest, LinesDatedCenturiesAwayArePrunedOrSkippedWithoutOverflow) {
+    // 1700 is more than 292 years before t0: pruned as older than a day, without overflowing
+    // the subtraction (the sanitized build checks). 2400 is beyond a Date: the line is skipped.
+    const auto recent = minuteAt(-1);
+    Json y1700 = toJSON(minuteAt(-2));
+    y1700["timestamp"] = "1700-01-01T00:00:00Z";
+    Json y2400 = toJSON(minuteAt(-2));
+    y2400["timestamp"] = "2400-01-01T00:00:00Z";
+    writeFile(file(), y1700.dump() + "\n" + y2400.dump() + "\n" + toJSON(recent).dump() + "\n");
+    now_ = t0;
+    TelemetryBlackboxStore store = makeStore();
+    EXPECT_EQ(store.allRecords(), std::vector<BlackboxMinuteRecord>{recent});
+    EXPECT_EQ(store.records(24, t0), std::vector<BlackboxMinuteRecord>{recent});
+    EXPECT_EQ(store.analyze(24, t0).recordCount, 1);
+}
+
+TEST_F(TelemetryBlackboxStoreTest, ALargeFileIsPrunedAsItIsRead) {
+    // 30,000 lines of old records, one line far too long to be a record, then the last two days
+    // of minutes: what is kept is the last 1440 minutes, and no more than that is ever decoded
+    // into memory at once (the file is read piece by piece).
+    std::string text;
+    const std::string old = toJSON(minuteAt(-3 * 24 * 60)).dump() + "\n";
+    for (int i = 0; i < 30'000; ++i) text += old;
+    text += std::string(TelemetryBlackboxStore::maxLineBytes + 1, 'x') + "\n";
+    std::vector<BlackboxMinuteRecord> lastDays;
+    for (int i = 0; i < 2 * 1440; ++i) lastDays.push_back(minuteAt(-2 * 1440 + i + 0.5));
+    text += jsonLines(lastDays);
+    writeFile(file(), text);
+    now_ = t0;
+    TelemetryBlackboxStore store = makeStore();
+    EXPECT_EQ(store.allRecords(), std::vector<BlackboxMinuteRecord>(lastDays.end() - 1440, lastDays.end()));
+}
+
 TEST_F(TelemetryBlackboxStoreTest, AddingARecordTrimsTo1440AndTwentyFourHours) {
     // 1440 records, the oldest exactly 24 hours before the closing sample, the next one minute later.
     std::vector<BlackboxMinuteRecord> day;

@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "VexoKesraCore/Models/ThermalSnapshot.hpp"
 #include "VexoKesraCore/Services/ThermalBenchmarkService.hpp"
 
 namespace vexo {
@@ -140,40 +139,6 @@ TEST(ThermalBenchmarkService, KeepsEveryCoreBusyForThreeSeconds) {
         std::cout << "core " << core << ": busy " << std::lround(busy * 100) << " %\n";
         EXPECT_GT(busy, 0.9) << "core " << core;
     }
-}
-
-TEST(ThermalBenchmarkService, StopsOnTheTemperatureGuard) {
-    // Readings as the sampler would deliver them during a run: the guard trips at 102 °C exactly.
-    const auto thermal = [](std::optional<double> cpuAverage, std::vector<ThermalSensorReading> sensors = {}) {
-        ThermalSnapshot snapshot = ThermalSnapshot::placeholder();
-        snapshot.cpuAverageCelsius = cpuAverage;
-        snapshot.sensors = std::move(sensors);
-        return snapshot;
-    };
-    const std::vector<ThermalSnapshot> script{
-        thermal(70),
-        thermal(std::nullopt),
-        thermal(std::numeric_limits<double>::quiet_NaN()),
-        thermal(std::nullopt, {ThermalSensorReading{.id = "hid:x", .celsius = 101.9}}),
-        thermal(101.9),
-        thermal(102.0),
-        thermal(104),
-    };
-
-    ThermalBenchmarkService service;
-    std::promise<void> finished;
-    const auto started = Clock::now();
-    service.start(2, 60, [&] { finished.set_value(); });
-    std::optional<std::size_t> trippedAt;
-    for (std::size_t i = 0; i < script.size() && !trippedAt; ++i) {
-        std::this_thread::sleep_for(50ms);
-        EXPECT_TRUE(service.isRunning()) << "before reading " << i;
-        if (service.stopIfOverheated(script[i].headlineCelsius())) trippedAt = i;
-    }
-    EXPECT_EQ(trippedAt, std::optional<std::size_t>(5));
-    ASSERT_EQ(finished.get_future().wait_for(5s), std::future_status::ready);
-    EXPECT_LT(Clock::now() - started, 5s);
-    EXPECT_FALSE(service.isRunning());
 }
 
 TEST(ThermalBenchmarkService, StartWhileRunningIsIgnoredAndStopEndsTheRun) {

@@ -13,6 +13,7 @@
 
 #include "Platform/NetworkInterfaceSource/FakeNetworkInterfaceSource.hpp"
 #include "VexoKesraCore/Readers/NetworkTelemetryReader.hpp"
+#include "VexoKesraApp/ViewModels/QRCodeImage.hpp"
 #include "ViewModelTestSupport.hpp"
 
 namespace vexo {
@@ -180,6 +181,45 @@ TEST(KesraStudioViewModelLANPortal, TheQRCodeReadsBackAsTheAddress) {
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) decoded += buffer;
     EXPECT_EQ(decoded, "http://10.20.30.40:48620\n");
+}
+
+TEST(QRCodeImage, IsExactlyTheSideAskedForOrEmpty) {
+    const std::string address = "http://192.168.1.23:48620";  // 25 modules, 33 with the quiet zone
+    struct Case {
+        double side;
+        int pixels;  // 0: an empty image
+    };
+    const Case cases[] = {
+        {112, 112}, {112.4, 112}, {66, 66}, {33, 33}, {20, 20}, {1, 1},  // below a pixel per module: merged
+        {0.4, 0},   {0, 0},       {-5, 0},  {std::nan(""), 0},
+        {3e8, 0},   // a valid side whose image can't be made
+        {1e12, 0},  // beyond any image
+    };
+    for (const Case& c : cases) {
+        const auto image = QRCodeImage::make(address, c.side);
+        ASSERT_TRUE(image.has_value()) << c.side;
+        if (c.pixels == 0) {
+            EXPECT_TRUE(image->isNull()) << c.side;
+            continue;
+        }
+        EXPECT_EQ(image->size(), QSize(c.pixels, c.pixels)) << c.side;
+        // White quiet zone at the corner; the finder pattern's dark ring just inside it.
+        EXPECT_EQ(qGray(image->pixel(0, 0)), 255) << c.side;
+        const int finder = (4 * c.pixels + 32) / 33;  // the first pixel of module 4
+        if (c.pixels >= 33) {
+            EXPECT_EQ(qGray(image->pixel(finder, finder)), 0) << c.side;
+        }
+    }
+    // At two pixels per module every module is a 2 × 2 block.
+    const auto doubled = QRCodeImage::make(address, 66);
+    for (int y = 0; y < 66; y += 2) {
+        for (int x = 0; x < 66; x += 2) {
+            const QRgb module = doubled->pixel(x, y);
+            ASSERT_EQ(doubled->pixel(x + 1, y), module);
+            ASSERT_EQ(doubled->pixel(x, y + 1), module);
+            ASSERT_EQ(doubled->pixel(x + 1, y + 1), module);
+        }
+    }
 }
 
 TEST(KesraStudioViewModelStatistics, ResetAndClearAndTheGlow) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -232,6 +236,106 @@ TEST(KesraStudioViewModelProcesses, NeverSignalsAReusedPid) {
     EXPECT_TRUE(model.suspendedPIDs().empty());
     EXPECT_EQ(model.toastMessage(), "before");
     ::kill(child.pid(), SIGCONT);
+}
+
+// A frozen process whose resume signal the system refuses stays in the frozen set (the quit
+// sequence resumes it later); one that is gone leaves it.
+TEST(KesraStudioViewModelProcesses, ResumeAllKeepsTheProcessesItCouldNotResume) {
+    test::ViewModelHarness harness;
+    int refusal = EPERM;
+    pid_t refused = 0;
+    harness.sendSignal = [&](std::int32_t pid, int signal) {
+        if (pid == refused) return refusal;
+        return ::kill(pid, signal) == 0 ? 0 : errno;
+    };
+    auto& model = harness.make();
+    harness.queue->drain();
+    SleepChild kept;
+    SleepChild resumed;
+    refused = kept.pid();
+    model.toggleSuspendProcess(sampledEntry(kept));
+    model.toggleSuspendProcess(sampledEntry(resumed));
+    ASSERT_TRUE(awaitState(kept.pid(), 'T', true)) << processState(kept.pid());
+    ASSERT_TRUE(awaitState(resumed.pid(), 'T', true)) << processState(resumed.pid());
+
+    model.resumeAllSuspendedProcesses(false);
+    EXPECT_TRUE(awaitState(resumed.pid(), 'S', true)) << processState(resumed.pid());
+    EXPECT_EQ(model.suspendedPIDs(), std::set<std::int32_t>{kept.pid()});
+    EXPECT_EQ(model.toastMessage(), "Resumed 1 frozen process(es)");
+
+    // Refused again: nothing resumed, nothing said, still kept.
+    model.showToast("before", false);
+    model.resumeAllSuspendedProcesses(false);
+    EXPECT_EQ(model.suspendedPIDs(), std::set<std::int32_t>{kept.pid()});
+    EXPECT_EQ(model.toastMessage(), "before");
+
+    // The quit sequence tries again, and now the system lets it.
+    refused = 0;
+    model.handleApplicationWillTerminate();
+    EXPECT_TRUE(awaitState(kept.pid(), 'S', true)) << processState(kept.pid());
+    EXPECT_TRUE(model.suspendedPIDs().empty());
+}
+
+TEST(KesraStudioViewModelProcesses, ResumeAllForgetsAProcessTheSystemNoLongerKnows) {
+    test::ViewModelHarness harness;
+    pid_t gone = 0;
+    harness.sendSignal = [&](std::int32_t pid, int signal) {
+        if (pid == gone) return ESRCH;
+        return ::kill(pid, signal) == 0 ? 0 : errno;
+    };
+    auto& model = harness.make();
+    harness.queue->drain();
+    SleepChild child;
+    gone = child.pid();
+    model.toggleSuspendProcess(sampledEntry(child));
+    ASSERT_TRUE(awaitState(child.pid(), 'T', true)) << processState(child.pid());
+    model.showToast("before", false);
+    model.resumeAllSuspendedProcesses(false);
+    EXPECT_TRUE(model.suspendedPIDs().empty());
+    EXPECT_EQ(model.toastMessage(), "before");
+    ::kill(child.pid(), SIGCONT);
+TEST(KesraStudioViewModelProcesses, AFrozenPidTakenByAnotherProcessLeavesTheSetWhicheverCommandIsRefused) {
+    // Resume, quit and force kill each refuse a pid whose start time changed since it was frozen,
+    // and each forgets it: it no longer names the process that was frozen.
+    using Command = std::function<void(KesraStudioViewModel&, const TopProcessEntry&)>;
+    const std::vector<std::pair<const char*, Command>> commands{
+        {"resume", [](KesraStudioViewModel& m, const TopProcessEntry& p) { m.toggleSuspendProcess(p); }},
+        {"quit", [](KesraStudioViewModel& m, const TopProcessEntry& p) { m.quitProcess(p); }},
+        {"force kill",
+         [](KesraStudioViewModel& m, const TopProcessEntry& p) {
+             m.requestForceKill(p);
+             m.confirmForceKill();
+         }},
+    };
+    for (const auto& [name, command] : commands) {
+        test::ViewModelHarness harness;
+        auto& model = harness.make();
+        harness.queue->drain();
+        SleepChild child;
+        const auto frozen = sampledEntry(child);
+        model.toggleSuspendProcess(frozen);
+        ASSERT_TRUE(awaitState(child.pid(), 'T', true)) << name;
+        ASSERT_EQ(model.suspendedPIDs(), std::set<std::int32_t>{child.pid()}) << name;
+
+        harness.startTimeShift = 1;  // the pid now names another process
+        command(model, frozen);
+        EXPECT_TRUE(model.suspendedPIDs().empty()) << name;
+        EXPECT_TRUE(model.toastIsError()) << name;
+        EXPECT_TRUE(awaitState(child.pid(), 'T', true)) << name;  // nothing was signalled
+        ::kill(child.pid(), SIGCONT);
+    }
+
+    // A refusal for a stale entry leaves a frozen pid that still names the frozen process alone.
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    SleepChild child;
+    const auto frozen = sampledEntry(child);
+    model.toggleSuspendProcess(frozen);
+    auto stale = frozen;
+    stale.startTime += 1;
+    model.quitProcess(stale);
+    EXPECT_EQ(model.suspendedPIDs(), std::set<std::int32_t>{child.pid()});
+    model.resumeAllSuspendedProcesses(true);
 }
 
 TEST(KesraStudioViewModelProcesses, ForceKillWaitsForConfirmationAndProtectsTheSystem) {

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
+#include "VexoKitCoreTests/KitTestSupport.hpp"
 #include "ViewModelTestSupport.hpp"
 
 namespace vexo {
@@ -84,6 +87,91 @@ TEST(KesraStudioViewModelLifecycle, TurnsFollowTheIntervalAndPauseTakesNoSamples
     EXPECT_EQ(requests.size(), paused + 1);
     EXPECT_EQ(requests.back().minProcessRefreshSeconds, 6);  // background ignores the full-process request
     EXPECT_EQ(model.history().size(), recorded + 1);
+}
+
+TEST(KesraStudioViewModelLifecycle, ASampleSourceThatThrowsOnceKeepsTheSnapshotAndTheLoopGoesOn) {
+    test::ViewModelHarness harness;
+    // On a thread of its own, as on the worker: an exception leaving it would end the process.
+    harness.runInBackground = [](std::function<void()> job) { std::thread(std::move(job)).join(); };
+    int taken = 0;
+    harness.source->next = [&](const SystemKesraEngine::SampleOptions&) {
+        const int index = taken++;
+        if (index == 1 || index == 2) throw std::runtime_error("sensor bus gone");
+        SystemKesraSnapshot sample = SystemKesraSnapshot::placeholder(harness.now());
+        sample.gpu.modelName = "sample " + std::to_string(index);
+        return sample;
+    };
+    auto& model = harness.make();
+    harness.queue->drain();
+    EXPECT_EQ(model.snapshot().gpu.modelName, "sample 0");
+
+    harness.queue->advance(350ms);  // the first turn's sample fails
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(model.snapshot().gpu.modelName, "sample 0");
+    EXPECT_TRUE(model.history().empty());
+    harness.queue->advance(model.pollingInterval());  // the next turn was scheduled: it fails again
+    EXPECT_EQ(taken, 3);
+    harness.queue->advance(model.pollingInterval());  // and then succeeds
+    EXPECT_EQ(taken, 4);
+    EXPECT_EQ(model.snapshot().gpu.modelName, "sample 3");
+    EXPECT_EQ(model.history().size(), 1u);
+    harness.queue->advance(model.pollingInterval());
+    EXPECT_EQ(taken, 5);
+    EXPECT_EQ(model.history().size(), 2u);
+
+    // One line for the run of failures.
+    const auto lines = harness.logLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "error sampling: Sampling failed: sensor bus gone"), 1);
+}
+
+TEST(KesraStudioViewModelLifecycle, SiblingStatusesDatedCenturiesAwayAreIgnoredFromTheFirstSample) {
+    // Dates a file may hold more than 292 years from now: the first sample reads them without
+    // overflow (the sanitized build ends the program on one) and takes none of them.
+    for (const char* date : {"1700-01-01T00:00:00Z", "2400-01-01T00:00:00Z"}) {
+        test::ViewModelHarness harness;
+        const auto self = static_cast<std::int32_t>(::getpid());
+        Json halt = toJSON(VexoHaltLiveStatus{harness.now(), self, 1, 0, 0, {}, 0, {}, std::nullopt, 0, 0});
+        halt["timestamp"] = date;
+        test::writeFile(harness.suiteBus.statusFile(VexoSuiteApp::vexoHalt), halt.dump());
+        Json blackbox = toJSON(BlackboxMinuteRecord{.id = UUID::random(), .timestamp = harness.now()});
+        blackbox["timestamp"] = date;
+        test::writeFile(harness.dir / "blackbox-24h.jsonl", blackbox.dump() + "\n");
+
+        auto& model = harness.make();
+        harness.queue->advance(61s);
+        EXPECT_FALSE(model.suiteHaltStatus()) << date;
+        EXPECT_EQ(model.blackboxRecords().size(), 1u) << date;  // only the minute just recorded
+    }
+}
+
+TEST(KesraStudioViewModelLifecycle, FilesAndFoldersArePrivateWhateverTheUmask) {
+    test::ScopedUmask anyoneMayWrite(0);
+    test::ViewModelHarness harness;
+    harness.memraInstalled = true;  // the one-time migration writes a user default
+    auto& model = harness.make();
+    harness.queue->advance(61s);  // samples, a status, a blackbox minute, log lines
+    model.startFlightRecording("run");
+    harness.queue->advance(2s);
+    model.stopFlightRecording();
+    model.updateConfig([](KesraAppConfiguration& c) { c.refreshIntervalSeconds = 3; });
+    harness.queue->advance(1s);  // the settings are saved
+
+    std::size_t files = 0, folders = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(harness.dir.path())) {
+        if (entry.is_directory()) {
+            ++folders;
+            EXPECT_EQ(test::permissionBits(entry.path()), 0700u) << entry.path();
+        } else {
+            ++files;
+            EXPECT_EQ(test::permissionBits(entry.path()), 0600u) << entry.path();
+        }
+    }
+    for (const char* made : {"config.json", "blackbox-24h.jsonl", "flight-recordings.json", "logs",
+                             "suite/vexokesra-live.json", "defaults"}) {
+        EXPECT_TRUE(std::filesystem::exists(harness.dir / made)) << made;
+    }
+    EXPECT_GE(folders, 3u);
+    EXPECT_GE(files, 5u);
 }
 
 TEST(KesraStudioViewModelLifecycle, NewAlertsGoFirstAreCappedAndAnnounced) {

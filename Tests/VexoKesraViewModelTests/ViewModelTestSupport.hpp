@@ -183,6 +183,7 @@ public:
         environment.runningApplications = std::move(applications);
         environment.benchmarkLoad = std::move(load);
         environment.screenNames = [this] { return screens; };
+        if (sendSignal) environment.sendSignal = [this](std::int32_t pid, int signal) { return sendSignal(pid, signal); };
         viewModel = std::make_unique<KesraStudioViewModel>(std::move(environment));
         QObject::connect(viewModel.get(), &KesraStudioViewModel::stateChanged, [this] { ++changes; });
         return *viewModel;
@@ -237,6 +238,8 @@ public:
     /// Added to every start time read: the pids now name other processes.
     std::uint64_t startTimeShift = 0;
     bool chargeWritesFail = false;
+    /// Replaces the view model's kill(2) when set before `make` (it may be changed afterwards).
+    std::function<int(std::int32_t pid, int signal)> sendSignal;
     /// The wall clock's reading at virtual time 0.
     Date clock = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours(9);
 

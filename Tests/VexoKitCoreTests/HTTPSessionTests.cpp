@@ -165,6 +165,42 @@ TEST(HTTPSession, AStreamStopsWhenTheCallerSaysSoOrCancels) {
     EXPECT_EQ(server.requestCount(), before);
 }
 
+TEST(HTTPSession, AReplyOrALineBeyondItsLimitFailsTheExchange) {
+    const std::string mebibyte(std::size_t{1} << 20, 'x');
+    LoopbackStubServer server;
+    server.route("GET", "/fits", StubResponse::text(200, std::string(HTTPSession::maxReplyBodyBytes, 'a')));
+    server.route("GET", "/huge", StubResponse::text(200, std::string(HTTPSession::maxReplyBodyBytes + 1, 'a')));
+    // A reply that never sends a line feed: 12 MiB in one line.
+    std::vector<StubChunk> endlessLine(12, StubChunk{0ms, mebibyte});
+    server.route("GET", "/one-line", StubResponse::streamed(200, "application/x-ndjson", endlessLine));
+    std::vector<StubChunk> shortLines(12, StubChunk{0ms, std::string(mebibyte.size() - 1, 'y') + "\n"});
+    server.route("GET", "/lines", StubResponse::streamed(200, "application/x-ndjson", shortLines));
+    CurlHTTPSession session;
+
+    EXPECT_EQ(session.send({"GET", server.url("/fits"), {}, "", 5s}).body.size(), HTTPSession::maxReplyBodyBytes);
+    EXPECT_EQ(failureKind(session, {"GET", server.url("/huge"), {}, "", 5s}), HTTPError::Kind::transport);
+
+    std::size_t delivered = 0;
+    try {
+        session.streamLines({"GET", server.url("/one-line"), {}, "", 5s}, nullptr, [&](std::string_view) {
+            ++delivered;
+            return true;
+        });
+        ADD_FAILURE() << "a line without end was taken";
+    } catch (const HTTPError& error) {
+        EXPECT_EQ(error.kind(), HTTPError::Kind::transport);
+    }
+    EXPECT_EQ(delivered, 0u);
+
+    // Many long lines, each within the limit, stream on.
+    session.streamLines({"GET", server.url("/lines"), {}, "", 5s}, nullptr, [&](std::string_view line) {
+        EXPECT_EQ(line.size(), mebibyte.size() - 1);
+        ++delivered;
+        return true;
+    });
+    EXPECT_EQ(delivered, 12u);
+}
+
 TEST(HTTPLineSplitter, JoinsPiecesAndDropsOneCarriageReturn) {
     HTTPLineSplitter splitter;
     std::vector<std::string> lines;
@@ -177,6 +213,22 @@ TEST(HTTPLineSplitter, JoinsPiecesAndDropsOneCarriageReturn) {
     splitter.feed("tail\r", collect);
     splitter.finish(collect);
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b\r", "", "tail"}));
+
+    // A line may reach the limit, in pieces or whole, but not pass it.
+    lines.clear();
+    HTTPLineSplitter limited;
+    const std::string half(HTTPLineSplitter::maxLineBytes / 2, 'h');
+    EXPECT_TRUE(limited.feed(half, collect));
+    EXPECT_TRUE(limited.feed(half + "\n", collect));
+    EXPECT_TRUE(limited.feed(std::string(HTTPLineSplitter::maxLineBytes, 'w') + "\n", collect));
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(limited.overflowed());
+    EXPECT_TRUE(limited.feed(half, collect));
+    EXPECT_FALSE(limited.feed(half + "!", collect));
+    EXPECT_TRUE(limited.overflowed());
+    EXPECT_FALSE(limited.feed("more\n", collect));  // nothing more is taken
+    EXPECT_FALSE(limited.finish(collect));
+    EXPECT_EQ(lines.size(), 2u);
 }
 
 }  // namespace

@@ -95,6 +95,37 @@ TEST(JSONCoding, SecondsOutsideTheClockRangeStandAtItsLimits) {
     EXPECT_NEAR(unixSeconds(dateFromUnixSeconds(9223372035.0)), 9223372035.0, 1e-3);
 }
 
+TEST(JSONCoding, SecondsBetweenAnyTwoDatesNeverOverflow) {
+    // Dates a file may hold (1700, the clock's limits) lie more than 292 years from today: their
+    // difference in nanoseconds does not fit 64 bits, so it is taken from their seconds instead.
+    const Date today = *parseISO8601("2026-12-12T12:00:00Z");
+    const Date y1700 = *parseISO8601("1700-01-01T00:00:00Z");
+    const Date y2262 = *parseISO8601("2262-04-11T23:47:16Z");
+    struct Case {
+        Date from, to;
+        double seconds;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {today, today + std::chrono::milliseconds(350), 0.35, 0},  // exact within the range
+        {today + std::chrono::nanoseconds(1), today, -1e-9, 0},
+        {y1700, today, unixSeconds(today) - unixSeconds(y1700), 1e-6},
+        {today, y1700, unixSeconds(y1700) - unixSeconds(today), 1e-6},
+        {y1700, y2262, unixSeconds(y2262) - unixSeconds(y1700), 1e-6},
+        {Date::min(), Date::max(), unixSeconds(Date::max()) - unixSeconds(Date::min()), 1e-3},
+        {Date::max(), Date::min(), unixSeconds(Date::min()) - unixSeconds(Date::max()), 1e-3},
+    };
+    for (const Case& c : cases) {
+        const double seconds = secondsBetween(c.from, c.to);
+        if (c.tolerance == 0) {
+            EXPECT_EQ(seconds, c.seconds);
+        } else {
+            EXPECT_NEAR(seconds, c.seconds, c.tolerance);
+        }
+    }
+    EXPECT_GT(secondsBetween(y1700, today), 326 * 365.0 * 86'400);
+}
+
 TEST(JSONCoding, UUIDTextIsUpperCaseAndReadsEitherCase) {
     const auto id = UUID::random();
     const std::string text = id.uuidString();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -62,5 +65,42 @@ private:
     const char* name_;
     std::optional<std::string> previous_;
 };
+
+/// A file of `size` bytes that takes no disk space (a hole, read as zero bytes).
+inline void writeSparseFile(const std::filesystem::path& file, std::uintmax_t size) {
+    writeFile(file, "");
+    std::filesystem::resize_file(file, size);
+}
+
+/// The bytes this process has read through read(2) and its kin so far (`rchar` of
+/// /proc/self/io), to show that a large file was not read.
+inline std::uint64_t bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return 0;
+}
+
+/// Sets the process's umask and restores it afterwards.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+/// The permission bits of a file or folder (0 when it can't be seen).
+inline mode_t permissionBits(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
 
 }  // namespace vexo::test

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CatalogTestSupport.hpp"
@@ -97,6 +98,24 @@ TEST_F(CatalogStoreTest, ARefreshAskedForWhileOneRunsDoesNothing) {
     EXPECT_FALSE(store_.isSyncing());
     EXPECT_FALSE(secondCompleted);
     EXPECT_EQ(server_.requestCount(), 1u);  // one catalogue request, no discovery
+}
+
+TEST_F(CatalogStoreTest, ReleasingTheStoreCallsOffTheRequestsOfARunningRefresh) {
+    // Every server takes its time: a download and two probes would hold the releasing thread.
+    server_.route("GET", "/models.json", StubResponse::hang());
+    server_.route("GET", "/api/tags", StubResponse::hang());
+    server_.route("GET", "/v1/models", StubResponse::hang());
+    auto store = std::make_unique<VexoAIModelCatalogStore>(registry_, queue_, server_.baseURL(), server_.url("/v1"));
+    store->refresh(true, true);
+    const auto asked = std::chrono::steady_clock::now() + 5s;
+    while (server_.requestCount() == 0 && std::chrono::steady_clock::now() < asked) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(server_.requestCount(), 1u);  // the download is on its way
+
+    const auto start = std::chrono::steady_clock::now();
+    store.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_EQ(server_.requestCount(), 1u);  // no probe was started after the cancellation
+    queue_->drain();  // what was posted before the release reaches nobody
 }
 
 }  // namespace

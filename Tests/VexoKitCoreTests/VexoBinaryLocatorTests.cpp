@@ -54,6 +54,28 @@ TEST(VexoBinaryLocator, ListsCandidatesInSearchOrderSkippingEmptyAndRelativePath
     EXPECT_EQ(VexoBinaryLocator::candidates("tool", std::nullopt, {}).size(), 4u);
 }
 
+TEST(VexoBinaryLocator, ANameIsAlwaysLookedForBelowEachFolder) {
+    ScopedEnv path("PATH", "/opt/tools");
+    // A name with "/" is a path below each folder; a leading "/" does not make it replace one.
+    for (const char* name : {"sub/tool", "/sub/tool"}) {
+        for (const auto& candidate : VexoBinaryLocator::candidates(name, fs::path("/app"), {"/extra"})) {
+            const std::string text = candidate.lexically_normal().string();
+            EXPECT_TRUE(text.ends_with("/sub/tool")) << name << " " << text;
+            EXPECT_NE(text, "/sub/tool") << name;
+        }
+    }
+    EXPECT_EQ(VexoBinaryLocator::candidates("/sub/tool", fs::path("/app"), {})[1].lexically_normal(),
+              fs::path("/app/sub/tool"));
+
+    // "/bin/sh" exists, but no folder searched holds "bin/sh" below it.
+    TempDir tree;
+    ScopedEnv emptyPath("PATH", tree.path().string());
+    EXPECT_EQ(VexoBinaryLocator::locate("/bin/sh", std::nullopt, {tree.path().string()}), std::nullopt);
+    place(tree / "bin" / "sh", true);
+    EXPECT_EQ(VexoBinaryLocator::locate("/bin/sh", std::nullopt, {tree.path().string()})->lexically_normal(),
+              tree / "bin" / "sh");
+}
+
 TEST(VexoBinaryLocator, FindsTheFirstExecutableFileInSearchOrder) {
     struct Case {
         const char* title;

@@ -76,17 +76,48 @@ TEST_F(ManagerTest, LegacyReadBlankSavesAndBrokenFiles) {
     EXPECT_EQ(read(primaryFile()), before);
 
     test::writeFile(primaryFile(), "not json");
-    test::writeFile(legacyFile(), R"({"a":1})");  // not an object of texts: holds no token
+    test::writeFile(legacyFile(), R"({"a":1})");  // no token, and a member of another application
     EXPECT_FALSE(manager_->savedToken());
     manager_->saveToken("fresh");
     EXPECT_EQ(json::parse(read(primaryFile())), json({{tokenKey(), "fresh"}}));
-    EXPECT_EQ(json::parse(read(legacyFile())), json({{tokenKey(), "fresh"}}));
+    EXPECT_EQ(json::parse(read(legacyFile())), json({{"a", 1}, {tokenKey(), "fresh"}}));
 
     // Clearing where no file exists creates nothing.
     VexoCreditsAccountManager empty(folder_ / "Nothing", folder_ / "NothingLegacy", gateway_.baseURL(), session_);
     empty.clearLocalToken();
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Nothing"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "NothingLegacy"));
+}
+
+TEST_F(ManagerTest, MembersOfAnyTypeThisSystemDoesNotUseAreReadPastAndKept) {
+    const json foreign = {{"account-token https://elsewhere", "t0"},
+                          {"settings", {{"theme", "dark"}, {"sizes", {1, 2, 3}}}},
+                          {"signedInAt", 1700000000},
+                          {"beta", true},
+                          {"nothing", nullptr}};
+    json file = foreign;
+    file[tokenKey()] = " tok-1 ";
+    test::writeFile(primaryFile(), file.dump());
+    EXPECT_EQ(manager_->savedToken(), "tok-1");  // one non-text member no longer hides the file
+
+    manager_->saveToken("tok-2");
+    json expected = foreign;
+    expected[tokenKey()] = "tok-2";
+    EXPECT_EQ(json::parse(read(primaryFile())), expected);
+    EXPECT_EQ(read(primaryFile()), expected.dump(2));  // still sorted and pretty
+
+    manager_->clearLocalToken();
+    EXPECT_EQ(json::parse(read(primaryFile())), foreign);
+
+    // A member of ours that holds no text is no token; saving replaces it.
+    json broken = foreign;
+    broken[tokenKey()] = 42;
+    test::writeFile(primaryFile(), broken.dump());
+    std::filesystem::remove(legacyFile());
+    EXPECT_FALSE(manager_->savedToken());
+    manager_->saveToken("tok-3");
+    EXPECT_EQ(json::parse(read(primaryFile())).at(tokenKey()), "tok-3");
+    EXPECT_EQ(json::parse(read(primaryFile())).size(), foreign.size() + 1);
 }
 
 TEST_F(ManagerTest, LocationsAndGatewayAddressFromTheEnvironment) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -76,8 +77,12 @@ private:
 
 /// A session bus of this test program's own: nothing is on it but what a test starts, and it
 /// starts no service on demand, so no Secret Service of the machine ever answers, and tests
-/// running in parallel don't meet. The bus daemon ends with the program (through its death
-/// signal), never before it: GLib ends a program whose session bus goes away.
+/// running in parallel don't meet. The bus must outlive every test of the program (GLib ends a
+/// program whose session bus goes away), yet it must not stay a child of the program: a test
+/// that counts this program's children (the process runner's) would find it. So a guardian
+/// process of its own runs the bus daemon and stops it once this program is gone (the guardian
+/// sees the end of a pipe whose writing end only this program holds); the process started here
+/// to launch the guardian is reaped at once.
 class PrivateSessionBus {
 public:
     static const std::string& address() {
@@ -96,9 +101,8 @@ private:
                       "</listen>"
                       "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
                       "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
-        daemon_ = new ChildProgram(std::vector<std::string>{"/usr/bin/dbus-daemon", "--nofork", "--nopidfile",
-                                                            "--config-file=" + (dir_ / "bus.conf").string()},
-                                   std::vector<std::string>{"PATH=/usr/bin:/bin"}, "", true);
+        startGuardedDaemon({"/usr/bin/dbus-daemon", "--nofork", "--nopidfile",
+                            "--config-file=" + (dir_ / "bus.conf").string()});
         for (int i = 0; i < 500 && !std::filesystem::exists(socket); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -106,8 +110,46 @@ private:
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
     }
 
+    void startGuardedDaemon(std::vector<std::string> arguments) {
+        int lifeline[2];
+        if (::pipe2(lifeline, O_CLOEXEC) != 0) return;
+        const pid_t launcher = ::fork();
+        if (launcher == 0) {
+            // The launcher: starts the guardian and leaves at once, so the guardian is no child
+            // of the test program.
+            if (::fork() != 0) ::_exit(0);
+            ::close(lifeline[1]);
+            const pid_t daemon = ::fork();
+            if (daemon == 0) {
+                ::close(lifeline[0]);
+                const int null = ::open("/dev/null", O_RDWR);
+                ::dup2(null, STDIN_FILENO);
+                ::dup2(null, STDOUT_FILENO);
+                ::dup2(null, STDERR_FILENO);
+                std::vector<char*> argv;
+                for (auto& argument : arguments) argv.push_back(argument.data());
+                argv.push_back(nullptr);
+                char path[] = "PATH=/usr/bin:/bin";
+                char* envp[] = {path, nullptr};
+                ::execve(argv[0], argv.data(), envp);
+                ::_exit(127);
+            }
+            // The guardian: waits for the program's end, then ends the bus and reaps it.
+            char byte = 0;
+            while (::read(lifeline[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            if (daemon > 0) {
+                ::kill(daemon, SIGTERM);
+                ::waitpid(daemon, nullptr, 0);
+            }
+            ::_exit(0);
+        }
+        ::close(lifeline[0]);
+        if (launcher > 0) ::waitpid(launcher, nullptr, 0);
+        // The writing end stays open (and closes on exec) until this program ends.
+    }
+
     TempDir dir_;
-    ChildProgram* daemon_;  // left to the kernel, see above
     std::string address_;
 };
 

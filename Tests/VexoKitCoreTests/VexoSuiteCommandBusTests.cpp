@@ -156,6 +156,36 @@ TEST_F(VexoSuiteCommandBusTest, ConsumeDiscardsWhatItCannotUseAndPeekKeepsIt) {
     }
 }
 
+TEST_F(VexoSuiteCommandBusTest, CommandsOfAnyDateAndSizeAreJudgedSafely) {
+    const Date now = at("2026-12-12T12:00:00Z");
+    // 1700 parses and lies more than 292 years away; 2400 is beyond a Date. Neither is taken,
+    // and nothing overflows on the way (the sanitized build checks).
+    for (const char* date : {"1700-01-01T00:00:00Z", "2400-01-01T00:00:00Z"}) {
+        Json json = Json::parse(VexoSuiteCommandBus::encode(envelope(VexoSuiteApp::vexoKesra, now)));
+        json["timestamp"] = date;
+        test::writeFile(kesraFile, json.dump());
+        EXPECT_FALSE(bus.peekPendingCommand(VexoSuiteApp::vexoKesra, now, 25)) << date;
+        EXPECT_FALSE(bus.consumePendingCommand(VexoSuiteApp::vexoKesra, now, 25)) << date;
+        EXPECT_FALSE(fs::exists(kesraFile)) << date;
+    }
+
+    // 100 MB in the command's place: refused without being read, and taken away.
+    test::writeSparseFile(kesraFile, 100'000'000);
+    const auto before = test::bytesReadSoFar();
+    EXPECT_FALSE(bus.peekPendingCommand(VexoSuiteApp::vexoKesra, now, 25));
+    EXPECT_TRUE(fs::exists(kesraFile));
+    EXPECT_FALSE(bus.consumePendingCommand(VexoSuiteApp::vexoKesra, now, 25));
+    EXPECT_LT(test::bytesReadSoFar() - before, 1'000'000u);
+    EXPECT_EQ(fs::directory_iterator(base / "Commands"), fs::directory_iterator{}) << "nothing left behind";
+
+    // A command padded to the limit is still one.
+    Json padded = Json::parse(VexoSuiteCommandBus::encode(envelope(VexoSuiteApp::vexoKesra, now)));
+    padded["payload"] = std::string(VexoSuiteCommandBus::maxCommandFileBytes - padded.dump().size() - 13, 'p');
+    ASSERT_EQ(padded.dump().size(), VexoSuiteCommandBus::maxCommandFileBytes);
+    test::writeFile(kesraFile, padded.dump());
+    EXPECT_TRUE(bus.consumePendingCommand(VexoSuiteApp::vexoKesra, now, 25));
+}
+
 TEST_F(VexoSuiteCommandBusTest, OneSlotPerTargetAndAPrivateFolderMadeOnFirstWrite) {
     const Date now = at("2026-12-12T12:00:00Z");
     EXPECT_FALSE(bus.peekPendingCommand(VexoSuiteApp::vexoHalt, now, 25));

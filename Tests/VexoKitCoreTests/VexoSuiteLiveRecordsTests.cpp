@@ -159,7 +159,7 @@ TEST(VexoSuiteLiveRecords, HaltStatusStrictDecoding) {
     };
     const Case broken[] = {
         {"fractional timestamp", "timestamp", "2026-12-12T12:00:00.250Z"},
-        {"other zone", "timestamp", "2026-12-12T14:00:00+02:00"},
+        {"no zone", "timestamp", "2026-12-12T12:00:00"},
         {"PID beyond 32 bits", "senderPID", 3'000'000'000LL},
         {"text for a count", "totalProcessCount", "300"},
         {"fraction for a count", "problematicCount", 2.5},
@@ -172,6 +172,9 @@ TEST(VexoSuiteLiveRecords, HaltStatusStrictDecoding) {
     Json missing = toJSON(status);
     missing.erase("listeningPortCount");
     EXPECT_THROW(fromJSON<VexoHaltLiveStatus>(missing), JSONDecodingError);
+    Json otherZone = toJSON(status);
+    otherZone["timestamp"] = "2026-12-12T14:00:00+02:00";  // a zone designator like "Z"
+    EXPECT_EQ(fromJSON<VexoHaltLiveStatus>(otherZone), status);
 }
 
 TEST(VexoSuiteLiveRecords, MixerAndMusicLimitsAndDerivedValues) {
@@ -264,6 +267,69 @@ TEST(VexoSuiteLiveRecords, FocusAndTaskStatusesReadLeniently) {
         EXPECT_THROW(fromJSON<VexoHushLiveStatus>(without), JSONDecodingError) << key;
         EXPECT_THROW(fromJSON<VexoDeckLiveStatus>(without), JSONDecodingError) << key;
     }
+}
+
+TEST(VexoSuiteLiveRecords, FocusAndTaskFactoriesApplyTheLimits) {
+    const auto hush = VexoHushLiveStatus::make(noon, self, true, false, "deep50", -30, 0, "Write", "t1", "Task",
+                                               std::nullopt, true, -1, -2, false, true, 140, -3, -4, -5.5, true);
+    EXPECT_EQ(hush.remainingSeconds, 0);
+    EXPECT_EQ(hush.totalSeconds, 1);
+    EXPECT_EQ(hush.lockedAppsCount, 0);
+    EXPECT_EQ(hush.blockedDomainsCount, 0);
+    EXPECT_EQ(hush.focusScorePercent, 100);
+    EXPECT_EQ(hush.completedSessionsToday, 0);
+    EXPECT_EQ(hush.currentStreakDays, 0);
+    EXPECT_EQ(hush.todayProductiveSeconds, 0);
+    EXPECT_EQ(hush.sessionModeRaw, "deep50");
+    EXPECT_EQ(hush.activeTaskTitle, "Task");
+    EXPECT_TRUE(hush.isDockedInsideVexoDeck);
+    EXPECT_EQ(hush, hush.limited());
+
+    const auto deck = VexoDeckLiveStatus::make(noon, self, -1, 3, -2, 1, -9, 10, "n1", "Next", 2,
+                                               VexoScreenRect{0, 0, 300, 200}, std::nullopt, true);
+    EXPECT_EQ(deck.openTodayCount, 0);
+    EXPECT_EQ(deck.completedTodayCount, 3);
+    EXPECT_EQ(deck.overdueCount, 0);
+    EXPECT_EQ(deck.plannedMinutesToday, 0);
+    EXPECT_EQ(deck.dailyCapacityMinutes, 30);
+    EXPECT_EQ(deck.nextBestTaskMinutes, 5);
+    EXPECT_EQ(deck.miniPanelFrame, (VexoScreenRect{0, 0, 300, 200}));
+    EXPECT_EQ(deck, deck.limited());
+}
+
+TEST(VexoSuiteLiveRecords, StatusDatesTakeAnyZoneWhileTheyAreWrittenInUTC) {
+    Json json = toJSON(VexoHaltLiveStatus{noon, self, 0, 0, 0, {}, 0, {}, std::nullopt, 0, 0});
+    EXPECT_EQ(json["timestamp"], "2026-12-12T12:00:00Z");
+    struct Case {
+        const char* text;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"2026-12-12T12:00:00Z", true},       {"2026-12-12T13:00:00+01:00", true},
+        {"2026-12-12T06:30:00-05:30", true},  {"2026-12-12T12:00:00+00:00", true},
+        {"2026-12-12T12:00:00.5Z", false},    {"2026-12-12T13:00:00.250+01:00", false},
+        {"2026-12-12T12:00:00", false},       {"2026-12-12T12:00:00+0100", false},
+        {"1700-01-01T00:00:00Z", true},       {"2400-01-01T00:00:00Z", false},  // beyond what a Date holds
+    };
+    for (const Case& c : cases) {
+        json["timestamp"] = c.text;
+        if (!c.reads) {
+            EXPECT_THROW(fromJSON<VexoHaltLiveStatus>(json), JSONDecodingError) << c.text;
+            EXPECT_THROW(fromJSON<VexoHushLiveStatus>(json), JSONDecodingError) << c.text;
+            continue;
+        }
+        const auto status = fromJSON<VexoHaltLiveStatus>(json);
+        EXPECT_EQ(status.timestamp, *parseISO8601(c.text)) << c.text;
+        EXPECT_EQ(fromJSON<VexoHushLiveStatus>(json).timestamp, status.timestamp) << c.text;
+        if (status.timestamp == noon) {
+            EXPECT_EQ(toJSON(status)["timestamp"], "2026-12-12T12:00:00Z") << c.text;
+        }
+    }
+    // A status of 1700 is read, and is simply not fresh (measured without overflow).
+    json["timestamp"] = "1700-01-01T00:00:00Z";
+    EXPECT_FALSE(fromJSON<VexoHaltLiveStatus>(json).isFresh(noon, 18));
+    EXPECT_FALSE(VexoSuiteFreshness::isWithinAge(Date::min(), Date::max(), 18));
+    EXPECT_TRUE(VexoSuiteFreshness::isWithinAge(Date::min(), Date::max(), std::numeric_limits<double>::max()));
 }
 
 TEST(VexoSuiteLiveRecords, TilesLimitProgressAndTakeTheirApplicationsSymbol) {

@@ -135,6 +135,69 @@ TEST_F(VexoSuiteTelemetryBusTest, ReadersApplyTheFreshnessRule) {
     EXPECT_FALSE(bus.readKesraStatus(noon, 18));
 }
 
+TEST_F(VexoSuiteTelemetryBusTest, StatusesOfAnyDateAndSizeAreJudgedSafely) {
+    // Dated centuries away (1700 parses, 2400 is beyond a Date): refused, and no arithmetic
+    // overflows on the way (the sanitized build checks).
+    for (const char* date : {"1700-01-01T00:00:00Z", "2400-01-01T00:00:00Z"}) {
+        Json status = toJSON(kesra());
+        status["timestamp"] = date;
+        test::writeFile(bus.statusFile(VexoSuiteApp::vexoKesra), status.dump());
+        Json memraStatus = toJSON(memra());
+        memraStatus["timestamp"] = date;
+        test::writeFile(bus.statusFile(VexoSuiteApp::vexoMemra), memraStatus.dump());
+        Json tileJSON = toJSON(tile(VexoSuiteApp::vexoSage, noon, 1));
+        tileJSON["timestamp"] = date;
+        test::writeFile(base / "LiveTiles/vexosage.json", tileJSON.dump());
+        EXPECT_FALSE(bus.readKesraStatus(noon, 18)) << date;
+        EXPECT_FALSE(bus.readMemraStatus(noon, 18)) << date;
+        EXPECT_TRUE(bus.readLiveTiles(noon, 18).empty()) << date;
+        EXPECT_FALSE(bus.readVirtualMemorySummary(noon).isVexoMemraRunning) << date;
+    }
+
+    // Another zone is a zone: "+01:00" reads as the same instant.
+    Json status = toJSON(kesra());
+    status["timestamp"] = "2026-12-12T13:00:00+01:00";
+    test::writeFile(bus.statusFile(VexoSuiteApp::vexoKesra), status.dump());
+    EXPECT_EQ(bus.readKesraStatus(noon, 18), kesra());
+    Json tileJSON = toJSON(tile(VexoSuiteApp::vexoSage, noon, 1));
+    tileJSON["timestamp"] = "2026-12-12T11:00:00-01:00";
+    test::writeFile(base / "LiveTiles/vexosage.json", tileJSON.dump());
+    EXPECT_EQ(bus.readLiveTiles(noon, 18).size(), 1u);
+
+    // A status of 100 MB is refused without being read.
+    test::writeSparseFile(bus.statusFile(VexoSuiteApp::vexoMemra), 100'000'000);
+    test::writeSparseFile(base / "LiveTiles/vexosage.json", 100'000'000);
+    const auto before = test::bytesReadSoFar();
+    EXPECT_FALSE(bus.readMemraStatus(noon, 18));
+    EXPECT_TRUE(bus.readLiveTiles(noon, 18).empty());
+    EXPECT_EQ(bus.readVirtualMemorySummary(noon).isVexoMemraRunning, false);
+    EXPECT_LT(test::bytesReadSoFar() - before, 1'000'000u);
+
+    // A record of the size limit itself is still read.
+    Json padded = toJSON(memra());
+    padded["padding"] = std::string(VexoSuiteTelemetryBus::maxFileBytes - padded.dump().size() - 13, ' ');
+    ASSERT_EQ(padded.dump().size(), VexoSuiteTelemetryBus::maxFileBytes);
+    test::writeFile(bus.statusFile(VexoSuiteApp::vexoMemra), padded.dump());
+    EXPECT_EQ(bus.readMemraStatus(noon, 18), memra());
+}
+
+TEST_F(VexoSuiteTelemetryBusTest, LenientStatusesArePublishedWithinTheirLimits) {
+    VexoHushLiveStatus hush;
+    hush.timestamp = noon;
+    hush.senderPID = self;
+    hush.focusScorePercent = 250;
+    hush.remainingSeconds = -1;
+    bus.publishHushStatus(hush, false);
+    VexoDeckLiveStatus deck;
+    deck.timestamp = noon;
+    deck.senderPID = self;
+    deck.dailyCapacityMinutes = 0;
+    bus.publishDeckStatus(deck, false);
+    EXPECT_EQ(bus.readHushStatus(noon, 18), hush.limited());
+    EXPECT_EQ(bus.readHushStatus(noon, 18)->focusScorePercent, 100);
+    EXPECT_EQ(bus.readDeckStatus(noon, 18)->dailyCapacityMinutes, 30);
+}
+
 TEST_F(VexoSuiteTelemetryBusTest, OnlyAWrittenStatusIsAnnounced) {
     bus.publishMemraStatus(memra(), true);
     EXPECT_EQ(center.posted(), std::vector<Posted>{updated});

@@ -11,6 +11,7 @@
 #include "VexoKit/Design/Emblems/VexoEmblemArtworkMedia.hpp"
 #include "VexoKit/Design/Emblems/VexoEmblemArtworkProductivity.hpp"
 #include "VexoKit/Design/Emblems/VexoEmblemArtworkSystemNet.hpp"
+#include "VexoKit/Design/Emblems/VexoEmblemPrimitive.hpp"
 #include "VexoKit/Design/Emblems/VexoEmblemRenderer.hpp"
 #include "VexoKit/Design/Emblems/VexoEmblemTone.hpp"
 
@@ -205,6 +206,27 @@ private slots:
         QCOMPARE(qAlpha(glass.pixel(cross)), 0);
         const QColor light = flat.pixelColor(cross);
         QVERIFY(light.red() > 230 && light.green() > 230 && light.alpha() == 255);
+    }
+
+    void overlappingFiguresFillByTheNonzeroWindingRule() {
+        // Two squares drawn the same way round overlap in the middle; a square drawn the other
+        // way round inside a third one cuts a hole (what the artwork does on purpose).
+        const VexoEmblemPrimitive steps[] = {
+            VexoEmblemPrimitive::figure("M 10 10 L 50 10 L 50 50 L 10 50 Z M 30 30 L 70 30 L 70 70 L 30 70 Z",
+                                        VexoEmblemPrimitive::Ink::primary),
+            VexoEmblemPrimitive::figure("M 75 10 L 95 10 L 95 30 L 75 30 Z M 80 15 L 80 25 L 90 25 L 90 15 Z",
+                                        VexoEmblemPrimitive::Ink::primary),
+        };
+        QImage image = clearImage(100);
+        {
+            QPainter painter(&image);
+            VexoEmblemPrimitive::draw(painter, flatTone(), steps);
+        }
+        QCOMPARE(qAlpha(image.pixel(40, 40)), 255);  // the overlap
+        QCOMPARE(qAlpha(image.pixel(20, 20)), 255);
+        QCOMPARE(qAlpha(image.pixel(60, 60)), 255);
+        QCOMPARE(qAlpha(image.pixel(85, 20)), 0);  // the hole
+        QCOMPARE(qAlpha(image.pixel(77, 12)), 255);
     }
 
     void kesraHasNoHolesAndItsDotSitsOnThePeak() {

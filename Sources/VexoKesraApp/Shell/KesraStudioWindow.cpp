@@ -11,10 +11,11 @@
 
 namespace vexo {
 
-KesraStudioWindow::KesraStudioWindow(KesraStudioViewModel& viewModel, QWidget* parent)
+KesraStudioWindow::KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraStudioView::Options options,
+                                     QWidget* parent)
     : QMainWindow(parent),
       viewModel_(viewModel),
-      root_(new MainKesraStudioView(viewModel, this)),
+      root_(new MainKesraStudioView(viewModel, std::move(options), this)),
       mainMenu_(KesraStudioMainMenu::make(viewModel, this)) {
     setWindowTitle(QString::fromUtf8(title));
     setCentralWidget(root_);

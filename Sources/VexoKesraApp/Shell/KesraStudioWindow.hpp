@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "VexoKesraApp/Shell/KesraCommandMenuModel.hpp"
+#include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
 
 class QMenu;
@@ -24,7 +25,8 @@ public:
     static constexpr int minimumWidth = 880;
     static constexpr int minimumHeight = 620;
 
-    explicit KesraStudioWindow(KesraStudioViewModel& viewModel, QWidget* parent = nullptr);
+    explicit KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraStudioView::Options options = {},
+                               QWidget* parent = nullptr);
 
     MainKesraStudioView* root() const { return root_; }
     QMenu* commandMenu() const { return commandMenu_; }

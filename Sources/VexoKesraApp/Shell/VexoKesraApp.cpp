@@ -20,6 +20,7 @@
 #include "VexoKesraApp/ViewModels/QtMainQueue.hpp"
 #include "Platform/ProcessTable/DescriptorLimit.hpp"
 #include "VexoKit/Design/Emblems/VexoEmblemRenderer.hpp"
+#include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/UI/QtApplicationWindows.hpp"
 #include "VexoKit/UI/VexoAppearance.hpp"
 #include "VexoKit/Utilities/UserDefaults.hpp"
@@ -71,6 +72,8 @@ int VexoKesraApp::run(int argc, char** argv) {
     UserDefaults::setStandard(std::make_shared<UserDefaults>("com.morvane.vexokesra"));
 
     auto mainQueue = std::make_shared<QtMainQueue>();
+    // Suite command results, received commands and data-changed handlers reach the main thread.
+    VexoSuiteCommandBus::shared().setMainQueue(mainQueue);
     QtApplicationWindows windows;
     VexoKesraAppDelegate delegate({.mainQueue = mainQueue, .windows = &windows});
     KesraStudioScene scene(delegate.viewModel(), windows);

@@ -10,6 +10,9 @@
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLine.hpp"
 #include "VexoKit/System/VexoSuiteApp.hpp"
+#include "VexoKit/System/VexoSuiteCommandBus.hpp"
+#include "VexoKit/System/VexoSuiteCommandKind.hpp"
+#include "VexoKit/UI/Panels/VexoVirtualMemoryHeaderPill.hpp"
 #include "VexoKesraApp/Studio/KesraStudioStatsCapsule.hpp"
 #include "VexoKit/Design/VexoBrandMark.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -158,7 +161,9 @@ KesraStudioHeaderBar::KesraStudioHeaderBar(KesraStudioViewModel& viewModel, QWid
 
 void KesraStudioHeaderBar::refresh() {
     KesraStudioHeaderPresenter::Model model = KesraStudioHeaderPresenter::present(viewModel_);
-    if (model == model_ && languageButton_->language() == viewModel_.language()) return;
+    const bool pillCurrent = !virtualMemoryPill_ || (virtualMemoryPill_->summary() == viewModel_.virtualMemorySummary() &&
+                                                     virtualMemoryPill_->language() == viewModel_.language());
+    if (model == model_ && pillCurrent && languageButton_->language() == viewModel_.language()) return;
     model_ = std::move(model);
 
     QColor chipFill = model_.accent;
@@ -177,8 +182,23 @@ void KesraStudioHeaderBar::refresh() {
         alertButton_->setModel(statusModel("exclamationmark.triangle.fill", *model_.alertText, VexoTextStyle::caption,
                                            VexoGlassTokens::warning(), 0.24, 8, 3));
     }
-    virtualMemoryPillSlot_->setVisible(model_.showsVirtualMemoryPill && virtualMemoryPillSlot_->layout() &&
-                                       virtualMemoryPillSlot_->layout()->count() > 0);
+    if (model_.showsVirtualMemoryPill && !virtualMemoryPill_) {
+        // A click asks VexoMemra to open its disk lab, starting it and bringing it forward when
+        // needed; nothing is reported.
+        virtualMemoryPill_ = new VexoVirtualMemoryHeaderPill(viewModel_.virtualMemorySummary(), viewModel_.language(), [] {
+            VexoSuiteCommandBus::shared().send(VexoSuiteCommandKind::memraOpenDiskLab, VexoSuiteApp::vexoKesra,
+                                               VexoSuiteApp::vexoMemra, std::nullopt, std::nullopt, std::nullopt, true,
+                                               true);
+        });
+        virtualMemoryPillSlot_->layout()->addWidget(virtualMemoryPill_);
+    }
+    if (virtualMemoryPill_) {
+        if (!(virtualMemoryPill_->summary() == viewModel_.virtualMemorySummary())) {
+            virtualMemoryPill_->setSummary(viewModel_.virtualMemorySummary());
+        }
+        if (virtualMemoryPill_->language() != viewModel_.language()) virtualMemoryPill_->setLanguage(viewModel_.language());
+    }
+    virtualMemoryPillSlot_->setVisible(model_.showsVirtualMemoryPill && virtualMemoryPill_ != nullptr);
     haltButton_->setVisible(model_.haltText.has_value());
     if (model_.haltText) {
         haltButton_->setModel(statusModel("xmark.octagon.fill", *model_.haltText, VexoTextStyle::caption2,

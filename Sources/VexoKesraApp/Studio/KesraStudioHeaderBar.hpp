@@ -15,6 +15,7 @@ class KesraGlassButton;
 class KesraStudioStatsCapsule;
 class KesraStudioViewModel;
 class VexoLanguageMenuButton;
+class VexoVirtualMemoryHeaderPill;
 
 /// The Studio window's header row, leading to trailing: the brand block (emblem, name, version
 /// badge, chip capsule), the status row that scrolls sideways when space runs short (resume
@@ -40,6 +41,8 @@ public:
     KesraGlassButton* hudSwitch() const { return hudSwitch_; }
     KesraGlassButton* pauseButton() const { return pauseButton_; }
     VexoLanguageMenuButton* languageButton() const { return languageButton_; }
+    /// The kit's virtual-memory pill while VexoMemra is installed, else none.
+    VexoVirtualMemoryHeaderPill* virtualMemoryPill() const { return virtualMemoryPill_; }
     QScrollArea* statusRow() const { return statusRow_; }
     const KesraStudioHeaderPresenter::Model& model() const { return model_; }
 
@@ -52,6 +55,7 @@ private:
     KesraCapsuleButton* resumeButton_;
     KesraCapsuleButton* alertButton_;
     QWidget* virtualMemoryPillSlot_;
+    VexoVirtualMemoryHeaderPill* virtualMemoryPill_ = nullptr;
     KesraCapsuleButton* haltButton_;
     KesraStudioStatsCapsule* statsCapsule_;
     KesraGlassButton* hudSwitch_;

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -22,6 +23,8 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoGroundBackground.hpp"
 #include "VexoKit/Design/VexoToastBanner.hpp"
+#include "VexoKit/UI/Panels/VexoOffloadProgressBanner.hpp"
+#include "VexoKit/UI/Panels/VexoSuiteQuickActionsStrip.hpp"
 #include "VexoKit/UI/VexoLanguageMenuModel.hpp"
 #include "VexoKit/UI/VexoUnifiedHeaderBar.hpp"
 #include "VexoKit/UI/VexoUnifiedTitlebar.hpp"
@@ -50,9 +53,26 @@ QFrame* dividerLine(Qt::Orientation orientation, QWidget* parent) {
     return line;
 }
 
-bool holdsWidget(const QWidget* slot) { return slot && slot->layout() && slot->layout()->count() > 0; }
 
 }  // namespace
+
+/// A frameless, transparent scroll area without scroll bars, for a column that keeps its height.
+class MainKesraStudioView::SidebarScrollArea final : public QScrollArea {
+public:
+    explicit SidebarScrollArea(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        QPalette clear = palette();
+        clear.setColor(QPalette::Window, Qt::transparent);
+        clear.setColor(QPalette::Base, Qt::transparent);
+        setPalette(clear);
+        viewport()->setPalette(clear);
+    }
+};
 
 MainKesraStudioView::MainKesraStudioView(KesraStudioViewModel& viewModel, QWidget* parent)
     : MainKesraStudioView(viewModel, Options{}, parent) {}
@@ -81,6 +101,8 @@ void MainKesraStudioView::flushRefresh() {
     refresher_.flush();
 }
 
+QWidget* MainKesraStudioView::sidebarColumn() const { return sidebarArea_; }
+
 bool MainKesraStudioView::isContentShown() const { return content_ && !content_->isHidden(); }
 
 void MainKesraStudioView::showEvent(QShowEvent* event) {
@@ -105,6 +127,12 @@ void MainKesraStudioView::build() {
     stripSlot_ = new QWidget(content_);
     auto* strip = new QVBoxLayout(stripSlot_);
     strip->setContentsMargins(0, 0, 0, 0);
+    strip_ = new VexoSuiteQuickActionsStrip(
+        VexoSuiteApp::vexoKesra, viewModel_.virtualMemorySummary(), viewModel_.suiteHaltStatus(), viewModel_.language(),
+        false,
+        [this](const VexoPanelFeedback& feedback) { viewModel_.showToast(feedback.text, feedback.isError); },
+        options_.siblings.value_or(VexoSuiteSiblings::system()), stripSlot_);
+    strip->addWidget(strip_);
     column->addWidget(stripSlot_);
     stripDivider_ = dividerLine(Qt::Horizontal, content_);
     column->addWidget(stripDivider_);
@@ -124,8 +152,14 @@ void MainKesraStudioView::build() {
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    sidebar_ = new KesraStudioSidebar(viewModel_, options_.isSiblingInstalled, body);
-    row->addWidget(sidebar_);
+    // The sidebar keeps its own height: when the window is too low for it (the menu bar takes a
+    // line of the window here), its bottom is cut off and the wheel scrolls it, rather than its
+    // cards being squeezed.
+    sidebarArea_ = new SidebarScrollArea(body);
+    sidebar_ = new KesraStudioSidebar(viewModel_, options_.isSiblingInstalled);
+    sidebarArea_->setWidget(sidebar_);
+    sidebar_->setAutoFillBackground(false);
+    row->addWidget(sidebarArea_);
     row->addWidget(dividerLine(Qt::Vertical, body));
     pageArea_ = new QWidget(body);
     auto* pages = new QVBoxLayout(pageArea_);
@@ -137,8 +171,8 @@ void MainKesraStudioView::build() {
 }
 
 void MainKesraStudioView::layoutSidebarWidth() {
-    if (!sidebar_) return;
-    sidebar_->setFixedWidth(static_cast<int>(KesraStudioSidebarPresenter::width(width())));
+    if (!sidebarArea_) return;
+    sidebarArea_->setFixedWidth(static_cast<int>(KesraStudioSidebarPresenter::width(width())));
 }
 
 void MainKesraStudioView::resizeEvent(QResizeEvent* event) {
@@ -157,27 +191,68 @@ void MainKesraStudioView::paintEvent(QPaintEvent*) {
 void MainKesraStudioView::refresh() {
     const bool visible = viewModel_.isStudioWindowVisible();
     if (!visible) {
-        if (content_) content_->hide();
+        if (content_ && !content_->isHidden()) {
+            content_->hide();
+            update();
+        }
         if (toast_) toast_->hide();
-        update();
         return;
     }
     build();
-    if (content_->isHidden()) content_->show();
+    if (content_->isHidden()) {
+        content_->show();
+        update();
+    }
+    // The ground is repainted only when its palette changes; children repaint what they change.
+    if (palette_ != viewModel_.config().hud.palette) {
+        palette_ = viewModel_.config().hud.palette;
+        update();
+    }
     if (language_ != viewModel_.language()) {
         language_ = viewModel_.language();
         setLayoutDirection(vexoLayoutDirection(*language_));
     }
     header_->refresh();
     sidebar_->refresh();
-    stripDivider_->setVisible(holdsWidget(stripSlot_));
-    stripSlot_->setVisible(holdsWidget(stripSlot_));
-    const auto& memra = viewModel_.suiteMemraStatus();
-    bannerGroup_->setVisible(memra && memra->offloadProgress && holdsWidget(bannerSlot_));
+    refreshSuitePanels();
     refreshPage();
     refreshToast();
     refreshAlert();
-    update();
+}
+
+void MainKesraStudioView::refreshSuitePanels() {
+    // The strip re-tests which siblings are there on every change it is handed: hand it changes only.
+    const bool languageChanged = panelLanguage_ != viewModel_.language();
+    panelLanguage_ = viewModel_.language();
+    if (languageChanged) strip_->setLanguage(viewModel_.language());
+    if (stripSummary_ != viewModel_.virtualMemorySummary()) {
+        stripSummary_ = viewModel_.virtualMemorySummary();
+        strip_->setVirtualMemorySummary(stripSummary_);
+    }
+    if (stripHalt_ != viewModel_.suiteHaltStatus()) {
+        stripHalt_ = viewModel_.suiteHaltStatus();
+        strip_->setHaltStatus(stripHalt_);
+    }
+    // Without a sibling the strip takes no room, and its divider goes with it.
+    const bool stripShown = !strip_->model().isEmpty;
+    stripSlot_->setVisible(stripShown);
+    stripDivider_->setVisible(stripShown);
+
+    const auto& memra = viewModel_.suiteMemraStatus();
+    const bool offloading = memra && memra->offloadProgress;
+    if (offloading) {
+        if (!banner_) {
+            banner_ = new VexoOffloadProgressBanner(*memra->offloadProgress, viewModel_.language(), false);
+            bannerSlot_->layout()->addWidget(banner_);
+        } else {
+            if (!(banner_->progress() == *memra->offloadProgress)) banner_->setProgress(*memra->offloadProgress);
+            if (languageChanged) banner_->setLanguage(viewModel_.language());
+        }
+    } else if (banner_) {
+        banner_->deleteLater();
+        banner_ = nullptr;
+    }
+    bannerGroup_->setVisible(offloading);
 }
 
 void MainKesraStudioView::refreshPage() {
@@ -198,7 +273,10 @@ void MainKesraStudioView::refreshToast() {
     const auto& message = viewModel_.toastMessage();
     const bool isError = viewModel_.toastIsError();
     if (message == toastMessage_ && isError == toastIsError_ && (toast_ != nullptr) == message.has_value()) {
-        if (toast_) toast_->raise();
+        if (toast_) {
+            if (toast_->isHidden()) toast_->show();
+            toast_->raise();
+        }
         return;
     }
     const bool appearing = !toast_ && message;
@@ -215,6 +293,8 @@ void MainKesraStudioView::refreshToast() {
                 toast_->deleteLater();
                 toast_ = nullptr;
                 toastProgress_ = 0;
+            } else {
+                placeToast(toastAnimation_->endValue().toDouble());
             }
         });
     }

@@ -12,6 +12,10 @@
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
+#include "VexoKit/System/VexoHaltLiveStatus.hpp"
+#include "VexoKit/System/VexoVirtualMemorySummary.hpp"
+#include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"
+#include "VexoKit/Utilities/VexoProductPalette.hpp"
 
 
 class QVBoxLayout;
@@ -22,6 +26,8 @@ namespace vexo {
 class KesraStudioHeaderBar;
 class KesraStudioSidebar;
 class KesraStudioViewModel;
+class VexoOffloadProgressBanner;
+class VexoSuiteQuickActionsStrip;
 class VexoToastBanner;
 class VexoUnifiedHeaderBar;
 class VexoUnifiedTitlebar;
@@ -38,7 +44,9 @@ class MainKesraStudioView : public QWidget {
 public:
     struct Options {
         /// Whether a sibling is installed; absent asks the suite catalogue.
-        std::function<bool(bool memra)> isSiblingInstalled;
+        std::function<bool(bool memra)> isSiblingInstalled{};
+        /// Where the quick-actions strip looks for the siblings; absent: this machine.
+        std::optional<VexoSuiteSiblings> siblings{};
     };
 
     explicit MainKesraStudioView(KesraStudioViewModel& viewModel, QWidget* parent = nullptr);
@@ -52,12 +60,17 @@ public:
     KesraStudioHeaderBar* header() const { return header_; }
     VexoUnifiedHeaderBar* headerRow() const { return headerRow_; }
     KesraStudioSidebar* sidebar() const { return sidebar_; }
+    /// The sidebar's column, as wide as the window's width decides.
+    QWidget* sidebarColumn() const;
     QWidget* page() const { return page_; }
     std::optional<KesraStudioTab> pageTab() const { return pageTab_; }
     /// The quick-actions strip's place below the header.
     QWidget* quickActionsStripSlot() const { return stripSlot_; }
     /// The offload banner's place, shown while VexoMemra reports an offload's progress.
     QWidget* offloadBannerSlot() const { return bannerSlot_; }
+    VexoSuiteQuickActionsStrip* quickActionsStrip() const { return strip_; }
+    /// VexoMemra's offload banner while an offload runs, else none.
+    VexoOffloadProgressBanner* offloadBanner() const { return banner_; }
     VexoToastBanner* toast() const { return toast_; }
     QMessageBox* forceKillAlert() const { return alert_; }
     VexoUnifiedTitlebar* titlebar() const { return titlebar_; }
@@ -73,6 +86,7 @@ private:
     void refreshPage();
     void refreshToast();
     void refreshAlert();
+    void refreshSuitePanels();
     void placeToast(double progress);
     void layoutSidebarWidth();
 
@@ -83,14 +97,22 @@ private:
     VexoUnifiedHeaderBar* headerRow_ = nullptr;
     KesraStudioHeaderBar* header_ = nullptr;
     QWidget* stripSlot_ = nullptr;
+    VexoSuiteQuickActionsStrip* strip_ = nullptr;
+    VexoOffloadProgressBanner* banner_ = nullptr;
+    std::optional<VexoVirtualMemorySummary> stripSummary_;
+    std::optional<VexoHaltLiveStatus> stripHalt_;
+    std::optional<VexoLanguage> panelLanguage_;
     QWidget* stripDivider_ = nullptr;
     QWidget* bannerGroup_ = nullptr;
     QWidget* bannerSlot_ = nullptr;
+    class SidebarScrollArea;
+    SidebarScrollArea* sidebarArea_ = nullptr;
     KesraStudioSidebar* sidebar_ = nullptr;
     QWidget* pageArea_ = nullptr;
     QWidget* page_ = nullptr;
     std::optional<KesraStudioTab> pageTab_;
     std::optional<VexoLanguage> language_;
+    std::optional<VexoProductPalette> palette_;
 
     VexoToastBanner* toast_ = nullptr;
     std::optional<std::string> toastMessage_;

@@ -2,6 +2,10 @@
 
 #include <signal.h>
 
+#include <cerrno>
+#include <map>
+#include <set>
+
 #include <exception>
 
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
@@ -30,6 +34,13 @@ void KesraStudioViewModel::forgetSuspended(std::int32_t pid) {
     auto pids = suspendedPIDs_;
     pids.erase(pid);
     assign(suspendedPIDs_, std::move(pids));
+}
+
+void KesraStudioViewModel::forgetSuspendedIfReplaced(std::int32_t pid) {
+    if (!suspendedPIDs_.contains(pid)) return;
+    const auto recorded = suspendedStartTimes_.find(pid);
+    if (recorded != suspendedStartTimes_.end() && processStartTime_(pid) == recorded->second) return;
+    forgetSuspended(pid);
 }
 
 bool KesraStudioViewModel::performProcessAction(ProcessControlAction action, const TopProcessEntry& process) {
@@ -71,7 +82,11 @@ void KesraStudioViewModel::toggleSuspendProcess(const TopProcessEntry& process) 
 }
 
 void KesraStudioViewModel::quitProcess(const TopProcessEntry& process) {
-    if (!verifiedStartTime(process)) return;
+    if (!verifiedStartTime(process)) {
+        // Refused like a resume: a frozen pid that names another process now leaves the set.
+        forgetSuspendedIfReplaced(process.pid);
+        return;
+    }
     if (!performProcessAction(ProcessControlAction::terminate, process)) return;
     forgetSuspended(process.pid);
     showToast(vexoText("Sent Quit (SIGTERM) to " + process.name, process.name + " kapatma sinyali gönderildi (SIGTERM)",
@@ -94,7 +109,10 @@ void KesraStudioViewModel::confirmForceKill() {
     if (!pendingForceKillProcess_) return;
     const TopProcessEntry process = *pendingForceKillProcess_;
     setPendingForceKillProcess(std::nullopt);
-    if (!verifiedStartTime(process)) return;
+    if (!verifiedStartTime(process)) {
+        forgetSuspendedIfReplaced(process.pid);
+        return;
+    }
     if (!performProcessAction(ProcessControlAction::forceKill, process)) return;
     forgetSuspended(process.pid);
     const std::string pid = std::to_string(process.pid);
@@ -118,16 +136,25 @@ void KesraStudioViewModel::copyProcessInfo(const TopProcessEntry& process) {
 void KesraStudioViewModel::resumeAllSuspendedProcesses(bool silent) {
     if (suspendedPIDs_.empty()) return;
     int resumed = 0;
+    std::set<std::int32_t> stillFrozen;
+    std::map<std::int32_t, std::uint64_t> stillFrozenStartTimes;
     for (const std::int32_t pid : suspendedPIDs_) {
         // Straight to the system (the protection rules held when the process was frozen), and only
         // while the pid still names the process that was frozen.
         const auto recorded = suspendedStartTimes_.find(pid);
         const auto current = processStartTime_(pid);
         if (pid < 2 || recorded == suspendedStartTimes_.end() || current != recorded->second) continue;
-        if (::kill(pid, SIGCONT) == 0) ++resumed;
+        const int error = sendSignal_(pid, SIGCONT);
+        if (error == 0) {
+            ++resumed;
+        } else if (error != ESRCH) {
+            // Still frozen, and still ours to resume: kept for the next try.
+            stillFrozen.insert(pid);
+            stillFrozenStartTimes.emplace(pid, recorded->second);
+        }
     }
-    suspendedStartTimes_.clear();
-    assign(suspendedPIDs_, std::set<std::int32_t>{});
+    suspendedStartTimes_ = std::move(stillFrozenStartTimes);
+    assign(suspendedPIDs_, std::move(stillFrozen));
     if (silent || resumed == 0) return;
     const std::string count = std::to_string(resumed);
     showToast(vexoText("Resumed " + count + " frozen process(es)", count + " dondurulmuş süreç devam ettirildi", language_),

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -92,6 +95,9 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                                   if (!info || info->startTime == 0) return std::nullopt;
                                   return info->startTime;
                               };
+    sendSignal_ = environment.sendSignal ? std::move(environment.sendSignal) : [](std::int32_t pid, int signal) {
+        return ::kill(pid, signal) == 0 ? 0 : errno;
+    };
     clipboard_ = environment.clipboard ? std::move(environment.clipboard) : std::make_shared<QtKesraClipboard>();
     revealInFileManager_ = environment.revealInFileManager
                                ? std::move(environment.revealInFileManager)
@@ -153,6 +159,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
 
     if (config_.lanPortalEnabled) syncLANPortal(true, config_.lanPortalPort);
 
+    startSuiteCommandListener();
     // Siblings announcing new telemetry: VexoMemra's status and the memory summary are read at once.
     telemetryUpdateObserver_ = suiteBus_->observeTelemetryUpdates(
         [queue = mainQueue_, alive = alive_, this] {
@@ -160,7 +167,6 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                 if (*alive) refreshSuiteMemraFromPeerNotification();
             });
         });
-    startSuiteCommandListener();
 
     startPolling();
 }
@@ -178,8 +184,8 @@ KesraStudioViewModel::~KesraStudioViewModel() {
     if (benchmarkTimerTask_) benchmarkTimerTask_->cancel();
     benchmarkService_->stop();
     lanServer_->stop();
-    telemetryUpdateObserver_.cancel();
     suiteCommandObserver_.cancel();
+    telemetryUpdateObserver_.cancel();
 }
 
 const MachineFacilities& KesraStudioViewModel::machine() {
@@ -350,10 +356,27 @@ void KesraStudioViewModel::unsubscribeFromSamples(SampleStream::SubscriptionID i
 void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit,
                                       bool recordHistory, std::function<void()> afterApply) {
     pendingSamples_.push_back({recordHistory, std::move(afterApply)});
-    runInBackground_([engine = engine_, options, unit, publisher = samplePublisher_] {
-        SystemKesraSnapshot sample = engine->sample(options, unit);
+    runInBackground_([engine = engine_, options, unit, publisher = samplePublisher_, queue = mainQueue_,
+                      alive = alive_, this] {
+        std::optional<SystemKesraSnapshot> sample;
+        std::string failure;
+        try {
+            sample = engine->sample(options, unit);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        } catch (...) {
+            failure = "unknown error";
+        }
         std::lock_guard guard(publisher->lock);
-        if (publisher->isOpen) publisher->stream.publish(std::move(sample));
+        if (!publisher->isOpen) return;
+        if (sample) {
+            publisher->stream.publish(std::move(*sample));
+        } else {
+            // Posted from this thread like a published sample, so the two keep their order.
+            queue->post([alive, this, failure] {
+                if (*alive) receiveSampleFailure(failure);
+            });
+        }
     });
 }
 
@@ -364,7 +387,22 @@ void KesraStudioViewModel::receiveSample(const SystemKesraSnapshot& sample) {
         pending = std::move(pendingSamples_.front());
         pendingSamples_.pop_front();
     }
+    sampleFailureLogged_ = false;
     applySample(sample, pending.recordHistory);
+    if (pending.afterApply) pending.afterApply();
+}
+
+void KesraStudioViewModel::receiveSampleFailure(const std::string& reason) {
+    PendingSample pending;
+    if (!pendingSamples_.empty()) {
+        pending = std::move(pendingSamples_.front());
+        pendingSamples_.pop_front();
+    }
+    if (!sampleFailureLogged_) {
+        sampleFailureLogged_ = true;
+        logger_->log(VexoLogLevel::error, "sampling", "Sampling failed: " + reason);
+    }
+    // Nothing is applied; the turn that asked for the sample still schedules the next one.
     if (pending.afterApply) pending.afterApply();
 }
 
@@ -514,8 +552,9 @@ void KesraStudioViewModel::publishAndSyncSuiteTelemetry(const SystemKesraSnapsho
         .nvmeHealthPercent = nvmeHealth,
     });
 
-    auto summary = suiteBus_->readVirtualMemorySummary(sample.timestamp);
+    // Each sibling's file is read once per sample; the summary takes VexoMemra's status from here.
     auto memra = suiteBus_->readMemraStatus(sample.timestamp, 18);
+    auto summary = suiteBus_->readVirtualMemorySummary(memra);
     auto halt = suiteBus_->readHaltStatus(sample.timestamp, 18);
     const bool installed = vexoMemraInstalled_();
     if (installed != isVexoMemraInstalled_) assign(isVexoMemraInstalled_, installed);
@@ -526,7 +565,7 @@ void KesraStudioViewModel::publishAndSyncSuiteTelemetry(const SystemKesraSnapsho
 
 void KesraStudioViewModel::refreshSuiteMemraFromPeerNotification() {
     auto memra = suiteBus_->readMemraStatus(now(), 18);
-    auto summary = suiteBus_->readVirtualMemorySummary(now());
+    auto summary = suiteBus_->readVirtualMemorySummary(memra);
     if (memra != suiteMemraStatus_) assign(suiteMemraStatus_, std::move(memra));
     if (summary != virtualMemorySummary_) assign(virtualMemorySummary_, std::move(summary));
 }

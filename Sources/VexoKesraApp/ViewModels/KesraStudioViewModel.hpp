@@ -158,6 +158,8 @@ public:
             applyChargeElevated{};
         /// Runs a blocking elevated command off the main thread; absent: a detached thread each.
         std::function<void(std::function<void()>)> runElevated{};
+        /// Sends a signal to a process: 0, or the error number the system gave; absent: kill(2).
+        std::function<int(std::int32_t pid, int signal)> sendSignal{};
     };
 
     using TelemetryUpdated = std::function<void(const SystemKesraSnapshot&, const std::vector<TelemetryHistoryPoint>&,
@@ -389,7 +391,9 @@ public:
     void revealProcessInFinder(const TopProcessEntry& process);
     /// "<name> (PID <pid>) — <path>" on the clipboard.
     void copyProcessInfo(const TopProcessEntry& process);
-    /// SIGCONT to every process this application froze (still the same process); the set is emptied.
+    /// SIGCONT to every process this application froze (still the same process). A process that is
+    /// gone (or whose pid now names another) leaves the set; one the system refused to signal stays
+    /// in it, so a later resume (the quit sequence's included) tries again.
     void resumeAllSuspendedProcesses(bool silent);
     /// True for the processes the process commands refuse (identifiers below 2, this program,
     /// the protected system names, kernel threads): rows offer them no signal controls.
@@ -397,6 +401,8 @@ public:
     /// The process commands for callers that know only an identifier and a name.
     void suspendOrResumePID(std::int32_t pid, const std::string& name);
     void terminatePID(std::int32_t pid, const std::string& name);
+    /// The bus suite commands go through (the process-wide one unless the environment gave another).
+    VexoSuiteCommandBus& suiteCommandBus() const;
 
     // MARK: Fan mode commands
     /// Stores the mode and applies it through the fan tool with administrator rights off the main
@@ -441,6 +447,8 @@ private:
     void takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit, bool recordHistory,
                     std::function<void()> afterApply = {});
     void receiveSample(const SystemKesraSnapshot& sample);
+    /// A sample whose source threw: the snapshot on show stays, the loop goes on.
+    void receiveSampleFailure(const std::string& reason);
     void applySample(const SystemKesraSnapshot& sample, bool recordHistory);
     void finishBenchmarkUI(bool abortedByThermalGuard);
     void scheduleBenchmarkCountdown();
@@ -469,6 +477,8 @@ private:
     bool performProcessAction(ProcessControlAction action, const TopProcessEntry& process);
     /// Takes `pid` out of `suspendedPIDs` (assigned only when it was there).
     void forgetSuspended(std::int32_t pid);
+    /// Forgets a frozen pid that no longer names the process that was frozen (its start time changed).
+    void forgetSuspendedIfReplaced(std::int32_t pid);
     void runElevated(std::function<void()> job);
 
     HardwareProfile hardwareProfile_;
@@ -568,6 +578,8 @@ private:
         std::function<void()> afterApply;
     };
     std::deque<PendingSample> pendingSamples_;
+    /// A failing source is logged once, until a sample succeeds again.
+    bool sampleFailureLogged_ = false;
     /// The stream the worker publishes into; closed when the view model goes.
     struct SamplePublisher {
         explicit SamplePublisher(HardwareProfile profile) : stream(std::move(profile)) {}
@@ -589,6 +601,7 @@ private:
     std::function<BatteryChargeControlService::ElevationResult(ChargeControlAction, std::optional<std::int64_t>)>
         applyChargeElevated_;
     std::function<void(std::function<void()>)> runElevated_;
+    std::function<int(std::int32_t, int)> sendSignal_;
 
     /// Declared last: destroyed first, so no sample outlives what it reports to.
     std::function<void(std::function<void()>)> runInBackground_;

@@ -2,7 +2,7 @@
 
 #include <qrencode.h>
 
-#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -14,18 +14,26 @@ std::optional<QImage> QRCodeImage::make(const std::string& text, double side) {
                           QR_ECLEVEL_M),
         &QRcode_free);
     if (!code) return std::nullopt;
-    constexpr int quietZone = 4;
-    const int modules = code->width + 2 * quietZone;
-    const int pixels = std::max(modules, std::isfinite(side) ? static_cast<int>(std::lround(side)) : 0);
+    constexpr long long quietZone = 4;
+    const long long width = code->width;
+    const long long modules = width + 2 * quietZone;
+    // Exactly the side asked for; a side that rounds to nothing, or is not a number, draws nothing.
+    if (!(side >= 0.5)) return QImage();
+    const double rounded = std::round(side);
+    if (rounded > static_cast<double>(INT_MAX)) return QImage();
+    const int pixels = static_cast<int>(rounded);
 
+    // Too large to allocate: Qt gives a null image, which is returned as it is.
     QImage image(pixels, pixels, QImage::Format_Grayscale8);
+    if (image.isNull()) return image;
     for (int y = 0; y < pixels; ++y) {
         uchar* row = image.scanLine(y);
-        const int moduleY = y * modules / pixels - quietZone;
+        // Each pixel shows the module under it; below one pixel per module, neighbours merge.
+        const long long moduleY = static_cast<long long>(y) * modules / pixels - quietZone;
         for (int x = 0; x < pixels; ++x) {
-            const int moduleX = x * modules / pixels - quietZone;
-            const bool inside = moduleX >= 0 && moduleY >= 0 && moduleX < code->width && moduleY < code->width;
-            const bool dark = inside && (code->data[moduleY * code->width + moduleX] & 1) != 0;
+            const long long moduleX = static_cast<long long>(x) * modules / pixels - quietZone;
+            const bool inside = moduleX >= 0 && moduleY >= 0 && moduleX < width && moduleY < width;
+            const bool dark = inside && (code->data[moduleY * width + moduleX] & 1) != 0;
             row[x] = dark ? 0 : 255;
         }
     }

@@ -50,7 +50,9 @@ void KesraRadialGaugeView::paint(QPainter& painter, const QRectF& rect, const Mo
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF square(rect.center().x() - diameter / 2, rect.center().y() - diameter / 2, diameter, diameter);
-    // The stroke is centred on the circle inscribed in the square, as a stroked shape is.
+    // The ring lies inside the frame: its stroke is centred on a circle half a line width in
+    // (radius minus half the line). A stroke centred on the frame's own circle would put half the
+    // line outside the frame, where a widget clips it.
     const QRectF ring = square.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
 
     if (lineWidth > 0) {

@@ -8,7 +8,8 @@ namespace vexo {
 
 /// A ring gauge of `diameter` × `diameter`: a white 0.11 track, an arc in `color` from twelve
 /// o'clock clockwise over at least 2 % of the ring, and the reading with an optional caption in
-/// the middle.
+/// the middle. The ring is drawn wholly inside the frame (its line centred half a line width in
+/// from the frame's circle), so no part of it is clipped at the widget's edge.
 class KesraRadialGaugeView : public QWidget {
 public:
     struct Model {

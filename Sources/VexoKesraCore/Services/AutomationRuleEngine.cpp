@@ -83,7 +83,7 @@ Condition test(const AutomationRule& rule, const SystemKesraSnapshot& snapshot) 
 }
 
 double secondsSince(Date earlier, Date later) {
-    return std::chrono::duration<double>(later - earlier).count();
+    return secondsBetween(earlier, later);
 }
 
 }  // namespace

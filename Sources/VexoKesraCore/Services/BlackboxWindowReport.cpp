@@ -76,7 +76,7 @@ BlackboxWindowReport BlackboxWindowReport::analyze(const std::vector<BlackboxMin
         const std::int64_t last = *lastCharged->batteryPercent;
         report.batteryDeltaPercent = last - first;
         const double hours =
-            std::chrono::duration<double>(lastCharged->timestamp - firstCharged->timestamp).count() / 3600;
+            secondsBetween(firstCharged->timestamp, lastCharged->timestamp) / 3600;
         if (last < first && hours >= 0.08) report.batteryDrainPerHour = static_cast<double>(first - last) / hours;
     }
     if (wattsCount > 0) report.avgWatts = wattsSum / static_cast<double>(wattsCount);

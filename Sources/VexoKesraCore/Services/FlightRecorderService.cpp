@@ -16,10 +16,6 @@ namespace vexo {
 
 namespace {
 
-double secondsBetween(Date from, Date to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
 void raisePeak(std::optional<double>& peak, double value) {
     peak = peak ? std::max(*peak, value) : value;
 }
@@ -227,7 +223,7 @@ void FlightRecorderService::persistToDisk() {
     const auto text = encodeRuns(copy);
     if (!text) return;
     if (!keepUndecodableFileLocked()) return;
-    (void)AtomicFileWriter::write(fileURL_, *text);
+    (void)AtomicFileWriter::write(fileURL_, *text, 0600);
 }
 
 bool FlightRecorderService::keepUndecodableFileLocked() {

@@ -31,7 +31,7 @@ bool KesraAlertEvaluator::canFire(KesraAlertKind kind, Date at, double cooldownS
     const double cooldown = std::max(minimumCooldownSeconds, cooldownSeconds);
     std::lock_guard guard(lock_);
     const auto last = lastFiredAt_.find(kind);
-    if (last != lastFiredAt_.end() && std::chrono::duration<double>(at - last->second).count() < cooldown) {
+    if (last != lastFiredAt_.end() && secondsBetween(last->second, at) < cooldown) {
         return false;
     }
     lastFiredAt_[kind] = at;

@@ -48,7 +48,10 @@ KesraConfigStore::CheckedLoad KesraConfigStore::loadChecked() const {
 
 void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
     const auto folder = configURL_.has_parent_path() ? configURL_.parent_path() : std::filesystem::path(".");
-    std::filesystem::create_directories(folder);  // throws filesystem_error
+    // Private folders, whatever the umask (another account must not change the settings).
+    if (const auto error = AppDirectories::createPrivateDirectories(folder)) {
+        throw std::filesystem::filesystem_error("cannot create the settings folder", folder, error);
+    }
 
     std::string text;
     try {
@@ -75,7 +78,7 @@ void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
         }
     }
 
-    if (auto error = AtomicFileWriter::write(configURL_, text)) {
+    if (auto error = AtomicFileWriter::write(configURL_, text, 0600)) {
         throw std::filesystem::filesystem_error("cannot write the settings file", configURL_, error);
     }
 }

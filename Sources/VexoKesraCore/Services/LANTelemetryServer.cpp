@@ -1,5 +1,6 @@
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 
+#include <algorithm>
 #include <array>
 // Asio's scheduler trips GCC's flow-based null-dereference check once inlined; the warning is
 // about the library's own code, so it is silenced for its headers only.
@@ -9,6 +10,7 @@
 #pragma GCC diagnostic pop
 #include <cerrno>
 #include <future>
+#include <list>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -141,6 +143,8 @@ public:
     }
 
 private:
+    struct Connection;
+    using ConnectionPtr = std::shared_ptr<Connection>;
     struct Connection {
         explicit Connection(tcp::socket s, asio::io_context& io) : socket(std::move(s)), deadline(io) {}
         tcp::socket socket;
@@ -148,8 +152,9 @@ private:
         std::array<char, maxRequestBytes> request{};
         std::string head;
         Body body;
+        /// Its place among the connections still waiting for their request, while it waits.
+        std::optional<std::list<ConnectionPtr>::iterator> waiting;
     };
-    using ConnectionPtr = std::shared_ptr<Connection>;
 
     /// Takes the listener out and closes it on the server's thread; returns once it is closed, so
     /// its port is free again (only the close waits, never a connection).
@@ -189,13 +194,19 @@ private:
 
     void acceptNext(const std::shared_ptr<tcp::acceptor>& listener) {
         if (shuttingDown_ || !listener->is_open()) return;
-        if (open_.size() >= limits_.maxConnections) {
+        // At the cap a silent peer gives way to a new one; peers being answered do not.
+        if (open_.size() >= limits_.maxConnections && awaitingRequest_.empty()) {
             waitingListener_ = listener;  // resumed when a connection ends
             return;
         }
         listener->async_accept([this, listener](const asio::error_code& ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !listener->is_open()) return;
             if (!ec) {
+                // The oldest peer that has sent nothing makes room. Should every peer have sent
+                // its request meanwhile, this one is still served, one above the cap.
+                if (open_.size() >= limits_.maxConnections && !awaitingRequest_.empty()) {
+                    drop(awaitingRequest_.front());
+                }
                 serve(std::make_shared<Connection>(std::move(socket), io_));
                 acceptNext(listener);
             } else if (acceptMayRecover(ec)) {
@@ -219,8 +230,10 @@ private:
 
     void serve(const ConnectionPtr& c) {
         open_.insert(c);
-        armDeadline(c);
+        c->waiting = awaitingRequest_.insert(awaitingRequest_.end(), c);
+        armDeadline(c, std::min(limits_.requestTimeout, limits_.idleTimeout));
         c->socket.async_read_some(asio::buffer(c->request), [this, c](const asio::error_code& ec, std::size_t n) {
+            stopWaiting(*c);
             if (shuttingDown_ || ec || n == 0) {
                 finish(c);
                 return;
@@ -229,10 +242,24 @@ private:
         });
     }
 
+    void stopWaiting(Connection& c) {
+        if (!c.waiting) return;
+        awaitingRequest_.erase(*c.waiting);
+        c.waiting.reset();
+    }
+
+    /// Closes a connection that is still waiting for its request to make room for a new peer;
+    /// its read then ends with an error and finds it gone.
+    void drop(const ConnectionPtr& c) {
+        stopWaiting(*c);
+        close(*c);
+        open_.erase(c);
+    }
+
     /// A peer that neither sends its request nor takes its answer in time is closed, so idle
     /// peers cannot use up the program's descriptors.
-    void armDeadline(const ConnectionPtr& c) {
-        c->deadline.expires_after(limits_.idleTimeout);
+    void armDeadline(const ConnectionPtr& c, std::chrono::milliseconds timeout) {
+        c->deadline.expires_after(timeout);
         c->deadline.async_wait([c](const asio::error_code& ec) {
             if (ec) return;
             asio::error_code ignored;
@@ -258,7 +285,7 @@ private:
     void respond(const ConnectionPtr& c, Response response) {
         c->head = responseHead(response.status, response.contentType, response.body->size());
         c->body = std::move(response.body);
-        armDeadline(c);
+        armDeadline(c, limits_.idleTimeout);
         const std::array<asio::const_buffer, 2> message{asio::buffer(c->head), asio::buffer(*c->body)};
         asio::async_write(c->socket, message, [this, c](const asio::error_code&, std::size_t) { finish(c); });
     }
@@ -271,6 +298,7 @@ private:
     }
 
     void finish(const ConnectionPtr& c) {
+        stopWaiting(*c);
         close(*c);
         if (open_.erase(c) == 0) return;
         if (auto listener = std::exchange(waitingListener_, nullptr)) acceptNext(listener);
@@ -293,6 +321,8 @@ private:
 
     // Owned by the server's thread.
     std::unordered_set<ConnectionPtr> open_;
+    /// The open connections whose request has not arrived, oldest first.
+    std::list<ConnectionPtr> awaitingRequest_;
     std::shared_ptr<tcp::acceptor> waitingListener_;
     bool shuttingDown_ = false;
 };

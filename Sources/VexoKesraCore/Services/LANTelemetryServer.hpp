@@ -28,10 +28,14 @@ class LANTelemetryServer {
 public:
     /// How long and how many peers a server keeps.
     struct Limits {
-        /// A connection that has not sent its request (or not taken its answer) by then is closed.
+        /// A connection that has not taken its answer (or sent its request) by then is closed.
         std::chrono::milliseconds idleTimeout{std::chrono::seconds(10)};
-        /// Connections served at once; the next ones wait in the listen backlog.
+        /// Connections served at once. When a new peer arrives at the cap, the oldest connection
+        /// that has not sent its request yet is closed to make room; when every one has sent
+        /// its request, the next peers wait in the listen backlog until one ends.
         std::size_t maxConnections = 256;
+        /// A connection whose request has not arrived by then after it was accepted is closed.
+        std::chrono::milliseconds requestTimeout{std::chrono::seconds(2)};
     };
 
     /// Thrown by `start` for a port number the listener refuses (domain "VexoKesra.LANServer",

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -13,10 +15,6 @@
 namespace vexo {
 
 namespace {
-
-double secondsBetween(Date from, Date to) {
-    return std::chrono::duration<double>(to - from).count();
-}
 
 std::string encodeLine(const BlackboxMinuteRecord& record) {
     try {
@@ -93,27 +91,36 @@ TelemetryBlackboxStore::TelemetryBlackboxStore(std::optional<std::filesystem::pa
 }
 
 void TelemetryBlackboxStore::loadFromDisk() {
-    std::string text;
-    if (FileContents::read(fileURL_, text) || !UTF8::isValid(text)) return;
-    std::vector<StoredRecord> loaded;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (line.empty()) continue;
+    // Pruned as it is read: whatever the file's size, no more than the records kept are ever
+    // held, and the file is never in memory whole.
+    const Date reference = now_();
+    std::deque<StoredRecord> loaded;
+    bool isText = true;
+    const auto error = FileContents::readLines(fileURL_, maxLineBytes, [&](std::string_view line) {
+        if (!UTF8::isValid(line)) {
+            isText = false;  // not a text file: nothing of it is used
+            return false;
+        }
+        if (line.empty()) return true;
         try {
             auto record = fromJSON<BlackboxMinuteRecord>(Json::parse(line));
+            if (isExpired(record.timestamp, reference)) return true;
             std::string encoded = encodeLine(record);
             loaded.push_back(StoredRecord{std::move(record), std::move(encoded)});
+            if (loaded.size() > maxRecords) loaded.pop_front();
         } catch (const std::exception&) {
             // A torn or foreign line: skipped.
         }
-    }
-    const Date reference = now_();
+        return true;
+    });
+    if (error || !isText) return;
     std::lock_guard guard(lock_);
-    records_ = std::move(loaded);
+    records_.assign(std::make_move_iterator(loaded.begin()), std::make_move_iterator(loaded.end()));
     pruneLocked(reference);
+}
+
+bool TelemetryBlackboxStore::isExpired(Date timestamp, Date referenceDate) {
+    return secondsBetween(timestamp, referenceDate) > retentionSeconds;
 }
 
 void TelemetryBlackboxStore::appendLocked(BlackboxMinuteRecord record) {
@@ -124,9 +131,8 @@ void TelemetryBlackboxStore::appendLocked(BlackboxMinuteRecord record) {
 }
 
 void TelemetryBlackboxStore::pruneLocked(Date referenceDate) {
-    std::erase_if(records_, [&](const StoredRecord& stored) {
-        return secondsBetween(stored.record.timestamp, referenceDate) > retentionSeconds;
-    });
+    std::erase_if(records_,
+                  [&](const StoredRecord& stored) { return isExpired(stored.record.timestamp, referenceDate); });
     if (records_.size() > maxRecords) {
         records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(records_.size() - maxRecords));
     }
@@ -194,7 +200,7 @@ void TelemetryBlackboxStore::persistSnapshotToDisk() {
             text += '\n';
         }
     }
-    (void)AtomicFileWriter::write(fileURL_, text);
+    (void)AtomicFileWriter::write(fileURL_, text, 0600);
 }
 
 std::string TelemetryBlackboxStore::exportJSON() const {

@@ -28,6 +28,8 @@ public:
     static constexpr std::size_t maxRecords = 1440;
     static constexpr double retentionSeconds = 86'400;
     static constexpr double shortestBucketSeconds = 5;
+    /// A line of the file longer than this is no record of ours and is skipped unread.
+    static constexpr std::size_t maxLineBytes = 64 * 1024;
 
     /// Without a location the file is <Application Support>/VexoKesra/blackbox-24h.jsonl. The
     /// bucket is at least 5 s (5 s when not a number). `now` stamps flushes and prunes at load.
@@ -95,7 +97,10 @@ private:
         std::string line{};
     };
 
+    /// Reads the file line by line, keeping only what pruning would keep.
     void loadFromDisk();
+    /// Older than the 24 hours kept before `referenceDate` (dates centuries away included).
+    static bool isExpired(Date timestamp, Date referenceDate);
     void appendLocked(BlackboxMinuteRecord record);
     void pruneLocked(Date referenceDate);
     void persistSnapshotToDisk();

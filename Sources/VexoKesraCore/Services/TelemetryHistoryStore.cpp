@@ -15,10 +15,6 @@ std::size_t reservationFor(std::int64_t capacity) {
     return static_cast<std::size_t>(std::min(capacity, TelemetryHistoryStore::largestReservation));
 }
 
-double secondsBetween(Date from, Date to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
 /// Mean and largest of the present values of one optional figure.
 struct OptionalSeries {
     double sum = 0;

@@ -116,10 +116,4 @@ void ThermalBenchmarkService::stop() {
     shared_->stopFlag.store(true);
 }
 
-bool ThermalBenchmarkService::stopIfOverheated(std::optional<double> headlineCelsius) {
-    if (!headlineCelsius || !(*headlineCelsius >= safetyCutoffCelsius)) return false;
-    stop();
-    return true;
-}
-
 }  // namespace vexo

@@ -18,7 +18,7 @@ public:
     /// A run lasts at least this long and at most `longestRunSeconds`.
     static constexpr double shortestRunSeconds = 3;
     static constexpr double longestRunSeconds = 60;
-    /// The headline temperature, °C, at which a run must stop.
+    /// The headline temperature, °C, at which a run must stop (the view model's guard stops it).
     static constexpr double safetyCutoffCelsius = 102;
     /// The workers' thread name, as process listings show it.
     static constexpr const char* workerThreadName = "vexo-benchmark";
@@ -42,10 +42,6 @@ public:
 
     /// Asks the workers to end at their next pass; does not wait for them.
     void stop();
-
-    /// Stops the run when the headline temperature has reached the safety cutoff and says
-    /// whether it did. No temperature, or one that is not a number, stops nothing.
-    bool stopIfOverheated(std::optional<double> headlineCelsius);
 
     /// min(threadCount, processors), at least 1.
     static std::int64_t workerCount(std::int64_t threadCount, std::int64_t processors);

@@ -52,6 +52,7 @@ struct Exchange {
     std::vector<std::pair<std::string, std::string>> pendingHeaders;
     bool headDelivered = false;
     bool stoppedByCaller = false;
+    bool bodyTooLarge = false;
     Clock::time_point lastActivity = Clock::now();
 
     /// Hands the final head over once, before the first body bytes or at the end.
@@ -94,6 +95,13 @@ size_t onBodyBytes(char* data, size_t size, size_t count, void* context) {
     exchange.lastActivity = Clock::now();
     if (!exchange.deliverHead()) return CURL_WRITEFUNC_ERROR;
     if (exchange.handler == nullptr) {
+        // A whole reply is kept in memory: a peer cannot make it grow without end.
+        if (exchange.response.body.size() + length > HTTPSession::maxReplyBodyBytes) {
+            exchange.bodyTooLarge = true;
+            exchange.response.body.clear();
+            exchange.response.body.shrink_to_fit();
+            return CURL_WRITEFUNC_ERROR;
+        }
         exchange.response.body.append(data, length);
         return length;
     }
@@ -231,6 +239,7 @@ HTTPResponse perform(const HTTPRequest& request, const HTTPSession::StreamHandle
     }
 
     if (exchange.stoppedByCaller) return exchange.response;
+    if (exchange.bodyTooLarge) throw HTTPError(HTTPError::Kind::transport, "The reply is larger than 8 MiB.");
     if (result != CURLE_OK) {
         if (cancellation != nullptr && cancellation->isCancelled())
             throw HTTPError(HTTPError::Kind::cancelled, "The request was cancelled.");

@@ -12,8 +12,16 @@ std::string_view withoutCarriageReturn(std::string_view line) {
 }  // namespace
 
 bool HTTPLineSplitter::feed(std::string_view bytes, const LineHandler& onLine) {
+    if (overflowed_) return false;
     for (;;) {
         const auto end = bytes.find('\n');
+        const std::size_t lineBytes = pending_.size() + (end == std::string_view::npos ? bytes.size() : end);
+        if (lineBytes > maxLineBytes) {
+            overflowed_ = true;
+            pending_.clear();
+            pending_.shrink_to_fit();
+            return false;
+        }
         if (end == std::string_view::npos) {
             pending_.append(bytes);
             return true;
@@ -33,6 +41,7 @@ bool HTTPLineSplitter::feed(std::string_view bytes, const LineHandler& onLine) {
 }
 
 bool HTTPLineSplitter::finish(const LineHandler& onLine) {
+    if (overflowed_) return false;
     if (pending_.empty()) return true;
     const std::string line = std::move(pending_);
     pending_.clear();

@@ -22,8 +22,13 @@ HTTPResponse HTTPSession::streamLines(const HTTPRequest& request,
         return !stopped;
     };
     auto head = stream(request, handler, cancellation);
+    if (splitter.overflowed()) throw lineTooLong();
     if (!stopped) splitter.finish(onLine);
     return head;
+}
+
+HTTPError HTTPSession::lineTooLong() {
+    return HTTPError(HTTPError::Kind::transport, "A line of the reply is longer than 4 MiB.");
 }
 
 }  // namespace vexo

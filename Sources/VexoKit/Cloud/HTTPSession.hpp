@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -24,9 +25,12 @@ public:
         std::function<bool(std::string_view bytes)> onData;
     };
 
+    /// The largest whole reply `send` takes; a longer body fails the exchange (transport).
+    static constexpr std::size_t maxReplyBodyBytes = std::size_t{8} << 20;
+
     virtual ~HTTPSession();
 
-    /// Sends the request and reads the whole reply.
+    /// Sends the request and reads the whole reply, of at most `maxReplyBodyBytes`.
     virtual HTTPResponse send(const HTTPRequest& request, const HTTPCancellation* cancellation = nullptr) = 0;
 
     /// Sends the request and hands the reply over while it arrives. Returns the head (without
@@ -36,10 +40,14 @@ public:
 
     /// As stream(), with the body split into lines (server-sent events, NDJSON): each line
     /// without its line feed and without a carriage return before it; a last line without a
-    /// line feed is delivered when the body ends. Returning false from onLine stops.
+    /// line feed is delivered when the body ends. Returning false from onLine stops. A line
+    /// longer than `HTTPLineSplitter::maxLineBytes` fails the exchange (`lineTooLong()`).
     HTTPResponse streamLines(const HTTPRequest& request, const std::function<bool(const HTTPResponse&)>& onHead,
                              const std::function<bool(std::string_view line)>& onLine,
                              const HTTPCancellation* cancellation = nullptr);
+
+    /// The failure of a reply whose line grew beyond the splitter's limit.
+    static HTTPError lineTooLong();
 };
 
 }  // namespace vexo

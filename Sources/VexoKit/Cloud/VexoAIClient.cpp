@@ -395,6 +395,7 @@ void VexoAIClient::runStream(Stream::State& state, const std::string& systemProm
     session_->stream(request, handler, &state.requests);
 
     if (state.isCancelled()) return state.finish(nullptr);
+    if (splitter.overflowed()) throw HTTPSession::lineTooLong();
     if (status == 0) throw VexoAIClientError::of(VexoAIClientError::Kind::emptyResponse);
     if (status < 200 || status > 299) throw parseHTTPError(status, errorBody);
     if (!stopped) splitter.finish(onLine);

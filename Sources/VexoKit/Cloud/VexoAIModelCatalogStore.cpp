@@ -23,6 +23,8 @@ VexoAIModelCatalogStore::VexoAIModelCatalogStore(std::shared_ptr<VexoAIModelRegi
 }
 
 VexoAIModelCatalogStore::~VexoAIModelCatalogStore() {
+    // A download and two local probes could hold the releasing thread for seconds otherwise.
+    if (cancellation_) cancellation_->cancel();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -51,40 +53,42 @@ void VexoAIModelCatalogStore::refresh(bool force, bool discoverLocal, std::funct
     if (worker_.joinable()) worker_.join();
 
     std::weak_ptr<State> weakState = state_;
-    worker_ =
-        std::jthread([registry = registry_, queue = mainQueue_, ollama = ollamaBaseURL_, lmStudio = lmStudioBaseURL_,
-                      weakState, force, discoverLocal, completion = std::move(completion)] {
-            // Each step hands its result to the main thread; a store that is gone takes nothing.
-            auto publish = [&](auto&& apply) {
-                queue->post([weakState, apply = std::forward<decltype(apply)>(apply)]() mutable {
-                    if (auto state = weakState.lock()) apply(*state);
-                });
-            };
-            auto publishPair = [&](VexoAIModelCatalogDocument document, VexoAIModelSyncMeta meta) {
-                publish([document = std::move(document), meta = std::move(meta)](State& state) mutable {
-                    state.document = std::move(document);
-                    state.announce(Property::document);
-                    state.meta = std::move(meta);
-                    state.announce(Property::meta);
-                });
-            };
-
-            auto current = registry->loadCurrent();
-            publishPair(std::move(current.document), std::move(current.meta));
-            auto synced = registry->syncIfNeeded(force);
-            publishPair(std::move(synced.document), std::move(synced.meta));
-            if (discoverLocal) {
-                publish([models = registry->discoverLocalModels(ollama, lmStudio)](State& state) mutable {
-                    state.discoveredLocalModels = std::move(models);
-                    state.announce(Property::discoveredLocalModels);
-                });
-            }
-            publish([completion](State& state) {
-                state.isSyncing = false;
-                state.announce(Property::isSyncing);
-                if (completion) completion();
+    cancellation_ = std::make_shared<HTTPCancellation>();
+    worker_ = std::jthread([registry = registry_, queue = mainQueue_, ollama = ollamaBaseURL_,
+                            lmStudio = lmStudioBaseURL_, weakState, force, discoverLocal,
+                            completion = std::move(completion), cancellation = cancellation_] {
+        // Each step hands its result to the main thread; a store that is gone takes nothing.
+        auto publish = [&](auto&& apply) {
+            queue->post([weakState, apply = std::forward<decltype(apply)>(apply)]() mutable {
+                if (auto state = weakState.lock()) apply(*state);
             });
+        };
+        auto publishPair = [&](VexoAIModelCatalogDocument document, VexoAIModelSyncMeta meta) {
+            publish([document = std::move(document), meta = std::move(meta)](State& state) mutable {
+                state.document = std::move(document);
+                state.announce(Property::document);
+                state.meta = std::move(meta);
+                state.announce(Property::meta);
+            });
+        };
+
+        auto current = registry->loadCurrent();
+        publishPair(std::move(current.document), std::move(current.meta));
+        auto synced = registry->syncIfNeeded(force, cancellation.get());
+        publishPair(std::move(synced.document), std::move(synced.meta));
+        if (discoverLocal) {
+            auto found = registry->discoverLocalModels(ollama, lmStudio, cancellation.get());
+            publish([models = std::move(found)](State& state) mutable {
+                state.discoveredLocalModels = std::move(models);
+                state.announce(Property::discoveredLocalModels);
+            });
+        }
+        publish([completion](State& state) {
+            state.isSyncing = false;
+            state.announce(Property::isSyncing);
+            if (completion) completion();
         });
+    });
 }
 
 }  // namespace vexo

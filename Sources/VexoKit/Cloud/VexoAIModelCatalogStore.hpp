@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "VexoKit/Cloud/HTTPCancellation.hpp"
 #include "VexoKit/Cloud/VexoAIDiscoveredLocalModel.hpp"
 #include "VexoKit/Cloud/VexoAIModelCatalogDocument.hpp"
 #include "VexoKit/Cloud/VexoAIModelRegistry.hpp"
@@ -29,7 +30,8 @@ public:
     VexoAIModelCatalogStore(std::shared_ptr<VexoAIModelRegistry> registry, std::shared_ptr<MainQueue> mainQueue,
                             std::string ollamaBaseURL = std::string(VexoAIModelRegistry::defaultOllamaBaseURL),
                             std::string lmStudioBaseURL = std::string(VexoAIModelRegistry::defaultLMStudioBaseURL));
-    /// Waits for the background work of a running refresh; its remaining steps publish nothing.
+    /// Calls off the requests of a running refresh and waits for its thread, which then ends at
+    /// once; its remaining steps publish nothing.
     ~VexoAIModelCatalogStore();
     VexoAIModelCatalogStore(const VexoAIModelCatalogStore&) = delete;
     VexoAIModelCatalogStore& operator=(const VexoAIModelCatalogStore&) = delete;
@@ -69,6 +71,8 @@ private:
     std::string ollamaBaseURL_;
     std::string lmStudioBaseURL_;
     std::shared_ptr<State> state_;
+    /// The requests of the running refresh.
+    std::shared_ptr<HTTPCancellation> cancellation_;
     std::jthread worker_;
 };
 

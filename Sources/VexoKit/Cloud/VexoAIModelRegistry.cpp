@@ -145,14 +145,14 @@ VexoAIModelRegistry::Current VexoAIModelRegistry::loadCurrent() {
     return {*inMemoryDocument_, *inMemoryMeta_};
 }
 
-VexoAIModelRegistry::SyncResult VexoAIModelRegistry::syncIfNeeded(bool force) {
+VexoAIModelRegistry::SyncResult VexoAIModelRegistry::syncIfNeeded(bool force, const HTTPCancellation* cancellation) {
     const Current current = loadCurrent();
     const std::string url = resolvedCatalogURL(remoteURLOverride_);
     const SyncResult unchanged{current.document, current.meta, false};
 
     if (!force && current.meta.lastCheckedAt) {
         if (const auto checked = parseISO8601(*current.meta.lastCheckedAt)) {
-            const double elapsed = std::chrono::duration<double>(clock_() - *checked).count();
+            const double elapsed = secondsBetween(*checked, clock_());
             if (elapsed < std::max<double>(static_cast<double>(current.document.ttlSeconds), 300)) return unchanged;
         }
     }
@@ -167,7 +167,7 @@ VexoAIModelRegistry::SyncResult VexoAIModelRegistry::syncIfNeeded(bool force) {
     const std::string requestTime = formatISO8601(clock_());
     HTTPResponse response;
     try {
-        response = session_->send(request);
+        response = session_->send(request, cancellation);
     } catch (const HTTPError&) {
         return unchanged;
     }
@@ -198,12 +198,13 @@ VexoAIModelRegistry::SyncResult VexoAIModelRegistry::syncIfNeeded(bool force) {
     return {std::move(*document), std::move(meta), true};
 }
 
-std::optional<HTTPResponse> VexoAIModelRegistry::fetchLocal(const std::string& url) const {
+std::optional<HTTPResponse> VexoAIModelRegistry::fetchLocal(const std::string& url,
+                                                            const HTTPCancellation* cancellation) const {
     HTTPRequest request;
     request.url = url;
     request.timeout = localServerTimeout;
     try {
-        auto response = session_->send(request);
+        auto response = session_->send(request, cancellation);
         if (!response.isSuccess()) return std::nullopt;
         return response;
     } catch (const HTTPError&) {
@@ -211,12 +212,13 @@ std::optional<HTTPResponse> VexoAIModelRegistry::fetchLocal(const std::string& u
     }
 }
 
-std::vector<VexoAIDiscoveredLocalModel> VexoAIModelRegistry::discoverLocalModels(std::string_view ollamaBaseURL,
-                                                                                 std::string_view lmStudioBaseURL) {
+std::vector<VexoAIDiscoveredLocalModel> VexoAIModelRegistry::discoverLocalModels(
+    std::string_view ollamaBaseURL, std::string_view lmStudioBaseURL, const HTTPCancellation* cancellation) {
     const auto catalog = loadCurrent().document;
     std::vector<VexoAIDiscoveredLocalModel> found;
 
-    if (auto reply = fetchLocal(std::string(VexoCloudSetting::withoutSlashesAtEnds(ollamaBaseURL)) + "/api/tags")) {
+    if (auto reply = fetchLocal(std::string(VexoCloudSetting::withoutSlashesAtEnds(ollamaBaseURL)) + "/api/tags",
+                                 cancellation)) {
         if (auto models = objectArray(reply->body, "models")) {
             for (const auto& entry : *models) {
                 const auto name = nonEmptyString(entry, "name");
@@ -225,7 +227,8 @@ std::vector<VexoAIDiscoveredLocalModel> VexoAIModelRegistry::discoverLocalModels
             }
         }
     }
-    if (auto reply = fetchLocal(std::string(VexoCloudSetting::withoutSlashesAtEnds(lmStudioBaseURL)) + "/models")) {
+    if (auto reply = fetchLocal(std::string(VexoCloudSetting::withoutSlashesAtEnds(lmStudioBaseURL)) + "/models",
+                                 cancellation)) {
         if (auto models = objectArray(reply->body, "data")) {
             for (const auto& entry : *models) {
                 const auto id = nonEmptyString(entry, "id");
@@ -250,7 +253,7 @@ void VexoAIModelRegistry::persistMeta(const VexoAIModelSyncMeta& meta) const {
 void VexoAIModelRegistry::persistAtomic(std::string_view data, const std::filesystem::path& target) const {
     // A failed write keeps the old file and removes its temporary file; the catalogue in memory
     // moves on all the same.
-    (void)AtomicFileWriter::write(target, data);
+    (void)AtomicFileWriter::write(target, data, 0600);
 }
 
 }  // namespace vexo

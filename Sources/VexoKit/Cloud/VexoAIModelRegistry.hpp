@@ -75,13 +75,15 @@ public:
     Current loadCurrent();
 
     /// Downloads the catalogue when due (always when forced) and adopts it when it has models.
-    SyncResult syncIfNeeded(bool force);
+    /// A cancelled download changes nothing.
+    SyncResult syncIfNeeded(bool force, const HTTPCancellation* cancellation = nullptr);
 
     /// Models offered by the local servers: Ollama's first, then LM Studio's, each in the order
     /// the server lists them. A server that does not answer within 1.4 s adds nothing.
+    /// Once `cancellation` is cancelled no server is asked any more.
     std::vector<VexoAIDiscoveredLocalModel> discoverLocalModels(
         std::string_view ollamaBaseURL = defaultOllamaBaseURL,
-        std::string_view lmStudioBaseURL = defaultLMStudioBaseURL);
+        std::string_view lmStudioBaseURL = defaultLMStudioBaseURL, const HTTPCancellation* cancellation = nullptr);
 
     std::filesystem::path modelsFileURL() const { return cacheDirectory_ / "models.json"; }
     std::filesystem::path metaFileURL() const { return cacheDirectory_ / "sync-meta.json"; }
@@ -89,7 +91,7 @@ public:
 private:
     void persistMeta(const VexoAIModelSyncMeta& meta) const;
     void persistAtomic(std::string_view data, const std::filesystem::path& target) const;
-    std::optional<HTTPResponse> fetchLocal(const std::string& url) const;
+    std::optional<HTTPResponse> fetchLocal(const std::string& url, const HTTPCancellation* cancellation) const;
 
     std::filesystem::path cacheDirectory_;
     std::optional<std::string> remoteURLOverride_;

@@ -136,30 +136,30 @@ std::string VexoCreditsAccountManager::tokenKey() const {
     return "account-token " + gatewayURL();
 }
 
-std::optional<VexoCreditsAccountManager::TokenMap> VexoCreditsAccountManager::readMap(
-    const std::filesystem::path& file) {
+std::optional<Json> VexoCreditsAccountManager::readMap(const std::filesystem::path& file) {
     std::string bytes;
     if (FileContents::read(file, bytes)) return std::nullopt;
-    const Json json = Json::parse(bytes, nullptr, false);
+    Json json = Json::parse(bytes, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    TokenMap map;
-    for (const auto& [key, value] : json.items()) {
-        if (!value.is_string()) return std::nullopt;
-        map.emplace(key, value.get<std::string>());
-    }
-    return map;
+    // Another application's member of another type is no reason to lose the tokens, nor to
+    // drop that member when the file is written again.
+    return json;
 }
 
-void VexoCreditsAccountManager::persistPrivateMap(const TokenMap& map, const std::filesystem::path& file) {
+std::optional<std::string> VexoCreditsAccountManager::textMember(const Json& map, const std::string& key) {
+    const auto it = map.find(key);
+    if (it == map.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+void VexoCreditsAccountManager::persistPrivateMap(const Json& map, const std::filesystem::path& file) {
     const auto directory = file.parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) return;
+    if (AppDirectories::createPrivateDirectories(directory)) return;
     // The folder holds secrets: owner only, also when it existed with wider permissions.
     (void)::chmod(directory.c_str(), 0700);
     std::string text;
     try {
-        text = Json(map).dump(2);
+        text = map.dump(2);
     } catch (const std::exception&) {
         return;
     }
@@ -175,9 +175,9 @@ std::optional<std::string> VexoCreditsAccountManager::savedToken() {
         if (file == nullptr) continue;
         const auto map = readMap(*file);
         if (!map) continue;
-        const auto it = map->find(key);
-        if (it == map->end()) continue;
-        if (auto token = trimmed(it->second); !token.empty()) return token;
+        const auto value = textMember(*map, key);
+        if (!value) continue;
+        if (auto token = trimmed(*value); !token.empty()) return token;
     }
     return std::nullopt;
 }
@@ -189,7 +189,7 @@ void VexoCreditsAccountManager::saveToken(std::string_view token) {
     std::lock_guard guard(filesLock_);
     for (const auto* file : {&primaryAccountFile_, legacyRankerAccountFile_ ? &*legacyRankerAccountFile_ : nullptr}) {
         if (file == nullptr) continue;
-        TokenMap map = readMap(*file).value_or(TokenMap{});
+        Json map = readMap(*file).value_or(Json::object());
         map[key] = value;
         persistPrivateMap(map, *file);
     }

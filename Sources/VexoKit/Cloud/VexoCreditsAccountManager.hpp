@@ -126,11 +126,13 @@ public:
                                   const VexoSignInCancellation* cancellation = nullptr);
 
 private:
-    using TokenMap = std::map<std::string, std::string>;
-
     std::string tokenKey() const;
-    static std::optional<TokenMap> readMap(const std::filesystem::path& file);
-    static void persistPrivateMap(const TokenMap& map, const std::filesystem::path& file);
+    /// The file's JSON object as it stands: members this system does not use, whatever their
+    /// values, are kept for the next rewrite. Absent when the file is missing or holds no object.
+    static std::optional<Json> readMap(const std::filesystem::path& file);
+    /// The member's text, when it holds one.
+    static std::optional<std::string> textMember(const Json& map, const std::string& key);
+    static void persistPrivateMap(const Json& map, const std::filesystem::path& file);
     std::string authorisedToken(const std::optional<std::string>& tokenOverride);
     std::string endpoint(std::string_view path) const;
     /// One gateway request; the reply whatever its status (no reply: serverError 0).

@@ -203,7 +203,7 @@ void VexoCreditsAccountStore::refreshIfStale(double maxAgeSeconds, std::function
     };
     if (isRefreshing_) return done();
     if (!lastSyncedAt_) return refresh(std::move(completion));
-    const double age = std::chrono::duration<double>(clock_() - *lastSyncedAt_).count();
+    const double age = secondsBetween(*lastSyncedAt_, clock_());
     if (age >= maxAgeSeconds) return refresh(std::move(completion));
     const bool hasToken = manager_->savedToken().has_value();
     if (hasToken != isSignedIn_) return refresh(std::move(completion));

@@ -20,6 +20,7 @@ const std::array<VexoBrandMarkGeometry::Piece, 3>& VexoBrandMarkGeometry::allPie
 QPainterPath VexoBrandMarkGeometry::path(const Piece& piece, QSizeF canvas) {
     const double sx = canvas.width() / viewBoxSize, sy = canvas.height() / viewBoxSize;
     QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
     out.moveTo(piece[0].x() * sx, piece[0].y() * sy);
     for (std::size_t i = 1; i < piece.size(); ++i) out.lineTo(piece[i].x() * sx, piece[i].y() * sy);
     out.closeSubpath();

@@ -227,13 +227,11 @@ std::filesystem::path VexoAppLogger::rotatedCopy(std::int64_t number) const {
 }
 
 std::error_code VexoAppLogger::appendLocked(const std::string& line) {
-    std::error_code error;
-    std::filesystem::create_directories(logDirectory_, error);
-    if (error) return error;
+    if (const auto error = AppDirectories::createPrivateDirectories(logDirectory_)) return error;
 
     bool rotated = false;
     for (int attempt = 1;; ++attempt) {
-        const OpenFile file(::open(currentLogFile_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+        const OpenFile file(::open(currentLogFile_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
         if (file.fd() < 0) return lastError();
         if (auto lockError = lockExclusively(file.fd())) return lockError;
         struct stat opened {};
@@ -291,8 +289,8 @@ std::string VexoAppLogger::exportPlainText(std::size_t limit, VexoLogLevel minim
 }
 
 void VexoAppLogger::revealInFinder() const {
+    (void)AppDirectories::createPrivateDirectories(logDirectory_);
     std::error_code ignored;
-    std::filesystem::create_directories(logDirectory_, ignored);
     if (environment_.workspace == nullptr) return;
     if (std::filesystem::exists(currentLogFile_, ignored)) {
         environment_.workspace->activateFileViewerSelecting({currentLogFile_});

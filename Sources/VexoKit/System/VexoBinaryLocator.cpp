@@ -7,17 +7,29 @@
 
 namespace vexo {
 
+namespace {
+
+/// `name` appended unchanged below `folder`: a name that begins with "/" stays below the folder
+/// (std::filesystem's `/` would let it replace the folder).
+std::filesystem::path below(const std::filesystem::path& folder, std::string_view name) {
+    std::string joined = folder.native();
+    if (joined.empty() || joined.back() != '/') joined += '/';
+    joined += name;
+    return joined;
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> VexoBinaryLocator::candidates(
     std::string_view name, const std::optional<std::filesystem::path>& resourcesDirectory,
     const std::vector<std::string>& extraSearchDirectories) {
-    const std::filesystem::path file(name);
     std::vector<std::filesystem::path> out;
     if (resourcesDirectory) {
-        out.push_back(*resourcesDirectory / "bin" / file);
-        out.push_back(*resourcesDirectory / file);
+        out.push_back(below(*resourcesDirectory / "bin", name));
+        out.push_back(below(*resourcesDirectory, name));
     }
-    for (const auto& directory : extraSearchDirectories) out.push_back(std::filesystem::path(directory) / file);
-    for (const auto directory : installDirectories) out.push_back(std::filesystem::path(directory) / file);
+    for (const auto& directory : extraSearchDirectories) out.push_back(below(directory, name));
+    for (const auto directory : installDirectories) out.push_back(below(std::filesystem::path(directory), name));
     if (const char* path = std::getenv("PATH")) {
         std::string_view rest(path);
         while (!rest.empty()) {
@@ -25,7 +37,7 @@ std::vector<std::filesystem::path> VexoBinaryLocator::candidates(
             const std::string_view piece = rest.substr(0, colon);
             rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
             if (piece.empty() || piece.front() != '/') continue;
-            out.push_back(std::filesystem::path(piece) / file);
+            out.push_back(below(std::filesystem::path(piece), name));
         }
     }
     return out;

@@ -21,7 +21,9 @@ struct VexoBinaryLocator {
     /// Every candidate file in search order: `resourcesDirectory`/bin/`name` and
     /// `resourcesDirectory`/`name` (when given), each extra directory, each install folder, then
     /// each absolute PATH entry of this process. Empty and relative PATH entries are skipped: they
-    /// would run whatever sits in the current folder. Nothing is de-duplicated or resolved.
+    /// would run whatever sits in the current folder. Nothing is de-duplicated or resolved. The
+    /// name is appended unchanged: "a/b" (or "/a/b") is looked for below each folder, never
+    /// anywhere else.
     static std::vector<std::filesystem::path> candidates(std::string_view name,
                                                          const std::optional<std::filesystem::path>& resourcesDirectory,
                                                          const std::vector<std::string>& extraSearchDirectories);

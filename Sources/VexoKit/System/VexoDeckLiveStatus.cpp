@@ -1,11 +1,38 @@
 #include "VexoKit/System/VexoDeckLiveStatus.hpp"
 
 #include <algorithm>
+#include <utility>
 
-#include "VexoKit/System/VexoSuiteDate.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
+#include "VexoKit/System/VexoSuiteStatusDate.hpp"
 
 namespace vexo {
+
+VexoDeckLiveStatus VexoDeckLiveStatus::make(Date timestamp, std::int32_t senderPID, std::int64_t openTodayCount,
+                                            std::int64_t completedTodayCount, std::int64_t overdueCount,
+                                            std::int64_t inProgressCount, std::int64_t plannedMinutesToday,
+                                            std::int64_t dailyCapacityMinutes,
+                                            std::optional<std::string> nextBestTaskID,
+                                            std::optional<std::string> nextBestTaskTitle,
+                                            std::int64_t nextBestTaskMinutes,
+                                            std::optional<VexoScreenRect> miniPanelFrame,
+                                            std::optional<VexoScreenRect> studioWindowFrame, bool isHushDockedInside) {
+    return VexoDeckLiveStatus{timestamp,
+                              senderPID,
+                              openTodayCount,
+                              completedTodayCount,
+                              overdueCount,
+                              inProgressCount,
+                              plannedMinutesToday,
+                              dailyCapacityMinutes,
+                              std::move(nextBestTaskID),
+                              std::move(nextBestTaskTitle),
+                              nextBestTaskMinutes,
+                              miniPanelFrame,
+                              studioWindowFrame,
+                              isHushDockedInside}
+        .limited();
+}
 
 VexoDeckLiveStatus VexoDeckLiveStatus::limited() const {
     VexoDeckLiveStatus out = *this;
@@ -25,7 +52,7 @@ bool VexoDeckLiveStatus::isFresh(Date now, double maxAgeSeconds) const {
 
 Json JSONCoder<VexoDeckLiveStatus>::encode(const VexoDeckLiveStatus& v) {
     return JSONObjectWriter()
-        .field("timestamp", VexoSuiteDate{v.timestamp})
+        .field("timestamp", VexoSuiteStatusDate{v.timestamp})
         .field("senderPID", v.senderPID)
         .field("openTodayCount", v.openTodayCount)
         .field("completedTodayCount", v.completedTodayCount)
@@ -45,7 +72,7 @@ Json JSONCoder<VexoDeckLiveStatus>::encode(const VexoDeckLiveStatus& v) {
 VexoDeckLiveStatus JSONCoder<VexoDeckLiveStatus>::decode(const Json& json) {
     const JSONObjectReader r(json);
     const VexoDeckLiveStatus d;
-    return VexoDeckLiveStatus{r.required<VexoSuiteDate>("timestamp").value,
+    return VexoDeckLiveStatus{r.required<VexoSuiteStatusDate>("timestamp").value,
                               r.required<std::int32_t>("senderPID"),
                               r.value("openTodayCount", d.openTodayCount),
                               r.value("completedTodayCount", d.completedTodayCount),

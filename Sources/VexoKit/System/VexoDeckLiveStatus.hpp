@@ -30,7 +30,15 @@ struct VexoDeckLiveStatus {
     std::optional<VexoScreenRect> studioWindowFrame;
     bool isHushDockedInside = false;
 
-    /// The same record with every limit applied.
+    /// Builds a status from every field, in declaration order, with every limit applied.
+    static VexoDeckLiveStatus make(Date timestamp, std::int32_t senderPID, std::int64_t openTodayCount,
+                                   std::int64_t completedTodayCount, std::int64_t overdueCount,
+                                   std::int64_t inProgressCount, std::int64_t plannedMinutesToday,
+                                   std::int64_t dailyCapacityMinutes, std::optional<std::string> nextBestTaskID,
+                                   std::optional<std::string> nextBestTaskTitle, std::int64_t nextBestTaskMinutes,
+                                   std::optional<VexoScreenRect> miniPanelFrame,
+                                   std::optional<VexoScreenRect> studioWindowFrame, bool isHushDockedInside);
+    /// The same record with every limit applied (what `make` gives for its fields).
     VexoDeckLiveStatus limited() const;
     bool isFresh(Date now, double maxAgeSeconds) const;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "VexoKit/System/VexoSuiteDate.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
+#include "VexoKit/System/VexoSuiteStatusDate.hpp"
 #include "VexoKit/System/VexoSuiteLimits.hpp"
 
 namespace vexo {
@@ -30,7 +30,7 @@ bool VexoFaderLiveStatus::isFresh(Date now, double maxAgeSeconds) const {
 
 Json JSONCoder<VexoFaderLiveStatus>::encode(const VexoFaderLiveStatus& v) {
     return JSONObjectWriter()
-        .field("timestamp", VexoSuiteDate{v.timestamp})
+        .field("timestamp", VexoSuiteStatusDate{v.timestamp})
         .field("senderPID", v.senderPID)
         .field("masterVolume", v.masterVolume)
         .field("outputDeviceName", v.outputDeviceName)
@@ -40,7 +40,7 @@ Json JSONCoder<VexoFaderLiveStatus>::encode(const VexoFaderLiveStatus& v) {
 
 VexoFaderLiveStatus JSONCoder<VexoFaderLiveStatus>::decode(const Json& json) {
     const JSONObjectReader r(json);
-    return {r.required<VexoSuiteDate>("timestamp").value, r.required<std::int32_t>("senderPID"),
+    return {r.required<VexoSuiteStatusDate>("timestamp").value, r.required<std::int32_t>("senderPID"),
             r.required<double>("masterVolume"), r.required<std::string>("outputDeviceName"),
             r.required<std::vector<VexoFaderAudioAppItem>>("channels")};
 }

@@ -1,7 +1,7 @@
 #include "VexoKit/System/VexoHaltLiveStatus.hpp"
 
-#include "VexoKit/System/VexoSuiteDate.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
+#include "VexoKit/System/VexoSuiteStatusDate.hpp"
 
 namespace vexo {
 
@@ -11,7 +11,7 @@ bool VexoHaltLiveStatus::isFresh(Date now, double maxAgeSeconds) const {
 
 Json JSONCoder<VexoHaltLiveStatus>::encode(const VexoHaltLiveStatus& v) {
     return JSONObjectWriter()
-        .field("timestamp", VexoSuiteDate{v.timestamp})
+        .field("timestamp", VexoSuiteStatusDate{v.timestamp})
         .field("senderPID", v.senderPID)
         .field("totalProcessCount", v.totalProcessCount)
         .field("unresponsiveCount", v.unresponsiveCount)
@@ -28,7 +28,7 @@ Json JSONCoder<VexoHaltLiveStatus>::encode(const VexoHaltLiveStatus& v) {
 VexoHaltLiveStatus JSONCoder<VexoHaltLiveStatus>::decode(const Json& json) {
     const JSONObjectReader r(json);
     return {
-        r.required<VexoSuiteDate>("timestamp").value,      r.required<std::int32_t>("senderPID"),
+        r.required<VexoSuiteStatusDate>("timestamp").value,      r.required<std::int32_t>("senderPID"),
         r.required<std::int64_t>("totalProcessCount"),     r.required<std::int64_t>("unresponsiveCount"),
         r.required<std::int64_t>("problematicCount"),      r.required<std::vector<std::string>>("unresponsiveAppNames"),
         r.required<std::int64_t>("memoryLeakCount"),       r.required<std::vector<std::int32_t>>("autoFrozenPIDs"),

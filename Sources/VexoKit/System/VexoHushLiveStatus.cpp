@@ -1,12 +1,47 @@
 #include "VexoKit/System/VexoHushLiveStatus.hpp"
 
 #include <algorithm>
+#include <utility>
 
-#include "VexoKit/System/VexoSuiteDate.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
+#include "VexoKit/System/VexoSuiteStatusDate.hpp"
 #include "VexoKit/System/VexoSuiteLimits.hpp"
 
 namespace vexo {
+
+VexoHushLiveStatus VexoHushLiveStatus::make(Date timestamp, std::int32_t senderPID, bool isRunning, bool isBreak,
+                                            std::string sessionModeRaw, std::int64_t remainingSeconds,
+                                            std::int64_t totalSeconds, std::string currentIntention,
+                                            std::optional<std::string> activeTaskID,
+                                            std::optional<std::string> activeTaskTitle,
+                                            std::optional<std::string> activeProjectName, bool isShieldActive,
+                                            std::int64_t lockedAppsCount, std::int64_t blockedDomainsCount,
+                                            bool isStrictMode, bool isAmbientPlaying, std::int64_t focusScorePercent,
+                                            std::int64_t completedSessionsToday, std::int64_t currentStreakDays,
+                                            double todayProductiveSeconds, bool isDockedInsideVexoDeck) {
+    return VexoHushLiveStatus{timestamp,
+                              senderPID,
+                              isRunning,
+                              isBreak,
+                              std::move(sessionModeRaw),
+                              remainingSeconds,
+                              totalSeconds,
+                              std::move(currentIntention),
+                              std::move(activeTaskID),
+                              std::move(activeTaskTitle),
+                              std::move(activeProjectName),
+                              isShieldActive,
+                              lockedAppsCount,
+                              blockedDomainsCount,
+                              isStrictMode,
+                              isAmbientPlaying,
+                              focusScorePercent,
+                              completedSessionsToday,
+                              currentStreakDays,
+                              todayProductiveSeconds,
+                              isDockedInsideVexoDeck}
+        .limited();
+}
 
 VexoHushLiveStatus VexoHushLiveStatus::limited() const {
     VexoHushLiveStatus out = *this;
@@ -32,7 +67,7 @@ bool VexoHushLiveStatus::isFresh(Date now, double maxAgeSeconds) const {
 
 Json JSONCoder<VexoHushLiveStatus>::encode(const VexoHushLiveStatus& v) {
     return JSONObjectWriter()
-        .field("timestamp", VexoSuiteDate{v.timestamp})
+        .field("timestamp", VexoSuiteStatusDate{v.timestamp})
         .field("senderPID", v.senderPID)
         .field("isRunning", v.isRunning)
         .field("isBreak", v.isBreak)
@@ -59,7 +94,7 @@ Json JSONCoder<VexoHushLiveStatus>::encode(const VexoHushLiveStatus& v) {
 VexoHushLiveStatus JSONCoder<VexoHushLiveStatus>::decode(const Json& json) {
     const JSONObjectReader r(json);
     const VexoHushLiveStatus d;
-    return VexoHushLiveStatus{r.required<VexoSuiteDate>("timestamp").value,
+    return VexoHushLiveStatus{r.required<VexoSuiteStatusDate>("timestamp").value,
                               r.required<std::int32_t>("senderPID"),
                               r.value("isRunning", d.isRunning),
                               r.value("isBreak", d.isBreak),

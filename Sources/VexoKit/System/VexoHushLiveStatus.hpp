@@ -38,7 +38,17 @@ struct VexoHushLiveStatus {
     double todayProductiveSeconds = 0;
     bool isDockedInsideVexoDeck = false;
 
-    /// The same record with every limit applied.
+    /// Builds a status from every field, in declaration order, with every limit applied.
+    static VexoHushLiveStatus make(Date timestamp, std::int32_t senderPID, bool isRunning, bool isBreak,
+                                   std::string sessionModeRaw, std::int64_t remainingSeconds,
+                                   std::int64_t totalSeconds, std::string currentIntention,
+                                   std::optional<std::string> activeTaskID, std::optional<std::string> activeTaskTitle,
+                                   std::optional<std::string> activeProjectName, bool isShieldActive,
+                                   std::int64_t lockedAppsCount, std::int64_t blockedDomainsCount, bool isStrictMode,
+                                   bool isAmbientPlaying, std::int64_t focusScorePercent,
+                                   std::int64_t completedSessionsToday, std::int64_t currentStreakDays,
+                                   double todayProductiveSeconds, bool isDockedInsideVexoDeck);
+    /// The same record with every limit applied (what `make` gives for its fields).
     VexoHushLiveStatus limited() const;
 
     /// 1 − remaining ÷ max(total, 1), within 0...1.

@@ -1,7 +1,7 @@
 #include "VexoKit/System/VexoKesraLiveStatus.hpp"
 
-#include "VexoKit/System/VexoSuiteDate.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
+#include "VexoKit/System/VexoSuiteStatusDate.hpp"
 
 namespace vexo {
 
@@ -17,7 +17,7 @@ bool VexoKesraLiveStatus::isFresh(Date now, double maxAgeSeconds) const {
 
 Json JSONCoder<VexoKesraLiveStatus>::encode(const VexoKesraLiveStatus& v) {
     return JSONObjectWriter()
-        .field("timestamp", VexoSuiteDate{v.timestamp})
+        .field("timestamp", VexoSuiteStatusDate{v.timestamp})
         .field("senderPID", v.senderPID)
         .field("cpuTotalPercent", v.cpuTotalPercent)
         .field("gpuTotalPercent", v.gpuTotalPercent)
@@ -36,7 +36,7 @@ Json JSONCoder<VexoKesraLiveStatus>::encode(const VexoKesraLiveStatus& v) {
 
 VexoKesraLiveStatus JSONCoder<VexoKesraLiveStatus>::decode(const Json& json) {
     const JSONObjectReader r(json);
-    return {r.required<VexoSuiteDate>("timestamp").value,
+    return {r.required<VexoSuiteStatusDate>("timestamp").value,
             r.required<std::int32_t>("senderPID"),
             r.required<double>("cpuTotalPercent"),
             r.required<double>("gpuTotalPercent"),

@@ -82,7 +82,7 @@ bool VexoLaunchAtLogin::setEnabled(bool enabled) {
     }
     const auto executable = VexoBinaryLocator::programPath();
     if (!executable) return false;
-    return !AtomicFileWriter::write(file, desktopEntry(*executable));
+    return !AtomicFileWriter::write(file, desktopEntry(*executable), 0600);
 }
 
 std::string VexoLaunchAtLogin::desktopEntry(const std::filesystem::path& executable) {

@@ -1,7 +1,7 @@
 #include "VexoKit/System/VexoLiveActivityTile.hpp"
 
-#include "VexoKit/System/VexoSuiteDate.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
+#include "VexoKit/System/VexoSuiteStatusDate.hpp"
 #include "VexoKit/System/VexoSuiteLimits.hpp"
 
 namespace vexo {
@@ -32,7 +32,7 @@ bool VexoLiveActivityTile::isFresh(Date now, double maxAgeSeconds) const {
 Json JSONCoder<VexoLiveActivityTile>::encode(const VexoLiveActivityTile& v) {
     return JSONObjectWriter()
         .field("app", v.app)
-        .field("timestamp", VexoSuiteDate{v.timestamp})
+        .field("timestamp", VexoSuiteStatusDate{v.timestamp})
         .field("senderPID", v.senderPID)
         .field("titleEN", v.titleEN)
         .field("titleTR", v.titleTR)
@@ -48,7 +48,7 @@ Json JSONCoder<VexoLiveActivityTile>::encode(const VexoLiveActivityTile& v) {
 VexoLiveActivityTile JSONCoder<VexoLiveActivityTile>::decode(const Json& json) {
     const JSONObjectReader r(json);
     return {r.required<VexoSuiteApp>("app"),
-            r.required<VexoSuiteDate>("timestamp").value,
+            r.required<VexoSuiteStatusDate>("timestamp").value,
             r.required<std::int32_t>("senderPID"),
             r.required<std::string>("titleEN"),
             r.required<std::string>("titleTR"),

@@ -1,7 +1,7 @@
 #include "VexoKit/System/VexoMeloLiveStatus.hpp"
 
-#include "VexoKit/System/VexoSuiteDate.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
+#include "VexoKit/System/VexoSuiteStatusDate.hpp"
 #include "VexoKit/System/VexoSuiteLimits.hpp"
 
 namespace vexo {
@@ -33,7 +33,7 @@ bool VexoMeloLiveStatus::isFresh(Date now, double maxAgeSeconds) const {
 
 Json JSONCoder<VexoMeloLiveStatus>::encode(const VexoMeloLiveStatus& v) {
     return JSONObjectWriter()
-        .field("timestamp", VexoSuiteDate{v.timestamp})
+        .field("timestamp", VexoSuiteStatusDate{v.timestamp})
         .field("senderPID", v.senderPID)
         .field("title", v.title)
         .field("artist", v.artist)
@@ -48,7 +48,7 @@ Json JSONCoder<VexoMeloLiveStatus>::encode(const VexoMeloLiveStatus& v) {
 
 VexoMeloLiveStatus JSONCoder<VexoMeloLiveStatus>::decode(const Json& json) {
     const JSONObjectReader r(json);
-    return {r.required<VexoSuiteDate>("timestamp").value,
+    return {r.required<VexoSuiteStatusDate>("timestamp").value,
             r.required<std::int32_t>("senderPID"),
             r.required<std::string>("title"),
             r.required<std::string>("artist"),

@@ -1,7 +1,7 @@
 #include "VexoKit/System/VexoMemraLiveStatus.hpp"
 
-#include "VexoKit/System/VexoSuiteDate.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
+#include "VexoKit/System/VexoSuiteStatusDate.hpp"
 #include "VexoKit/System/VexoSuiteLimits.hpp"
 
 namespace vexo {
@@ -24,7 +24,7 @@ bool VexoMemraLiveStatus::isFresh(Date now, double maxAgeSeconds) const {
 
 Json JSONCoder<VexoMemraLiveStatus>::encode(const VexoMemraLiveStatus& v) {
     return JSONObjectWriter()
-        .field("timestamp", VexoSuiteDate{v.timestamp})
+        .field("timestamp", VexoSuiteStatusDate{v.timestamp})
         .field("senderPID", v.senderPID)
         .field("physicalTotalBytes", v.physicalTotalBytes)
         .field("physicalUsedBytes", v.physicalUsedBytes)
@@ -56,7 +56,7 @@ Json JSONCoder<VexoMemraLiveStatus>::encode(const VexoMemraLiveStatus& v) {
 
 VexoMemraLiveStatus JSONCoder<VexoMemraLiveStatus>::decode(const Json& json) {
     const JSONObjectReader r(json);
-    return {r.required<VexoSuiteDate>("timestamp").value,
+    return {r.required<VexoSuiteStatusDate>("timestamp").value,
             r.required<std::int32_t>("senderPID"),
             r.required<std::int64_t>("physicalTotalBytes"),
             r.required<std::int64_t>("physicalUsedBytes"),

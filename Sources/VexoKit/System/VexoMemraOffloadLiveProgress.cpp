@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "VexoKit/System/VexoSuiteDate.hpp"
+#include "VexoKit/System/VexoSuiteStatusDate.hpp"
 #include "VexoKit/System/VexoSuiteLimits.hpp"
 
 namespace vexo {
@@ -30,7 +30,7 @@ VexoMemraOffloadLiveProgress VexoMemraOffloadLiveProgress::make(
 
 Json JSONCoder<VexoMemraOffloadLiveProgress>::encode(const VexoMemraOffloadLiveProgress& v) {
     return JSONObjectWriter()
-        .field("timestamp", VexoSuiteDate{v.timestamp})
+        .field("timestamp", VexoSuiteStatusDate{v.timestamp})
         .field("isRunning", v.isRunning)
         .field("isCompletedSummary", v.isCompletedSummary)
         .field("stepIndex", v.stepIndex)
@@ -49,7 +49,7 @@ Json JSONCoder<VexoMemraOffloadLiveProgress>::encode(const VexoMemraOffloadLiveP
 
 VexoMemraOffloadLiveProgress JSONCoder<VexoMemraOffloadLiveProgress>::decode(const Json& json) {
     const JSONObjectReader r(json);
-    return {r.required<VexoSuiteDate>("timestamp").value,
+    return {r.required<VexoSuiteStatusDate>("timestamp").value,
             r.required<bool>("isRunning"),
             r.required<bool>("isCompletedSummary"),
             r.required<std::int64_t>("stepIndex"),

@@ -105,16 +105,8 @@ bool VexoSuiteCommandBus::enqueue(const VexoSuiteCommandEnvelope& envelope) cons
 }
 
 bool VexoSuiteCommandBus::State::enqueue(const VexoSuiteCommandEnvelope& envelope) const {
-    std::error_code ec;
-    std::filesystem::create_directories(commandsDirectory.parent_path(), ec);
-    if (ec) return false;
-    // Private to the user; the mode is set exactly since the umask filters the creation mode.
-    if (::mkdir(commandsDirectory.c_str(), 0700) == 0) {
-        ::chmod(commandsDirectory.c_str(), 0700);
-    } else if (errno != EEXIST) {
-        return false;
-    }
-    if (!std::filesystem::is_directory(commandsDirectory, ec)) return false;
+    // Private to the user, with every folder made on the way, whatever the umask.
+    if (AppDirectories::createPrivateDirectories(commandsDirectory)) return false;
 
     std::string bytes;
     try {
@@ -148,7 +140,7 @@ std::optional<VexoSuiteCommandEnvelope> accept(VexoSuiteApp app, std::string_vie
 std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::peekPendingCommand(VexoSuiteApp app, Date now,
                                                                                 double maxAgeSeconds) const {
     std::string text;
-    if (FileContents::readOwned(pendingFile(app), text)) return std::nullopt;
+    if (FileContents::readOwned(pendingFile(app), text, maxCommandFileBytes)) return std::nullopt;
     return accept(app, text, now, maxAgeSeconds);
 }
 
@@ -161,15 +153,24 @@ std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::State::consume(Vexo
                                                                             double maxAgeSeconds) const {
     const auto pending = pendingFile(app);
     std::string text;
-    // A file we may not read (missing, a link, another owner's) is left exactly where it is.
-    if (FileContents::readOwned(pending, text)) return std::nullopt;
+    // A file we may not read (missing, a link, another owner's) is left exactly where it is. One
+    // of our own too large to be a command is taken below and removed unread, like any other
+    // command that is no use.
+    if (const auto error = FileContents::readOwned(pending, text, maxCommandFileBytes);
+        error && error != std::errc::file_too_large) {
+        return std::nullopt;
+    }
 
     // Take the command: once moved to our own name no other consumer can act on it. Read what was
     // moved, since a sender may have replaced the file in between.
     const auto taken =
         commandsDirectory / ("." + pending.filename().string() + ".taken-" + UUID::random().uuidString());
     if (::rename(pending.c_str(), taken.c_str()) != 0) return std::nullopt;
-    if (FileContents::readOwned(taken, text)) {
+    if (const auto error = FileContents::readOwned(taken, text, maxCommandFileBytes)) {
+        if (error == std::errc::file_too_large) {
+            ::unlink(taken.c_str());
+            return std::nullopt;
+        }
         // Put back what can't be read here, unless a newer command arrived meanwhile.
         ::renameat2(AT_FDCWD, taken.c_str(), AT_FDCWD, pending.c_str(), RENAME_NOREPLACE);
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,8 @@ public:
 
     /// How old (or how far ahead) a pending command may be when it is taken.
     static constexpr double pendingCommandMaxAgeSeconds = 25;
+    /// A pending file larger than this is no command: it is refused unread.
+    static constexpr std::size_t maxCommandFileBytes = std::size_t{1} << 20;
     /// When a new listener first looks for a command written before it existed.
     static constexpr std::chrono::milliseconds listenerFirstConsumeDelay{350};
 

@@ -9,7 +9,8 @@
 namespace vexo {
 
 bool VexoSuiteFreshness::isWithinAge(Date timestamp, Date now, double maxAgeSeconds) {
-    const double distance = std::fabs(std::chrono::duration<double>(now - timestamp).count());
+    // A stored date may lie centuries away: measured without overflow.
+    const double distance = std::fabs(secondsBetween(timestamp, now));
     return distance <= maxAgeSeconds;
 }
 

@@ -23,11 +23,12 @@ constexpr std::array publishers{VexoSuiteApp::vexoMemra, VexoSuiteApp::vexoKesra
                                 VexoSuiteApp::vexoFader, VexoSuiteApp::vexoMelo,  VexoSuiteApp::vexoHush,
                                 VexoSuiteApp::vexoDeck};
 
-/// A record from a file of the user's own, decoded; nothing on any failure.
+/// A record from a file of the user's own, decoded; nothing on any failure. A file beyond the
+/// size limit is refused unread.
 template <class T>
 std::optional<T> decodeFile(const fs::path& file) {
     std::string text;
-    if (FileContents::readOwned(file, text)) return std::nullopt;
+    if (FileContents::readOwned(file, text, VexoSuiteTelemetryBus::maxFileBytes)) return std::nullopt;
     try {
         return fromJSON<T>(Json::parse(text));
     } catch (const std::exception&) {
@@ -203,11 +204,11 @@ std::filesystem::path VexoSuiteTelemetryBus::tileFile(VexoSuiteApp app) const {
 
 template <class T>
 void VexoSuiteTelemetryBus::publish(const T& record, VexoSuiteApp app, bool notifyPeers) const {
-    std::error_code ec;
-    fs::create_directories(baseDirectory_, ec);
+    // Private folders and files, whatever the umask: another account must not plant statuses.
+    (void)AppDirectories::createPrivateDirectories(baseDirectory_);
     const auto bytes = encodeRecord(record);
     // Only a status that was written is announced: a failed write would be reported as fresh.
-    if (!bytes || AtomicFileWriter::write(statusFile(app), *bytes)) return;
+    if (!bytes || AtomicFileWriter::write(statusFile(app), *bytes, 0600)) return;
     if (notifyPeers) notifications_.post(telemetryUpdatedNotification, {});
 }
 
@@ -233,11 +234,12 @@ void VexoSuiteTelemetryBus::publishFaderStatus(const VexoFaderLiveStatus& status
 void VexoSuiteTelemetryBus::publishMeloStatus(const VexoMeloLiveStatus& status, bool notifyPeers) const {
     publish(status, VexoSuiteApp::vexoMelo, notifyPeers);
 }
+// The two lenient records may be built without their factories; what is published keeps their limits.
 void VexoSuiteTelemetryBus::publishHushStatus(const VexoHushLiveStatus& status, bool notifyPeers) const {
-    publish(status, VexoSuiteApp::vexoHush, notifyPeers);
+    publish(status.limited(), VexoSuiteApp::vexoHush, notifyPeers);
 }
 void VexoSuiteTelemetryBus::publishDeckStatus(const VexoDeckLiveStatus& status, bool notifyPeers) const {
-    publish(status, VexoSuiteApp::vexoDeck, notifyPeers);
+    publish(status.limited(), VexoSuiteApp::vexoDeck, notifyPeers);
 }
 
 std::optional<VexoMemraLiveStatus> VexoSuiteTelemetryBus::readMemraStatus(Date now, double maxAgeSeconds) const {
@@ -269,10 +271,9 @@ void VexoSuiteTelemetryBus::clearStatus(VexoSuiteApp app) const {
 }
 
 void VexoSuiteTelemetryBus::publishLiveTile(const VexoLiveActivityTile& tile, bool notifyPeers) const {
-    std::error_code ec;
-    fs::create_directories(baseDirectory_ / "LiveTiles", ec);
+    (void)AppDirectories::createPrivateDirectories(baseDirectory_ / "LiveTiles");
     const auto bytes = encodeRecord(tile);
-    if (!bytes || AtomicFileWriter::write(tileFile(tile.app), *bytes)) return;
+    if (!bytes || AtomicFileWriter::write(tileFile(tile.app), *bytes, 0600)) return;
     if (notifyPeers) notifications_.post(telemetryUpdatedNotification, {});
 }
 
@@ -339,9 +340,14 @@ bool VexoSuiteTelemetryBus::isPIDAlive(std::int32_t pid) {
 }
 
 VexoVirtualMemorySummary VexoSuiteTelemetryBus::readVirtualMemorySummary(Date now) const {
+    return readVirtualMemorySummary(readMemraStatus(now, summaryStatusMaxAgeSeconds));
+}
+
+VexoVirtualMemorySummary VexoSuiteTelemetryBus::readVirtualMemorySummary(
+    const std::optional<VexoMemraLiveStatus>& memra) const {
     const KernelMemory kernel = readKernelMemoryAndSwap(system_);
     VexoVirtualMemorySummary summary;
-    if (const auto memra = readMemraStatus(now, summaryStatusMaxAgeSeconds)) {
+    if (memra) {
         summary.physicalTotalBytes = memra->physicalTotalBytes > 0 ? memra->physicalTotalBytes : kernel.physicalTotal;
         summary.physicalUsedBytes = memra->physicalUsedBytes > 0 ? memra->physicalUsedBytes : kernel.physicalUsed;
         summary.compressedBytes = memra->compressedBytes > 0 ? memra->compressedBytes : kernel.compressed;

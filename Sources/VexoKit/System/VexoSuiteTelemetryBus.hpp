@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,8 @@ public:
     static constexpr const char* hushDockHoverNotification = "com.morvane.suite.hushDockHover";
     /// The age limit of VexoMemra's status in the virtual-memory summary.
     static constexpr double summaryStatusMaxAgeSeconds = 18;
+    /// A status or tile file larger than this is not read (no record is that large).
+    static constexpr std::size_t maxFileBytes = std::size_t{1} << 20;
 
     /// Hands a call to the main thread.
     using MainThread = std::function<void(std::function<void()>)>;
@@ -120,6 +123,9 @@ public:
 
     /// From a fresh VexoMemra status (18 s), else from the system and the pool scan.
     VexoVirtualMemorySummary readVirtualMemorySummary(Date now) const;
+    /// The same from VexoMemra's status as the caller has just read it (fresh within 18 s, or
+    /// none), so a sample reads that file once.
+    VexoVirtualMemorySummary readVirtualMemorySummary(const std::optional<VexoMemraLiveStatus>& memraStatus) const;
 
 private:
     template <class T>

@@ -81,12 +81,12 @@ QtApplicationWindows::~QtApplicationWindows() {
 
 std::vector<std::shared_ptr<VexoApplicationWindow>> QtApplicationWindows::windows() {
     QWidgetList widgets = QApplication::topLevelWidgets();
-    // The window list's order: the order in which the native windows were made; widgets without
-    // one yet come last.
-    const QWindowList order = QGuiApplication::allWindows();
-    auto rank = [&order](const QWidget* widget) {
-        const qsizetype index = widget->windowHandle() ? order.indexOf(widget->windowHandle()) : -1;
-        return index < 0 ? LLONG_MAX : static_cast<long long>(index);
+    // The window list's order: the order in which the native windows were made (Qt keeps its
+    // windows newest first); widgets without one yet come last.
+    const QWindowList newestFirst = QGuiApplication::allWindows();
+    auto rank = [&newestFirst](const QWidget* widget) {
+        const qsizetype index = widget->windowHandle() ? newestFirst.indexOf(widget->windowHandle()) : -1;
+        return index < 0 ? LLONG_MAX : static_cast<long long>(newestFirst.size() - index);
     };
     std::stable_sort(widgets.begin(), widgets.end(),
                      [&rank](const QWidget* a, const QWidget* b) { return rank(a) < rank(b); });

@@ -60,6 +60,8 @@ void VexoUnifiedHeaderBar::followPublisher() {
     applyMetrics(VexoUnifiedTitlebar::metricsFor(this));
 }
 
+QSize VexoUnifiedHeaderBar::sizeHint() const { return QWidget::sizeHint().expandedTo(QSize(0, points(minHeight_))); }
+
 bool VexoUnifiedHeaderBar::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::ParentChange:

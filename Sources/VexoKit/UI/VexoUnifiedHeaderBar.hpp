@@ -32,6 +32,8 @@ public:
     /// plus `extraTop`.
     static double sidebarTopInset(const VexoUnifiedTitlebarMetrics& metrics, double extraTop);
 
+    QSize sizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,10 @@
 #include "VexoKit/Utilities/AppDirectories.hpp"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace vexo {
@@ -53,6 +55,26 @@ std::filesystem::path AppDirectories::suiteTelemetryDirectory() {
 
 std::filesystem::path AppDirectories::userDefaultsDirectory() {
     return configHome() / "Morvane" / "defaults";
+}
+
+std::error_code AppDirectories::createPrivateDirectories(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (folder.empty()) return std::make_error_code(std::errc::invalid_argument);
+    if (std::filesystem::is_directory(folder, error)) return {};
+    const auto parent = folder.parent_path();
+    if (!parent.empty() && parent != folder) {
+        if (const auto parentError = createPrivateDirectories(parent)) return parentError;
+    }
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        // The creation mode was filtered by the umask (which can only take bits away); set it
+        // exactly, so a umask of 077 or 000 gives the same folder.
+        (void)::chmod(folder.c_str(), 0700);
+        return {};
+    }
+    if (errno != EEXIST) return {errno, std::generic_category()};
+    // Made by someone else meanwhile, or something other than a folder in the way.
+    if (std::filesystem::is_directory(folder, error)) return {};
+    return error ? error : std::make_error_code(std::errc::not_a_directory);
 }
 
 }  // namespace vexo

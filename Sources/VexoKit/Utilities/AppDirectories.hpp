@@ -1,12 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <system_error>
 
 namespace vexo {
 
 /// Where per-user files live. "Application Support" is $XDG_DATA_HOME, else ~/.local/share;
 /// the configuration root is $XDG_CONFIG_HOME, else ~/.config. Relative XDG values are ignored,
-/// as the XDG rules ask. Nothing here creates a folder.
+/// as the XDG rules ask. Only `createPrivateDirectories` creates folders.
 struct AppDirectories {
     static std::filesystem::path home();
     static std::filesystem::path applicationSupport();
@@ -21,6 +22,11 @@ struct AppDirectories {
     static std::filesystem::path suiteTelemetryDirectory();
     /// The per-domain user-defaults folder: <config>/Morvane/defaults.
     static std::filesystem::path userDefaultsDirectory();
+
+    /// Creates every missing folder of `folder`, parents first, each with mode 0700 exactly
+    /// whatever the umask (as the XDG base-directory rules ask of folders a program creates);
+    /// folders that exist are left as they are. Empty when `folder` is a folder afterwards.
+    static std::error_code createPrivateDirectories(const std::filesystem::path& folder);
 };
 
 }  // namespace vexo

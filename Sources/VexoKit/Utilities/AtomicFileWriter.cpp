@@ -11,6 +11,8 @@
 #include <ctime>
 #include <memory>
 
+#include "VexoKit/Utilities/AppDirectories.hpp"
+
 namespace vexo {
 
 namespace {
@@ -69,10 +71,9 @@ bool AtomicFileWriter::isTemporaryName(std::string_view name) {
 
 std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::string_view contents,
                                         std::optional<mode_t> mode) {
-    std::error_code ec;
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return ec;
+    // Folders made here are private to the user, whatever the umask.
+    if (const auto ec = AppDirectories::createPrivateDirectories(folder)) return ec;
     removeStaleTemporaries(folder);
 
     // The mode the file ends with: the replaced file's (within the one asked for), the one asked

@@ -12,7 +12,7 @@ namespace vexo {
 
 /// Replaces a file atomically: a temporary file in the same folder (O_CREAT|O_EXCL|O_NOFOLLOW),
 /// write, fsync, rename(2). The temporary file is removed on any failure and the old file
-/// is left untouched. Missing parent folders are created.
+/// is left untouched. Missing parent folders are created with mode 0700.
 ///
 /// The new file keeps the permission bits of the file it replaces, within `mode` when one is
 /// given: `mode` is the most the file may allow (0600 for secrets), so a new file gets exactly

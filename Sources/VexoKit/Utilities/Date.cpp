@@ -94,4 +94,12 @@ double unixSeconds(Date date) {
     return std::chrono::duration<double>(date.time_since_epoch()).count();
 }
 
+double secondsBetween(Date from, Date to) {
+    Date::rep difference = 0;
+    if (!__builtin_sub_overflow(to.time_since_epoch().count(), from.time_since_epoch().count(), &difference)) {
+        return std::chrono::duration<double>(Date::duration(difference)).count();
+    }
+    return unixSeconds(to) - unixSeconds(from);
+}
+
 }  // namespace vexo

@@ -31,4 +31,10 @@ Date dateFromUnixSeconds(double seconds);
 /// Seconds since 1970 (with fraction).
 double unixSeconds(Date date);
 
+/// `to` minus `from` in seconds (with fraction), for any two Dates: exact to the nanosecond
+/// while they lie within about 292 years of each other, where their difference fits a Date's
+/// duration; beyond that (a stored date of 1700 against today) from their seconds since 1970,
+/// never overflowing. Use it wherever a date from outside (a file, a peer) is subtracted.
+double secondsBetween(Date from, Date to);
+
 }  // namespace vexo

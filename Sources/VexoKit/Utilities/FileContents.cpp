@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace vexo {
 
 namespace {
 
-std::error_code readRegular(const std::filesystem::path& file, std::string& out, bool ownedOnly) {
+std::error_code readRegular(const std::filesystem::path& file, std::string& out, bool ownedOnly,
+                            std::size_t maxBytes) {
     out.clear();
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (ownedOnly ? O_NOFOLLOW : 0);
     const int fd = ::open(file.c_str(), flags);
@@ -23,6 +25,8 @@ std::error_code readRegular(const std::filesystem::path& file, std::string& out,
         error = std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
     } else if (ownedOnly && info.st_uid != ::geteuid()) {
         error = std::make_error_code(std::errc::operation_not_permitted);
+    } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        error = std::make_error_code(std::errc::file_too_large);
     } else {
         out.reserve(static_cast<std::size_t>(info.st_size));
         char buffer[16384];
@@ -35,6 +39,13 @@ std::error_code readRegular(const std::filesystem::path& file, std::string& out,
                 break;
             }
             if (n == 0) break;
+            if (static_cast<std::size_t>(n) > maxBytes - out.size()) {
+                // Grown while we read it.
+                error = std::make_error_code(std::errc::file_too_large);
+                out.clear();
+                out.shrink_to_fit();
+                break;
+            }
             out.append(buffer, static_cast<std::size_t>(n));
         }
     }
@@ -44,12 +55,62 @@ std::error_code readRegular(const std::filesystem::path& file, std::string& out,
 
 }  // namespace
 
-std::error_code FileContents::read(const std::filesystem::path& file, std::string& out) {
-    return readRegular(file, out, false);
+std::error_code FileContents::read(const std::filesystem::path& file, std::string& out, std::size_t maxBytes) {
+    return readRegular(file, out, false, maxBytes);
 }
 
-std::error_code FileContents::readOwned(const std::filesystem::path& file, std::string& out) {
-    return readRegular(file, out, true);
+std::error_code FileContents::readOwned(const std::filesystem::path& file, std::string& out, std::size_t maxBytes) {
+    return readRegular(file, out, true, maxBytes);
+}
+
+std::error_code FileContents::readLines(const std::filesystem::path& file, std::size_t maxLineBytes,
+                                        const std::function<bool(std::string_view line)>& line) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {errno, std::generic_category()};
+    struct stat info {};
+    std::error_code error;
+    if (::fstat(fd, &info) != 0) {
+        error = {errno, std::generic_category()};
+    } else if (!S_ISREG(info.st_mode)) {
+        error = std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
+    } else {
+        std::string pending;
+        bool skipping = false;  // inside a line that is already too long
+        bool stopped = false;
+        char buffer[65536];
+        while (!stopped) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = {errno, std::generic_category()};
+                break;
+            }
+            if (n == 0) {
+                if (!skipping && !pending.empty()) line(pending);
+                break;
+            }
+            std::string_view chunk(buffer, static_cast<std::size_t>(n));
+            while (!chunk.empty()) {
+                const std::size_t end = chunk.find('\n');
+                const std::string_view piece = chunk.substr(0, end);
+                if (!skipping && pending.size() + piece.size() > maxLineBytes) {
+                    skipping = true;
+                    pending.clear();
+                }
+                if (!skipping) pending.append(piece);
+                if (end == std::string_view::npos) break;
+                chunk.remove_prefix(end + 1);
+                if (!skipping && !line(pending)) {
+                    stopped = true;
+                    break;
+                }
+                pending.clear();
+                skipping = false;
+            }
+        }
+    }
+    ::close(fd);
+    return error;
 }
 
 }  // namespace vexo

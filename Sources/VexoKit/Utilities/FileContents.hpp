@@ -1,21 +1,37 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace vexo {
 
 /// Reads whole regular files of the user's own data (settings, packs, defaults).
 struct FileContents {
+    /// No limit on a file's size.
+    static constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
+
     /// Replaces `out` with the file's bytes. A directory, device or pipe is refused (never
-    /// blocks on it); the error of a failed open or read is returned.
-    static std::error_code read(const std::filesystem::path& file, std::string& out);
+    /// blocks on it); the error of a failed open or read is returned. A file larger than
+    /// `maxBytes` is refused (EFBIG) before its bytes are read, and also when it grows past the
+    /// limit while it is read; `out` is then empty.
+    static std::error_code read(const std::filesystem::path& file, std::string& out,
+                                std::size_t maxBytes = unlimited);
 
     /// As `read`, for files other processes may have put in a shared folder: only a regular file
     /// owned by the calling user is read. A symbolic link in the last place is refused (ELOOP),
     /// as is a file of another owner (EPERM).
-    static std::error_code readOwned(const std::filesystem::path& file, std::string& out);
+    static std::error_code readOwned(const std::filesystem::path& file, std::string& out,
+                                     std::size_t maxBytes = unlimited);
+
+    /// Hands each line of a regular file to `line`, without its line feed, reading piece by
+    /// piece so that the file is never held whole; a last line without a line feed counts too.
+    /// A line longer than `maxLineBytes` is skipped. Returning false from `line` stops.
+    static std::error_code readLines(const std::filesystem::path& file, std::size_t maxLineBytes,
+                                     const std::function<bool(std::string_view line)>& line);
 };
 
 }  // namespace vexo

@@ -15,6 +15,8 @@ namespace {
 /// The path of the small path language: absolute M, L, C and Z.
 QPainterPath parsePath(const char* text) {
     QPainterPath path;
+    // The artwork fills by the nonzero winding rule: overlapping parts of one figure stay filled.
+    path.setFillRule(Qt::WindingFill);
     char command = 'M';
     std::vector<double> numbers;
     const char* p = text;
@@ -53,6 +55,7 @@ QPainterPath parsePath(const char* text) {
 
 QPainterPath outline(const VexoEmblemPrimitive& step, double grow) {
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
     const double* b = step.box;
     switch (step.shape) {
     case VexoEmblemPrimitive::Shape::roundedRect:

@@ -8,8 +8,10 @@
 namespace vexo {
 namespace {
 
+/// The artwork's paths fill by the nonzero winding rule, set on each path as it is built.
 QPainterPath roundedRect(double x, double y, double w, double h, double r) {
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
     path.addRoundedRect(QRectF(x, y, w, h), r, r);
     return path;
 }
@@ -25,6 +27,7 @@ void VexoFlatDraw::displayFrame(QPainter& painter, const VexoEmblemTone& tone) {
 
 void VexoFlatDraw::foldedSheet(QPainter& painter, const VexoEmblemTone& tone) {
     QPainterPath page;
+    page.setFillRule(Qt::WindingFill);
     page.moveTo(33, 22);
     page.lineTo(56, 22);
     page.lineTo(73, 39);
@@ -38,6 +41,7 @@ void VexoFlatDraw::foldedSheet(QPainter& painter, const VexoEmblemTone& tone) {
     tone.primary().fill(painter, page);
 
     QPainterPath fold;
+    fold.setFillRule(Qt::WindingFill);
     fold.moveTo(56, 22);
     fold.lineTo(56, 34);
     fold.cubicTo(56, 36.8, 58.2, 39, 61, 39);
@@ -48,6 +52,7 @@ void VexoFlatDraw::foldedSheet(QPainter& painter, const VexoEmblemTone& tone) {
 
 void VexoFlatDraw::splitShield(QPainter& painter, const VexoEmblemTone& tone) {
     QPainterPath left;
+    left.setFillRule(Qt::WindingFill);
     left.moveTo(48.7, 23);
     left.lineTo(27, 31.4);
     left.cubicTo(27, 49.4, 33.8, 65.4, 48.7, 76);
@@ -55,6 +60,7 @@ void VexoFlatDraw::splitShield(QPainter& painter, const VexoEmblemTone& tone) {
     tone.primary().fill(painter, left);
 
     QPainterPath right;
+    right.setFillRule(Qt::WindingFill);
     right.moveTo(51.3, 23);
     right.lineTo(73, 31.4);
     right.cubicTo(73, 49.4, 66.2, 65.4, 51.3, 76);

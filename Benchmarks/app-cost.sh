@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# What the running application costs: its CPU share of one core and its resident memory over a
+# steady stretch, on a private desktop (Xvfb and openbox on a session bus of its own, a fresh home
+# and XDG folders), at a refresh interval of 1 s.
+#
+# Usage: Benchmarks/app-cost.sh [MODE…] [--seconds N] [--app PATH]
+#   MODE   hidden  the Studio window kept hidden at launch (startMinimized)
+#          shown   the Studio window shown on its first page
+#          all     every mode above, one after the other (the default)
+#   --seconds N    how long each mode is measured after a 10 s settling time (default 60)
+#   --app PATH     the program (default build/release/bin/vexokesra, else build/test/bin/vexokesra)
+#
+# Each mode prints one line: mode, seconds measured, CPU time as a share of one core, resident
+# memory at the end and its peak (MB = 10^6 bytes). Nothing leaves the machine: the script runs
+# itself in a network namespace with only loopback (unshare), as the tests do.
+#
+# A new mode is one more `case` arm in `configure_mode` (its settings document and what to do once
+# the application runs) and its name in `all_modes`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+all_modes=(hidden shown)
+
+if [ -z "${VEXO_APP_COST_ISOLATED:-}" ]; then
+  unshare_cmd=(unshare --net)
+  if [ "$(id -u)" -ne 0 ]; then unshare_cmd=(unshare --net --map-root-user); fi
+  exec "${unshare_cmd[@]}" env VEXO_APP_COST_ISOLATED=1 sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+fi
+
+seconds=60
+settle=10
+app=""
+modes=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seconds) seconds=${2:?}; shift 2 ;;
+    --app) app=${2:?}; shift 2 ;;
+    all) modes+=("${all_modes[@]}"); shift ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    *) modes+=("$1"); shift ;;
+  esac
+done
+[ ${#modes[@]} -gt 0 ] || modes=("${all_modes[@]}")
+if [ -z "$app" ]; then
+  for candidate in build/release/bin/vexokesra build/test/bin/vexokesra; do
+    if [ -x "$candidate" ]; then app=$candidate; break; fi
+  done
+fi
+[ -n "$app" ] && [ -x "$app" ] || { echo "app-cost: no vexokesra program; build it first" >&2; exit 1; }
+for tool in Xvfb openbox dbus-daemon; do
+  command -v "$tool" >/dev/null || { echo "app-cost: $tool is not installed (scripts/setup)" >&2; exit 1; }
+done
+
+ticks=$(getconf CLK_TCK)
+root=$(mktemp -d "${TMPDIR:-/tmp}/vexo-app-cost-XXXXXX")
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; wait "${pids[$i]}" 2>/dev/null || true; done
+  rm -rf "$root"
+}
+trap cleanup EXIT
+
+# The CPU ticks (user + system) the process has used so far.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# A field of /proc/<pid>/status in kB.
+status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
+
+# Writes the mode's settings document into $home_data/VexoKesra/config.json.
+configure_mode() {
+  local mode=$1 file=$2
+  mkdir -p "$(dirname "$file")"
+  case "$mode" in
+    hidden) printf '{"refreshIntervalSeconds": 1, "startMinimized": true}\n' >"$file" ;;
+    shown) printf '{"refreshIntervalSeconds": 1, "startMinimized": false}\n' >"$file" ;;
+    *) echo "app-cost: unknown mode $mode (known: ${all_modes[*]})" >&2; exit 2 ;;
+  esac
+}
+
+# The private desktop every mode runs on.
+mkdir -p "$root/runtime" && chmod 700 "$root/runtime"
+dbus-daemon --session --nofork --nosyslog --print-address=4 --address="unix:path=$root/runtime/bus" 4>"$root/bus-address" &
+pids+=($!)
+Xvfb -displayfd 5 -noreset -nolisten tcp -screen 0 1600x1000x24 5>"$root/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$root/display" ] && [ -s "$root/bus-address" ] && break; sleep 0.1; done
+display=":$(head -n1 "$root/display")"
+bus=$(head -n1 "$root/bus-address")
+env -i PATH="$PATH" HOME="$root" DISPLAY="$display" openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+printf '%-8s %8s %18s %10s %14s\n' mode seconds cpu-%-of-one-core rss-MB peak-rss-MB
+for mode in "${modes[@]}"; do
+  home="$root/$mode"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  configure_mode "$mode" "$home/data/VexoKesra/config.json"
+  env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
+    DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=xcb "$app" >"$home/app.log" 2>&1 &
+  app_pid=$!
+  pids+=("$app_pid")
+  sleep "$settle"
+  kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
+  start=$(cpu_ticks "$app_pid")
+  sleep "$seconds"
+  end=$(cpu_ticks "$app_pid")
+  rss=$(status_kb "$app_pid" VmRSS)
+  peak=$(status_kb "$app_pid" VmHWM)
+  kill -TERM "$app_pid"
+  wait "$app_pid" || { echo "app-cost: the application did not end cleanly" >&2; exit 1; }
+  awk -v mode="$mode" -v s="$seconds" -v d="$((end - start))" -v hz="$ticks" -v rss="$rss" -v peak="$peak" \
+    'BEGIN { printf "%-8s %8d %18.2f %10.1f %14.1f\n", mode, s, d / hz / s * 100, rss * 1024 / 1e6, peak * 1024 / 1e6 }'
+done

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+#include "VexoKesraApp/Studio/KesraForceKillAlert.hpp"
+#include "VexoKesraApp/Studio/KesraStudioHeaderBar.hpp"
+#include "VexoKesraApp/Studio/KesraStudioNavRow.hpp"
+#include "VexoKesraApp/Studio/KesraStudioSidebar.hpp"
+#include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
+#include "VexoKesraApp/Studio/KesraStudioStatsCapsule.hpp"
+#include "VexoKesraApp/Views/KesraCapsuleLabel.hpp"
+#include "VexoKesraApp/Views/KesraGlassButton.hpp"
+#include "VexoKesraApp/Views/KesraTextLine.hpp"
+#include "VexoKesraCoreTests/SleepChild.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/Design/VexoToastBanner.hpp"
+
+namespace vexo {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The child as a sample lists it.
+TopProcessEntry sampled(test::ViewModelHarness& harness, const test::SleepChild& child) {
+    TopProcessEntry entry = TopProcessEntry::make(child.pid(), "sleep", "/bin/sleep", 0, 0, 0, 0, 0, 0);
+    if (const auto info = harness.processes.taskInfo(child.pid())) entry.startTime = info->startTime;
+    return entry;
+}
+
+TEST(KesraForceKillAlert, TextsInEnglishAndTurkish) {
+    const TopProcessEntry worker = TopProcessEntry::make(812, "worker", "", 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(KesraForceKillAlert::make(worker, VexoLanguage::en),
+              (KesraForceKillAlert{"Force Kill Process (SIGKILL)",
+                                   "Immediately force kill worker (PID 812)? Unsaved changes in that app may be lost.",
+                                   "Cancel", "Force Kill"}));
+    EXPECT_EQ(KesraForceKillAlert::make(worker, VexoLanguage::tr),
+              (KesraForceKillAlert{"Süreci Zorla Sonlandır (SIGKILL)",
+                                   "worker (PID 812) zorla sonlandırılsın mı? Kaydedilmemiş veriler kaybolabilir.",
+                                   "İptal", "Zorla Sonlandır"}));
+}
+
+/// The Studio root over a scripted view model, shown offscreen at a window's size.
+struct RootScene {
+    explicit RootScene(QSize size = {1240, 790}) {
+        harness.make();
+        VexoSuiteSiblings siblings;  // no sibling's tool or bundle: the strip takes no room
+        siblings.home = harness.dir / "home";
+        siblings.systemApplications = harness.dir / "Applications";
+        siblings.workspace = &harness.workspace;
+        siblings.commandBus = &harness.commandBus;
+        root = std::make_unique<MainKesraStudioView>(
+            model(), MainKesraStudioView::Options{[this](bool memra) { return memra ? memraInstalled : haltInstalled; },
+                                                  siblings});
+        root->resize(size);
+        root->show();
+        settle();
+    }
+    KesraStudioViewModel& model() { return *harness.viewModel; }
+    void settle() {
+        harness.queue->drain();
+        QCoreApplication::processEvents();
+        root->flushRefresh();
+        QCoreApplication::processEvents();  // the layouts the refresh asked for
+    }
+
+    test::ViewModelHarness harness;
+    bool memraInstalled = false;
+    bool haltInstalled = true;
+    std::unique_ptr<MainKesraStudioView> root;
+};
+
+TEST(MainKesraStudioView, BuildsNothingWhileTheStudioIsHidden) {
+    RootScene scene;
+    ASSERT_TRUE(scene.root->isContentShown());
+    scene.model().setStudioWindowVisible(false);
+    scene.model().showToast("Saved", false);
+    scene.settle();
+    EXPECT_FALSE(scene.root->isContentShown());
+    EXPECT_TRUE(scene.root->toast() == nullptr || scene.root->toast()->isHidden());
+    // Visible again within the toast's time: the toast is drawn.
+    scene.model().setStudioWindowVisible(true);
+    scene.settle();
+    EXPECT_TRUE(scene.root->isContentShown());
+    ASSERT_NE(scene.root->toast(), nullptr);
+    EXPECT_EQ(scene.root->toast()->message(), "Saved");
+    EXPECT_FALSE(scene.root->toast()->isError());
+}
+
+TEST(MainKesraStudioView, SidebarWidthFollowsTheWindowAcross1060Points) {
+    RootScene scene({1060, 700});
+    EXPECT_EQ(scene.root->sidebarColumn()->width(), 236);
+    scene.root->resize(1059, 700);
+    scene.settle();
+    EXPECT_EQ(scene.root->sidebarColumn()->width(), 196);
+    scene.root->resize(880, 620);
+    scene.settle();
+    EXPECT_EQ(scene.root->sidebarColumn()->width(), 196);
+}
+
+TEST(MainKesraStudioView, RowsSwitchThePageAndTheViewModelsSelectionMovesTheRow) {
+    RootScene scene;
+    EXPECT_EQ(scene.root->pageTab(), KesraStudioTab::overview);
+    QTest::mouseClick(scene.root->sidebar()->row(KesraStudioTab::thermalsPower), Qt::LeftButton);
+    scene.settle();
+    EXPECT_EQ(scene.model().selectedTab(), KesraStudioTab::thermalsPower);
+    EXPECT_EQ(scene.root->pageTab(), KesraStudioTab::thermalsPower);
+    EXPECT_TRUE(scene.root->sidebar()->row(KesraStudioTab::thermalsPower)->row().isSelected);
+    // A suite command opens another page without a click.
+    scene.model().setSelectedTab(KesraStudioTab::memoryDisk);
+    scene.settle();
+    EXPECT_EQ(scene.root->pageTab(), KesraStudioTab::memoryDisk);
+    EXPECT_TRUE(scene.root->sidebar()->row(KesraStudioTab::memoryDisk)->row().isSelected);
+    EXPECT_FALSE(scene.root->sidebar()->row(KesraStudioTab::thermalsPower)->row().isSelected);
+}
+
+TEST(MainKesraStudioView, HeaderButtonsComeAndGoWithTheirConditionsAndActOnTheViewModel) {
+    RootScene scene;
+    KesraStudioHeaderBar* header = scene.root->header();
+    EXPECT_TRUE(header->resumeButton()->isHidden());
+    EXPECT_TRUE(header->alertButton()->isHidden());
+    EXPECT_TRUE(header->haltButton()->isHidden());
+    EXPECT_EQ(header->hudSwitch()->label().text, "HUD Active");
+    EXPECT_EQ(header->pauseButton()->toolTip(), "Pause");
+
+    QTest::mouseClick(header->hudSwitch(), Qt::LeftButton);
+    scene.settle();
+    EXPECT_FALSE(scene.model().config().hud.isEnabled);
+    EXPECT_EQ(header->hudSwitch()->label().text, "Show HUD");
+    EXPECT_EQ(header->hudSwitch()->label().symbol, "rectangle.dashed");
+    EXPECT_FALSE(header->hudSwitch()->isActive());
+    QTest::mouseClick(header->pauseButton(), Qt::LeftButton);
+    scene.settle();
+    EXPECT_TRUE(scene.model().isPaused());
+    EXPECT_EQ(header->pauseButton()->label().symbol, "play.fill");
+    EXPECT_EQ(header->pauseButton()->toolTip(), "Resume");
+
+    // Three frozen processes: "Resume 3 Frozen", which resumes them all.
+    test::SleepChild a;
+    test::SleepChild b;
+    test::SleepChild c;
+    for (const auto* child : {&a, &b, &c}) scene.model().toggleSuspendProcess(sampled(scene.harness, *child));
+    scene.settle();
+    ASSERT_FALSE(header->resumeButton()->isHidden());
+    EXPECT_EQ(header->resumeButton()->model().text, "Resume 3 Frozen");
+    QTest::mouseClick(header->resumeButton(), Qt::LeftButton);
+    scene.settle();
+    EXPECT_TRUE(scene.model().suspendedPIDs().empty());
+    EXPECT_TRUE(header->resumeButton()->isHidden());
+}
+
+TEST(MainKesraStudioView, ForceKillConfirmationCancelsOrKillsOnce) {
+    RootScene scene;
+    test::SleepChild child;
+    const TopProcessEntry entry = sampled(scene.harness, child);
+
+    scene.model().requestForceKill(entry);
+    scene.settle();
+    QMessageBox* alert = scene.root->forceKillAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "Force Kill Process (SIGKILL)");
+    EXPECT_EQ(alert->informativeText().toStdString(),
+              "Immediately force kill sleep (PID " + std::to_string(child.pid()) +
+                  ")? Unsaved changes in that app may be lost.");
+    alert->findChild<QPushButton*>("cancel")->click();
+    scene.settle();
+    EXPECT_FALSE(scene.model().pendingForceKillProcess());
+    EXPECT_EQ(::kill(child.pid(), 0), 0);  // alive
+
+    scene.model().requestForceKill(entry);
+    scene.settle();
+    alert = scene.root->forceKillAlert();
+    ASSERT_NE(alert, nullptr);
+    alert->findChild<QPushButton*>("forceKill")->click();
+    scene.settle();
+    EXPECT_FALSE(scene.model().pendingForceKillProcess());
+    EXPECT_EQ(scene.model().toastMessage(), "Force killed sleep (PID " + std::to_string(child.pid()) + ")");
+    EXPECT_EQ(scene.root->forceKillAlert(), nullptr);
+}
+
+TEST(MainKesraStudioView, SidebarCardsFollowTheHUDSettingsAndTheSiblings) {
+    RootScene scene;
+    KesraStudioSidebar* sidebar = scene.root->sidebar();
+    EXPECT_TRUE(sidebar->snapButton()->isActive());
+    EXPECT_FALSE(sidebar->memraButton()->isEnabled());
+    EXPECT_TRUE(sidebar->haltButton()->isEnabled());
+    EXPECT_TRUE(sidebar->virtualMemoryLine()->isHidden() || scene.model().virtualMemorySummary().isAnyVirtualMemoryActive());
+
+    scene.model().updateConfig([](KesraAppConfiguration& config) {
+        config.hud.isEnabled = false;
+        config.hud.isPositionLocked = true;
+    });
+    scene.settle();
+    EXPECT_FALSE(sidebar->snapButton()->isActive());
+    EXPECT_EQ(sidebar->lockButton()->label().symbol, "lock.fill");
+    EXPECT_TRUE(sidebar->lockButton()->isActive());
+    QTest::mouseClick(sidebar->snapButton(), Qt::LeftButton);
+    scene.settle();
+    EXPECT_TRUE(scene.model().config().hud.isEnabled);
+    EXPECT_TRUE(sidebar->snapButton()->isActive());
+    QTest::mouseClick(sidebar->lockButton(), Qt::LeftButton);
+    scene.settle();
+    EXPECT_EQ(sidebar->lockButton()->label().symbol, "lock.open");
+    EXPECT_EQ(scene.model().toastMessage(), "HUD position unlocked (draggable)");
+
+    scene.model().setLanguage(VexoLanguage::tr);
+    scene.settle();
+    EXPECT_EQ(sidebar->row(KesraStudioTab::overview)->row().title, "Canlı Genel Bakış");
+    EXPECT_EQ(sidebar->snapButton()->label().text, "Sağ Üst");
+    EXPECT_TRUE(sidebar->uptimeLine()->text().startsWith("Uptime: "));
+}
+
+}  // namespace
+}  // namespace vexo
