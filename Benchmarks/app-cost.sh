@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the running application costs: its CPU share of one core and its resident memory over a
-# steady stretch, on a private desktop (Xvfb and openbox on a session bus of its own, a fresh home
-# and XDG folders), at a refresh interval of 1 s.
+# steady stretch, on a private desktop (Xvfb, openbox and, when installed, the trayer system tray
+# holding the application's tray item, on a session bus of its own, a fresh home and XDG folders),
+# at a refresh interval of 1 s.
 #
 # Usage: Benchmarks/app-cost.sh [MODE…] [--seconds N] [--app PATH]
 #   MODE   hidden  the Studio window kept hidden at launch (startMinimized)
@@ -88,6 +89,13 @@ bus=$(head -n1 "$root/bus-address")
 env -i PATH="$PATH" HOME="$root" DISPLAY="$display" openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
+# A tray, so the tray item is drawn and updated as on a user's desktop.
+if command -v trayer >/dev/null; then
+  env -i PATH="$PATH" HOME="$root" DISPLAY="$display" trayer --edge top --align right --widthtype request \
+    --height 24 --SetDockType true --transparent false >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 1
+fi
 
 printf '%-8s %8s %18s %10s %14s\n' mode seconds cpu-%-of-one-core rss-MB peak-rss-MB
 for mode in "${modes[@]}"; do

@@ -10,8 +10,6 @@ namespace vexo {
 
 /// Number texts and colour rules the popover's cards share.
 struct PopoverFormat {
-    /// The caption text styles' size.
-    static constexpr double captionPoints = 10;
     /// Between the items of a row that sets no spacing of its own.
     static constexpr int defaultSpacing = 8;
 

@@ -8,6 +8,7 @@
 #include "VexoKesraApp/MenuBar/PopoverText.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
 
@@ -19,17 +20,17 @@ PopoverHungAppsBanner::PopoverHungAppsBanner(KesraSuiteAccess suite, QWidget* pa
     // The label: its symbol and text, close together.
     auto* label = new QHBoxLayout;
     label->setSpacing(5);
-    auto* symbol = new PopoverSymbolView(PopoverFormat::captionPoints, content());
+    auto* symbol = new PopoverSymbolView(VexoTextStyles::points(VexoTextStyle::caption), content());
     symbol->set("xmark.octagon.fill", VexoGlassTokens::danger());
     label->addWidget(symbol, 0, Qt::AlignVCenter);
-    label_ = new PopoverText(VexoFonts::system(PopoverFormat::captionPoints, QFont::Bold), VexoGlassTokens::danger(),
+    label_ = new PopoverText(VexoFonts::system(VexoTextStyles::points(VexoTextStyle::caption), QFont::Bold), VexoGlassTokens::danger(),
                              content());
     label->addWidget(label_, 0, Qt::AlignVCenter);
     row->addLayout(label);
     row->addStretch(1);
     PopoverButton::Look look;
     look.chrome = PopoverButton::Chrome::glass;
-    look.font = VexoFonts::system(PopoverFormat::captionPoints, QFont::Bold);
+    look.font = VexoFonts::system(VexoTextStyles::points(VexoTextStyle::caption), QFont::Bold);
     open_ = new PopoverButton(look, content());
     row->addWidget(open_, 0, Qt::AlignVCenter);
     connect(open_, &QAbstractButton::clicked, this, [this] {

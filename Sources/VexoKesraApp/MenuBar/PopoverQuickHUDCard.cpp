@@ -11,6 +11,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 
 namespace vexo {
@@ -22,7 +23,7 @@ PopoverQuickHUDCard::PopoverQuickHUDCard(KesraStudioViewModel& viewModel, QWidge
     column->setSpacing(7);
     auto* head = new QHBoxLayout;
     head->setSpacing(PopoverFormat::defaultSpacing);
-    title_ = new PopoverText(VexoFonts::system(PopoverFormat::captionPoints, QFont::Bold),
+    title_ = new PopoverText(VexoFonts::system(VexoTextStyles::points(VexoTextStyle::caption), QFont::Bold),
                              VexoGlassTokens::textSecondary(), content());
     title_->setCompressible(true);
     head->addWidget(title_, 0, Qt::AlignVCenter);

@@ -11,6 +11,7 @@
 #include "VexoKesraApp/Views/PerCoreMiniBarsView.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
 
@@ -42,7 +43,7 @@ PopoverSparklineCoresCard::PopoverSparklineCoresCard(KesraStudioViewModel& viewM
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    const QFont captionBold = VexoFonts::system(PopoverFormat::captionPoints, QFont::Bold);
+    const QFont captionBold = VexoFonts::system(VexoTextStyles::points(VexoTextStyle::caption), QFont::Bold);
     cpuTitle_ = new PopoverText(captionBold, QColor(), content());
     cpuSplit_ = new PopoverText(VexoFonts::monospaced(9.5), VexoGlassTokens::textMuted(), content());
     cpuSplit_->setCompressible(true);

@@ -13,6 +13,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
 
@@ -33,7 +34,7 @@ PopoverTopProcessesCard::PopoverTopProcessesCard(KesraStudioViewModel& viewModel
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(PopoverFormat::defaultSpacing);
-    title_ = new PopoverText(VexoFonts::system(PopoverFormat::captionPoints, QFont::Bold),
+    title_ = new PopoverText(VexoFonts::system(VexoTextStyles::points(VexoTextStyle::caption), QFont::Bold),
                              VexoGlassTokens::textSecondary(), content());
     title_->setCompressible(true);
     head->addWidget(title_, 0, Qt::AlignVCenter);

@@ -13,6 +13,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
 
@@ -25,9 +26,9 @@ PopoverVirtualMemoryStrip::PopoverVirtualMemoryStrip(KesraStudioViewModel& viewM
 
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
-    symbol_ = new PopoverSymbolView(PopoverFormat::captionPoints, content());
+    symbol_ = new PopoverSymbolView(VexoTextStyles::points(VexoTextStyle::caption), content());
     head->addWidget(symbol_, 0, Qt::AlignVCenter);
-    title_ = new PopoverText(VexoFonts::system(PopoverFormat::captionPoints, QFont::Bold), QColor(), content());
+    title_ = new PopoverText(VexoFonts::system(VexoTextStyles::points(VexoTextStyle::caption), QFont::Bold), QColor(), content());
     title_->setCompressible(true);
     head->addWidget(title_, 0, Qt::AlignVCenter);
     state_ = new PopoverCapsule(VexoFonts::monospaced(8.5, QFont::Bold), QMarginsF(5, 1.5, 5, 1.5), content());
