@@ -16,6 +16,10 @@ struct KesraFontSpec {
     QFont::Weight weight = QFont::Normal;
     Design design = Design::standard;
 
+    /// The sizes of the named styles, for specs that combine one with another design.
+    static constexpr double subheadlinePoints = 11;
+    static constexpr double bodyPoints = 13;
+
     static KesraFontSpec style(VexoTextStyle style, QFont::Weight weight = QFont::Normal,
                                Design design = Design::standard) {
         return {VexoTextStyles::points(style), weight, design};

@@ -34,7 +34,7 @@ private:
 
 MemoryStorageTile::Style MemoryStorageTile::legendStyle() {
     return {10, 9, 4, KesraFontSpec::caption2(),
-            KesraFontSpec{KesraFontSpec::subheadlinePoints, QFont::Bold, KesraFontSpec::Design::monospacedDigits}, 7,
+            KesraFontSpec::style(VexoTextStyle::subheadline, QFont::Bold, KesraFontSpec::Design::monospacedDigits), 7,
             false};
 }
 
@@ -45,7 +45,7 @@ MemoryStorageTile::Style MemoryStorageTile::driveStyle() {
 
 MemoryStorageTile::Style MemoryStorageTile::rateStyle() {
     return {10, 9, 3, KesraFontSpec::caption2(),
-            KesraFontSpec{KesraFontSpec::subheadlinePoints, QFont::Bold, KesraFontSpec::Design::monospacedDigits}, 0,
+            KesraFontSpec::style(VexoTextStyle::subheadline, QFont::Bold, KesraFontSpec::Design::monospacedDigits), 0,
             true};
 }
 
