@@ -1,7 +1,11 @@
 // The Studio's live overview over the fixture machines, in English and Turkish: the page area of
-// a 1240 × 790 window (1003 × 662) and of the smallest window, 880 × 620 (683 × 492), and the
-// whole page at the wide size, each over the Studio's ground as the window draws it.
+// a 1240 × 790 window (1003 × 662) and of the smallest window, 880 × 620 (683 × 492), the whole
+// page at the wide size, and the lower half (scrolled to the end) with a frozen process, with and
+// without sleep blockers; each over the Studio's ground as the window draws it. The frozen
+// process is a `sleep` child of this program, frozen through the view model's own command.
 #include <memory>
+#include <set>
+#include <string>
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -14,6 +18,9 @@
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
+#include "VexoKesraCoreTests/SleepChild.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "VexoKesraAppTests/OverviewTestSupport.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/Design/VexoGroundBackground.hpp"
 
@@ -28,12 +35,16 @@ const QSize kNarrowPageArea(683, 492);
 /// The page over the window's ground, as the Studio shows it.
 class OnGround : public QWidget {
 public:
-    OnGround(KesraStudioViewModel& viewModel, test::ViewModelHarness& harness)
+    /// `companions`: the suite's applications installed beside this one (none by default).
+    OnGround(KesraStudioViewModel& viewModel, test::ViewModelHarness& harness, std::set<std::string> companions = {})
         : palette_(viewModel.config().hud.palette), page_(new OverviewDashboardView(viewModel, this)) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(page_);
         page_->setClock([&harness] { return harness.now(); });
+        siblings_.companions = std::move(companions);
+        if (siblings_.companions.contains("VexoMemra")) siblings_.suite.install(VexoSuiteApp::vexoMemra);
+        page_->setSiblings(siblings_.make());
     }
     OverviewDashboardView& page() { return *page_; }
 
@@ -45,6 +56,7 @@ protected:
 
 private:
     VexoProductPalette palette_;
+    test::OverviewSiblings siblings_;
     OverviewDashboardView* page_;
 };
 
@@ -65,11 +77,72 @@ QImage drawWholePage(ShotStudio& studio, int width) {
     return grabWidget(host, QSize(width, height > 0 ? height : 2000));
 }
 
+/// The lower half: a busy `ffmpeg` (a sleep child standing in for it) heads the CPU list, moves
+/// data and holds a sleep blocker, and is frozen; the page is scrolled to its end.
+QImage drawLowerHalf(ShotMachine machine, VexoLanguage language, bool sleepBlockers) {
+    test::SleepChild child;
+    const std::int32_t pid = child.pid();
+    platform::LinuxProcessTable processes;
+    const auto info = processes.taskInfo(pid);
+    TopProcessEntry encoder = TopProcessEntry::make(pid, "ffmpeg", "/usr/bin/ffmpeg", 142.6, 412LL << 20, 17, 38'000'000,
+                                                    21'000'000, 61.0);
+    encoder.startTime = info ? info->startTime : 0;
+    ShotStudio studio({.machine = machine,
+                       .language = language,
+                       .shape =
+                           [encoder, sleepBlockers](SystemKesraSnapshot& sample) {
+                               sample.topCPUProcesses.insert(sample.topCPUProcesses.begin(), encoder);
+                               if (sample.topCPUProcesses.size() > 8) sample.topCPUProcesses.resize(8);
+                               sample.topNetworkProcesses.insert(
+                                   sample.topNetworkProcesses.begin() + 1,
+                                   ProcessNetworkEntry{encoder.pid, encoder.pid, "ffmpeg", 1.8e6, 96e3, 1'620'000'000, 41'000'000});
+                               sample.powerAssertions.clear();
+                               if (!sleepBlockers) return;
+                               // Display-sleep blockers first, then the longest held.
+                               sample.powerAssertions.push_back({"firefox-esr-2841-idle", 2841, "firefox-esr",
+                                                                 "PreventUserIdleDisplaySleep", "video-wake-lock", false, true,
+                                                                 75.0});
+                               sample.powerAssertions.push_back({"ffmpeg-sleep", encoder.pid, "ffmpeg", "PreventUserIdleSystemSleep",
+                                                                 "Encoding holiday-2025.mkv", true, false, 3725.0});
+                           },
+                       .usesSceneProfile = true});
+    studio.viewModel().toggleSuspendProcess(encoder);
+    studio.harness().queue->drain();
+    // From the timeline (the fifth section) to the end of the page.
+    OnGround host(studio.viewModel(), studio.harness());
+    host.resize(kWidePageArea);
+    host.show();
+    host.page().refresher().flush();
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+    const int width = kWidePageArea.width();
+    const int whole = host.page().scrollArea()->widget()->layout()->totalHeightForWidth(width);
+    const int top = host.page().sections().at(4)->geometry().top() - 14;
+    const QSize size(width, whole - top);
+    host.resize(size);
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+    QScrollBar* bar = host.page().scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QImage image = grabWidget(host, size);
+    studio.viewModel().resumeAllSuspendedProcesses(true);
+    return image;
+}
+
 std::string suffix(ShotMachine machine, VexoLanguage language) {
     return std::string(machineName(machine)) + "-" + languageSuffix(language);
 }
 
 const ShotGroup group([](ShotList& shots) {
+    // The suite beside it: VexoMemra installed (its gauge card and the memory card's virtual RAM
+    // line), every companion installed, and a machine under memory pressure (Free RAM).
+    for (const VexoLanguage language : shotLanguages) {
+        shots.add("overview/suite-hybrid-" + languageSuffix(language), [language] {
+            ShotStudio studio(
+                {.machine = ShotMachine::hybrid, .language = language, .memraInstalled = true, .usesSceneProfile = true});
+            OnGround host(studio.viewModel(), studio.harness(), {"VexoMemra", "VexoHalt", "VexoWeft", "VexoSweep"});
+            host.page().refresher().flush();
+            return grabWidget(host, kWidePageArea);
+        });
+    }
     for (const ShotMachine machine : allShotMachines) {
         for (const VexoLanguage language : shotLanguages) {
             shots.add("overview/page-1240-" + suffix(machine, language), [machine, language] {
@@ -80,6 +153,10 @@ const ShotGroup group([](ShotList& shots) {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
                 return drawPage(studio, kNarrowPageArea);
             });
+            shots.add("overview/lower-frozen-" + suffix(machine, language),
+                      [machine, language] { return drawLowerHalf(machine, language, true); });
+            shots.add("overview/lower-frozen-noblockers-" + suffix(machine, language),
+                      [machine, language] { return drawLowerHalf(machine, language, false); });
             shots.add("overview/whole-" + suffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
                 return drawWholePage(studio, kWidePageArea.width());

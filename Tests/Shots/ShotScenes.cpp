@@ -1,5 +1,7 @@
 #include "Shots/ShotScenes.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <fstream>
@@ -353,6 +355,12 @@ ShotStudio::ShotStudio(Options options)
     harness_->memraInstalled = options_.memraInstalled;
     if (options_.usesSceneProfile) harness_->hardwareProfile = sceneProfile(options_.machine);
     harness_->source->next = [this, machine](const SystemKesraEngine::SampleOptions&) {
+        if (options_.memraStatus) {
+            VexoMemraLiveStatus status = *options_.memraStatus;
+            status.timestamp = harness_->now();
+            status.senderPID = static_cast<std::int32_t>(::getpid());
+            harness_->suiteBus.publishMemraStatus(status, false);
+        }
         // The first sample primes the loop unrecorded; the last recorded one is the shown scene.
         const int ticksBack = std::max(0, options_.historyCount - tick_);
         ++tick_;
@@ -360,6 +368,7 @@ ShotStudio::ShotStudio(Options options)
         if (options_.shape) options_.shape(sample);
         return sample;
     };
+    if (options_.prepare) options_.prepare(*harness_);
     auto& viewModel = harness_->make();
     harness_->queue->drain();
     for (int turn = 0; turn < options_.historyCount * 10 && std::ssize(viewModel.history()) < options_.historyCount;

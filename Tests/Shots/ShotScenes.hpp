@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
+#include "VexoKit/System/VexoMemraLiveStatus.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
@@ -67,6 +69,10 @@ public:
         bool memraInstalled = false;
         /// The view model reads the machine's own profile (`sceneProfile`) instead of the harness's.
         bool usesSceneProfile = false;
+        /// VexoMemra's live status, published fresh before every sample.
+        std::optional<VexoMemraLiveStatus> memraStatus{};
+        /// Runs before the view model is made (to leave stored files in the harness's folder).
+        std::function<void(test::ViewModelHarness&)> prepare{};
     };
 
     explicit ShotStudio(Options options);

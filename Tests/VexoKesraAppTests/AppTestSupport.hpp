@@ -13,7 +13,7 @@
 namespace vexo::test {
 
 /// The siblings a test declares installed, and the launches asked of them.
-struct FakeSuite {
+struct FakeSuiteAccess {
     std::set<VexoSuiteApp> installed;
     std::vector<VexoSuiteApp> launched;
 

@@ -9,14 +9,21 @@
 
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
+#include "VexoKesraApp/Studio/Overview/NetworkLatencyAndTopAppsCard.hpp"
+#include "VexoKesraApp/Studio/Overview/OverviewHealthAdvisorView.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewHeroCardView.hpp"
+#include "VexoKesraApp/Studio/Overview/OverviewTimelineCardView.hpp"
+#include "VexoKesraApp/Studio/Overview/OverviewTopConsumersCardView.hpp"
+#include "VexoKesraApp/Studio/Overview/PowerAssertionsInspectorCard.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewSessionStripView.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewSiliconStripView.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
+#include "VexoKesraAppTests/OverviewTestSupport.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/UI/Panels/VexoVirtualMemoryGaugeCard.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 
 namespace vexo {
@@ -49,7 +56,8 @@ protected:
 
 /// A view model whose every sample is the same busy machine.
 struct Fixture {
-    Fixture() {
+    explicit Fixture(bool memraInstalled = false) {
+        harness.memraInstalled = memraInstalled;
         harness.shape = [](SystemKesraSnapshot& sample) {
             sample.cpu.userPercent = 30;
             sample.memory.totalBytes = 16'000'000'000;
@@ -92,22 +100,53 @@ TEST(OverviewDashboardView, SessionStripFromTwoSamplesAndGoneAfterAReset) {
     settle();
     EXPECT_FALSE(page.sessionCard()->isHidden());
 
-    // Sections keep their order; the memory gauge's place stays empty without VexoMemra.
+    // The nine sections in their order; the memory gauge's place stays empty without VexoMemra.
     const auto sections = page.sections();
-    ASSERT_EQ(sections.size(), 4);
-    EXPECT_EQ(sections[0], page.memoryGaugeSlot());
-    EXPECT_EQ(sections[1], page.heroGrid());
-    EXPECT_EQ(sections[2], static_cast<QWidget*>(page.siliconStrip()));
-    EXPECT_EQ(sections[3], static_cast<QWidget*>(page.sessionCard()));
+    ASSERT_EQ(sections.size(), 9);
+    EXPECT_EQ(sections[0]->findChild<OverviewHealthAdvisorView*>(), page.healthAdvisor());
+    EXPECT_EQ(sections[1], page.memoryGaugeSlot());
+    EXPECT_EQ(sections[2], page.heroGrid());
+    EXPECT_EQ(sections[3], static_cast<QWidget*>(page.siliconStrip()));
+    EXPECT_EQ(sections[4]->findChild<OverviewTimelineCardView*>(), page.timeline());
+    EXPECT_EQ(sections[5], static_cast<QWidget*>(page.sessionCard()));
+    EXPECT_EQ(sections[6]->findChild<OverviewTopConsumersCardView*>(), page.topConsumers());
+    EXPECT_EQ(sections[7], static_cast<QWidget*>(page.networkCard()));
+    EXPECT_EQ(sections[8], static_cast<QWidget*>(page.assertionsCard()));
     EXPECT_TRUE(page.memoryGaugeSlot()->isHidden());
-    // The hero grid is the first section shown: it starts at the page's padding.
-    EXPECT_EQ(page.heroGrid()->geometry().top(), 18);
+    // The advisor starts at the page's padding and the hero grid follows it 14 points below.
+    EXPECT_EQ(sections[0]->geometry().top(), 18);
+    EXPECT_EQ(page.heroGrid()->geometry().top(), sections[0]->geometry().bottom() + 1 + 14);
+    // The session strip stands between the timeline and the top consumers.
+    EXPECT_EQ(sections[6]->geometry().top(), page.sessionCard()->geometry().bottom() + 1 + 14);
 
     QTest::mouseClick(page.sessionStrip()->resetButton(), Qt::LeftButton);
     EXPECT_EQ(fixture.model().sessionSummary().sampleCount, 0);
     EXPECT_EQ(fixture.model().toastMessage(), "Session telemetry statistics reset");
     settle();
     EXPECT_TRUE(page.sessionCard()->isHidden());
+}
+
+TEST(OverviewDashboardView, TheSuiteGaugeCardStandsBetweenAdvisorAndHeroCardsWithVexoMemra) {
+    for (const bool installed : {false, true}) {
+        Fixture fixture(installed);
+        test::OverviewSiblings siblings;
+        OverviewDashboardView page(fixture.model());
+        page.setSiblings(siblings.make());
+        page.resize(1003, 1400);
+        page.show();
+        settle();
+        const auto sections = page.sections();
+        EXPECT_EQ(page.memoryGaugeSlot()->isHidden(), !installed);
+        EXPECT_EQ(page.memoryGauge() != nullptr, installed);
+        const int below = installed ? page.memoryGaugeSlot()->geometry().bottom() : sections[0]->geometry().bottom();
+        EXPECT_EQ(page.heroGrid()->geometry().top(), below + 1 + 14) << installed;
+        if (installed) {
+            EXPECT_EQ(page.memoryGaugeSlot()->geometry().top(), sections[0]->geometry().bottom() + 1 + 14);
+            EXPECT_GT(page.memoryGaugeSlot()->height(), 40);
+            // The memory card's virtual RAM line comes with the sibling.
+            EXPECT_TRUE(page.heroCard(1)->card()->statLines.back().isVirtualRAM);
+        }
+    }
 }
 
 TEST(OverviewDashboardView, HeroGridColumnsFollowTheWidth) {
@@ -184,7 +223,7 @@ TEST(OverviewDashboardView, AnUnchangedSampleRepaintsNoCard) {
     Fixture fixture;
     fixture.record(61);  // the sparklines' whole window holds the same figures
     OverviewDashboardView page(fixture.model());
-    page.resize(1003, 662);
+    page.resize(1003, 3000);  // every section in view
     page.show();
     settle();
     PaintCounter heroes(page.heroGrid());

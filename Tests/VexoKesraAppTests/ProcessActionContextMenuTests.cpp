@@ -140,7 +140,7 @@ protected:
 
     test::ViewModelHarness harness;
     KesraStudioViewModel* viewModel = nullptr;
-    test::FakeSuite suite;
+    test::FakeSuiteAccess suite;
 };
 
 TEST_F(ProcessActionContextMenuTest, BuildsTheMenuFromTheViewModelAndTheCatalogue) {

@@ -123,6 +123,24 @@ private slots:
         for (int y : {5, 15, 25, 35}) QCOMPARE(qAlpha(image.pixel(1, y)), 0);
     }
 
+    void missingValuesAreGapsNotDropsToZero() {
+        // Points 100 apart; the second value is missing, so the first is a lone dot and only the
+        // last two are joined.
+        KesraMultiSeriesChartView chart({{"temp", "Temp", {50, NaN, 50, 50}, QColor(255, 0, 0)}}, 100);
+        const QImage image = test::renderAlone(chart, QSize(301, 102));
+        const auto isLine = [&image](int x, int y) {
+            const QColor pixel = image.pixelColor(x, y);
+            return pixel.alpha() > 150 && pixel.red() > 200 && pixel.green() < 80;
+        };
+        QVERIFY(isLine(250, 51));   // the joined pair at half height
+        QVERIFY(isLine(0, 51));     // the lone reading's dot
+        QVERIFY(!isLine(100, 100)); // no drop to the floor where the value is missing
+        QVERIFY(!isLine(50, 76));
+        QVERIFY(!isLine(150, 76));
+        QVERIFY(!isLine(150, 51));
+        QCOMPARE(qAlpha(image.pixel(150, 90)), 0);  // and no area under the gap
+    }
+
     void sparklineFillFadesToTwoPercent() {
         KesraSparklineView view({{100, 100}, QColor(0, 255, 0), 0, 100, 2, 0.5});
         const QImage image = test::renderAlone(view, QSize(100, 100));

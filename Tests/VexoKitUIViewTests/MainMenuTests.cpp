@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "VexoKit/Cloud/VexoFeedbackService.hpp"
+#include "VexoKit/System/VexoAppVersion.hpp"
+#include "VexoKit/System/VexoBundle.hpp"
 #include "VexoKit/UI/VexoAppMenuController.hpp"
 #include "VexoKit/Utilities/UserDefaults.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
@@ -24,8 +27,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+/// A menu title as shown: Qt doubles a literal "&".
 std::string str(const QString& text) {
-    return text.toStdString();
+    return QString(text).replace(QLatin1String("&&"), QLatin1String("&")).toStdString();
 }
 
 QList<QMenu*> topMenus(const VexoAppMenuController& controller) {
@@ -130,13 +134,25 @@ TEST(VexoAppMenuController, BuildsTheApplicationFileEditCustomAndWindowMenusInOr
     }
     find(menus[0], "Settings…")->trigger();
     EXPECT_EQ(f.ran, Strings{"settings"});
-    // The feedback item hands the application's name and the language at the click to the form.
+    // A literal "&" is no keyboard mnemonic.
+    EXPECT_EQ(find(menus[0], "Send Feedback & Ideas…")->text(), "Send Feedback && Ideas…");
+    // The feedback item opens the kit's form for a feature idea, in the language at the click.
+    QAction* feedbackItem = find(menus[0], "Send Feedback & Ideas…");
+    std::string opened;
+    c.openURL = [&](const std::string& url) { opened = url; };
+    f.language = VexoLanguage::tr;
+    feedbackItem->trigger();
+    EXPECT_EQ(str(feedbackItem->text()), "Geri Bildirim & Fikir Gönder…");  // checked again before it ran
+    EXPECT_EQ(opened, VexoFeedbackService::webFeedbackURL("VexoKesra",
+                                                          VexoAppVersion::current(VexoBundle::main(), "1.0.0", "100"),
+                                                          VexoFeedbackKind::feature, VexoLanguage::tr, std::nullopt));
+    EXPECT_NE(opened.find("/tr/geri-bildirim"), std::string::npos) << opened;
+    // An application may open it its own way.
     std::string feedback;
     c.openFeedbackForm = [&](const std::string& app, VexoLanguage language) {
         feedback = app + " " + std::string(language.rawValue());
     };
-    f.language = VexoLanguage::tr;
-    find(menus[0], "Send Feedback & Ideas…")->trigger();
+    feedbackItem->trigger();
     EXPECT_EQ(feedback, "VexoKesra tr");
 }
 

@@ -6,15 +6,19 @@
 namespace vexo {
 
 std::vector<KesraCommandMenuModel::Entry> KesraCommandMenuModel::entries(VexoLanguage language) {
+    const VexoMenuModifiers optionCommand{.command = true, .option = true};
+    const VexoMenuModifiers shiftCommand{.command = true, .shift = true};
     return {
-        {Command::toggleHUD, vexoText("Show / Hide Floating HUD", "Yüzen HUD'ı Göster / Gizle", language), "Ctrl+Alt+H"},
-        {Command::snapHUDTopRight, vexoText("Snap HUD to Top-Right", "HUD'ı Sağ Üste Sabitle", language), ""},
-        {Command::toggleHUDLock, vexoText("Lock / Unlock HUD Position", "HUD Konum Kilidini Değiştir", language), ""},
+        {Command::toggleHUD, vexoText("Show / Hide Floating HUD", "Yüzen HUD'ı Göster / Gizle", language), "h",
+         optionCommand},
+        {Command::snapHUDTopRight, vexoText("Snap HUD to Top-Right", "HUD'ı Sağ Üste Sabitle", language), "", {}},
+        {Command::toggleHUDLock, vexoText("Lock / Unlock HUD Position", "HUD Konum Kilidini Değiştir", language), "", {}},
         {Command::toggleClickThrough, vexoText("Toggle Click-Through Ghost Mode", "Tıklama Geçirgenliği Modu", language),
-         "Ctrl+Alt+L"},
-        {Command::togglePause, vexoText("Pause / Resume Telemetry", "Telemetriyi Duraklat / Devam Et", language),
-         "Ctrl+Shift+P", true},
-        {Command::exportCSV, vexoText("Export Telemetry CSV…", "Telemetri CSV Dışa Aktar…", language), "Ctrl+Shift+E"},
+         "l", optionCommand},
+        {Command::togglePause, vexoText("Pause / Resume Telemetry", "Telemetriyi Duraklat / Devam Et", language), "p",
+         shiftCommand, true},
+        {Command::exportCSV, vexoText("Export Telemetry CSV…", "Telemetri CSV Dışa Aktar…", language), "e",
+         shiftCommand},
     };
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VexoKit/Localization/VexoLanguage.hpp"
+#include "VexoKit/UI/VexoMenuModifiers.hpp"
 
 namespace vexo {
 
@@ -17,9 +18,10 @@ struct KesraCommandMenuModel {
     struct Entry {
         Command command;
         std::string title;
-        /// Qt's portable key text ("Ctrl+Alt+H"; Command is Control and Option is Alt here); empty
-        /// for none.
-        std::string shortcut;
+        /// The key equivalent ("h"; empty for none) and its modifiers, as the main menu takes them
+        /// (Command is Control and Option is Alt here).
+        std::string keyEquivalent;
+        VexoMenuModifiers modifiers;
         /// A separator stands before this entry.
         bool separatorBefore = false;
         bool operator==(const Entry&) const = default;

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "VexoKesraApp/Shell/KesraStudioMainMenu.hpp"
+
 #include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 
@@ -14,38 +16,21 @@ KesraStudioWindow::KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraS
     : QMainWindow(parent),
       viewModel_(viewModel),
       root_(new MainKesraStudioView(viewModel, std::move(options), this)),
-      commandMenu_(menuBar()->addMenu(QString::fromUtf8(KesraCommandMenuModel::title))) {
+      mainMenu_(KesraStudioMainMenu::make(viewModel, this)) {
     setWindowTitle(QString::fromUtf8(title));
     setCentralWidget(root_);
     setMinimumSize(minimumWidth, minimumHeight);
     resize(defaultWidth, defaultHeight);
+    setMenuBar(mainMenu_->mainMenu());
+    commandMenu_ = mainMenu_->mainMenu()->actions().at(KesraStudioMainMenu::commandMenuIndex)->menu();
 
-    for (const auto& entry : KesraCommandMenuModel::entries(viewModel_.language())) {
-        if (entry.separatorBefore) commandMenu_->addSeparator();
-        QAction* action = commandMenu_->addAction(QString::fromStdString(entry.title));
-        if (!entry.shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(entry.shortcut)));
-        action->setData(static_cast<int>(entry.command));
-        const auto command = entry.command;
-        // The delegate's view model, fetched when the command runs.
-        connect(action, &QAction::triggered, this, [this, command] { KesraCommandMenuModel::perform(command, viewModel_); });
-    }
-    retitleCommandMenu();
-    connect(commandMenu_, &QMenu::aboutToShow, this, [this] { retitleCommandMenu(); });
-    connect(&viewModel_, &KesraStudioViewModel::stateChanged, this, [this] {
-        if (menuLanguage_ != viewModel_.language()) retitleCommandMenu();
-    });
-}
-
-void KesraStudioWindow::retitleCommandMenu() {
+    // The menu bar is always in view: its titles follow a change of language at once.
     menuLanguage_ = viewModel_.language();
-    const auto entries = KesraCommandMenuModel::entries(*menuLanguage_);
-    for (QAction* action : commandMenu_->actions()) {
-        if (action->isSeparator()) continue;
-        const auto command = static_cast<KesraCommandMenuModel::Command>(action->data().toInt());
-        for (const auto& entry : entries) {
-            if (entry.command == command) action->setText(QString::fromStdString(entry.title));
-        }
-    }
+    connect(&viewModel_, &KesraStudioViewModel::stateChanged, this, [this] {
+        if (menuLanguage_ == viewModel_.language()) return;
+        menuLanguage_ = viewModel_.language();
+        mainMenu_->refreshMenuTitles();
+    });
 }
 
 }  // namespace vexo

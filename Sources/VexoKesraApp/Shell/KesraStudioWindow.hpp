@@ -11,10 +11,12 @@ class QMenu;
 namespace vexo {
 
 class KesraStudioViewModel;
+class VexoAppMenuController;
+class MainKesraStudioView;
 
 /// The Studio window: "VexoKesra — by Morvane", 1240 × 790 at first, never smaller than
 /// 880 × 620, under the window manager's own title bar, with the Studio root as its content and
-/// the command menu in its menu bar. Closing it only hides it.
+/// its main menu (with the command menu) in its menu bar. Closing it only hides it.
 class KesraStudioWindow : public QMainWindow {
 public:
     static constexpr const char* title = "VexoKesra — by Morvane";
@@ -29,13 +31,14 @@ public:
     MainKesraStudioView* root() const { return root_; }
     QMenu* commandMenu() const { return commandMenu_; }
 
-private:
-    /// The entries' texts in the interface language of the moment.
-    void retitleCommandMenu();
+    /// The window's main menu: application, Edit, the command menu and Window.
+    VexoAppMenuController* mainMenu() const { return mainMenu_; }
 
+private:
     KesraStudioViewModel& viewModel_;
     MainKesraStudioView* root_;
-    QMenu* commandMenu_;
+    VexoAppMenuController* mainMenu_;
+    QMenu* commandMenu_ = nullptr;
     std::optional<VexoLanguage> menuLanguage_;
 };
 

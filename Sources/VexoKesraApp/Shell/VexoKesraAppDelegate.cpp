@@ -3,6 +3,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
+#include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
+#include "VexoKesraApp/Shell/DesktopKesraNotificationService.hpp"
+#include "VexoKesraApp/HUD/AppAwareHUDController.hpp"
+#include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
 #include "VexoKesraApp/Shell/QtKesraSaveDialog.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/System/VexoGlobalHotkeyManager.hpp"
@@ -18,6 +23,7 @@ std::unique_ptr<KesraStudioViewModel> VexoKesraAppDelegate::makeSystemViewModel(
     KesraStudioViewModel::Environment environment;
     environment.mainQueue = std::move(mainQueue);
     environment.saveDialog = std::make_unique<QtKesraSaveDialog>();
+    environment.notificationService = DesktopKesraNotificationService::makeForDesktop();
     environment.screenNames = [] {
         std::vector<std::string> names;
         for (const QScreen* screen : QGuiApplication::screens()) names.push_back(screen->name().toStdString());
@@ -37,6 +43,8 @@ VexoKesraAppDelegate::VexoKesraAppDelegate(Environment environment) : environmen
 
 VexoKesraAppDelegate::~VexoKesraAppDelegate() {
     *alive_ = false;
+    appAwareHUDController_.reset();
+    hudController_.reset();
     windowObservers_.clear();
     hotkeyManager_.reset();
 }
@@ -75,6 +83,21 @@ void VexoKesraAppDelegate::applicationDidFinishLaunching() {
 
 void VexoKesraAppDelegate::createControllers() {
     // The floating HUD, menu-bar and app-aware controllers are made here, in that order.
+    KesraStudioViewModel& model = *viewModel_;
+    hudController_ = environment_.makeHUDController
+                         ? environment_.makeHUDController(model)
+                         : std::make_unique<FloatingHUDWindowController>(
+                               model, FloatingHUDWindowController::desktopEnvironment(model, environment_.mainQueue));
+    TrayHost* trayHost = environment_.trayHost;
+    if (!trayHost) {
+        ownedTrayHost_ = std::make_unique<QtTrayHost>();
+        trayHost = ownedTrayHost_.get();
+    }
+    menuBarController_ = std::make_unique<MenuBarTelemetryController>(
+        *viewModel_, MenuBarTelemetryController::Environment{.host = trayHost});
+    appAwareHUDController_ = environment_.makeAppAwareController
+                                 ? environment_.makeAppAwareController(model)
+                                 : AppAwareHUDController::forDesktop(model, environment_.mainQueue);
 }
 
 void VexoKesraAppDelegate::installViewModelCallbacks() {
@@ -83,19 +106,22 @@ void VexoKesraAppDelegate::installViewModelCallbacks() {
         const auto flag = alive.lock();
         return flag && *flag;
     };
-    viewModel_->onTelemetryUpdated = [living](const SystemKesraSnapshot&, const std::vector<TelemetryHistoryPoint>&,
-                                              const KesraAppConfiguration&) {
+    viewModel_->onTelemetryUpdated = [living, this](const SystemKesraSnapshot& snapshot,
+                                                    const std::vector<TelemetryHistoryPoint>& history,
+                                                    const KesraAppConfiguration& config) {
         if (!living()) return;
         // The menu bar redraws its items, then the HUD re-measures.
+        if (menuBarController_) menuBarController_->renderStatusItem(snapshot, history, config);
+        if (hudController_) hudController_->refreshSizeIfNeeded();
     };
     viewModel_->onConfigUpdated = [living, this](const KesraAppConfiguration& config) {
         if (!living()) return;
         applyActivationPolicy(config);
         syncControllersWithConfiguration();
     };
-    viewModel_->onAppAwareSettingsChanged = [living] {
+    viewModel_->onAppAwareSettingsChanged = [living, this] {
         if (!living()) return;
-        // The app-aware controller evaluates its rules again.
+        if (appAwareHUDController_) appAwareHUDController_->reevaluateNow();
     };
     viewModel_->onOpenStudioRequested = [living, this] {
         if (!living()) return;
@@ -106,10 +132,13 @@ void VexoKesraAppDelegate::installViewModelCallbacks() {
 
 void VexoKesraAppDelegate::syncControllersWithConfiguration() {
     // The menu-bar controller syncs first, then the floating HUD controller.
+    if (menuBarController_) menuBarController_->syncWithConfiguration();
+    if (hudController_) hudController_->syncWithConfiguration();
 }
 
 void VexoKesraAppDelegate::startAppAwareObservation() {
     // The app-aware controller starts observing the frontmost application.
+    if (appAwareHUDController_) appAwareHUDController_->startObserving();
 }
 
 void VexoKesraAppDelegate::registerWindowVisibilityObservers() {
@@ -150,6 +179,7 @@ bool VexoKesraAppDelegate::peekOverlayStart() const {
 
 void VexoKesraAppDelegate::deferredShow(bool overlayStart) {
     // The floating HUD controller syncs with the settings once more here.
+    if (hudController_) hudController_->syncWithConfiguration();
     if (viewModel_->config().startMinimized || overlayStart) {
         if (environment_.windows) {
             for (auto& window : environment_.windows->windows()) {
@@ -213,9 +243,11 @@ void VexoKesraAppDelegate::applicationWillTerminate() {
     if (terminated_) return;
     terminated_ = true;
     // The app-aware controller stops observing first (restoring the user's own HUD settings).
+    if (appAwareHUDController_) appAwareHUDController_->stopObserving();
     viewModel_->handleApplicationWillTerminate();
     hotkeyManager_->unregisterAll();
     // The floating HUD controller hides its panels here.
+    if (hudController_) hudController_->hideAll();
     windowObservers_.clear();
 }
 

@@ -13,8 +13,12 @@
 
 namespace vexo {
 
+class AppAwareHUDController;
+class FloatingHUDWindowController;
 class KesraStudioViewModel;
+class MenuBarTelemetryController;
 class NotificationCenter;
+class TrayHost;
 class VexoGlobalHotkeyManager;
 class VexoSuiteCommandBus;
 
@@ -57,6 +61,13 @@ public:
         std::function<Date()> now{};
         /// Where the reopen request is posted; absent: the default center.
         NotificationCenter* notifications = nullptr;
+        /// Makes the floating HUD controller; absent: the desktop's (Qt screens, X11 window list,
+        /// HUD panels).
+        std::function<std::unique_ptr<FloatingHUDWindowController>(KesraStudioViewModel&)> makeHUDController{};
+        /// Makes the app-aware HUD controller; absent: the desktop's (the X11 active window).
+        std::function<std::unique_ptr<AppAwareHUDController>(KesraStudioViewModel&)> makeAppAwareController{};
+        /// The system tray the menu-bar controller shows its items in; absent: the desktop's.
+        TrayHost* trayHost = nullptr;
     };
 
     /// Option-Command-H, -L and -P as the Mac's key codes and Carbon modifiers (Control+Alt here).
@@ -80,6 +91,10 @@ public:
     static std::unique_ptr<KesraStudioViewModel> makeSystemViewModel(std::shared_ptr<MainQueue> mainQueue);
 
     KesraStudioViewModel& viewModel() { return *viewModel_; }
+    FloatingHUDWindowController* hudController() { return hudController_.get(); }
+    AppAwareHUDController* appAwareHUDController() { return appAwareHUDController_.get(); }
+    /// The tray items' controller, once launching finished.
+    MenuBarTelemetryController* menuBarController() const { return menuBarController_.get(); }
 
     void applicationDidFinishLaunching();
     /// The user started the application again: the Studio window opens and comes to the front, and
@@ -119,6 +134,10 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<KesraStudioViewModel> viewModel_;
     // The window controllers live here, below the view model they hold.
+    std::unique_ptr<FloatingHUDWindowController> hudController_;
+    std::unique_ptr<AppAwareHUDController> appAwareHUDController_;
+    std::unique_ptr<TrayHost> ownedTrayHost_;
+    std::unique_ptr<MenuBarTelemetryController> menuBarController_;
     std::unique_ptr<VexoGlobalHotkeyManager> hotkeyManager_;
     std::vector<VexoApplicationWindows::Observation> windowObservers_;
     std::optional<bool> overlayStart_;

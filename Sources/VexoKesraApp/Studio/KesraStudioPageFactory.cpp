@@ -1,7 +1,12 @@
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 
+#include "VexoKesraApp/Studio/Hardware/CPUGPUDetailView.hpp"
+#include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
+#include "VexoKesraApp/Studio/Tools/BlackboxTimelineView.hpp"
+#include "VexoKesraApp/Studio/Tools/FlightRecorderView.hpp"
+#include "VexoKesraApp/Studio/Tools/KesraVersionLogsPage.hpp"
 
 namespace vexo {
 
@@ -10,21 +15,21 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::overview:
             return new OverviewDashboardView(viewModel, parent);
         case KesraStudioTab::cpuGpu:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new CPUGPUDetailView(viewModel, parent);
         case KesraStudioTab::memoryDisk:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new MemoryStorageDetailView(viewModel, parent);
         case KesraStudioTab::thermalsPower:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::blackbox:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new BlackboxTimelineView(viewModel, parent);
         case KesraStudioTab::flightRecorder:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new FlightRecorderView(viewModel, parent);
         case KesraStudioTab::hudDesigner:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::alertsSettings:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::versionLogs:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new KesraVersionLogsPage(viewModel, parent);
     }
     return new KesraStudioPlaceholderPage(tab, viewModel, parent);
 }

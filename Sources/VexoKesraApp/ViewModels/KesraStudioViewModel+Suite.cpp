@@ -5,6 +5,8 @@
 
 namespace vexo {
 
+VexoSuiteCommandBus& KesraStudioViewModel::suiteCommandBus() const { return *suiteCommandBus_; }
+
 void KesraStudioViewModel::startSuiteCommandListener() {
     // The bus hands commands over on a thread of its own; they are carried out on the main queue.
     suiteCommandObserver_ = suiteCommandBus_->startListening(

@@ -227,6 +227,8 @@ public:
     bool toastIsError() const { return toastIsError_; }
     const std::vector<std::string>& availableScreenNames() const { return availableScreenNames_; }
     bool launchAtLoginEnabled() const { return launchAtLoginEnabled_; }
+    /// The application's runtime log, shared for the whole run.
+    const std::shared_ptr<VexoAppLogger>& logger() const { return logger_; }
 
     // What the views and the shell's controllers assign themselves.
     void setBlackboxWindowHours(double hours);
@@ -399,6 +401,8 @@ public:
     /// The process commands for callers that know only an identifier and a name.
     void suspendOrResumePID(std::int32_t pid, const std::string& name);
     void terminatePID(std::int32_t pid, const std::string& name);
+    /// The bus suite commands go through (the process-wide one unless the environment gave another).
+    VexoSuiteCommandBus& suiteCommandBus() const;
 
     // MARK: Fan mode commands
     /// Stores the mode and applies it through the fan tool with administrator rights off the main

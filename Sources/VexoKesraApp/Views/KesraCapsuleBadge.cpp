@@ -42,6 +42,7 @@ void KesraCapsuleBadge::paintEvent(QPaintEvent*) {
     const QRectF bounds = rect();
     QColor fill = model_.color;
     fill.setAlphaF(static_cast<float>(model_.color.alphaF() * model_.fillOpacity));
+    if (model_.fill) fill = *model_.fill;
     VexoGlassShape::fill(painter, bounds, VexoGlassShape::capsuleRadius(bounds), fill);
     QRectF content = bounds.adjusted(model_.horizontalPadding, 0, -model_.horizontalPadding, 0);
     if (!model_.symbolName.isEmpty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -9,7 +11,8 @@
 namespace vexo {
 
 /// A status word on a capsule: the text (after an optional symbol) in `color`, padded, on a
-/// capsule filled with `color` at `fillOpacity`. Held at its own size; never cut.
+/// capsule filled with `color` at `fillOpacity`, or with `fill` when given. Held at its own size;
+/// never cut.
 class KesraCapsuleBadge : public QWidget {
 public:
     struct Model {
@@ -21,6 +24,8 @@ public:
         double fillOpacity = 0.22;
         /// Empty: no symbol.
         QString symbolName{};
+        /// A fill of its own instead of `color` at `fillOpacity`.
+        std::optional<QColor> fill{};
 
         bool operator==(const Model&) const = default;
     };

@@ -2,12 +2,13 @@
 
 #include <QFont>
 
+#include "VexoKit/UI/VexoTextStyle.hpp"
+
 namespace vexo {
 
 /// A font as the designs name it: a size in points, a weight and a design (the system face, the
-/// fixed-pitch face, or the system face with digits of one width). The text styles are the
-/// platform's defaults at their usual sizes: caption and caption 2 10 points, subheadline 11,
-/// callout 12, body 13.
+/// fixed-pitch face, or the system face with digits of one width). The named text styles take the
+/// kit's sizes (`VexoTextStyles`).
 struct KesraFontSpec {
     enum class Design { standard, monospaced, monospacedDigits };
 
@@ -15,21 +16,25 @@ struct KesraFontSpec {
     QFont::Weight weight = QFont::Normal;
     Design design = Design::standard;
 
-    static constexpr double captionPoints = 10;
-    static constexpr double caption2Points = 10;
+    /// The sizes of the named styles, for specs that combine one with another design.
     static constexpr double subheadlinePoints = 11;
-    static constexpr double calloutPoints = 12;
     static constexpr double bodyPoints = 13;
 
+    static KesraFontSpec style(VexoTextStyle style, QFont::Weight weight = QFont::Normal,
+                               Design design = Design::standard) {
+        return {VexoTextStyles::points(style), weight, design};
+    }
     static KesraFontSpec caption(QFont::Weight weight = QFont::Normal, Design design = Design::standard) {
-        return {captionPoints, weight, design};
+        return style(VexoTextStyle::caption, weight, design);
     }
     static KesraFontSpec caption2(QFont::Weight weight = QFont::Normal, Design design = Design::standard) {
-        return {caption2Points, weight, design};
+        return style(VexoTextStyle::caption2, weight, design);
     }
-    static KesraFontSpec subheadline(QFont::Weight weight = QFont::Normal) { return {subheadlinePoints, weight}; }
-    static KesraFontSpec callout(QFont::Weight weight = QFont::Normal) { return {calloutPoints, weight}; }
-    static KesraFontSpec body(QFont::Weight weight = QFont::Normal) { return {bodyPoints, weight}; }
+    static KesraFontSpec subheadline(QFont::Weight weight = QFont::Normal) {
+        return style(VexoTextStyle::subheadline, weight);
+    }
+    static KesraFontSpec callout(QFont::Weight weight = QFont::Normal) { return style(VexoTextStyle::callout, weight); }
+    static KesraFontSpec body(QFont::Weight weight = QFont::Normal) { return style(VexoTextStyle::body, weight); }
 
     QFont font() const;
 

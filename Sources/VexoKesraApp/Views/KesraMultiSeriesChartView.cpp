@@ -22,6 +22,39 @@ void KesraMultiSeriesChartView::setSeries(std::vector<Series> seriesList, double
     update();
 }
 
+namespace {
+
+/// The values `first` to `last` of a series, at their places among `count` points across `size`.
+void paintRun(QPainter& painter, const QSizeF& size, const std::vector<double>& values, std::size_t first,
+              std::size_t last, double top, const QColor& color) {
+    if (!(size.width() > 2) || !(size.height() > 2)) return;
+    const std::size_t count = values.size();
+    QPainterPath line;
+    for (std::size_t i = first; i <= last; ++i) {
+        const QPointF at = KesraSparklineLineShape::point(values[i], i, count, 0, top, size);
+        if (i == first)
+            line.moveTo(at);
+        else
+            line.lineTo(at);
+    }
+    QPainterPath area = line;
+    area.lineTo(line.currentPosition().x(), size.height());
+    area.lineTo(line.elementAt(0).x, size.height());
+    area.closeSubpath();
+    QColor from = color, to = color;
+    from.setAlphaF(0.16f);
+    to.setAlphaF(0.0f);
+    QLinearGradient fill(0, 0, 0, size.height());
+    fill.setColorAt(0, from);
+    fill.setColorAt(1, to);
+    painter.fillPath(area, fill);
+    QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setMiterLimit(10);
+    painter.strokePath(line, pen);
+}
+
+}  // namespace
+
 double KesraMultiSeriesChartView::scaleTop(double maxValue) {
     return std::isfinite(maxValue) ? std::max(maxValue, 1.0) : 1.0;
 }
@@ -41,19 +74,30 @@ void KesraMultiSeriesChartView::paint(QPainter& painter, const QRectF& rect, con
     painter.strokePath(KesraChartGridShape{}.path(size), gridPen);
 
     for (const auto& series : seriesList) {
-        if (series.values.size() < 2) continue;
-        const QPainterPath area = KesraSparklineAreaShape{series.values, 0, top}.path(size);
-        if (area.isEmpty()) continue;
-        QColor from = series.color, to = series.color;
-        from.setAlphaF(0.16f);
-        to.setAlphaF(0.0f);
-        QLinearGradient fill(0, 0, 0, size.height());
-        fill.setColorAt(0, from);
-        fill.setColorAt(1, to);
-        painter.fillPath(area, fill);
-        QPen pen(series.color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        pen.setMiterLimit(10);
-        painter.strokePath(KesraSparklineLineShape{series.values, 0, top}.path(size), pen);
+        const std::size_t count = series.values.size();
+        if (count < 2) continue;
+        // A value that is not a number is a gap: each run of numbers between gaps is drawn on its
+        // own, at the places it would have in the whole series.
+        std::size_t start = 0;
+        while (start < count) {
+            if (!std::isfinite(series.values[start])) {
+                ++start;
+                continue;
+            }
+            std::size_t end = start;
+            while (end + 1 < count && std::isfinite(series.values[end + 1])) ++end;
+            if (end == start) {
+                // A lone reading between gaps: a dot where the line would pass.
+                const QPointF at = KesraSparklineLineShape::point(series.values[start], start, count, 0, top, size);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(series.color);
+                painter.drawEllipse(at, 1.5, 1.5);
+                painter.setBrush(Qt::NoBrush);
+            } else {
+                paintRun(painter, size, series.values, start, end, top, series.color);
+            }
+            start = end + 1;
+        }
     }
     painter.restore();
 }

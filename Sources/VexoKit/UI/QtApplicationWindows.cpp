@@ -18,7 +18,9 @@ namespace vexo {
 namespace {
 
 bool isMainKind(const QWidget* widget) {
-    return widget != nullptr && widget->isWindow() && widget->windowType() == Qt::Window;
+    // A window the window manager never manages (a system-tray icon's window) is no main window.
+    return widget != nullptr && widget->isWindow() && widget->windowType() == Qt::Window &&
+           !widget->windowFlags().testFlag(Qt::BypassWindowManagerHint);
 }
 bool isPanelKind(const QWidget* widget) {
     return widget != nullptr && widget->isWindow() && widget->windowType() == Qt::Tool;

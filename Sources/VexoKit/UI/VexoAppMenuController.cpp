@@ -10,13 +10,18 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "VexoKit/Cloud/VexoFeedbackService.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/System/VexoAppVersion.hpp"
+#include "VexoKit/System/VexoBundle.hpp"
 
 namespace vexo {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
+/// A title as Qt shows it: "&" marks the next letter as the keyboard mnemonic, so a literal one
+/// ("Send Feedback & Ideas…") is doubled.
+QString menuText(const std::string& text) {
+    return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 }  // namespace
@@ -30,11 +35,15 @@ VexoAppMenuController::VexoAppMenuController(std::string appName, std::function<
                                              std::string closeWindowKeyEquivalent,
                                              VexoMenuModifiers closeWindowModifiers, QObject* parent)
     : QObject(parent), appName_(std::move(appName)), language_(std::move(language)) {
+    openFeedbackForm = [this](const std::string& app, VexoLanguage shown) {
+        VexoFeedbackService::openInBrowser(app, VexoAppVersion::current(VexoBundle::main(), "1.0.0", "100"),
+                                           VexoFeedbackKind::feature, shown, std::nullopt, openURL);
+    };
     mainMenu_ = new QMenuBar(nullptr);
-    windowsMenu_ = new QMenu(qs(text("Window", "Pencere")), mainMenu_);
+    windowsMenu_ = new QMenu(menuText(text("Window", "Pencere")), mainMenu_);
 
     // The application menu: titled by the application's name in every language.
-    auto* appMenu = new QMenu(qs(appName_), mainMenu_);
+    auto* appMenu = new QMenu(menuText(appName_), mainMenu_);
     mainMenu_->addMenu(appMenu);
     watch(appMenu);
     if (onOpenSettings) {
@@ -79,7 +88,7 @@ VexoAppMenuController::VexoAppMenuController(std::string appName, std::function<
     }
 
     auto windowTitle = [this] { return text("Window", "Pencere"); };
-    windowsMenu_->setTitle(qs(windowTitle()));
+    windowsMenu_->setTitle(menuText(windowTitle()));
     menuTitleUpdaters_[windowsMenu_] = windowTitle;
     watch(windowsMenu_);
     addStandardItem(
@@ -111,7 +120,7 @@ void VexoAppMenuController::watch(QMenu* menu) {
 }
 
 QMenu* VexoAppMenuController::addTopLevelMenu(std::function<std::string()> title) {
-    auto* menu = new QMenu(qs(title()), mainMenu_);
+    auto* menu = new QMenu(menuText(title()), mainMenu_);
     menuTitleUpdaters_[menu] = std::move(title);
     watch(menu);
     mainMenu_->addMenu(menu);
@@ -120,7 +129,7 @@ QMenu* VexoAppMenuController::addTopLevelMenu(std::function<std::string()> title
 
 QAction* VexoAppMenuController::addBoundItem(QMenu* menu, std::string title, const std::string& keyEquivalent,
                                              VexoMenuModifiers modifiers, ItemBinding binding) {
-    QAction* action = menu->addAction(qs(title));
+    QAction* action = menu->addAction(menuText(title));
     if (!keyEquivalent.empty()) action->setShortcut(modifiers.keySequence(keyEquivalent));
     if (binding.isHidden) action->setVisible(!binding.isHidden());
     connect(action, &QAction::triggered, this, [this, action] { handleMenuAction(action); });
@@ -131,7 +140,7 @@ QAction* VexoAppMenuController::addBoundItem(QMenu* menu, std::string title, con
 QAction* VexoAppMenuController::addStandardItem(QMenu* menu, std::function<std::string()> title,
                                                 VexoStandardMenuAction command, const std::string& keyEquivalent,
                                                 VexoMenuModifiers modifiers) {
-    QAction* action = menu->addAction(qs(title()));
+    QAction* action = menu->addAction(menuText(title()));
     if (!keyEquivalent.empty()) action->setShortcut(modifiers.keySequence(keyEquivalent));
     connect(action, &QAction::triggered, this, [command] {
         if (VexoStandardMenuActions::canPerform(command)) VexoStandardMenuActions::perform(command);
@@ -148,7 +157,7 @@ void VexoAppMenuController::appendElements(const std::vector<VexoMenuElement>& e
                          ItemBinding{item->title, item->isEnabled, item->isHidden, item->skipWhenEditingText,
                                      item->action});
         } else if (const auto* submenu = std::get_if<VexoMenuElement::Submenu>(&element.value)) {
-            auto* nested = new QMenu(qs(submenu->title()), menu);
+            auto* nested = new QMenu(menuText(submenu->title()), menu);
             QAction* holder = menu->addMenu(nested);
             menuTitleUpdaters_[nested] = submenu->title;
             titleUpdaters_[holder] = submenu->title;
@@ -237,7 +246,7 @@ bool VexoAppMenuController::validateMenuItem(QAction* item) {
     const auto found = itemBindings_.find(item);
     if (found == itemBindings_.end()) return true;
     const ItemBinding& binding = found->second;
-    item->setText(qs(binding.title()));
+    item->setText(menuText(binding.title()));
     if (binding.isHidden) {
         const bool hidden = binding.isHidden();
         item->setVisible(!hidden);
@@ -251,7 +260,7 @@ bool VexoAppMenuController::validateMenuItem(QAction* item) {
 
 void VexoAppMenuController::menuNeedsUpdate(QMenu* menu) {
     if (const auto title = menuTitleUpdaters_.find(menu); title != menuTitleUpdaters_.end()) {
-        menu->setTitle(qs(title->second()));
+        menu->setTitle(menuText(title->second()));
     }
     if (const auto builder = dynamicSubmenuBuilders_.find(menu); builder != dynamicSubmenuBuilders_.end()) {
         const auto make = builder->second;
@@ -275,7 +284,7 @@ void VexoAppMenuController::menuNeedsUpdate(QMenu* menu) {
             continue;
         }
         if (const auto title = titleUpdaters_.find(action); title != titleUpdaters_.end()) {
-            action->setText(qs(title->second()));
+            action->setText(menuText(title->second()));
         }
         if (const auto hidden = hiddenChecks_.find(action); hidden != hiddenChecks_.end()) {
             action->setVisible(!hidden->second());
@@ -295,7 +304,7 @@ void VexoAppMenuController::menuDidClose(QMenu* menu) {
 }
 
 void VexoAppMenuController::refreshMenuTitles() {
-    for (const auto& [menu, title] : menuTitleUpdaters_) const_cast<QMenu*>(menu)->setTitle(qs(title()));
+    for (const auto& [menu, title] : menuTitleUpdaters_) const_cast<QMenu*>(menu)->setTitle(menuText(title()));
 }
 
 void VexoAppMenuController::unregisterBindings(QMenu* menu) {

@@ -6,9 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QObject>
 #include <QPointer>
 
+#include "VexoKit/Cloud/VexoURLOpener.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
 #include "VexoKit/UI/VexoCustomMenu.hpp"
 #include "VexoKit/UI/VexoEditMenuOverrides.hpp"
@@ -16,8 +19,6 @@
 #include "VexoKit/UI/VexoStandardMenuAction.hpp"
 
 class QAction;
-class QMenu;
-class QMenuBar;
 
 namespace vexo {
 
@@ -41,8 +42,11 @@ public:
     QMenu* windowsMenu() const { return windowsMenu_.data(); }
 
     /// Opens the suite's web feedback form for the application in a language; the feedback item
-    /// calls it. Set by the application (none: the item does nothing).
+    /// calls it. By default the kit's feedback service's form for a feature idea, with this
+    /// program's version, through `openURL`.
     std::function<void(const std::string& appName, VexoLanguage language)> openFeedbackForm;
+    /// Where the default form opens; none: the desktop's browser.
+    VexoURLOpener::Open openURL;
 
     /// A text field or view has the focus in the active window.
     static bool isTextInputFocused();

@@ -1,0 +1,393 @@
+#include "VexoKesraApp/HUD/DesktopHUDView.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QRadialGradient>
+#include <QToolTip>
+
+#include "VexoKesraApp/HUD/HUDCompactCardLayout.hpp"
+#include "VexoKesraApp/HUD/HUDCompactCardPresenter.hpp"
+#include "VexoKesraApp/HUD/HUDNotchIslandLayout.hpp"
+#include "VexoKesraApp/HUD/HUDNotchIslandPresenter.hpp"
+#include "VexoKesraApp/HUD/HUDPaint.hpp"
+#include "VexoKesraApp/HUD/HUDPillLayout.hpp"
+#include "VexoKesraApp/HUD/HUDPillPresenter.hpp"
+#include "VexoKesraApp/HUD/HUDProTelemetryLayout.hpp"
+#include "VexoKesraApp/HUD/HUDProTelemetryPresenter.hpp"
+#include "VexoKesraApp/HUD/HUDStripLayout.hpp"
+#include "VexoKesraApp/HUD/HUDStripPresenter.hpp"
+#include "VexoKesraApp/HUD/HUDTopBarLayout.hpp"
+#include "VexoKesraApp/HUD/HUDTopBarPresenter.hpp"
+#include "VexoKesraApp/Processes/KesraSuiteAccess.hpp"
+#include "VexoKesraApp/Processes/ProcessActionContextMenu.hpp"
+#include "VexoKesraApp/Processes/ProcessIconCache.hpp"
+#include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
+#include "VexoKesraApp/Views/KesraRounding.hpp"
+#include "VexoKit/Design/ColorFromHex.hpp"
+#include "VexoKit/Design/VexoGlassShape.hpp"
+#include "VexoKit/Design/VexoProductPaletteColors.hpp"
+#include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/System/VexoSuiteCommandBus.hpp"
+
+namespace vexo {
+
+namespace {
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+}
+
+/// The opaque colour standing for a blurred material on a desktop without blur.
+QColor materialBase(HUDFramePresenter::Material material) {
+    return material == HUDFramePresenter::Material::popover ? QColor(52, 54, 60) : QColor(22, 24, 29);
+}
+
+/// A blurred rounded rectangle of `size` in `color`, with `blur` points of soft edge around it.
+QImage shadowImage(QSizeF size, double radius, double blur, const QColor& color, double scale) {
+    const double margin = blur * 2;
+    const QSize pixels(KesraRounding::ceilingInt((size.width() + margin * 2) * scale, 1),
+                       KesraRounding::ceilingInt((size.height() + margin * 2) * scale, 1));
+    const QString key = QStringLiteral("vexo-hud-shadow/%1x%2/%3/%4/%5")
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(radius)
+                            .arg(blur)
+                            .arg(color.rgba(), 8, 16);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) return cached.toImage();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.fillPath(VexoGlassShape::roundedRect(QRectF(QPointF(margin, margin), size), radius), color);
+    }
+    // Three box blurs approach a Gaussian of the shadow's radius.
+    const int reach = std::max(1, KesraRounding::roundedInt(blur * scale / 3, 1));
+    const int width = image.width(), height = image.height();
+    std::vector<QRgb> line(static_cast<std::size_t>(std::max(width, height)));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int horizontal = 0; horizontal < 2; ++horizontal) {
+            const int lines = horizontal != 0 ? height : width;
+            const int length = horizontal != 0 ? width : height;
+            for (int l = 0; l < lines; ++l) {
+                auto pixel = [&](int i) -> QRgb& {
+                    return horizontal != 0 ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
+                                           : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
+                };
+                for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = pixel(i);
+                int sums[4] = {0, 0, 0, 0};
+                const auto add = [&](int i, int sign) {
+                    if (i < 0 || i >= length) return;
+                    const QRgb value = line[static_cast<std::size_t>(i)];
+                    sums[0] += sign * qAlpha(value);
+                    sums[1] += sign * qRed(value);
+                    sums[2] += sign * qGreen(value);
+                    sums[3] += sign * qBlue(value);
+                };
+                for (int i = -reach; i <= reach; ++i) add(i, 1);
+                const int count = reach * 2 + 1;
+                for (int i = 0; i < length; ++i) {
+                    pixel(i) = qRgba(sums[1] / count, sums[2] / count, sums[3] / count, sums[0] / count);
+                    add(i - reach, -1);
+                    add(i + reach + 1, 1);
+                }
+            }
+        }
+    }
+    QPixmapCache::insert(key, QPixmap::fromImage(image));
+    return image;
+}
+
+void paintBackdrop(QPainter& painter, const QRectF& rect, const HUDFramePresenter::Style& style, VexoProductPalette palette) {
+    painter.fillRect(rect, materialBase(style.material));
+    switch (style.theme) {
+        case HUDThemeStyle::tintrelle: {
+            const auto stops = VexoProductPaletteColors::groundStops(palette);
+            QLinearGradient ground(0, 0, 1, 1);
+            ground.setCoordinateMode(QGradient::ObjectBoundingMode);
+            ground.setColorAt(0, withOpacity(stops.topLeft, 0.84));
+            ground.setColorAt(0.5, withOpacity(stops.middle, 0.86));
+            ground.setColorAt(1, withOpacity(stops.bottomRight, 0.92));
+            painter.fillRect(rect, ground);
+            QRadialGradient highlight(rect.topLeft(), 210);
+            highlight.setColorAt(0, whiteWithOpacity(0.11));
+            highlight.setColorAt(4.0 / 210.0, whiteWithOpacity(0.11));
+            highlight.setColorAt(1, whiteWithOpacity(0));
+            painter.fillRect(rect, highlight);
+            return;
+        }
+        case HUDThemeStyle::obsidianGlass: {
+            QLinearGradient glass(0, 0, 1, 1);
+            glass.setCoordinateMode(QGradient::ObjectBoundingMode);
+            glass.setColorAt(0, withOpacity(QColor(12, 17, 23), 0.88));
+            glass.setColorAt(1, withOpacity(QColor(7, 10, 15), 0.94));
+            painter.fillRect(rect, glass);
+            return;
+        }
+        case HUDThemeStyle::crystalFrost: painter.fillRect(rect, blackWithOpacity(0.36)); return;
+    }
+}
+
+}  // namespace
+
+DesktopHUDView::DesktopHUDView(KesraStudioViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), scheduler_(new KesraRefreshScheduler(this, [this] {
+          rebuild();
+          update();
+      })) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAutoFillBackground(false);
+    // The HUD belongs to VexoKesra, whatever the running program is called.
+    context_.runningApp = currentAppIdentity().value_or(VexoAppIdentity::vexoKesra);
+    context_.processIcon = [](const TopProcessEntry& process) { return ProcessIconCache::shared().icon(process); };
+    processMenuHandler_ = [this](const TopProcessEntry& process, const QPoint& position) {
+        ProcessActionContextMenu::make(process, viewModel_, KesraSuiteAccess::system(), this)->popup(position);
+    };
+    connect(&viewModel_, &KesraStudioViewModel::stateChanged, scheduler_, &KesraRefreshScheduler::request);
+    rebuild();
+}
+
+DesktopHUDView::~DesktopHUDView() = default;
+
+void DesktopHUDView::setProcessIconProvider(std::function<QPixmap(const TopProcessEntry&)> provider) {
+    context_.processIcon = std::move(provider);
+    refreshNow();
+}
+
+void DesktopHUDView::setProcessMenuHandler(std::function<void(const TopProcessEntry&, const QPoint&)> handler) {
+    processMenuHandler_ = std::move(handler);
+}
+
+void DesktopHUDView::setSuiteCommandBus(VexoSuiteCommandBus* bus) { bus_ = bus; }
+
+void DesktopHUDView::setDrawsShadow(bool draws) {
+    drawsShadow_ = draws;
+    update();
+}
+
+HUDNode DesktopHUDView::layoutNode(const DesktopHUDInput& input, const HUDLayoutContext& context,
+                                   std::vector<TopProcessEntry>* processRows) {
+    switch (input.hud.layout) {
+        case HUDLayoutMode::compactCard:
+            return HUDNode::column(9, HUDNode::Align::leading,
+                                   HUDCompactCardLayout::build(HUDCompactCardPresenter::present(input), context))
+                .padding(12, 12)
+                .width(266);
+        case HUDLayoutMode::horizontalPill: return HUDPillLayout::build(HUDPillPresenter::present(input), context);
+        case HUDLayoutMode::verticalStrip: return HUDStripLayout::build(HUDStripPresenter::present(input), context);
+        case HUDLayoutMode::proTelemetry: {
+            const auto model = HUDProTelemetryPresenter::present(input);
+            if (processRows != nullptr && model.processes) {
+                for (const auto& row : model.processes->rows) processRows->push_back(row.process);
+            }
+            return HUDNode::column(10, HUDNode::Align::leading, HUDProTelemetryLayout::build(model, context))
+                .padding(13, 13)
+                .width(332);
+        }
+        case HUDLayoutMode::topBar:
+            return HUDNode::row(11, HUDTopBarLayout::build(HUDTopBarPresenter::present(input), context)).padding(12, 6);
+        case HUDLayoutMode::notchIsland:
+            return HUDNotchIslandLayout::build(HUDNotchIslandPresenter::present(input), context);
+    }
+    return HUDNode::column(0, HUDNode::Align::leading, {});
+}
+
+void DesktopHUDView::rebuild() {
+    input_ = DesktopHUDInput::from(viewModel_);
+    style_ = HUDFramePresenter::style(input_);
+    processRows_.clear();
+    node_ = layoutNode(input_, context_, &processRows_);
+    layoutSize_ = node_.size();
+}
+
+void DesktopHUDView::refreshNow() {
+    rebuild();
+    updateGeometry();
+    update();
+}
+
+QSizeF DesktopHUDView::fittingSize() {
+    rebuild();
+    update();
+    return layoutSize_;
+}
+
+QSize DesktopHUDView::sizeHint() const {
+    const double scale = style_.scale;
+    return {KesraRounding::ceilingInt(std::max(layoutSize_.width() * scale, 140.0), 140),
+            KesraRounding::ceilingInt(std::max(layoutSize_.height() * scale, 25.0), 25)};
+}
+
+QTransform DesktopHUDView::layoutTransform() const {
+    QTransform transform;
+    transform.translate(width() / 2.0, height() / 2.0);
+    transform.scale(style_.scale, style_.scale);
+    transform.translate(-layoutSize_.width() / 2, -layoutSize_.height() / 2);
+    return transform;
+}
+
+QPainterPath DesktopHUDView::outline() const {
+    return layoutTransform().map(VexoGlassShape::roundedRect(QRectF(QPointF(0, 0), layoutSize_), style_.cornerRadius));
+}
+
+void DesktopHUDView::paintFrame(QPainter& painter, const QRectF& rect, const HUDFramePresenter::Style& style,
+                                VexoProductPalette palette, bool drawShadow, const std::function<void()>& paintContent) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = VexoGlassShape::roundedRect(rect, style.cornerRadius);
+    if (drawShadow) {
+        const double scale = HUDPaint::deviceScale(painter);
+        const QImage shadow = shadowImage(rect.size(), style.cornerRadius, style.shadowRadius, style.shadowColor, scale);
+        const double margin = style.shadowRadius * 2;
+        painter.drawImage(QRectF(rect.topLeft() - QPointF(margin, margin) + style.shadowOffset,
+                                 QSizeF(rect.width() + margin * 2, rect.height() + margin * 2)),
+                          shadow);
+    }
+    painter.save();
+    painter.setClipPath(shape);
+    paintBackdrop(painter, rect, style, palette);
+    if (paintContent) paintContent();
+    painter.restore();
+
+    QLinearGradient border(0, 0, 1, 1);
+    border.setCoordinateMode(QGradient::ObjectBoundingMode);
+    border.setColorAt(0, style.borderStart);
+    border.setColorAt(1, style.borderEnd);
+    QPen pen(QBrush(border), style.borderWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const double inset = style.borderWidth / 2;
+    painter.drawPath(VexoGlassShape::roundedRect(rect.adjusted(inset, inset, -inset, -inset), style.cornerRadius - inset));
+    painter.restore();
+}
+
+void DesktopHUDView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(layoutTransform());
+    const QRectF bounds(QPointF(0, 0), layoutSize_);
+    hits_.clear();
+    paintFrame(painter, bounds, style_, input_.hud.palette, drawsShadow_, [&] { node_.paint(painter, bounds, &hits_); });
+}
+
+std::optional<int> DesktopHUDView::tagAt(const QPointF& position) const {
+    bool invertible = false;
+    const QPointF point = layoutTransform().inverted(&invertible).map(position);
+    if (!invertible) return std::nullopt;
+    std::vector<HUDNode::Hit> hits = hits_;
+    if (hits.empty()) {
+        // Not painted yet: lay the hits out without drawing.
+        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&scratch);
+        node_.paint(painter, QRectF(QPointF(0, 0), layoutSize_), &hits);
+    }
+    for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
+        if (hit->rect.contains(point)) return hit->tag;
+    }
+    return std::nullopt;
+}
+
+std::optional<TopProcessEntry> DesktopHUDView::processAt(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= processRows_.size()) return std::nullopt;
+    return processRows_[static_cast<std::size_t>(row)];
+}
+
+void DesktopHUDView::openStudio() {
+    if (viewModel_.onOpenStudioRequested) viewModel_.onOpenStudioRequested();
+}
+
+QMenu* DesktopHUDView::makeContextMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    VexoSuiteCommandBus& bus = bus_ != nullptr ? *bus_ : VexoSuiteCommandBus::shared();
+    const std::function<void(QMenu*, const std::vector<HUDContextMenuPresenter::Entry>&)> fill =
+        [&](QMenu* target, const std::vector<HUDContextMenuPresenter::Entry>& entries) {
+            for (const auto& entry : entries) {
+                switch (entry.kind) {
+                    case HUDContextMenuPresenter::Entry::Kind::divider: target->addSeparator(); break;
+                    case HUDContextMenuPresenter::Entry::Kind::submenu:
+                        fill(target->addMenu(HUDPaint::qt(entry.title)), entry.children);
+                        break;
+                    case HUDContextMenuPresenter::Entry::Kind::item: {
+                        const auto action = entry.action;
+                        KesraStudioViewModel* viewModel = &viewModel_;
+                        VexoSuiteCommandBus* commandBus = &bus;
+                        target->addAction(HUDPaint::qt(entry.title), [action, viewModel, commandBus] {
+                            HUDContextMenuPresenter::perform(action, *viewModel, *commandBus);
+                        });
+                        break;
+                    }
+                }
+            }
+        };
+    fill(menu, HUDContextMenuPresenter::entries(DesktopHUDInput::from(viewModel_)));
+    return menu;
+}
+
+// MARK: - Pointer
+
+void DesktopHUDView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const auto tag = tagAt(event->position());
+    if (tag == HUDLayoutContext::openStudioTag) {
+        pressedTag_ = tag;
+        return;
+    }
+    pressedTag_.reset();
+    if (onBackgroundPressed) onBackgroundPressed();
+}
+
+void DesktopHUDView::mouseReleaseEvent(QMouseEvent* event) {
+    const auto pressed = std::exchange(pressedTag_, std::nullopt);
+    if (event->button() == Qt::LeftButton && pressed == HUDLayoutContext::openStudioTag &&
+        tagAt(event->position()) == HUDLayoutContext::openStudioTag) {
+        openStudio();
+    }
+}
+
+void DesktopHUDView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) openStudio();
+}
+
+void DesktopHUDView::contextMenuEvent(QContextMenuEvent* event) {
+    const auto tag = tagAt(event->pos());
+    if (tag && *tag >= HUDLayoutContext::processRowTag && processMenuHandler_) {
+        if (const auto process = processAt(*tag - HUDLayoutContext::processRowTag)) {
+            processMenuHandler_(*process, event->globalPos());
+            return;
+        }
+    }
+    QMenu* menu = makeContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+bool DesktopHUDView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (tagAt(help->pos()) == HUDLayoutContext::openStudioTag) {
+            QToolTip::showText(help->globalPos(),
+                               HUDPaint::qt(vexoText("Open VexoKesra Studio", "VexoKesra Stüdyo'yu Aç", input_.language)), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace vexo

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QPainterPath>
+#include <QPixmap>
+#include <QWidget>
+
+#include "VexoKesraApp/HUD/DesktopHUDInput.hpp"
+#include "VexoKesraApp/HUD/HUDContextMenuPresenter.hpp"
+#include "VexoKesraApp/HUD/HUDFramePresenter.hpp"
+#include "VexoKesraApp/HUD/HUDLayoutContext.hpp"
+#include "VexoKesraApp/HUD/HUDNode.hpp"
+#include "VexoKesraCore/Models/TopProcessEntry.hpp"
+
+class QMenu;
+
+namespace vexo {
+
+class KesraRefreshScheduler;
+class KesraStudioViewModel;
+class VexoSuiteCommandBus;
+
+/// The root view of every HUD panel: the layout of `config.hud.layout` over the theme's backdrop,
+/// clipped to the layout's rounded shape, with the gradient border and the shadow (red while the
+/// alert glow is on), drawn at the HUD scale about the widget's centre. It keeps nothing of its
+/// own but what it last laid out; a right click opens the HUD's context menu (or a process row's
+/// menu), a double click opens the Studio. It refreshes once per turn of the event loop after the
+/// view model changed, and not while hidden.
+class DesktopHUDView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DesktopHUDView(KesraStudioViewModel& viewModel, QWidget* parent = nullptr);
+    ~DesktopHUDView() override;
+
+    /// The layout's natural size in points before the scale, laid out from the view model now.
+    QSizeF fittingSize();
+    QSize sizeHint() const override;
+
+    /// The icon of a process row (the shared process icon cache by default); an empty one draws
+    /// the terminal symbol.
+    void setProcessIconProvider(std::function<QPixmap(const TopProcessEntry&)> provider);
+    /// Shows a process row's own menu at a global position (the process action menu by default);
+    /// with an empty one, a right click on a row opens the HUD's menu.
+    void setProcessMenuHandler(std::function<void(const TopProcessEntry&, const QPoint&)> handler);
+    /// Where the VexoMemra commands go; the process-wide bus by default.
+    void setSuiteCommandBus(VexoSuiteCommandBus* bus);
+    /// Draws the shadow where the widget leaves room around the scaled frame.
+    void setDrawsShadow(bool draws);
+
+    /// A press on the background (not on a control): the panel may start a drag.
+    std::function<void()> onBackgroundPressed;
+
+    /// Lays out and repaints now.
+    void refreshNow();
+    /// The HUD's rounded outline in widget coordinates, as drawn.
+    QPainterPath outline() const;
+    /// The control under a widget position, as a `HUDLayoutContext` tag.
+    std::optional<int> tagAt(const QPointF& position) const;
+    /// The process of a row of the pro layout, by row index.
+    std::optional<TopProcessEntry> processAt(int row) const;
+    /// The HUD's context menu as it would open now.
+    QMenu* makeContextMenu(QWidget* parent);
+    const HUDFramePresenter::Style& frameStyle() const { return style_; }
+    const DesktopHUDInput& input() const { return input_; }
+
+    /// Builds the layout of the input's `hud.layout`, with the frame's own stacking and padding.
+    static HUDNode layoutNode(const DesktopHUDInput& input, const HUDLayoutContext& context,
+                              std::vector<TopProcessEntry>* processRows = nullptr);
+    /// Draws the frame around `paintContent` in `rect` (layout coordinates): shadow (when asked),
+    /// backdrop, clip, content, border.
+    static void paintFrame(QPainter& painter, const QRectF& rect, const HUDFramePresenter::Style& style,
+                           VexoProductPalette palette, bool drawShadow, const std::function<void()>& paintContent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void rebuild();
+    QTransform layoutTransform() const;
+    void openStudio();
+
+    KesraStudioViewModel& viewModel_;
+    KesraRefreshScheduler* scheduler_;
+    VexoSuiteCommandBus* bus_ = nullptr;
+    HUDLayoutContext context_;
+    std::function<void(const TopProcessEntry&, const QPoint&)> processMenuHandler_;
+    bool drawsShadow_ = false;
+
+    DesktopHUDInput input_;
+    HUDFramePresenter::Style style_{};
+    HUDNode node_;
+    QSizeF layoutSize_;
+    std::vector<TopProcessEntry> processRows_;
+    std::vector<HUDNode::Hit> hits_;
+    std::optional<int> pressedTag_;
+};
+
+}  // namespace vexo

@@ -1,0 +1,7 @@
+#include "VexoKesraApp/HUD/FrontmostApplicationSource.hpp"
+
+namespace vexo {
+
+FrontmostApplicationSource::~FrontmostApplicationSource() = default;
+
+}  // namespace vexo

@@ -1,0 +1,122 @@
+#include "VexoKesraApp/HUD/HUDPaint.hpp"
+
+#include <cmath>
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPixmapCache>
+
+#include "VexoKesraApp/Views/KesraRadialGaugeView.hpp"
+#include "VexoKesraApp/Views/KesraRounding.hpp"
+#include "VexoKesraApp/Views/KesraSparklineView.hpp"
+#include "VexoKesraApp/Views/PerCoreMiniBarsView.hpp"
+#include "VexoKit/Design/VexoBrandMark.hpp"
+#include "VexoKit/Design/VexoGlassShape.hpp"
+#include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoSymbolIcons.hpp"
+
+namespace vexo {
+
+namespace {
+
+/// A symbol drawn at font size p fills about this share more than p.
+constexpr double symbolSideFactor = 1.15;
+
+}  // namespace
+
+QFont HUDPaint::font(double points, QFont::Weight weight) { return VexoFonts::system(points, weight); }
+
+QFont HUDPaint::monospaced(double points, QFont::Weight weight) { return VexoFonts::monospaced(points, weight); }
+
+QString HUDPaint::qt(const std::string& text) { return QString::fromStdString(text); }
+
+double HUDPaint::deviceScale(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    const double ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
+    const QTransform transform = painter.worldTransform();
+    const double scale = std::sqrt(transform.m11() * transform.m11() + transform.m12() * transform.m12());
+    const double result = ratio * (std::isfinite(scale) && scale > 0 ? scale : 1.0);
+    return std::clamp(result, 0.25, 8.0);
+}
+
+QPixmap HUDPaint::symbolPixmap(QPainter& painter, const QString& name, double side, const QColor& color) {
+    const double ratio = deviceScale(painter);
+    const int pixels = std::max(1, KesraRounding::roundedInt(std::clamp(side, 1.0, 512.0) * ratio, 1));
+    const QString key = QStringLiteral("vexo-hud-symbol/%1/%2/%3").arg(name).arg(pixels).arg(color.rgba(), 8, 16);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+    pixmap = VexoSymbolIcons::pixmap(name, pixels, color, 1.0);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+HUDNode HUDPaint::symbol(const QString& name, double points, const QColor& color, std::optional<double> frameWidth) {
+    const double side = points * symbolSideFactor;
+    HUDNode node = HUDNode::box(QSizeF(side, side), [name, side, color](QPainter& painter, const QRectF& rect) {
+        const QPixmap pixmap = symbolPixmap(painter, name, side, color);
+        const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+        painter.restore();
+    });
+    if (frameWidth) return std::move(node).width(*frameWidth);
+    return node;
+}
+
+HUDNode HUDPaint::brandMark(double size, std::optional<VexoAppIdentity> runningApp) {
+    return HUDNode::box(QSizeF(size, size), [size, runningApp](QPainter& painter, const QRectF& rect) {
+        VexoBrandMark::paint(painter, rect, size, VexoBrandMarkStyle::currentApp(), runningApp);
+    });
+}
+
+HUDNode HUDPaint::circle(double diameter, const QColor& color) {
+    return HUDNode::box(QSizeF(diameter, diameter), [color](QPainter& painter, const QRectF& rect) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(rect);
+        painter.restore();
+    });
+}
+
+HUDNode HUDPaint::gauge(const HUDGaugeReading& reading, double diameter, double lineWidth) {
+    KesraRadialGaugeView::Model model{reading.progress, reading.color, qt(reading.value), qt(reading.label), diameter,
+                                      lineWidth};
+    return HUDNode::box(QSizeF(diameter, diameter),
+                        [model](QPainter& painter, const QRectF& rect) { KesraRadialGaugeView::paint(painter, rect, model); });
+}
+
+HUDNode HUDPaint::sparkline(std::vector<double> values, const QColor& color, double minValue, double maxValue,
+                            double lineWidth, double fillOpacity, double height, std::optional<double> width) {
+    KesraSparklineView::Model model{std::move(values), color, minValue, maxValue, lineWidth, fillOpacity};
+    auto draw = [model](QPainter& painter, const QRectF& rect) { KesraSparklineView::paint(painter, rect, model); };
+    if (width) return HUDNode::box(QSizeF(*width, height), std::move(draw));
+    return HUDNode::flexibleBox(0, height, std::move(draw));
+}
+
+HUDNode HUDPaint::perCoreBars(std::vector<CoreLoadEntry> cores, const QColor& pColor, const QColor& eColor, double height) {
+    PerCoreMiniBarsView::Model model{std::move(cores), pColor, eColor, height};
+    return HUDNode::flexibleBox(0, height,
+                                [model](QPainter& painter, const QRectF& rect) { PerCoreMiniBarsView::paint(painter, rect, model); });
+}
+
+HUDNode::Draw HUDPaint::roundedFill(double radius, const QColor& fill) {
+    return [radius, fill](QPainter& painter, const QRectF& rect) { VexoGlassShape::fill(painter, rect, radius, fill); };
+}
+
+HUDNode::Draw HUDPaint::roundedFillAndBorder(double radius, const QColor& fill, const QColor& border, double borderWidth) {
+    return [radius, fill, border, borderWidth](QPainter& painter, const QRectF& rect) {
+        VexoGlassShape::fill(painter, rect, radius, fill);
+        VexoGlassShape::strokeInside(painter, rect, radius, border, borderWidth);
+    };
+}
+
+HUDNode::Draw HUDPaint::capsuleFill(const QColor& fill) {
+    return [fill](QPainter& painter, const QRectF& rect) {
+        VexoGlassShape::fill(painter, rect, VexoGlassShape::capsuleRadius(rect), fill);
+    };
+}
+
+}  // namespace vexo

@@ -1,0 +1,7 @@
+#include "VexoKesraApp/HUD/HUDPanel.hpp"
+
+namespace vexo {
+
+HUDPanel::~HUDPanel() = default;
+
+}  // namespace vexo

@@ -1,0 +1,7 @@
+#include "VexoKesraApp/HUD/HUDScreens.hpp"
+
+namespace vexo {
+
+HUDScreens::~HUDScreens() = default;
+
+}  // namespace vexo

@@ -1,0 +1,7 @@
+#include "VexoKesraApp/HUD/HUDWindowList.hpp"
+
+namespace vexo {
+
+HUDWindowList::~HUDWindowList() = default;
+
+}  // namespace vexo

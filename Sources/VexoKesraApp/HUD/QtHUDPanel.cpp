@@ -1,0 +1,173 @@
+#include "VexoKesraApp/HUD/QtHUDPanel.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QEvent>
+#include <QMoveEvent>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "VexoKesraApp/HUD/DesktopHUDView.hpp"
+#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Views/KesraRounding.hpp"
+#include "VexoKit/UI/VexoPanelWindowHints.hpp"
+#include "VexoKit/UI/VexoScreenCoordinates.hpp"
+
+namespace vexo {
+
+QtHUDPanel::QtHUDPanel(KesraStudioViewModel& viewModel)
+    : QWidget(nullptr, windowFlags(Layer::floating, false)),
+      view_(new DesktopHUDView(viewModel, this)),
+      x11_(X11Connection::borrowQt()),
+      fade_(new QPropertyAnimation(this, "windowOpacity", this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setWindowTitle(QStringLiteral("VexoKesra HUD"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    view_->onBackgroundPressed = [this] {
+        if (!movable_ || windowHandle() == nullptr) return;
+        userMoveArmed_ = windowHandle()->startSystemMove();
+    };
+    resize(266, 220);
+}
+
+QtHUDPanel::~QtHUDPanel() = default;
+
+Qt::WindowFlags QtHUDPanel::windowFlags(Layer layer, bool clickThrough) {
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+    flags |= layer == Layer::desktopWidget ? Qt::WindowStaysOnBottomHint : Qt::WindowStaysOnTopHint;
+    if (clickThrough) flags |= Qt::WindowTransparentForInput;
+    return flags;
+}
+
+void QtHUDPanel::applyWindowFlags() {
+    const Qt::WindowFlags wanted = windowFlags(layer_, clickThrough_);
+    if (QWidget::windowFlags() == wanted) return;
+    const bool wasVisible = QWidget::isVisible();
+    setWindowFlags(wanted);  // hides the window, and may re-create it
+    if (wasVisible) orderFront();
+}
+
+void QtHUDPanel::setLayer(Layer layer, bool) {
+    layer_ = layer;
+    applyWindowFlags();
+}
+
+void QtHUDPanel::setClickThrough(bool clickThrough) {
+    clickThrough_ = clickThrough;
+    applyWindowFlags();
+}
+
+void QtHUDPanel::setMovableByBackground(bool movable) { movable_ = movable; }
+
+double QtHUDPanel::alpha() const { return windowOpacity(); }
+
+void QtHUDPanel::setAlpha(double alpha) {
+    fade_->stop();
+    setWindowOpacity(alpha);
+}
+
+void QtHUDPanel::animateAlpha(double alpha, std::chrono::milliseconds duration) {
+    fade_->stop();
+    fade_->setDuration(static_cast<int>(duration.count()));
+    fade_->setStartValue(windowOpacity());
+    fade_->setEndValue(alpha);
+    fade_->start();
+}
+
+HUDGeometryCalculator::Size QtHUDPanel::fittingSize() {
+    const QSizeF size = view_->fittingSize();
+    return {size.width(), size.height()};
+}
+
+HUDGeometryCalculator::Rect QtHUDPanel::frame() const {
+    const VexoScreenRect yUp = VexoScreenCoordinates::fromQt(QRectF(geometry()));
+    return {yUp.x, yUp.y, yUp.width, yUp.height};
+}
+
+void QtHUDPanel::setFrame(const HUDGeometryCalculator::Rect& frame) {
+    const QRectF target = VexoScreenCoordinates::toQt(VexoScreenRect{frame.x, frame.y, frame.width, frame.height});
+    const QRect pixels(QPoint(KesraRounding::roundedInt(target.x(), x()), KesraRounding::roundedInt(target.y(), y())),
+                       QSize(std::max(1, KesraRounding::roundedInt(target.width(), width())),
+                             std::max(1, KesraRounding::roundedInt(target.height(), height()))));
+    userMoveArmed_ = false;
+    placedAt_ = pixels.topLeft();
+    setGeometry(pixels);
+}
+
+bool QtHUDPanel::isVisible() const { return QWidget::isVisible(); }
+
+void QtHUDPanel::orderFront() {
+    if (!QWidget::isVisible()) show();
+    applyDesktopHints(true);
+    if (layer_ != Layer::desktopWidget) raise();
+}
+
+void QtHUDPanel::orderOut() {
+    fade_->stop();
+    hide();
+}
+
+std::optional<std::string> QtHUDPanel::screenName() const {
+    const QScreen* current = screen();
+    if (current == nullptr) return std::nullopt;
+    return current->name().toStdString();
+}
+
+bool QtHUDPanel::event(QEvent* event) {
+    if (event->type() == QEvent::WinIdChange) applyDesktopHints(false);
+    return QWidget::event(event);
+}
+
+void QtHUDPanel::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The controller's own placements never count; a move the window manager runs for the user
+    // does.
+    if (userMoveArmed_ && event->pos() != placedAt_ && onMoved) onMoved();
+}
+
+void QtHUDPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateShape();
+}
+
+void QtHUDPanel::applyDesktopHints(bool mapped) {
+    if (!x11_ || !testAttribute(Qt::WA_WState_Created)) return;
+    const auto window = static_cast<xcb_window_t>(winId());
+    const xcb_atom_t sticky = x11_->atom("_NET_WM_STATE_STICKY");
+    const xcb_atom_t skipTaskbar = x11_->atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t skipPager = x11_->atom("_NET_WM_STATE_SKIP_PAGER");
+    const xcb_atom_t above = x11_->atom("_NET_WM_STATE_ABOVE");
+    const xcb_atom_t below = x11_->atom("_NET_WM_STATE_BELOW");
+    const bool onBottom = layer_ == Layer::desktopWidget;
+    if (!mapped) {
+        // Read by the window manager when it maps the window; Qt adds above or below itself.
+        VexoPanelWindowHints::applyBeforeFirstShow(*this);
+        return;
+    }
+    x11_->requestState(window, true, sticky, skipTaskbar);
+    x11_->requestState(window, true, skipPager);
+    x11_->requestState(window, false, onBottom ? above : below);
+    x11_->requestState(window, true, onBottom ? below : above);
+    x11_->requestDesktop(window, 0xFFFFFFFF);
+    x11_->flush();
+}
+
+void QtHUDPanel::updateShape() {
+    if (!x11_) return;
+    if (x11_->isCompositing()) {
+        clearMask();
+        return;
+    }
+    view_->refreshNow();
+    const QPainterPath outline = view_->outline();
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+}  // namespace vexo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QPoint>
+#include <QWidget>
+
+#include "VexoKesraApp/HUD/HUDPanel.hpp"
+
+class QPropertyAnimation;
+
+namespace vexo {
+
+class DesktopHUDView;
+class KesraStudioViewModel;
+class X11Connection;
+
+/// A HUD panel on the desktop: a frameless `Qt::Tool` window that never takes the focus and is
+/// shown without activating the application, hosting a `DesktopHUDView`. Above application
+/// windows it stays on top; as a desktop widget it stays below them (`_NET_WM_STATE_BELOW`). On
+/// X11 it is on every desktop and off the task bar and pager (`_NET_WM_STATE_STICKY`,
+/// `SKIP_TASKBAR`, `SKIP_PAGER`, `_NET_WM_DESKTOP` 0xFFFFFFFF), set again whenever a change of
+/// flags re-creates the native window. Click-through is `Qt::WindowTransparentForInput` (an
+/// empty input shape). Opacity is the window's opacity, which only a compositing manager
+/// shows; without one the rounded corners are cut by a window shape. A press on the background
+/// starts the window manager's move; only such moves are reported.
+class QtHUDPanel final : public QWidget, public HUDPanel {
+    Q_OBJECT
+
+public:
+    explicit QtHUDPanel(KesraStudioViewModel& viewModel);
+    ~QtHUDPanel() override;
+
+    void setLayer(Layer layer, bool visibleOverFullScreen) override;
+    void setClickThrough(bool clickThrough) override;
+    void setMovableByBackground(bool movable) override;
+    double alpha() const override;
+    void setAlpha(double alpha) override;
+    void animateAlpha(double alpha, std::chrono::milliseconds duration) override;
+    HUDGeometryCalculator::Size fittingSize() override;
+    HUDGeometryCalculator::Rect frame() const override;
+    void setFrame(const HUDGeometryCalculator::Rect& frame) override;
+    bool isVisible() const override;
+    void orderFront() override;
+    void orderOut() override;
+    std::optional<std::string> screenName() const override;
+
+    DesktopHUDView& view() { return *view_; }
+    /// The window flags for a layer and click-through.
+    static Qt::WindowFlags windowFlags(Layer layer, bool clickThrough);
+
+protected:
+    bool event(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyWindowFlags();
+    /// Writes the desktop hints on the native window (read by the window manager when it maps it),
+    /// and asks for them again once it is mapped.
+    void applyDesktopHints(bool mapped);
+    void updateShape();
+
+    DesktopHUDView* view_;
+    std::unique_ptr<X11Connection> x11_;
+    QPropertyAnimation* fade_;
+    Layer layer_ = Layer::floating;
+    bool clickThrough_ = false;
+    bool movable_ = false;
+    /// A move the window manager runs for the user's drag; set when it starts, cleared by the
+    /// next programmatic placement.
+    bool userMoveArmed_ = false;
+    QPoint placedAt_;
+};
+
+}  // namespace vexo

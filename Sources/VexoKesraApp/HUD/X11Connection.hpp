@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+#include "VexoKesraCore/Services/HUDGeometryCalculator.hpp"
+
+namespace vexo {
+
+/// One connection to the X server with the few EWMH reads and requests the HUD needs: the active
+/// window, a window's process and class, its state and type, its place on the root window, and
+/// the window-manager messages that change a window's state. Atoms are interned once.
+class X11Connection {
+public:
+    /// A connection of its own to `display` ($DISPLAY when absent); none without a display.
+    static std::unique_ptr<X11Connection> open(const std::optional<std::string>& display = std::nullopt);
+    /// Qt's own connection, borrowed (not closed here); none unless the application runs on xcb.
+    static std::unique_ptr<X11Connection> borrowQt();
+
+    ~X11Connection();
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    xcb_connection_t* raw() const { return connection_; }
+    xcb_window_t root() const { return root_; }
+    /// The connection broke (the server went away); every read then gives nothing.
+    bool hasError() const;
+    int fileDescriptor() const;
+
+    xcb_atom_t atom(const char* name);
+
+    /// `_NET_ACTIVE_WINDOW` of the root window; absent when none is active.
+    std::optional<xcb_window_t> activeWindow();
+    /// `_NET_WM_PID`.
+    std::optional<std::uint32_t> windowPID(xcb_window_t window);
+    /// The class half of WM_CLASS; empty when the window has none.
+    std::string windowClass(xcb_window_t window);
+    /// An ATOM-list property (`_NET_WM_STATE`, `_NET_WM_WINDOW_TYPE`).
+    std::vector<xcb_atom_t> atoms(xcb_window_t window, const char* property);
+    /// The window's rectangle on the root window (top-left coordinates); absent when the window
+    /// is gone or not viewable.
+    std::optional<HUDGeometryCalculator::Rect> viewableBounds(xcb_window_t window);
+    /// Some client owns the compositing-manager selection of the default screen.
+    bool isCompositing();
+
+    /// Asks the window manager to add (or remove) states of a mapped window (`_NET_WM_STATE`).
+    void requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE);
+    /// Asks the window manager to put the window on a desktop (0xFFFFFFFF: on every desktop).
+    void requestDesktop(xcb_window_t window, std::uint32_t desktop);
+    /// Selects property changes of the root window (for `_NET_ACTIVE_WINDOW`).
+    void watchRootProperties();
+    void flush();
+
+private:
+    X11Connection(xcb_connection_t* connection, xcb_window_t root, int screenNumber, bool owned);
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    int screenNumber_;
+    bool owned_;
+    std::map<std::string, xcb_atom_t> atoms_;
+};
+
+}  // namespace vexo

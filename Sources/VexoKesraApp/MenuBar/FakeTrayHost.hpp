@@ -1,0 +1,49 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VexoKesraApp/MenuBar/FakeTrayItem.hpp"
+#include "VexoKesraApp/MenuBar/TrayHost.hpp"
+
+namespace vexo {
+
+/// A tray a test scripts: its items in creation order, its appearance and the pointer.
+class FakeTrayHost final : public TrayHost {
+public:
+    bool isAvailable() const override { return available; }
+    bool isDarkAppearance() const override { return dark; }
+    std::unique_ptr<TrayItem> addItem(const std::string& name) override {
+        created.push_back(name);
+        return std::make_unique<FakeTrayItem>(name, items);
+    }
+    bool placesNewItemsFirst() const override { return newItemsFirst; }
+    QPoint pointerPosition() const override { return pointer; }
+    Qt::KeyboardModifiers keyboardModifiers() const override { return modifiers; }
+
+    /// The live item named `name`, if any.
+    FakeTrayItem* item(const std::string& name) const {
+        const auto found = std::find_if(items.begin(), items.end(), [&](auto* item) { return item->name() == name; });
+        return found == items.end() ? nullptr : *found;
+    }
+    /// The live items' names in creation order.
+    std::vector<std::string> names() const {
+        std::vector<std::string> list;
+        for (const auto* item : items) list.push_back(item->name());
+        return list;
+    }
+
+    bool available = true;
+    bool dark = true;
+    bool newItemsFirst = true;
+    QPoint pointer{640, 12};
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    /// Live items, oldest first.
+    std::vector<FakeTrayItem*> items;
+    /// Every name ever created, in order.
+    std::vector<std::string> created;
+};
+
+}  // namespace vexo

@@ -1,0 +1,416 @@
+#include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
+
+#include <cmath>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
+#include "VexoKesraApp/MenuBar/MenuBarPopoverWindow.hpp"
+#include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
+#include "VexoKesraCore/Models/HUDPreset.hpp"
+#include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/EnumTraits.hpp"
+#include "VexoKit/Utilities/VexoByteFormatter.hpp"
+
+namespace vexo {
+
+namespace {
+
+/// Pixels per point of the tray's pictures: sharp on every screen the tray scales them to.
+constexpr double kPictureScale = 2;
+
+/// Rounded half away from zero; 0 for a value that is not a finite number.
+std::int64_t rounded(double value) {
+    if (!std::isfinite(value)) return 0;
+    return static_cast<std::int64_t>(std::llround(std::clamp(value, -9e15, 9e15)));
+}
+
+/// The quick menu where the application draws it (an embedded tray): the dark glass of the
+/// popover, with clear separators.
+constexpr const char* kQuickMenuStyle =
+    "QMenu { background: rgb(30, 31, 35); border: 1px solid rgba(255, 255, 255, 72); padding: 4px 0; }"
+    "QMenu::item { color: rgba(255, 255, 255, 245); padding: 4px 22px 4px 24px; }"
+    "QMenu::item:selected { background: rgba(255, 255, 255, 41); }"
+    "QMenu::item:disabled { color: rgba(255, 255, 255, 110); }"
+    "QMenu::separator { height: 1px; background: rgba(255, 255, 255, 36); margin: 4px 10px; }"
+    "QMenu::indicator { width: 12px; height: 12px; left: 7px; }"
+    "QMenu::right-arrow { width: 8px; height: 8px; right: 8px; }";
+
+QRect screenAreaAt(QPoint point) {
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+}  // namespace
+
+MenuBarTelemetryController::TrayRenderKey MenuBarTelemetryController::TrayRenderKey::make(
+    const SystemKesraSnapshot& snapshot, const KesraAppConfiguration& config,
+    const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled, bool isDarkMenuBar) {
+    const auto& tray = config.tray;
+    const auto& silicon = snapshot.silicon;
+    const auto clock = silicon.pCoreMHz ? silicon.pCoreMHz : silicon.eCoreMHz;
+    const auto temperature = snapshot.thermal.headlineCelsius();
+    const auto fan = snapshot.thermal.maxFanRPM();
+    const auto watts = snapshot.systemPowerWatts();
+    return TrayRenderKey{
+        tray.style,
+        tray.useSemanticColors,
+        tray.showBrandIcon,
+        tray.useSeparateItems,
+        isDarkMenuBar,
+        config.memoryDisplayFormat,
+        config.temperatureUnit,
+        tray.enabledMetrics,
+        isVexoMemraInstalled,
+        rounded(snapshot.cpu.totalPercent()),
+        clock ? rounded(*clock / 1000 * 10) : 0,
+        rounded(snapshot.memory.usedPercent()),
+        rounded(static_cast<double>(snapshot.memory.usedBytes) / 100'000'000),
+        snapshot.memory.pressureLevel,
+        virtualMemory.compactVirtualUsedToken(),
+        rounded(virtualMemory.virtualUsedPercent()),
+        virtualMemory.activeDiskPoolCount > 0 || virtualMemory.mountedSparseDiskCount > 0 ||
+            virtualMemory.mountedRAMDiskCount > 0,
+        temperature ? rounded(*temperature) : -1,
+        rounded(snapshot.gpu.deviceUtilizationPercent),
+        fan ? rounded(*fan / 100) : 0,
+        watts ? rounded(*watts) : -1,
+        rounded(snapshot.network.downloadBytesPerSec / 1024),
+        rounded(snapshot.network.uploadBytesPerSec / 1024),
+        rounded((snapshot.disk.readBytesPerSec + snapshot.disk.writeBytesPerSec) / 1024),
+        snapshot.battery.hasBattery ? snapshot.battery.chargePercent : -1,
+        snapshot.battery.isCharging,
+    };
+}
+
+MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& viewModel, Environment environment,
+                                                       QObject* parent)
+    : QObject(parent),
+      viewModel_(viewModel),
+      host_(*environment.host),
+      suite_(environment.suite ? std::move(*environment.suite) : KesraSuiteAccess::system()),
+      quit_(environment.quit ? std::move(environment.quit) : [] { QCoreApplication::quit(); }),
+      availableArea_(environment.availableArea ? std::move(environment.availableArea) : screenAreaAt),
+      logger_(environment.logger ? std::move(environment.logger) : viewModel.logger()) {
+    auto makeContent = environment.makePopoverContent;
+    if (!makeContent) {
+        makeContent = [this](QWidget* window) -> QWidget* {
+            MenuBarKesraPopoverView::Environment content;
+            content.onOpenStudio = [this] { openStudio(); };
+            content.suite = suite_;
+            content.quit = [this] { quit_(); };
+            return new MenuBarKesraPopoverView(viewModel_, std::move(content), window);
+        };
+    }
+    popover_ = std::make_unique<MenuBarPopoverWindow>(std::move(makeContent));
+    connect(popover_.get(), &MenuBarPopoverWindow::closed, this, [this] {
+        if (viewModel_.isPopoverVisible()) viewModel_.setPopoverVisible(false);
+    });
+    quickMenu_.setObjectName("VexoKesra.QuickMenu");
+    quickMenu_.setStyleSheet(kQuickMenuStyle);
+    // The popup takes every click while it is open and closes on one elsewhere, and that click
+    // reaches nothing else: a right click or Ctrl+click on an item still brings up the quick menu.
+    connect(popover_.get(), &MenuBarPopoverWindow::pressedOutside, this,
+            [this](QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                const bool asksForMenu = button == Qt::RightButton ||
+                                         (button == Qt::LeftButton && modifiers.testFlag(Qt::ControlModifier));
+                if (asksForMenu && itemAt(position)) showQuickContextMenu();
+            },
+            Qt::QueuedConnection);
+    // Filled when about to show: both an embedded tray (which pops the menu up itself) and a
+    // StatusNotifierItem host (which asks for it over D-Bus) see the current state.
+    connect(&quickMenu_, &QMenu::aboutToShow, this, [this] {
+        closePopover();
+        rebuildQuickMenu();
+    });
+    rebuildQuickMenu();
+}
+
+MenuBarTelemetryController::~MenuBarTelemetryController() {
+    // The items point at the quick menu: they go first.
+    statusItem_.reset();
+    separateStatusItems_.clear();
+}
+
+bool MenuBarTelemetryController::isSeparateMode(const TraySettings& tray) {
+    return tray.useSeparateItems && tray.style != TrayDisplayStyle::iconOnly;
+}
+
+std::vector<KesraMetricKind> MenuBarTelemetryController::wantedSeparateMetrics(const TraySettings& tray,
+                                                                               bool isVexoMemraInstalled) {
+    std::vector<KesraMetricKind> wanted;
+    for (const KesraMetricKind metric : tray.enabledMetrics) {
+        if (metric == KesraMetricKind::virtualMemory && !isVexoMemraInstalled) continue;
+        wanted.push_back(metric);
+    }
+    if (wanted.empty()) wanted.push_back(KesraMetricKind::cpu);
+    return wanted;
+}
+
+std::string MenuBarTelemetryController::itemName(std::optional<KesraMetricKind> metric) {
+    return metric ? "VexoKesra.Tray." + std::string(rawValue(*metric)) : "VexoKesra.Tray.Combined";
+}
+
+std::unique_ptr<TrayItem> MenuBarTelemetryController::makeItem(std::optional<KesraMetricKind> metric) {
+    reportMissingTray();
+    auto item = host_.addItem(itemName(metric));
+    TrayItem* raw = item.get();
+    item->onActivated = [this, raw](TrayItem::Activation activation) { handleActivation(*raw, activation); };
+    item->setContextMenu(&quickMenu_);
+    return item;
+}
+
+void MenuBarTelemetryController::reportMissingTray() {
+    if (missingTrayReported_ || host_.isAvailable()) return;
+    missingTrayReported_ = true;
+    logger_->warn("No system tray on this desktop: the tray items are not shown; the Studio window and the HUD "
+                  "stay available",
+                  "lifecycle");
+}
+
+void MenuBarTelemetryController::removeSeparateStatusItems() { separateStatusItems_.clear(); }
+
+void MenuBarTelemetryController::removeEverything() {
+    closePopover();
+    statusItem_.reset();
+    removeSeparateStatusItems();
+}
+
+void MenuBarTelemetryController::syncStatusItemsForMode(const TraySettings& tray) {
+    if (!isSeparateMode(tray)) {
+        removeSeparateStatusItems();
+        if (!statusItem_) statusItem_ = makeItem(std::nullopt);
+        return;
+    }
+    statusItem_.reset();
+    const auto wanted = wantedSeparateMetrics(tray, viewModel_.isVexoMemraInstalled());
+    std::vector<KesraMetricKind> current;
+    for (const auto& pair : separateStatusItems_) current.push_back(pair.metric);
+    if (current == wanted) return;
+    removeSeparateStatusItems();
+    // The list ends in metric order whichever way the tray places new items; the items are made
+    // in the order that makes them read left to right in it.
+    std::vector<SeparateItem> items(wanted.size());
+    const bool lastFirst = host_.placesNewItemsFirst();
+    for (std::size_t n = 0; n < wanted.size(); ++n) {
+        const std::size_t index = lastFirst ? wanted.size() - 1 - n : n;
+        items[index] = SeparateItem{wanted[index], makeItem(wanted[index])};
+    }
+    separateStatusItems_ = std::move(items);
+}
+
+void MenuBarTelemetryController::syncWithConfiguration() {
+    const KesraAppConfiguration config = viewModel_.config();
+    if (!config.tray.isEnabled) {
+        removeEverything();
+        return;
+    }
+    syncStatusItemsForMode(config.tray);
+    lastRenderKey_.reset();
+    renderStatusItem(viewModel_.snapshot(), viewModel_.history(), config);
+}
+
+std::string MenuBarTelemetryController::buildTooltip(const SystemKesraSnapshot& snapshot,
+                                                     const KesraAppConfiguration& config,
+                                                     const VexoVirtualMemorySummary& virtualMemory,
+                                                     bool isVexoMemraInstalled) {
+    std::string cpu = CLocaleFormat::printf("CPU %.0f%%", snapshot.cpu.totalPercent());
+    const auto clock = snapshot.silicon.pCoreMHz ? snapshot.silicon.pCoreMHz : snapshot.silicon.eCoreMHz;
+    if (clock) cpu += CLocaleFormat::printf(" @ %.2fGHz", *clock / 1000);
+    std::string ram = CLocaleFormat::printf("RAM %.0f%% (", snapshot.memory.usedPercent()) +
+                      VexoByteFormatter::format(snapshot.memory.usedBytes) + ")";
+    if (isVexoMemraInstalled) {
+        ram += " • Virtual RAM " + virtualMemory.virtualSpaceUsageText() + " (" +
+               CLocaleFormat::roundedInteger(virtualMemory.virtualUsedPercent()) + "%)";
+    }
+    const auto headline = snapshot.thermal.headlineCelsius();
+    const std::string temperature = headline ? format(config.temperatureUnit, *headline, 1) : "--";
+    const std::string gpu = CLocaleFormat::printf("GPU %.0f%%", snapshot.gpu.deviceUtilizationPercent);
+    return "VexoKesra [Score " + std::to_string(snapshot.healthReport.score) + "] • " + cpu + " • " + ram + " • " +
+           temperature + " • " + gpu;
+}
+
+void MenuBarTelemetryController::renderStatusItem(const SystemKesraSnapshot& snapshot,
+                                                  const std::vector<TelemetryHistoryPoint>& history,
+                                                  const KesraAppConfiguration& config) {
+    if (!config.tray.isEnabled) {
+        removeEverything();
+        return;
+    }
+    syncStatusItemsForMode(config.tray);
+    const bool separate = isSeparateMode(config.tray);
+    if (separate ? separateStatusItems_.empty() : !statusItem_) return;
+    const bool isDark = host_.isDarkAppearance();
+    const VexoVirtualMemorySummary& virtualMemory = viewModel_.virtualMemorySummary();
+    const bool memraInstalled = viewModel_.isVexoMemraInstalled();
+    if (config.tray.style != TrayDisplayStyle::sparklinePro) {
+        auto key = TrayRenderKey::make(snapshot, config, virtualMemory, memraInstalled, isDark);
+        if (lastRenderKey_ == key) return;
+        lastRenderKey_ = std::move(key);
+    }
+    const std::string tooltip = buildTooltip(snapshot, config, virtualMemory, memraInstalled);
+    if (separate) {
+        for (std::size_t index = 0; index < separateStatusItems_.size(); ++index) {
+            auto& [metric, item] = separateStatusItems_[index];
+            KesraAppConfiguration itemConfig = config;
+            itemConfig.tray.enabledMetrics = {metric};
+            itemConfig.tray.showBrandIcon = index == 0 && config.tray.showBrandIcon;
+            const auto picture = MenuBarBitmapRenderer::render(snapshot, history, itemConfig, virtualMemory,
+                                                               memraInstalled, isDark, kPictureScale);
+            item->setPicture(picture.image, picture.isTemplate);
+            item->setToolTip(QString::fromStdString(std::string(titleEN(metric)) + " • " + tooltip));
+        }
+        return;
+    }
+    const auto picture =
+        MenuBarBitmapRenderer::render(snapshot, history, config, virtualMemory, memraInstalled, isDark, kPictureScale);
+    statusItem_->setPicture(picture.image, picture.isTemplate);
+    statusItem_->setToolTip(QString::fromStdString(tooltip));
+}
+
+TrayItem* MenuBarTelemetryController::itemAt(QPoint position) const {
+    const auto contains = [position](const TrayItem& item) {
+        const auto area = item.geometry();
+        return area && area->contains(position);
+    };
+    if (statusItem_ && contains(*statusItem_)) return statusItem_.get();
+    for (const auto& pair : separateStatusItems_) {
+        if (contains(*pair.item)) return pair.item.get();
+    }
+    return nullptr;
+}
+
+bool MenuBarTelemetryController::isPopoverShown() const { return popover_->isVisible(); }
+
+void MenuBarTelemetryController::handleActivation(TrayItem& item, TrayItem::Activation activation) {
+    switch (activation) {
+        case TrayItem::Activation::trigger:
+            if (host_.keyboardModifiers().testFlag(Qt::ControlModifier)) {
+                closePopover();
+                showQuickContextMenu();
+            } else {
+                togglePopover(item);
+            }
+            return;
+        case TrayItem::Activation::context:
+            // The tray shows the quick menu itself; it closes the popover as it is about to show.
+            closePopover();
+            return;
+        case TrayItem::Activation::doubleClick:
+        case TrayItem::Activation::middleClick: return;
+    }
+}
+
+void MenuBarTelemetryController::togglePopover(TrayItem& item) {
+    if (isPopoverShown()) {
+        closePopover();
+        return;
+    }
+    // Visible first, so the dashboard opens on a fresh sample (unless sampling is paused).
+    if (!viewModel_.isPopoverVisible()) viewModel_.setPopoverVisible(true);
+    const QPoint pointer = host_.pointerPosition();
+    const auto anchor = item.geometry();
+    popover_->open(anchor, pointer, availableArea_(anchor ? anchor->center() : pointer));
+}
+
+void MenuBarTelemetryController::closePopover() {
+    if (popover_->isVisible()) popover_->hide();
+    if (viewModel_.isPopoverVisible()) viewModel_.setPopoverVisible(false);
+}
+
+void MenuBarTelemetryController::openStudio() {
+    closePopover();
+    if (viewModel_.onOpenStudioRequested) viewModel_.onOpenStudioRequested();
+}
+
+void MenuBarTelemetryController::showQuickContextMenu() { quickMenu_.popup(host_.pointerPosition()); }
+
+void MenuBarTelemetryController::rebuildQuickMenu() {
+    quickMenu_.clear();
+    MenuBarQuickMenuPresenter::Input input;
+    input.hud = viewModel_.config().hud;
+    input.isPaused = viewModel_.isPaused();
+    input.isVexoMemraInstalled = viewModel_.isVexoMemraInstalled();
+    input.isVexoHaltInstalled = suite_.isInstalled && suite_.isInstalled(VexoSuiteApp::vexoHalt);
+    input.frozenAppCount = viewModel_.virtualMemorySummary().frozenAppCount;
+    if (const auto& halt = viewModel_.suiteHaltStatus()) input.haltProblematicCount = halt->problematicCount;
+    input.language = viewModel_.language();
+
+    const std::function<void(QMenu&, const std::vector<MenuBarQuickMenuPresenter::Row>&)> fill =
+        [this, &fill](QMenu& menu, const std::vector<MenuBarQuickMenuPresenter::Row>& rows) {
+            for (const auto& row : rows) {
+                switch (row.kind) {
+                    case MenuBarQuickMenuPresenter::Row::Kind::separator: menu.addSeparator(); break;
+                    case MenuBarQuickMenuPresenter::Row::Kind::submenu: {
+                        QMenu* submenu = menu.addMenu(QString::fromStdString(row.title));
+                        fill(*submenu, row.children);
+                        break;
+                    }
+                    case MenuBarQuickMenuPresenter::Row::Kind::item: {
+                        QAction* action = menu.addAction(QString::fromStdString(row.title));
+                        if (row.isChecked) {
+                            action->setCheckable(true);
+                            action->setChecked(*row.isChecked);
+                        }
+                        if (!row.keyEquivalent.empty()) {
+                            action->setShortcut(QKeySequence(QString::fromStdString(row.keyEquivalent)));
+                        }
+                        action->setData(QString::fromStdString(row.representedValue));
+                        connect(action, &QAction::triggered, this,
+                                [this, kind = row.action, value = row.representedValue] { perform(kind, value); });
+                        break;
+                    }
+                }
+            }
+        };
+    fill(quickMenu_, MenuBarQuickMenuPresenter::rows(input));
+}
+
+void MenuBarTelemetryController::perform(MenuBarQuickMenuPresenter::Action action,
+                                         const std::string& representedValue) {
+    using Action = MenuBarQuickMenuPresenter::Action;
+    const auto sendSuite = [this](VexoSuiteCommandKind kind, VexoSuiteApp target, bool bringToFront) {
+        if (suite_.bus) {
+            suite_.bus->send(kind, VexoSuiteApp::vexoKesra, target, std::nullopt, std::nullopt, std::nullopt, true,
+                             bringToFront);
+        }
+    };
+    switch (action) {
+        case Action::none: return;
+        case Action::toggleHUD: viewModel_.toggleHUDVisible(); return;
+        case Action::applyPreset:
+            if (const auto preset = enumFromRaw<HUDPreset>(representedValue)) viewModel_.applyHUDPreset(*preset);
+            return;
+        case Action::selectAnchor:
+            if (const auto anchor = enumFromRaw<HUDPositionAnchor>(representedValue)) viewModel_.setHUDAnchor(*anchor);
+            return;
+        case Action::selectLayout:
+            if (const auto layout = enumFromRaw<HUDLayoutMode>(representedValue)) viewModel_.setHUDLayout(*layout);
+            return;
+        case Action::toggleLock: viewModel_.toggleHUDPositionLock(); return;
+        case Action::toggleClickThrough: viewModel_.toggleHUDClickThrough(); return;
+        case Action::toggleHoverFade:
+            viewModel_.updateConfig([](KesraAppConfiguration& config) {
+                config.hud.autoFadeOnHover = !config.hud.autoFadeOnHover;
+            });
+            return;
+        case Action::togglePause: viewModel_.togglePause(); return;
+        case Action::openStudio:
+            if (viewModel_.onOpenStudioRequested) viewModel_.onOpenStudioRequested();
+            return;
+        case Action::memraOffload: sendSuite(VexoSuiteCommandKind::memraSmartOffload, VexoSuiteApp::vexoMemra, false); return;
+        case Action::memraThaw: sendSuite(VexoSuiteCommandKind::memraThawAll, VexoSuiteApp::vexoMemra, false); return;
+        case Action::memraDiskLab: sendSuite(VexoSuiteCommandKind::memraOpenDiskLab, VexoSuiteApp::vexoMemra, true); return;
+        case Action::haltFrozen: sendSuite(VexoSuiteCommandKind::haltAllFrozen, VexoSuiteApp::vexoHalt, false); return;
+        case Action::haltCrosshair: sendSuite(VexoSuiteCommandKind::haltOpenCrosshair, VexoSuiteApp::vexoHalt, false); return;
+        case Action::quit: quit_(); return;
+    }
+}
+
+}  // namespace vexo

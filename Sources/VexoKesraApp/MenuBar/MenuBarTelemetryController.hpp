@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QMenu>
+#include <QObject>
+#include <QRect>
+
+#include "VexoKesraApp/MenuBar/MenuBarQuickMenuPresenter.hpp"
+#include "VexoKesraApp/MenuBar/TrayHost.hpp"
+#include "VexoKesraApp/Processes/KesraSuiteAccess.hpp"
+#include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
+#include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
+#include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
+#include "VexoKit/System/VexoAppLogger.hpp"
+#include "VexoKit/System/VexoVirtualMemorySummary.hpp"
+
+namespace vexo {
+
+class KesraStudioViewModel;
+class MenuBarPopoverWindow;
+
+/// The application's place in the desktop's system tray: one combined item, or one item per
+/// enabled metric; each item's live picture and tooltip; the popover a click opens; the quick
+/// menu of a right click (or Ctrl+click). The application delegate makes one for the whole run,
+/// calls `syncWithConfiguration` after every settings change and `renderStatusItem` after every
+/// applied sample. Main thread.
+class MenuBarTelemetryController : public QObject {
+    Q_OBJECT
+
+public:
+    /// The rounded figures and settings a picture is drawn from: equal keys draw equal pictures,
+    /// so an equal key is not drawn again (the sparkline style excepted). Rates in units of 1024
+    /// bytes, the temperature in whole degrees Celsius whatever unit is shown.
+    struct TrayRenderKey {
+        TrayDisplayStyle style;
+        bool useSemanticColors;
+        bool showBrandIcon;
+        bool useSeparateItems;
+        bool isDarkMenuBar;
+        MemoryDisplayFormat memFormat;
+        TemperatureUnit tempUnit;
+        std::vector<KesraMetricKind> enabledMetrics;
+        bool isVexoMemraInstalled;
+        std::int64_t cpuInt;
+        std::int64_t clockTenth;
+        std::int64_t ramInt;
+        std::int64_t ramTenthGB;
+        MemoryPressureLevel pressure;
+        std::string vramToken;
+        std::int64_t vramPct;
+        bool vramExpanded;
+        std::int64_t tempInt;
+        std::int64_t gpuInt;
+        std::int64_t fanHundred;
+        std::int64_t wattsInt;
+        std::int64_t netDownKB;
+        std::int64_t netUpKB;
+        std::int64_t diskKB;
+        std::int64_t batPct;
+        bool batCharging;
+
+        bool operator==(const TrayRenderKey&) const = default;
+
+        static TrayRenderKey make(const SystemKesraSnapshot& snapshot, const KesraAppConfiguration& config,
+                                  const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled,
+                                  bool isDarkMenuBar);
+    };
+
+    /// What the controller reaches outside the view model.
+    struct Environment {
+        /// The system tray; required.
+        TrayHost* host = nullptr;
+        /// Absent: the suite catalogue and bus.
+        std::optional<KesraSuiteAccess> suite{};
+        /// Ends the application; absent: the application object's quit.
+        std::function<void()> quit{};
+        /// The usable area of the screen showing a point (global coordinates); absent: the
+        /// screen's available geometry.
+        std::function<QRect(QPoint)> availableArea{};
+        /// Makes the popover's content (a child of the window); absent: the dashboard.
+        std::function<QWidget*(QWidget* window)> makePopoverContent{};
+        /// Absent: the view model's runtime log.
+        std::shared_ptr<VexoAppLogger> logger{};
+    };
+
+    /// One item per metric in the separate mode.
+    struct SeparateItem {
+        KesraMetricKind metric;
+        std::unique_ptr<TrayItem> item;
+    };
+
+    /// No item exists until the first sync.
+    MenuBarTelemetryController(KesraStudioViewModel& viewModel, Environment environment, QObject* parent = nullptr);
+    ~MenuBarTelemetryController() override;
+
+    /// Brings the items in line with the settings and draws them at once.
+    void syncWithConfiguration();
+    /// Draws the items again when their key changed (always in the sparkline style).
+    void renderStatusItem(const SystemKesraSnapshot& snapshot, const std::vector<TelemetryHistoryPoint>& history,
+                          const KesraAppConfiguration& config);
+
+    /// The English tooltip: "VexoKesra [Score N] • CPU … • RAM … • temperature • GPU …".
+    static std::string buildTooltip(const SystemKesraSnapshot& snapshot, const KesraAppConfiguration& config,
+                                    const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled);
+    /// The separate mode: separate items wanted and a style with cells.
+    static bool isSeparateMode(const TraySettings& tray);
+    /// The metrics of the separate items: the enabled ones, without virtual memory unless
+    /// VexoMemra is installed; the CPU alone when none is left.
+    static std::vector<KesraMetricKind> wantedSeparateMetrics(const TraySettings& tray, bool isVexoMemraInstalled);
+    /// "VexoKesra.Tray.Combined", or "VexoKesra.Tray." and the metric's raw value.
+    static std::string itemName(std::optional<KesraMetricKind> metric);
+
+    /// What the user does to an item.
+    void handleActivation(TrayItem& item, TrayItem::Activation activation);
+    void togglePopover(TrayItem& item);
+    void closePopover();
+    /// Fills the quick menu from the current state (it runs whenever the menu is about to show).
+    void rebuildQuickMenu();
+
+    TrayItem* combinedItem() const { return statusItem_.get(); }
+    const std::vector<SeparateItem>& separateItems() const { return separateStatusItems_; }
+    const std::optional<TrayRenderKey>& lastRenderKey() const { return lastRenderKey_; }
+    QMenu& quickMenu() { return quickMenu_; }
+    MenuBarPopoverWindow& popover() { return *popover_; }
+    /// The item whose area (as the tray reports it) holds the global `position`.
+    TrayItem* itemAt(QPoint position) const;
+    bool isPopoverShown() const;
+
+private:
+    void removeEverything();
+    void syncStatusItemsForMode(const TraySettings& tray);
+    void removeSeparateStatusItems();
+    std::unique_ptr<TrayItem> makeItem(std::optional<KesraMetricKind> metric);
+    void showQuickContextMenu();
+    void perform(MenuBarQuickMenuPresenter::Action action, const std::string& representedValue);
+    void openStudio();
+    void reportMissingTray();
+
+    KesraStudioViewModel& viewModel_;
+    TrayHost& host_;
+    KesraSuiteAccess suite_;
+    std::function<void()> quit_;
+    std::function<QRect(QPoint)> availableArea_;
+    std::shared_ptr<VexoAppLogger> logger_;
+    std::unique_ptr<TrayItem> statusItem_;
+    std::vector<SeparateItem> separateStatusItems_;
+    std::optional<TrayRenderKey> lastRenderKey_;
+    QMenu quickMenu_;
+    std::unique_ptr<MenuBarPopoverWindow> popover_;
+    bool missingTrayReported_ = false;
+
+};
+
+}  // namespace vexo

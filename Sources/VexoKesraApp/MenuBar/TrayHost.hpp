@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QPoint>
+
+#include "VexoKesraApp/MenuBar/TrayItem.hpp"
+
+namespace vexo {
+
+/// The desktop's system tray: whether there is one, its appearance and new items. `QtTrayHost`
+/// is the desktop's (`QSystemTrayIcon`), `FakeTrayHost` records for tests. Main thread.
+class TrayHost {
+public:
+    virtual ~TrayHost() = default;
+
+    /// False when the desktop shows no system tray (items then show nowhere).
+    virtual bool isAvailable() const = 0;
+    /// True when the tray's background is dark (light text reads on it).
+    virtual bool isDarkAppearance() const = 0;
+    /// A new item, shown at once.
+    virtual std::unique_ptr<TrayItem> addItem(const std::string& name) = 0;
+    /// True when the tray places each new item to the left of the ones before it (so items made
+    /// last to first read first to last).
+    virtual bool placesNewItemsFirst() const = 0;
+    /// The pointer, in global coordinates.
+    virtual QPoint pointerPosition() const = 0;
+    virtual Qt::KeyboardModifiers keyboardModifiers() const = 0;
+};
+
+}  // namespace vexo

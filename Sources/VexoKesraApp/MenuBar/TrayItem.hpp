@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QMenu;
+
+namespace vexo {
+
+/// One item of the desktop's system tray, as the menu-bar controller sees it. Removed from the
+/// tray when destroyed. Main thread.
+class TrayItem {
+public:
+    /// How the user reached the item.
+    enum class Activation {
+        /// A plain (left) click.
+        trigger,
+        /// A right click: the host shows the context menu.
+        context,
+        doubleClick,
+        middleClick,
+    };
+
+    virtual ~TrayItem() = default;
+
+    /// The item's identifier (such as "VexoKesra.Tray.cpu").
+    virtual const std::string& name() const = 0;
+    /// The item's picture; `image` carries its device pixel ratio. A template picture counts only
+    /// by its alpha and is tinted by hosts that can.
+    virtual void setPicture(const QImage& image, bool isTemplate) = 0;
+    virtual void setToolTip(const QString& text) = 0;
+    /// Where the item is on the screen, in global coordinates; none when the host does not say.
+    virtual std::optional<QRect> geometry() const = 0;
+    /// The menu the host shows for a right click; not owned.
+    virtual void setContextMenu(QMenu* menu) = 0;
+
+    /// Called for every activation.
+    std::function<void(Activation)> onActivated;
+};
+
+}  // namespace vexo

@@ -1,0 +1,41 @@
+#include "VexoKesraApp/Studio/Hardware/HardwareCardParts.hpp"
+
+#include <QVBoxLayout>
+
+#include "VexoKesraApp/Views/KesraFilledPanel.hpp"
+#include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKit/Design/VexoGlassCard.hpp"
+#include "VexoKit/Design/VexoGlassTokens.hpp"
+
+namespace vexo {
+
+VexoGlassCard* HardwareCardParts::card(double padding, QWidget* content, QWidget* parent) {
+    auto* card = new VexoGlassCard(padding, 14, content, parent);
+    setHeightForWidth(card);
+    return card;
+}
+
+void HardwareCardParts::setHeightForWidth(QWidget* widget) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    widget->setSizePolicy(policy);
+}
+
+KesraFilledPanel* HardwareCardParts::tile(double radius, double padding, double spacing, QVBoxLayout** column,
+                                          QWidget* parent) {
+    auto* panel = new KesraFilledPanel(VexoGlassTokens::surface1(), radius, parent);
+    auto* layout = new QVBoxLayout(panel);
+    const int margin = static_cast<int>(padding);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(static_cast<int>(spacing));
+    if (column) *column = layout;
+    return panel;
+}
+
+KesraTextLabel* HardwareCardParts::fixedLabel(KesraFontSpec font, const QColor& color, QWidget* parent) {
+    auto* label = new KesraTextLabel({}, font, color, parent);
+    label->setTruncates(false);
+    return label;
+}
+
+}  // namespace vexo

@@ -1,0 +1,123 @@
+// The Studio's memory and storage page over the fixture machines, in English and Turkish: the
+// whole page at the width of a 1240 × 790 window's page area, the first screen of the smallest
+// window (683 × 492), and the page with VexoMemra and the disk cleaner installed (the suite's
+// gauge card and the clean button; siblings in a temporary home, never this machine's).
+#include <filesystem>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "Platform/Workspace/FakeWorkspace.hpp"
+#include "Shots/ShotRegistry.hpp"
+#include "Shots/ShotScenes.hpp"
+#include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
+#include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
+#include "VexoKit/Design/VexoGroundBackground.hpp"
+
+namespace {
+
+using namespace vexo;
+using namespace vexo::shots;
+
+const QSize kWidePageArea(1003, 662);
+const QSize kNarrowPageArea(683, 492);
+
+/// A temporary home whose "Applications" holds VexoMemra's bundle, nothing running.
+class ShotSiblings {
+public:
+    ShotSiblings() : root_(folder_.path().toStdString()) {
+        std::filesystem::create_directories(root_ / "home" / "Applications" / "VexoMemra.app");
+    }
+    VexoSuiteSiblings siblings() {
+        VexoSuiteSiblings siblings;
+        siblings.home = root_ / "home";
+        siblings.systemApplications = root_ / "system-applications";
+        siblings.cliAvailable = [](VexoSuiteApp) { return false; };
+        siblings.workspace = &workspace_;
+        siblings.execute = [](VexoSuiteCommandKind, VexoSuiteApp, VexoSuiteApp, VexoSuiteCommandBus::Completion) {};
+        return siblings;
+    }
+
+private:
+    QTemporaryDir folder_;
+    std::filesystem::path root_;
+    platform::FakeWorkspace workspace_;
+};
+
+/// The page over the window's ground, as the Studio shows it.
+class OnGround : public QWidget {
+public:
+    OnGround(KesraStudioViewModel& viewModel, bool suiteInstalled)
+        : palette_(viewModel.config().hud.palette), page_(new MemoryStorageDetailView(viewModel, this)) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page_);
+        page_->setSweepLauncher([] {});
+        page_->setSweepInstalledCheck([suiteInstalled] { return suiteInstalled; });
+        page_->setSuiteSiblings(siblings_.siblings());
+    }
+    MemoryStorageDetailView& page() { return *page_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        VexoGroundBackground::paint(painter, rect(), palette_);
+    }
+
+private:
+    ShotSiblings siblings_;
+    VexoProductPalette palette_;
+    MemoryStorageDetailView* page_;
+};
+
+QImage drawPage(ShotStudio& studio, QSize size) {
+    OnGround host(studio.viewModel(), studio.options().memraInstalled);
+    host.page().refresher().flush();
+    return grabWidget(host, size);
+}
+
+/// The whole page at a width, as tall as its content.
+QImage drawWholePage(ShotStudio& studio, int width) {
+    OnGround host(studio.viewModel(), studio.options().memraInstalled);
+    host.resize(width, 600);
+    host.show();
+    host.page().refresher().flush();
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+    const int height = host.page().scrollArea()->widget()->layout()->totalHeightForWidth(width);
+    return grabWidget(host, QSize(width, height > 0 ? height : 2000));
+}
+
+std::string suffix(ShotMachine machine, VexoLanguage language) {
+    return std::string(machineName(machine)) + "-" + languageSuffix(language);
+}
+
+const ShotGroup group([](ShotList& shots) {
+    for (const ShotMachine machine : allShotMachines) {
+        for (const VexoLanguage language : shotLanguages) {
+            shots.add("memory-storage/whole-" + suffix(machine, language), [machine, language] {
+                ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
+                return drawWholePage(studio, kWidePageArea.width());
+            });
+            shots.add("memory-storage/page-880-" + suffix(machine, language), [machine, language] {
+                ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
+                return drawPage(studio, kNarrowPageArea);
+            });
+        }
+    }
+    for (const VexoLanguage language : shotLanguages) {
+        shots.add("memory-storage/suite-laptop-" + languageSuffix(language), [language] {
+            ShotStudio studio({.machine = ShotMachine::laptop,
+                               .language = language,
+                               .memraInstalled = true,
+                               .usesSceneProfile = true});
+            return drawWholePage(studio, kWidePageArea.width());
+        });
+    }
+});
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The tray items as a panel shows them: every style on a dark and a light panel, with semantic
+// colours and as template pictures (tinted by the panel), combined and one item per metric, and
+// the quick menu. Drawn three times larger than the panel shows them, to look at.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <QMenu>
+#include <QPainter>
+
+#include "Shots/ShotRegistry.hpp"
+#include "Shots/ShotScenes.hpp"
+#include "VexoKesraApp/MenuBar/FakeTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
+#include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/Utilities/EnumTraits.hpp"
+
+namespace {
+
+using namespace vexo;
+using namespace vexo::shots;
+
+constexpr double kZoom = 3;
+constexpr double kPanelHeight = 28;
+constexpr double kItemGap = 6;
+
+/// The picture as the panel shows it: a template picture counts by its alpha, in the panel's ink.
+QImage shownPicture(const FakeTrayItem& item, bool dark) {
+    QImage picture = item.picture;
+    if (!item.pictureIsTemplate) return picture;
+    QImage tinted = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&tinted);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(0, 0, tinted.width(), tinted.height()), dark ? QColor(255, 255, 255) : QColor(0, 0, 0));
+    painter.end();
+    return tinted;
+}
+
+/// The items side by side on a panel strip, as the tray places them (each new one to the left); `squared` puts each in a square slot of the panel's
+/// height, as trays that square every icon do.
+QImage panel(const FakeTrayHost& host, bool dark, bool squared) {
+    std::vector<const FakeTrayItem*> items(host.items.begin(), host.items.end());
+    if (host.newItemsFirst) std::reverse(items.begin(), items.end());
+    double width = kItemGap;
+    for (const auto* item : items) {
+        const QSizeF size = item->picture.deviceIndependentSize();
+        width += (squared ? kPanelHeight : size.width()) + kItemGap;
+    }
+    QImage image(QSize(static_cast<int>(width * kZoom), static_cast<int>(kPanelHeight * kZoom)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(dark ? QColor(30, 31, 34) : QColor(236, 236, 236));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(kZoom, kZoom);
+    double x = kItemGap;
+    for (const auto* item : items) {
+        const QImage picture = shownPicture(*item, dark);
+        const QSizeF size = picture.deviceIndependentSize();
+        if (squared) {
+            // Scaled to fit the square, keeping its proportions.
+            const double side = kPanelHeight - 4;
+            const double factor = std::min(side / size.width(), side / size.height());
+            const QSizeF shown = size * factor;
+            painter.drawImage(QRectF(QPointF(x + (kPanelHeight - shown.width()) / 2, (kPanelHeight - shown.height()) / 2),
+                                     shown),
+                              picture);
+            x += kPanelHeight + kItemGap;
+        } else {
+            painter.drawImage(QPointF(x, (kPanelHeight - size.height()) / 2), picture);
+            x += size.width() + kItemGap;
+        }
+    }
+    painter.end();
+    return image;
+}
+
+struct TrayScene {
+    TrayDisplayStyle style;
+    bool dark;
+    bool semantic;
+    bool separate;
+    bool squared = false;
+};
+
+QImage drawTray(ShotMachine machine, const TrayScene& scene) {
+    ShotStudio studio({.machine = machine,
+                       .configure =
+                           [scene](KesraAppConfiguration& config) {
+                               config.tray.style = scene.style;
+                               config.tray.useSemanticColors = scene.semantic;
+                               config.tray.useSeparateItems = scene.separate;
+                               config.tray.enabledMetrics = {KesraMetricKind::cpu, KesraMetricKind::clock,
+                                                             KesraMetricKind::memory, KesraMetricKind::temperature,
+                                                             KesraMetricKind::gpu,  KesraMetricKind::fan,
+                                                             KesraMetricKind::power, KesraMetricKind::network,
+                                                             KesraMetricKind::battery};
+                           },
+                       .memraInstalled = false,
+                       .usesSceneProfile = true});
+    FakeTrayHost host;
+    host.dark = scene.dark;
+    MenuBarTelemetryController controller(studio.viewModel(), {.host = &host});
+    controller.syncWithConfiguration();
+    return panel(host, scene.dark, scene.squared);
+}
+
+QImage drawQuickMenu(VexoLanguage language, bool siblings) {
+    // With the siblings, also the HUD's lock and auto-fade switched on: their check marks.
+    ShotStudio studio({.machine = ShotMachine::laptop,
+                       .language = language,
+                       .configure =
+                           [siblings](KesraAppConfiguration& config) {
+                               config.hud.isPositionLocked = siblings;
+                               config.hud.autoFadeOnHover = siblings;
+                           },
+                       .memraInstalled = siblings});
+    if (siblings) {
+        VexoMemraLiveStatus memra;
+        memra.timestamp = studio.harness().now();
+        memra.senderPID = static_cast<std::int32_t>(::getpid());
+        memra.frozenAppCount = 3;
+        memra.swapTotalBytes = 4LL << 30;
+        memra.swapUsedBytes = 310LL << 20;
+        studio.harness().suiteBus.publishMemraStatus(memra, false);
+        VexoHaltLiveStatus halt;
+        halt.timestamp = studio.harness().now();
+        halt.senderPID = static_cast<std::int32_t>(::getpid());
+        halt.problematicCount = 2;
+        studio.harness().suiteBus.publishHaltStatus(halt);
+        studio.sampleAgain();
+    }
+    FakeTrayHost host;
+    test::ViewModelHarness& harness = studio.harness();
+    KesraSuiteAccess suite{[siblings](VexoSuiteApp) { return siblings; }, [](VexoSuiteApp) { return false; },
+                           &harness.commandBus};
+    MenuBarTelemetryController controller(studio.viewModel(), {.host = &host, .suite = suite});
+    controller.rebuildQuickMenu();
+    controller.quickMenu().adjustSize();
+    return grabWidget(controller.quickMenu());
+}
+
+const ShotGroup group([](ShotList& shots) {
+    for (const auto& styleCase : EnumTraits<TrayDisplayStyle>::cases) {
+        for (const bool dark : {true, false}) {
+            for (const bool semantic : {true, false}) {
+                const std::string name = "tray/" + std::string(styleCase.raw) + (dark ? "-dark" : "-light") +
+                                         (semantic ? "-coloured" : "-template");
+                const TrayDisplayStyle style = styleCase.value;
+                for (const ShotMachine machine : {ShotMachine::laptop, ShotMachine::desktop}) {
+                    shots.add(name + "-" + std::string(machineName(machine)) + "-en", [machine, style, dark, semantic] {
+                        return drawTray(machine, {style, dark, semantic, false});
+                    });
+                }
+                if (style != TrayDisplayStyle::iconOnly) {
+                    shots.add(name + "-separate-laptop-en", [style, dark, semantic] {
+                        return drawTray(ShotMachine::laptop, {style, dark, semantic, true});
+                    });
+                }
+            }
+        }
+    }
+    shots.add("tray/stackedPro-dark-coloured-squared-laptop-en", [] {
+        return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, true, true, false, true});
+    });
+    shots.add("tray/stackedPro-dark-coloured-separate-squared-laptop-en", [] {
+        return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, true, true, true, true});
+    });
+    for (const VexoLanguage language : shotLanguages) {
+        shots.add("tray/quick-menu-laptop-" + languageSuffix(language), [language] { return drawQuickMenu(language, false); });
+        shots.add("tray/quick-menu-siblings-laptop-" + languageSuffix(language),
+                  [language] { return drawQuickMenu(language, true); });
+    }
+});
+
+}  // namespace

@@ -1,0 +1,517 @@
+// The tray controller over a fake tray: items and their names, pictures, tooltips and the render
+// key, clicks and the popover, the quick menu and its actions.
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include "VexoKesraApp/MenuBar/FakeTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/MenuBarPopoverWindow.hpp"
+#include "VexoKesraApp/MenuBar/MenuBarQuickMenuPresenter.hpp"
+#include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
+#include "VexoKesraAppTests/AppTestSupport.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/Utilities/VexoByteFormatter.hpp"
+
+namespace vexo {
+namespace {
+
+using Row = MenuBarQuickMenuPresenter::Row;
+using Activation = TrayItem::Activation;
+
+SystemKesraSnapshot sample() {
+    SystemKesraSnapshot s = SystemKesraSnapshot::placeholder();
+    s.healthReport.score = 91;
+    s.cpu.userPercent = 30;
+    s.cpu.systemPercent = 10;
+    s.silicon.pCoreMHz = 3490;
+    s.memory.totalBytes = 16'000'000'000;
+    s.memory.usedBytes = 8'000'000'000;
+    s.thermal.cpuAverageCelsius = 54.34;
+    s.gpu.deviceUtilizationPercent = 12;
+    return s;
+}
+
+class MenuBarControllerTest : public ::testing::Test {
+protected:
+    void make(bool memraInstalled = false) {
+        harness.memraInstalled = memraInstalled;
+        viewModel = &harness.make();
+        harness.queue->drain();
+        MenuBarTelemetryController::Environment environment;
+        environment.host = &host;
+        environment.suite = suite.access(harness.commandBus);
+        environment.quit = [this] { ++quits; };
+        environment.availableArea = [](QPoint) { return QRect(0, 0, 1600, 1000); };
+        environment.makePopoverContent = [this](QWidget* window) {
+            ++contentsMade;
+            return new QWidget(window);
+        };
+        environment.logger = harness.logger;
+        controller = std::make_unique<MenuBarTelemetryController>(*viewModel, std::move(environment));
+    }
+    void configure(const std::function<void(KesraAppConfiguration&)>& edit) { viewModel->updateConfig(edit); }
+    FakeTrayItem& item(const std::string& name) {
+        FakeTrayItem* found = host.item(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    std::vector<std::string> controllerOrder() const {
+        std::vector<std::string> names;
+        for (const auto& pair : controller->separateItems()) names.push_back(pair.item->name());
+        return names;
+    }
+    void render(const SystemKesraSnapshot& snapshot) {
+        controller->renderStatusItem(snapshot, viewModel->history(), viewModel->config());
+    }
+
+    test::ViewModelHarness harness;
+    KesraStudioViewModel* viewModel = nullptr;
+    FakeTrayHost host;
+    test::FakeSuiteAccess suite;
+    int quits = 0;
+    int contentsMade = 0;
+    std::unique_ptr<MenuBarTelemetryController> controller;
+};
+
+// MARK: Items
+
+TEST_F(MenuBarControllerTest, ACombinedItemAfterTheFirstSyncWithTheRendererPictureAtTwiceThePixels) {
+    make();
+    EXPECT_TRUE(host.items.empty());
+    controller->syncWithConfiguration();
+    EXPECT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.Combined"}));
+    const FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
+    EXPECT_DOUBLE_EQ(combined.picture.devicePixelRatio(), 2);
+    EXPECT_EQ(combined.picture.height(), 44);
+    EXPECT_FALSE(combined.pictureIsTemplate);
+    EXPECT_NE(combined.contextMenu, nullptr);
+    // Without semantic colours the picture is a template.
+    configure([](auto& config) { config.tray.useSemanticColors = false; });
+    controller->syncWithConfiguration();
+    EXPECT_TRUE(item("VexoKesra.Tray.Combined").pictureIsTemplate);
+    EXPECT_EQ(host.created.size(), 1u);  // the combined item is reused
+}
+
+TEST_F(MenuBarControllerTest, SeparateItemsPerMetricInOrderWithoutVirtualMemoryUnlessVexoMemraIsInstalled) {
+    make();
+    configure([](auto& config) {
+        config.tray.useSeparateItems = true;
+        config.tray.enabledMetrics = {KesraMetricKind::cpu, KesraMetricKind::memory, KesraMetricKind::virtualMemory,
+                                      KesraMetricKind::temperature};
+    });
+    controller->syncWithConfiguration();
+    EXPECT_EQ(controllerOrder(), (std::vector<std::string>{"VexoKesra.Tray.cpu", "VexoKesra.Tray.memory",
+                                                           "VexoKesra.Tray.temperature"}));
+    // Made last to first: the tray puts each new item left of the others.
+    EXPECT_EQ(host.created, (std::vector<std::string>{"VexoKesra.Tray.temperature", "VexoKesra.Tray.memory",
+                                                      "VexoKesra.Tray.cpu"}));
+    EXPECT_FALSE(controller->combinedItem());
+
+    // An unrelated change keeps the items; a new order makes them all again.
+    configure([](auto& config) { config.temperatureUnit = TemperatureUnit::fahrenheit; });
+    controller->syncWithConfiguration();
+    EXPECT_EQ(host.created.size(), 3u);
+    configure([](auto& config) {
+        config.tray.enabledMetrics = {KesraMetricKind::temperature, KesraMetricKind::cpu, KesraMetricKind::memory};
+    });
+    controller->syncWithConfiguration();
+    EXPECT_EQ(host.created.size(), 6u);
+    EXPECT_EQ(controllerOrder(), (std::vector<std::string>{"VexoKesra.Tray.temperature", "VexoKesra.Tray.cpu",
+                                                           "VexoKesra.Tray.memory"}));
+    EXPECT_EQ(host.items.size(), 3u);
+
+    // Only virtual memory, without VexoMemra: one item, for the CPU.
+    configure([](auto& config) { config.tray.enabledMetrics = {KesraMetricKind::virtualMemory}; });
+    controller->syncWithConfiguration();
+    EXPECT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.cpu"}));
+}
+
+TEST_F(MenuBarControllerTest, WithVexoMemraTheVirtualMemoryItemIsThere) {
+    make(true);
+    configure([](auto& config) {
+        config.tray.useSeparateItems = true;
+        config.tray.enabledMetrics = {KesraMetricKind::virtualMemory};
+    });
+    controller->syncWithConfiguration();
+    EXPECT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.virtualMemory"}));
+}
+
+TEST_F(MenuBarControllerTest, TheBrandMarkOnTheLeftmostItemAndEachTooltipLedByItsMetric) {
+    make();
+    configure([](auto& config) {
+        config.tray.useSeparateItems = true;
+        config.tray.style = TrayDisplayStyle::stackedPro;
+        config.tray.enabledMetrics = {KesraMetricKind::cpu, KesraMetricKind::gpu};
+    });
+    controller->syncWithConfiguration();
+    // 19 brand + 27 cell + 6 margins, and 27 + 6: points at twice the pixels.
+    EXPECT_EQ(item("VexoKesra.Tray.cpu").picture.width(), 104);
+    EXPECT_EQ(item("VexoKesra.Tray.gpu").picture.width(), 66);
+    EXPECT_TRUE(item("VexoKesra.Tray.cpu").toolTip.startsWith("CPU • VexoKesra [Score "));
+    EXPECT_TRUE(item("VexoKesra.Tray.gpu").toolTip.startsWith("GPU • VexoKesra [Score "));
+
+    // Icon only: one combined item whatever the metrics, with the whole tooltip.
+    configure([](auto& config) { config.tray.style = TrayDisplayStyle::iconOnly; });
+    controller->syncWithConfiguration();
+    EXPECT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.Combined"}));
+    EXPECT_TRUE(item("VexoKesra.Tray.Combined").toolTip.startsWith("VexoKesra [Score "));
+    EXPECT_EQ(item("VexoKesra.Tray.Combined").picture.width(), 48);
+}
+
+TEST_F(MenuBarControllerTest, TheTraySwitchedOffTakesEveryItemAndClosesThePopover) {
+    make();
+    controller->syncWithConfiguration();
+    item("VexoKesra.Tray.Combined").activate(Activation::trigger);
+    ASSERT_TRUE(controller->isPopoverShown());
+    configure([](auto& config) { config.tray.isEnabled = false; });
+    controller->syncWithConfiguration();
+    EXPECT_TRUE(host.items.empty());
+    EXPECT_FALSE(controller->isPopoverShown());
+    EXPECT_FALSE(viewModel->isPopoverVisible());
+}
+
+TEST_F(MenuBarControllerTest, ADesktopWithoutATrayIsNamedOnceInTheLog) {
+    host.available = false;
+    make();
+    controller->syncWithConfiguration();
+    configure([](auto& config) { config.tray.useSeparateItems = true; });
+    controller->syncWithConfiguration();
+    int lines = 0;
+    for (const auto& line : harness.logLines()) lines += line.find("No system tray") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+// MARK: Tooltip and render key
+
+TEST_F(MenuBarControllerTest, TheTooltipIsEnglishWithTheFiguresOfTheSample) {
+    make();
+    const auto config = KesraAppConfiguration::makeDefault();
+    VexoVirtualMemorySummary vm;
+    EXPECT_EQ(MenuBarTelemetryController::buildTooltip(sample(), config, vm, false),
+              "VexoKesra [Score 91] • CPU 40% @ 3.49GHz • RAM 50% (8.00 GB) • 54.3°C • GPU 12%");
+    auto s = sample();
+    s.silicon.pCoreMHz.reset();
+    s.silicon.eCoreMHz = 2064;
+    s.thermal.cpuAverageCelsius.reset();
+    vm.swapTotalBytes = 4'000'000'000;
+    vm.swapUsedBytes = 1'000'000'000;
+    auto fahrenheit = config;
+    fahrenheit.temperatureUnit = TemperatureUnit::fahrenheit;
+    EXPECT_EQ(MenuBarTelemetryController::buildTooltip(s, fahrenheit, vm, true),
+              "VexoKesra [Score 91] • CPU 40% @ 2.06GHz • RAM 50% (8.00 GB) • Virtual RAM 1.00 GB / 4.00 GB (25%) "
+              "• -- • GPU 12%");
+    s.thermal.cpuAverageCelsius = 54.34;
+    EXPECT_NE(MenuBarTelemetryController::buildTooltip(s, fahrenheit, vm, true).find("• 129.8°F •"), std::string::npos);
+}
+
+TEST_F(MenuBarControllerTest, AnUnchangedRenderKeyDrawsNothingAndTheTooltipLags) {
+    make();
+    controller->syncWithConfiguration();
+    auto s = sample();
+    s.cpu.userPercent = 41.6;
+    s.cpu.systemPercent = 0;
+    render(s);
+    FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
+    const int pictures = combined.pictureUpdates;
+    const QString tooltip = combined.toolTip;
+    EXPECT_NE(tooltip.indexOf("CPU 42%"), -1);
+    // 41.6 and 42.4 both round to 42; the score is no key field.
+    s.cpu.userPercent = 42.4;
+    s.healthReport.score = 60;
+    render(s);
+    EXPECT_EQ(combined.pictureUpdates, pictures);
+    EXPECT_EQ(combined.toolTip, tooltip);
+    s.cpu.userPercent = 42.6;
+    render(s);
+    EXPECT_EQ(combined.pictureUpdates, pictures + 1);
+    EXPECT_NE(combined.toolTip.indexOf("[Score 60]"), -1);
+    // The unit shown is a key field: it redraws at once, same temperature or not.
+    configure([](auto& config) { config.temperatureUnit = TemperatureUnit::fahrenheit; });
+    render(s);
+    EXPECT_EQ(combined.pictureUpdates, pictures + 2);
+    // The appearance too.
+    host.dark = false;
+    render(s);
+    EXPECT_EQ(combined.pictureUpdates, pictures + 3);
+}
+
+TEST_F(MenuBarControllerTest, TheSparklineStyleDrawsOnEveryCall) {
+    make();
+    configure([](auto& config) { config.tray.style = TrayDisplayStyle::sparklinePro; });
+    controller->syncWithConfiguration();
+    FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
+    const int pictures = combined.pictureUpdates;
+    render(sample());
+    render(sample());
+    EXPECT_EQ(combined.pictureUpdates, pictures + 2);
+    EXPECT_FALSE(controller->lastRenderKey());
+}
+
+TEST(MenuBarTrayRenderKey, RoundsTheShownFiguresAndMarksWhatIsMissing) {
+    const auto config = KesraAppConfiguration::makeDefault();
+    VexoVirtualMemorySummary vm;
+    auto s = sample();
+    s.network.downloadBytesPerSec = 1536;
+    s.network.uploadBytesPerSec = 511;
+    s.disk.readBytesPerSec = 1000;
+    s.disk.writeBytesPerSec = 1048;
+    s.memory.usedBytes = 8'049'999'999;
+    s.thermal.fans = {FanReading{0, 0, "", 2449}};
+    auto key = MenuBarTelemetryController::TrayRenderKey::make(s, config, vm, false, true);
+    EXPECT_EQ(key.cpuInt, 40);
+    EXPECT_EQ(key.clockTenth, 35);
+    EXPECT_EQ(key.ramTenthGB, 80);
+    EXPECT_EQ(key.tempInt, 54);
+    EXPECT_EQ(key.fanHundred, 24);
+    EXPECT_EQ(key.netDownKB, 2);
+    EXPECT_EQ(key.netUpKB, 0);
+    EXPECT_EQ(key.diskKB, 2);
+    EXPECT_EQ(key.batPct, -1);
+    EXPECT_EQ(key.wattsInt, -1);
+    EXPECT_EQ(key.vramToken, vm.compactVirtualUsedToken());
+    s.silicon.pCoreMHz.reset();
+    s.thermal.cpuAverageCelsius.reset();
+    s.thermal.fans.clear();
+    s.battery.hasBattery = true;
+    s.battery.chargePercent = 64;
+    s.battery.systemLoadWatts = 9.5;
+    s.gpu.deviceUtilizationPercent = std::numeric_limits<double>::quiet_NaN();
+    key = MenuBarTelemetryController::TrayRenderKey::make(s, config, vm, false, true);
+    EXPECT_EQ(key.clockTenth, 0);
+    EXPECT_EQ(key.tempInt, -1);
+    EXPECT_EQ(key.fanHundred, 0);
+    EXPECT_EQ(key.batPct, 64);
+    EXPECT_EQ(key.wattsInt, 10);
+    EXPECT_EQ(key.gpuInt, 0);
+}
+
+// MARK: Clicks and the popover
+
+TEST_F(MenuBarControllerTest, AClickOpensThePopoverOnAFreshSampleAndASecondClosesIt) {
+    make();
+    controller->syncWithConfiguration();
+    FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
+    combined.scriptedGeometry = QRect(1500, 2, 22, 22);
+    const std::size_t samples = harness.source->requests.size();
+    combined.activate(Activation::trigger);
+    EXPECT_TRUE(controller->isPopoverShown());
+    EXPECT_TRUE(viewModel->isPopoverVisible());
+    EXPECT_EQ(harness.source->requests.size(), samples + 1);
+    ASSERT_NE(controller->popover().content(), nullptr);
+    EXPECT_EQ(controller->popover().size(), QSize(420, 590));
+    // Centred under the item, kept on the screen.
+    EXPECT_EQ(controller->popover().pos(), QPoint(1180, 28));
+
+    combined.activate(Activation::trigger);
+    EXPECT_FALSE(controller->isPopoverShown());
+    EXPECT_FALSE(viewModel->isPopoverVisible());
+    EXPECT_EQ(controller->popover().content(), nullptr);  // released on close, made anew next time
+    combined.activate(Activation::trigger);
+    EXPECT_EQ(contentsMade, 2);
+    combined.activate(Activation::trigger);
+
+    // Paused: no extra sample.
+    viewModel->togglePause();
+    const std::size_t paused = harness.source->requests.size();
+    combined.activate(Activation::trigger);
+    EXPECT_TRUE(viewModel->isPopoverVisible());
+    EXPECT_EQ(harness.source->requests.size(), paused);
+}
+
+TEST_F(MenuBarControllerTest, ARightOrControlClickClosesThePopoverForTheQuickMenu) {
+    make();
+    controller->syncWithConfiguration();
+    FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
+    combined.activate(Activation::trigger);
+    ASSERT_TRUE(controller->isPopoverShown());
+    // The tray shows the menu on a right click; as it is about to show, the popover closes.
+    combined.activate(Activation::context);
+    EXPECT_FALSE(controller->isPopoverShown());
+    EXPECT_FALSE(viewModel->isPopoverVisible());
+
+    combined.activate(Activation::trigger);
+    host.modifiers = Qt::ControlModifier;
+    combined.activate(Activation::trigger);
+    EXPECT_FALSE(controller->isPopoverShown());
+    EXPECT_TRUE(controller->quickMenu().isVisible());
+    controller->quickMenu().hide();
+    // The next plain click opens the popover again.
+    host.modifiers = Qt::NoModifier;
+    combined.activate(Activation::trigger);
+    EXPECT_TRUE(controller->isPopoverShown());
+
+    // A right click that lands on the item while the popover holds the pointer.
+    combined.scriptedGeometry = QRect(1500, 2, 22, 22);
+    controller->closePopover();
+    combined.activate(Activation::trigger);
+    emit controller->popover().pressedOutside(QPoint(1510, 10), Qt::RightButton, Qt::NoModifier);
+    controller->popover().hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller->quickMenu().isVisible());
+    controller->quickMenu().hide();
+    emit controller->popover().pressedOutside(QPoint(200, 600), Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller->quickMenu().isVisible());
+}
+
+TEST(MenuBarPopoverWindowPlacement, UnderTheItemOrThePointerInsideTheScreen) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize size(420, 590);
+    struct Case {
+        std::optional<QRect> anchor;
+        QPoint pointer;
+        QPoint expected;
+    };
+    const std::vector<Case> cases{
+        {QRect(700, 0, 22, 24), {}, QPoint(500, 28)},            // centred under the item
+        {QRect(1577, 1, 22, 22), {}, QPoint(1180, 27)},          // kept inside on the right
+        {QRect(5, 1, 22, 22), {}, QPoint(0, 27)},                // and on the left
+        {QRect(700, 976, 22, 24), {}, QPoint(500, 382)},         // a tray at the bottom: above it
+        {std::nullopt, QPoint(800, 12), QPoint(590, 17)},        // no rectangle: under the pointer
+        {QRect(), QPoint(800, 990), QPoint(590, 396)},           // an empty one counts as none
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MenuBarPopoverWindow::placement(c.anchor, c.pointer, screen, size), c.expected)
+            << c.expected.x() << "," << c.expected.y();
+    }
+}
+
+// MARK: Quick menu
+
+std::vector<std::string> titles(const std::vector<Row>& rows) {
+    std::vector<std::string> lines;
+    for (const auto& row : rows) {
+        std::string line = row.kind == Row::Kind::separator ? "--" : row.title;
+        if (row.isChecked) line = (*row.isChecked ? "[x] " : "[ ] ") + line;
+        if (row.kind == Row::Kind::submenu) line += " >";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(MenuBarQuickMenuPresenter, RowsFollowTheHUDTheSamplingAndTheSiblings) {
+    MenuBarQuickMenuPresenter::Input input;
+    EXPECT_EQ(titles(MenuBarQuickMenuPresenter::rows(input)),
+              (std::vector<std::string>{"Hide Floating HUD (⌥⌘H)", "Quick HUD Presets >", "HUD Position >",
+                                        "HUD Layout >", "[ ] Lock HUD Position", "[ ] Click-Through Ghost Mode (⌥⌘L)",
+                                        "[ ] Auto-Fade HUD on Hover", "--", "Pause Live Sampling",
+                                        "Open VexoKesra Studio (⌥⌘P)", "--", "Quit VexoKesra"}));
+    input.hud.isEnabled = false;
+    input.hud.isPositionLocked = true;
+    input.isPaused = true;
+    input.isVexoMemraInstalled = true;
+    input.isVexoHaltInstalled = true;
+    input.frozenAppCount = 3;
+    auto rows = MenuBarQuickMenuPresenter::rows(input);
+    EXPECT_EQ(titles(rows),
+              (std::vector<std::string>{"Show Floating HUD (⌥⌘H)", "Quick HUD Presets >", "HUD Position >",
+                                        "HUD Layout >", "[x] Lock HUD Position", "[ ] Click-Through Ghost Mode (⌥⌘L)",
+                                        "[ ] Auto-Fade HUD on Hover", "--", "Resume Live Sampling",
+                                        "Open VexoKesra Studio (⌥⌘P)", "--", "VexoMemra: Smart RAM Offload",
+                                        "VexoMemra: Thaw Frozen Apps (3)", "VexoMemra: Virtual Disk Lab",
+                                        "VexoHalt: Kill All Frozen Apps", "VexoHalt: Target Window (⌥⌘X)", "--",
+                                        "Quit VexoKesra"}));
+    EXPECT_EQ(rows.back().keyEquivalent, "Ctrl+Q");
+    // No frozen applications: no thaw item; a VexoHalt status counts its problem applications.
+    input.frozenAppCount = 0;
+    input.haltProblematicCount = 0;
+    rows = MenuBarQuickMenuPresenter::rows(input);
+    EXPECT_EQ(rows[11].title, "VexoMemra: Smart RAM Offload");
+    EXPECT_EQ(rows[12].title, "VexoMemra: Virtual Disk Lab");
+    EXPECT_EQ(rows[13].title, "VexoHalt: Kill All Frozen Apps");
+    input.haltProblematicCount = 2;
+    EXPECT_EQ(MenuBarQuickMenuPresenter::rows(input)[13].title, "VexoHalt: Kill 2 Frozen App(s)");
+    // Only VexoHalt: its separator and items.
+    input.isVexoMemraInstalled = false;
+    EXPECT_EQ(titles(MenuBarQuickMenuPresenter::rows(input))[11], "VexoHalt: Kill 2 Frozen App(s)");
+}
+
+TEST(MenuBarQuickMenuPresenter, EveryTitleTurkishAndTheSubmenus) {
+    MenuBarQuickMenuPresenter::Input input;
+    input.language = VexoLanguage::tr;
+    input.isVexoMemraInstalled = true;
+    input.isVexoHaltInstalled = true;
+    input.frozenAppCount = 1;
+    input.haltProblematicCount = 4;
+    input.hud.anchor = HUDPositionAnchor::bottomLeft;
+    input.hud.layout = HUDLayoutMode::notchIsland;
+    const auto rows = MenuBarQuickMenuPresenter::rows(input);
+    EXPECT_EQ(titles(rows),
+              (std::vector<std::string>{"Yüzen HUD'ı Gizle (⌥⌘H)", "Hızlı HUD Profilleri >", "HUD Konumu >",
+                                        "HUD Düzeni >", "[ ] HUD Konumunu Kilitle",
+                                        "[ ] Tıklama Geçirgenliği Modu (⌥⌘L)", "[ ] Üzerine Gelince HUD'ı Saydamlaştır",
+                                        "--", "Canlı İzlemeyi Duraklat", "VexoKesra Stüdyo'yu Aç (⌥⌘P)", "--",
+                                        "VexoMemra: Akıllı RAM Aç", "VexoMemra: Donukları Uyandır (1)",
+                                        "VexoMemra: Sanal Disk Lab", "VexoHalt: 4 Donmuş Uygulamayı Öldür",
+                                        "VexoHalt: Pencere Hedefle (⌥⌘X)", "--", "VexoKesra'tan Çık"}));
+    EXPECT_EQ(titles(rows[1].children), (std::vector<std::string>{"Geliştirici Pro", "Minimal Üst Bar", "AI / GPU Render",
+                                                                  "Çentik Kanatları", "Hayalet Hap"}));
+    EXPECT_EQ(titles(rows[2].children),
+              (std::vector<std::string>{"[ ] Sağ Üst (Sabit)", "[ ] Sol Üst", "[ ] Üst Orta", "[ ] Sağ Alt",
+                                        "[x] Sol Alt", "[ ] Serbest (Sürüklenebilir)"}));
+    EXPECT_EQ(titles(rows[3].children),
+              (std::vector<std::string>{"[ ] Kompakt Kart", "[ ] Yatay Hap (Pill)", "[ ] Dikey Şerit",
+                                        "[ ] Pro Telemetri", "[ ] İnce Üst Bar", "[x] Çentik Adası (Notch)"}));
+    EXPECT_EQ(rows[1].children[2].representedValue, "gpuRenderWatch");
+    EXPECT_EQ(rows[2].children[5].representedValue, "free");
+    EXPECT_EQ(rows[3].children[0].representedValue, "compactCard");
+}
+
+QAction* findAction(QMenu& menu, const QString& title) {
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title) return action;
+        if (action->menu()) {
+            if (QAction* inner = findAction(*action->menu(), title)) return inner;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(MenuBarControllerTest, QuickMenuRowsPerInstalledSiblingAndTheirActions) {
+    make(true);
+    suite.installed = {VexoSuiteApp::vexoHalt};
+    bool studioRequested = false;
+    viewModel->onOpenStudioRequested = [&] { studioRequested = true; };
+    QMenu& menu = controller->quickMenu();
+    emit menu.aboutToShow();
+    ASSERT_NE(findAction(menu, "VexoHalt: Kill All Frozen Apps"), nullptr);
+    ASSERT_NE(findAction(menu, "VexoMemra: Smart RAM Offload"), nullptr);
+    EXPECT_EQ(findAction(menu, "VexoMemra: Thaw Frozen Apps (0)"), nullptr);
+
+    findAction(menu, "Hide Floating HUD (⌥⌘H)")->trigger();
+    EXPECT_FALSE(viewModel->config().hud.isEnabled);
+    emit menu.aboutToShow();
+    findAction(menu, "Show Floating HUD (⌥⌘H)")->trigger();
+    EXPECT_TRUE(viewModel->config().hud.isEnabled);
+    findAction(menu, "Bottom-Left")->trigger();
+    EXPECT_EQ(viewModel->config().hud.anchor, HUDPositionAnchor::bottomLeft);
+    findAction(menu, "Vertical Strip")->trigger();
+    EXPECT_EQ(viewModel->config().hud.layout, HUDLayoutMode::verticalStrip);
+    findAction(menu, "Ghost Pill")->trigger();
+    EXPECT_EQ(viewModel->config().hud.layout, HUDLayoutMode::horizontalPill);
+    findAction(menu, "Auto-Fade HUD on Hover")->trigger();
+    EXPECT_TRUE(viewModel->config().hud.autoFadeOnHover);
+    findAction(menu, "Lock HUD Position")->trigger();
+    EXPECT_FALSE(viewModel->config().hud.isPositionLocked);  // the preset locked it; the item flips it
+    findAction(menu, "Pause Live Sampling")->trigger();
+    EXPECT_TRUE(viewModel->isPaused());
+    findAction(menu, "Open VexoKesra Studio (⌥⌘P)")->trigger();
+    EXPECT_TRUE(studioRequested);
+    findAction(menu, "Quit VexoKesra")->trigger();
+    EXPECT_EQ(quits, 1);
+
+    // Suite commands go from this application to the sibling.
+    harness.workspace.running.push_back({4321, std::string("com.morvane.vexomemra"), std::string("VexoMemra")});
+    findAction(menu, "VexoMemra: Virtual Disk Lab")->trigger();
+    const auto command =
+        harness.commandBus.peekPendingCommand(VexoSuiteApp::vexoMemra, std::chrono::system_clock::now(), 600);
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->kind, VexoSuiteCommandKind::memraOpenDiskLab);
+    EXPECT_EQ(command->sourceApp, VexoSuiteApp::vexoKesra);
+    EXPECT_FALSE(command->targetPID);
+}
+
+}  // namespace
+}  // namespace vexo
