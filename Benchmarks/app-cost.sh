@@ -6,21 +6,24 @@
 #
 # Usage: Benchmarks/app-cost.sh [MODE…] [--seconds N] [--app PATH]
 #   MODE   hidden  the Studio window kept hidden at launch (startMinimized)
-#          shown   the Studio window shown on its first page
+#          shown   the Studio window shown on its first page, the live overview
+#          memory  the Studio window shown on the Memory & Storage page, opened by a suite command
+#                  as a sibling application would (a page that has only its title until it is built)
 #          all     every mode above, one after the other (the default)
 #   --seconds N    how long each mode is measured after a 10 s settling time (default 60)
 #   --app PATH     the program (default build/release/bin/vexokesra, else build/test/bin/vexokesra)
+# With VEXO_APP_COST_SHOT=PREFIX set, the screen is saved as PREFIX-<mode>.png before measuring.
 #
 # Each mode prints one line: mode, seconds measured, CPU time as a share of one core, resident
 # memory at the end and its peak (MB = 10^6 bytes). Nothing leaves the machine: the script runs
 # itself in a network namespace with only loopback (unshare), as the tests do.
 #
-# A new mode is one more `case` arm in `configure_mode` (its settings document and what to do once
-# the application runs) and its name in `all_modes`.
+# A new mode is one more `case` arm in `configure_mode` (its settings document and what waits for
+# the application when it starts) and its name in `all_modes`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_modes=(hidden shown)
+all_modes=(hidden shown memory)
 
 if [ -z "${VEXO_APP_COST_ISOLATED:-}" ]; then
   unshare_cmd=(unshare --net)
@@ -66,13 +69,26 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # A field of /proc/<pid>/status in kB.
 status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 
-# Writes the mode's settings document into $home_data/VexoKesra/config.json.
+# A suite command for the application, waiting in its pending file as a sibling leaves it.
+pending_command() {
+  local data=$1 kind=$2 folder="$1/Morvane/SuiteTelemetry/Commands"
+  mkdir -p "$folder" && chmod 700 "$data/Morvane/SuiteTelemetry" "$folder"
+  printf '{"id":"%s","kind":"%s","sourceApp":"VexoMemra","targetApp":"VexoKesra","timestamp":"%s"}\n' \
+    "$(tr 'a-f' 'A-F' </proc/sys/kernel/random/uuid)" "$kind" "$(date -u +%Y-%m-%dT%H:%M:%SZ)" >"$folder/vexokesra-cmd.json"
+}
+
+# Prepares the mode in the data folder $1: its settings document and whatever waits for the
+# application when it starts.
 configure_mode() {
-  local mode=$1 file=$2
+  local mode=$1 data=$2 file="$2/VexoKesra/config.json"
   mkdir -p "$(dirname "$file")"
   case "$mode" in
     hidden) printf '{"refreshIntervalSeconds": 1, "startMinimized": true}\n' >"$file" ;;
     shown) printf '{"refreshIntervalSeconds": 1, "startMinimized": false}\n' >"$file" ;;
+    memory)
+      printf '{"refreshIntervalSeconds": 1, "startMinimized": false}\n' >"$file"
+      pending_command "$data" kesraOpenMemoryDisk
+      ;;
     *) echo "app-cost: unknown mode $mode (known: ${all_modes[*]})" >&2; exit 2 ;;
   esac
 }
@@ -102,7 +118,7 @@ for mode in "${modes[@]}"; do
   home="$root/$mode"
   mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
   chmod 700 "$home/runtime"
-  configure_mode "$mode" "$home/data/VexoKesra/config.json"
+  configure_mode "$mode" "$home/data"
   env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
     XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
     DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=xcb "$app" >"$home/app.log" 2>&1 &
@@ -110,6 +126,7 @@ for mode in "${modes[@]}"; do
   pids+=("$app_pid")
   sleep "$settle"
   kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
+  if [ -n "${VEXO_APP_COST_SHOT:-}" ]; then DISPLAY="$display" import -window root "$VEXO_APP_COST_SHOT-$mode.png"; fi
   start=$(cpu_ticks "$app_pid")
   sleep "$seconds"
   end=$(cpu_ticks "$app_pid")

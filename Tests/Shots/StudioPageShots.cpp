@@ -84,6 +84,11 @@ const ShotGroup group([](ShotList& shots) {
             }
         }
     }
+    // A right-to-left language mirrors the whole window.
+    shots.add("studio-window/overview-1240x790-laptop-he", [] {
+        ShotStudio studio({.machine = ShotMachine::laptop, .language = VexoLanguage::he, .usesSceneProfile = true});
+        return studioWindow(studio, {KesraStudioWindow::defaultWidth, KesraStudioWindow::defaultHeight}, false);
+    });
     // Every conditional part at once: frozen processes, alerts, VexoHalt's frozen applications,
     // an app-aware rule in force, VexoMemra's pools in use, a hidden and locked HUD, siblings
     // installed, and a toast.

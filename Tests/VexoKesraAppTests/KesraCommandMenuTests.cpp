@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VexoKesraApp/Shell/KesraCommandMenuModel.hpp"
+#include "VexoKesraApp/Shell/KesraStudioMainMenu.hpp"
 #include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 
@@ -18,14 +19,19 @@ using Command = KesraCommandMenuModel::Command;
 
 TEST(KesraCommandMenu, SixEntriesWithTheirShortcutsInTheInterfaceLanguage) {
     const auto en = KesraCommandMenuModel::entries(VexoLanguage::en);
+    const VexoMenuModifiers optionCommand{.command = true, .option = true};
+    const VexoMenuModifiers shiftCommand{.command = true, .shift = true};
     const std::vector<KesraCommandMenuModel::Entry> expected{
-        {Command::toggleHUD, "Show / Hide Floating HUD", "Ctrl+Alt+H"},
-        {Command::snapHUDTopRight, "Snap HUD to Top-Right", ""},
-        {Command::toggleHUDLock, "Lock / Unlock HUD Position", ""},
-        {Command::toggleClickThrough, "Toggle Click-Through Ghost Mode", "Ctrl+Alt+L"},
-        {Command::togglePause, "Pause / Resume Telemetry", "Ctrl+Shift+P", true},
-        {Command::exportCSV, "Export Telemetry CSV…", "Ctrl+Shift+E"},
+        {Command::toggleHUD, "Show / Hide Floating HUD", "h", optionCommand},
+        {Command::snapHUDTopRight, "Snap HUD to Top-Right", "", {}},
+        {Command::toggleHUDLock, "Lock / Unlock HUD Position", "", {}},
+        {Command::toggleClickThrough, "Toggle Click-Through Ghost Mode", "l", optionCommand},
+        {Command::togglePause, "Pause / Resume Telemetry", "p", shiftCommand, true},
+        {Command::exportCSV, "Export Telemetry CSV…", "e", shiftCommand},
     };
+    // Command is Control and Option is Alt here.
+    EXPECT_EQ(optionCommand.keySequence("h"), QKeySequence("Ctrl+Alt+H"));
+    EXPECT_EQ(shiftCommand.keySequence("e"), QKeySequence("Ctrl+Shift+E"));
     EXPECT_EQ(en, expected);
     std::vector<std::string> turkish;
     for (const auto& entry : KesraCommandMenuModel::entries(VexoLanguage::tr)) turkish.push_back(entry.title);
@@ -61,9 +67,18 @@ TEST(KesraCommandMenu, TheStudioWindowsMenuDrivesTheViewModelAndFollowsItsLangua
     entries[4]->trigger();
     EXPECT_TRUE(model.isPaused());
 
+    // The entries take the language of the moment the menu opens (they may be made anew).
     model.setLanguage(VexoLanguage::tr);
-    EXPECT_EQ(entries[0]->text(), "Yüzen HUD'ı Göster / Gizle");
-    EXPECT_EQ(entries[5]->text(), "Telemetri CSV Dışa Aktar…");
+    QMenu* turkish = window.menuBar()->actions().at(KesraStudioMainMenu::commandMenuIndex)->menu();
+    ASSERT_NE(turkish, nullptr);
+    emit turkish->aboutToShow();
+    std::vector<QString> titles;
+    for (QAction* action : turkish->actions()) {
+        if (!action->isSeparator()) titles.push_back(action->text());
+    }
+    ASSERT_EQ(titles.size(), 6u);
+    EXPECT_EQ(titles[0], "Yüzen HUD'ı Göster / Gizle");
+    EXPECT_EQ(titles[5], "Telemetri CSV Dışa Aktar…");
 }
 
 }  // namespace

@@ -108,8 +108,12 @@ TEST(VexoUnifiedHeaderBar, InsetsItsContentAfterTheWindowButtonsAndKeepsItsMinim
     EXPECT_EQ(low.header->sizeHint().height(), 46);  // 30 + 8 + 8
     low.host.show();
     QCoreApplication::processEvents();
-    // Outside a unified-title-bar window: the default clearance of 93 points.
+    // Outside a unified-title-bar window: the default clearance of 93 points, on the leading edge.
     EXPECT_EQ(low.content->x(), 93);
+    low.host.setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(low.content->x(), 16);
+    EXPECT_EQ(low.header->width() - low.content->geometry().right() - 1, 93);
 
     // In a full-screen window with the Studio's leading 16, the inset is 16.
     QMainWindow window;

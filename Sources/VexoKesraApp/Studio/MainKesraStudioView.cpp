@@ -221,17 +221,23 @@ void MainKesraStudioView::refresh() {
 }
 
 void MainKesraStudioView::refreshSuitePanels() {
-    // The strip re-tests which siblings are there on every change it is handed: hand it changes only.
+    // The strip looks for the siblings' tools and bundles again on every change it is handed, and
+    // of the live figures it shows only VexoMemra's frozen applications and VexoHalt's problem
+    // count: it is handed a change of those (or of the language) only, not every sample.
     const bool languageChanged = panelLanguage_ != viewModel_.language();
     panelLanguage_ = viewModel_.language();
     if (languageChanged) strip_->setLanguage(viewModel_.language());
-    if (stripSummary_ != viewModel_.virtualMemorySummary()) {
-        stripSummary_ = viewModel_.virtualMemorySummary();
-        strip_->setVirtualMemorySummary(stripSummary_);
+    const std::int64_t frozenApps = viewModel_.virtualMemorySummary().frozenAppCount;
+    if (stripFrozenApps_ != frozenApps) {
+        stripFrozenApps_ = frozenApps;
+        strip_->setVirtualMemorySummary(viewModel_.virtualMemorySummary());
     }
-    if (stripHalt_ != viewModel_.suiteHaltStatus()) {
-        stripHalt_ = viewModel_.suiteHaltStatus();
-        strip_->setHaltStatus(stripHalt_);
+    const auto& halt = viewModel_.suiteHaltStatus();
+    const std::optional<std::int64_t> haltProblems =
+        halt ? std::optional<std::int64_t>(halt->problematicCount) : std::nullopt;
+    if (stripHaltProblems_ != haltProblems) {
+        stripHaltProblems_ = haltProblems;
+        strip_->setHaltStatus(halt);
     }
     // Without a sibling the strip takes no room, and its divider goes with it.
     const bool stripShown = !strip_->model().isEmpty;

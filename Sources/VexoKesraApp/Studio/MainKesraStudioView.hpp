@@ -99,8 +99,8 @@ private:
     QWidget* stripSlot_ = nullptr;
     VexoSuiteQuickActionsStrip* strip_ = nullptr;
     VexoOffloadProgressBanner* banner_ = nullptr;
-    std::optional<VexoVirtualMemorySummary> stripSummary_;
-    std::optional<VexoHaltLiveStatus> stripHalt_;
+    std::optional<std::int64_t> stripFrozenApps_;
+    std::optional<std::optional<std::int64_t>> stripHaltProblems_;
     std::optional<VexoLanguage> panelLanguage_;
     QWidget* stripDivider_ = nullptr;
     QWidget* bannerGroup_ = nullptr;

@@ -44,8 +44,12 @@ void VexoUnifiedHeaderBar::applyMetrics(const VexoUnifiedTitlebarMetrics& metric
     const int leading = points(metrics.leadingClearance);
     const int trailing = points(trailingPadding_);
     const int vertical = points(verticalPadding_);
-    // Leading and trailing follow the layout direction.
-    layout_->setContentsMargins(leading, vertical, trailing, vertical);
+    // Leading and trailing follow the layout direction (layout margins are left and right).
+    if (isRightToLeft()) {
+        layout_->setContentsMargins(trailing, vertical, leading, vertical);
+    } else {
+        layout_->setContentsMargins(leading, vertical, trailing, vertical);
+    }
 }
 
 void VexoUnifiedHeaderBar::followPublisher() {
@@ -64,6 +68,9 @@ QSize VexoUnifiedHeaderBar::sizeHint() const { return QWidget::sizeHint().expand
 
 bool VexoUnifiedHeaderBar::event(QEvent* event) {
     switch (event->type()) {
+        case QEvent::LayoutDirectionChange:
+            applyMetrics(metrics_);
+            break;
         case QEvent::ParentChange:
         case QEvent::Show:
             followPublisher();
