@@ -18,14 +18,18 @@ using Command = KesraCommandMenuModel::Command;
 
 TEST(KesraCommandMenu, SixEntriesWithTheirShortcutsInTheInterfaceLanguage) {
     const auto en = KesraCommandMenuModel::entries(VexoLanguage::en);
+    const VexoMenuModifiers optionCommand{.command = true, .option = true};
+    const VexoMenuModifiers shiftCommand{.command = true, .shift = true};
     const std::vector<KesraCommandMenuModel::Entry> expected{
-        {Command::toggleHUD, "Show / Hide Floating HUD", "Ctrl+Alt+H"},
-        {Command::snapHUDTopRight, "Snap HUD to Top-Right", ""},
-        {Command::toggleHUDLock, "Lock / Unlock HUD Position", ""},
-        {Command::toggleClickThrough, "Toggle Click-Through Ghost Mode", "Ctrl+Alt+L"},
-        {Command::togglePause, "Pause / Resume Telemetry", "Ctrl+Shift+P", true},
-        {Command::exportCSV, "Export Telemetry CSV…", "Ctrl+Shift+E"},
+        {Command::toggleHUD, "Show / Hide Floating HUD", "h", optionCommand},
+        {Command::snapHUDTopRight, "Snap HUD to Top-Right", "", {}},
+        {Command::toggleHUDLock, "Lock / Unlock HUD Position", "", {}},
+        {Command::toggleClickThrough, "Toggle Click-Through Ghost Mode", "l", optionCommand},
+        {Command::togglePause, "Pause / Resume Telemetry", "p", shiftCommand, true},
+        {Command::exportCSV, "Export Telemetry CSV…", "e", shiftCommand},
     };
+    EXPECT_EQ(optionCommand.keySequence("h"), QKeySequence("Ctrl+Alt+H"));
+    EXPECT_EQ(shiftCommand.keySequence("p"), QKeySequence("Ctrl+Shift+P"));
     EXPECT_EQ(en, expected);
     std::vector<std::string> turkish;
     for (const auto& entry : KesraCommandMenuModel::entries(VexoLanguage::tr)) turkish.push_back(entry.title);
@@ -62,6 +66,8 @@ TEST(KesraCommandMenu, TheStudioWindowsMenuDrivesTheViewModelAndFollowsItsLangua
     EXPECT_TRUE(model.isPaused());
 
     model.setLanguage(VexoLanguage::tr);
+    // The main menu sets its items' titles when it is about to show.
+    emit menu->aboutToShow();
     EXPECT_EQ(entries[0]->text(), "Yüzen HUD'ı Göster / Gizle");
     EXPECT_EQ(entries[5]->text(), "Telemetri CSV Dışa Aktar…");
 }
