@@ -5,10 +5,13 @@
 # at a refresh interval of 1 s.
 #
 # Usage: Benchmarks/app-cost.sh [MODE…] [--seconds N] [--app PATH]
-#   MODE   hidden  the Studio window kept hidden at launch (startMinimized)
+#   MODE   hidden  the Studio window kept hidden at launch (startMinimized), the HUD off
 #          shown   the Studio window shown on its first page, the live overview
 #          memory  the Studio window shown on the Memory & Storage page, opened by a suite command
-#                  as a sibling application would (a page that has only its title until it is built)
+#                  as a sibling application would
+#          hud     the Studio hidden and the compact HUD shown; conky draws a comparable panel
+#                  (CPU, memory, temperatures, network rates, a graph, three processes) at 1 s
+#                  on the same desktop and is measured over the same stretch (when installed)
 #          all     every mode above, one after the other (the default)
 #   --seconds N    how long each mode is measured after a 10 s settling time (default 60)
 #   --app PATH     the program (default build/release/bin/vexokesra, else build/test/bin/vexokesra)
@@ -23,7 +26,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_modes=(hidden shown memory)
+all_modes=(hidden shown memory hud)
 
 if [ -z "${VEXO_APP_COST_ISOLATED:-}" ]; then
   unshare_cmd=(unshare --net)
@@ -83,14 +86,42 @@ configure_mode() {
   local mode=$1 data=$2 file="$2/VexoKesra/config.json"
   mkdir -p "$(dirname "$file")"
   case "$mode" in
-    hidden) printf '{"refreshIntervalSeconds": 1, "startMinimized": true}\n' >"$file" ;;
+    hidden) printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": false}}\n' >"$file" ;;
     shown) printf '{"refreshIntervalSeconds": 1, "startMinimized": false}\n' >"$file" ;;
     memory)
       printf '{"refreshIntervalSeconds": 1, "startMinimized": false}\n' >"$file"
       pending_command "$data" kesraOpenMemoryDisk
       ;;
+    hud)
+      printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": true, "layout": "compactCard"}}\n' >"$file"
+      ;;
     *) echo "app-cost: unknown mode $mode (known: ${all_modes[*]})" >&2; exit 2 ;;
   esac
+}
+
+# A conky panel comparable to the compact HUD, redrawn every second.
+write_conky_config() {
+  cat >"$1" <<'CONKY'
+conky.config = {
+    update_interval = 1, out_to_x = true, out_to_console = false,
+    own_window = true, own_window_type = 'normal', own_window_colour = '16181d',
+    own_window_hints = 'undecorated,above,sticky,skip_taskbar,skip_pager',
+    double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=8',
+    alignment = 'top_left', gap_x = 16, gap_y = 14, minimum_width = 266,
+    default_color = 'f5f5f5', color1 = '3ee6a8', draw_shades = false,
+    cpu_avg_samples = 1, net_avg_samples = 1,
+}
+conky.text = [[
+${color1}CPU$color ${cpu cpu0}%  ${cpubar cpu0 6,150}
+${cpugraph cpu0 22,250 3ee6a8 ff647c}
+${color1}RAM$color $mem / $memmax  ${membar 6,100}
+${color1}TMP$color ${acpitemp}°C  ${hwmon 0 temp 1}°C
+${color1}NET$color ↓${downspeed lo} ↑${upspeed lo}
+${top name 1} ${alignr}${top cpu 1}%  ${top mem_res 1}
+${top name 2} ${alignr}${top cpu 2}%  ${top mem_res 2}
+${top name 3} ${alignr}${top cpu 3}%  ${top mem_res 3}
+]]
+CONKY
 }
 
 # The private desktop every mode runs on.
@@ -124,16 +155,32 @@ for mode in "${modes[@]}"; do
     DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=xcb "$app" >"$home/app.log" 2>&1 &
   app_pid=$!
   pids+=("$app_pid")
+  conky_pid=""
+  if [ "$mode" = hud ] && command -v conky >/dev/null; then
+    write_conky_config "$home/conky.conf"
+    env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" DISPLAY="$display" conky -c "$home/conky.conf" >"$home/conky.log" 2>&1 &
+    conky_pid=$!
+    pids+=("$conky_pid")
+  fi
   sleep "$settle"
   kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
   if [ -n "${VEXO_APP_COST_SHOT:-}" ]; then DISPLAY="$display" import -window root "$VEXO_APP_COST_SHOT-$mode.png"; fi
   start=$(cpu_ticks "$app_pid")
+  [ -z "$conky_pid" ] || conky_start=$(cpu_ticks "$conky_pid")
   sleep "$seconds"
   end=$(cpu_ticks "$app_pid")
+  [ -z "$conky_pid" ] || conky_end=$(cpu_ticks "$conky_pid")
   rss=$(status_kb "$app_pid" VmRSS)
   peak=$(status_kb "$app_pid" VmHWM)
   kill -TERM "$app_pid"
   wait "$app_pid" || { echo "app-cost: the application did not end cleanly" >&2; exit 1; }
   awk -v mode="$mode" -v s="$seconds" -v d="$((end - start))" -v hz="$ticks" -v rss="$rss" -v peak="$peak" \
     'BEGIN { printf "%-8s %8d %18.2f %10.1f %14.1f\n", mode, s, d / hz / s * 100, rss * 1024 / 1e6, peak * 1024 / 1e6 }'
+  if [ -n "$conky_pid" ]; then
+    awk -v s="$seconds" -v d="$((conky_end - conky_start))" -v hz="$ticks" -v rss="$(status_kb "$conky_pid" VmRSS)" \
+      -v peak="$(status_kb "$conky_pid" VmHWM)" \
+      'BEGIN { printf "%-8s %8d %18.2f %10.1f %14.1f\n", "conky", s, d / hz / s * 100, rss * 1024 / 1e6, peak * 1024 / 1e6 }'
+    kill -TERM "$conky_pid"
+    wait "$conky_pid" || true
+  fi
 done
