@@ -48,7 +48,7 @@ void KesraCapsuleBadge::paintEvent(QPaintEvent*) {
     if (!model_.symbolName.isEmpty()) {
         const int side = KesraSymbolLabel::symbolSide(font_);
         painter.drawPixmap(QPointF(content.left(), (bounds.height() - side) / 2),
-                           VexoSymbolIcons::pixmap(model_.symbolName, side, model_.color, devicePixelRatioF()));
+                           symbol_.pixmap(model_.symbolName, side, model_.color, devicePixelRatioF()));
         content.setLeft(content.left() + side + KesraSymbolLabel::symbolSpacing(font_));
     }
     painter.setFont(font_);

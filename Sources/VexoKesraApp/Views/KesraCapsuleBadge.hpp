@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "VexoKesraApp/Views/KesraCachedSymbol.hpp"
 #include "VexoKesraApp/Views/KesraFontSpec.hpp"
 
 namespace vexo {
@@ -44,6 +45,7 @@ protected:
 private:
     Model model_;
     QFont font_;
+    KesraCachedSymbol symbol_;
 };
 
 }  // namespace vexo

@@ -111,7 +111,7 @@ void KesraSymbolButton::paintEvent(QPaintEvent*) {
     if (hasSymbol) {
         const double symbolX = rightToLeft ? x + total - side : x;
         painter.drawPixmap(QPointF(std::round(symbolX), std::round(bounds.center().y() - side / 2.0)),
-                           VexoSymbolIcons::pixmap(model_.symbolName, side, color, devicePixelRatioF()));
+                           symbol_.pixmap(model_.symbolName, side, color, devicePixelRatioF()));
         if (!rightToLeft) x += side + spacing;
     }
     if (!model_.text.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QMarginsF>
 #include <QString>
 
+#include "VexoKesraApp/Views/KesraCachedSymbol.hpp"
 #include "VexoKesraApp/Views/KesraFontSpec.hpp"
 
 namespace vexo {
@@ -56,6 +57,7 @@ private:
 
     Model model_;
     QFont font_;
+    KesraCachedSymbol symbol_;
 };
 
 }  // namespace vexo

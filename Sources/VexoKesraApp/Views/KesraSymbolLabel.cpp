@@ -85,7 +85,7 @@ void KesraSymbolLabel::paintEvent(QPaintEvent*) {
     const double top = (height() - side) / 2.0;
     const QRectF symbolRect(rightToLeft ? width() - side : 0, top, side, side);
     if (!symbolName_.isEmpty()) {
-        const QPixmap symbol = VexoSymbolIcons::pixmap(symbolName_, side, color_, devicePixelRatioF());
+        const QPixmap symbol = symbol_.pixmap(symbolName_, side, color_, devicePixelRatioF());
         painter.drawPixmap(symbolRect.topLeft(), symbol);
     }
     if (text_.isEmpty()) return;

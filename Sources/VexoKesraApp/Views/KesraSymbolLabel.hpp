@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "VexoKesraApp/Views/KesraCachedSymbol.hpp"
 #include "VexoKesraApp/Views/KesraFontSpec.hpp"
 
 namespace vexo {
@@ -46,6 +47,7 @@ private:
     QFont font_;
     QColor color_;
     bool truncates_ = true;
+    KesraCachedSymbol symbol_;
 };
 
 }  // namespace vexo

@@ -33,11 +33,13 @@ void layOut(QTextLayout& layout, double width) {
 
 KesraTextLabel::KesraTextLabel(QWidget* parent) : QWidget(parent), font_(fontSpec_.font()) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    sizeHint_ = measuredSizeHint();
 }
 
 KesraTextLabel::KesraTextLabel(const QString& text, KesraFontSpec font, const QColor& color, QWidget* parent)
     : QWidget(parent), text_(text), fontSpec_(font), font_(font.font()), color_(color) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    sizeHint_ = measuredSizeHint();
 }
 
 void KesraTextLabel::setText(const QString& text) {
@@ -69,11 +71,13 @@ void KesraTextLabel::setMaximumLines(int lines) {
     policy.setHeightForWidth(maximumLines_ != 1);
     setSizePolicy(policy);
     textChanged();
+    updateGeometry();
 }
 
 void KesraTextLabel::setMinimumScaleFactor(double factor) {
     if (!(factor > 0)) factor = 1;
     minimumScaleFactor_ = std::min(factor, 1.0);
+    displayedWidth_ = -1;
     update();
 }
 
@@ -91,7 +95,14 @@ void KesraTextLabel::setTruncates(bool truncates) {
 }
 
 void KesraTextLabel::textChanged() {
-    updateGeometry();
+    heightWidth_ = -1;
+    displayedWidth_ = -1;
+    const QSize hint = measuredSizeHint();
+    // Readings that keep their width (digits of one width) repaint without a new layout.
+    if (hint != sizeHint_ || maximumLines_ != 1) {
+        sizeHint_ = hint;
+        updateGeometry();
+    }
     update();
 }
 
@@ -100,10 +111,12 @@ void KesraTextLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-QSize KesraTextLabel::sizeHint() const {
+QSize KesraTextLabel::measuredSizeHint() const {
     const QFontMetricsF metrics(font_);
     return {ceilPixels(metrics.horizontalAdvance(text_)), ceilPixels(metrics.height())};
 }
+
+QSize KesraTextLabel::sizeHint() const { return sizeHint_; }
 
 QSize KesraTextLabel::minimumSizeHint() const {
     const QSize ideal = sizeHint();
@@ -125,8 +138,12 @@ int KesraTextLabel::lineCount(int width) const {
 
 int KesraTextLabel::heightForWidth(int width) const {
     if (maximumLines_ == 1) return sizeHint().height();
-    const QFontMetricsF metrics(font_);
-    return ceilPixels(metrics.lineSpacing() * (lineCount(width) - 1) + metrics.height());
+    if (width != heightWidth_) {
+        const QFontMetricsF metrics(font_);
+        height_ = ceilPixels(metrics.lineSpacing() * (lineCount(width) - 1) + metrics.height());
+        heightWidth_ = width;
+    }
+    return height_;
 }
 
 QFont KesraTextLabel::fittedFont(int width) const {
@@ -140,8 +157,12 @@ QFont KesraTextLabel::fittedFont(int width) const {
 }
 
 QString KesraTextLabel::displayedText(int width) const {
-    const QFontMetricsF metrics(fittedFont(width));
-    return metrics.elidedText(text_, Qt::ElideRight, width + 0.5);
+    if (width != displayedWidth_) {
+        displayedFont_ = fittedFont(width);
+        displayed_ = QFontMetricsF(displayedFont_).elidedText(text_, Qt::ElideRight, width + 0.5);
+        displayedWidth_ = width;
+    }
+    return displayed_;
 }
 
 void KesraTextLabel::paintEvent(QPaintEvent*) {
@@ -152,9 +173,9 @@ void KesraTextLabel::paintEvent(QPaintEvent*) {
     const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), alignment_);
     const QRectF bounds = rect();
     if (maximumLines_ == 1) {
-        const QFont font = fittedFont(width());
-        painter.setFont(font);
-        painter.drawText(bounds, static_cast<int>(alignment) | Qt::TextSingleLine, displayedText(width()));
+        const QString shown = displayedText(width());
+        painter.setFont(displayedFont_);
+        painter.drawText(bounds, static_cast<int>(alignment) | Qt::TextSingleLine, shown);
         return;
     }
     painter.setFont(font_);

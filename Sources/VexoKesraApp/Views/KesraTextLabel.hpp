@@ -48,7 +48,9 @@ protected:
 private:
     QFont fittedFont(int width) const;
     int lineCount(int width) const;
+    /// A new text or font: the layout is asked again only when the size the label wants changed.
     void textChanged();
+    QSize measuredSizeHint() const;
 
     QString text_;
     KesraFontSpec fontSpec_;
@@ -58,6 +60,13 @@ private:
     double minimumScaleFactor_ = 1;
     Qt::Alignment alignment_ = Qt::AlignLeading | Qt::AlignVCenter;
     bool truncates_ = true;
+    /// Measurements kept until the text or the font changes.
+    QSize sizeHint_;
+    mutable int heightWidth_ = -1;
+    mutable int height_ = 0;
+    mutable int displayedWidth_ = -1;
+    mutable QString displayed_;
+    mutable QFont displayedFont_;
 };
 
 }  // namespace vexo

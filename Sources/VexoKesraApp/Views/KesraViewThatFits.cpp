@@ -56,7 +56,14 @@ bool KesraViewThatFits::event(QEvent* event) {
     // A child's ideal width changed (a new text): the choice may change at the same width.
     if (event->type() == QEvent::LayoutRequest) {
         arrange();
-        updateGeometry();
+        // The page around is laid out again only when what it asks of this one changed.
+        const QSize hint = sizeHint();
+        const int height = heightForWidth(width());
+        if (hint != lastHint_ || height != lastHeight_) {
+            lastHint_ = hint;
+            lastHeight_ = height;
+            updateGeometry();
+        }
     }
     return QWidget::event(event);
 }

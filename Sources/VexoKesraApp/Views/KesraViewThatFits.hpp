@@ -33,6 +33,8 @@ private:
 
     QWidget* wide_;
     QWidget* narrow_;
+    QSize lastHint_;
+    int lastHeight_ = -1;
 };
 
 }  // namespace vexo
