@@ -188,8 +188,12 @@ TEST_F(TraylessSession, WithoutATrayTheApplicationRunsOnAndSaysSoOnce) {
         << runtimeLog();
     std::this_thread::sleep_for(3s);
     EXPECT_TRUE(app.isRunning());
-    // No item stands anywhere on its own: the Studio window is all that shows.
-    const auto windows = shownWindows();
+    // No item stands anywhere on its own: besides the floating HUD (on by default), the Studio
+    // window is all that shows.
+    auto windows = shownWindows();
+    std::erase_if(windows, [&](const ShownWindow& window) {
+        return session_.run({"xdotool", "getwindowname", window.id}).output.starts_with("VexoKesra HUD");
+    });
     ASSERT_EQ(windows.size(), 1u) << output();
     EXPECT_EQ(windows[0].width, 1240);
     const std::string log = runtimeLog();

@@ -294,6 +294,8 @@ TEST(KesraStudioViewModelProcesses, ResumeAllForgetsAProcessTheSystemNoLongerKno
     EXPECT_TRUE(model.suspendedPIDs().empty());
     EXPECT_EQ(model.toastMessage(), "before");
     ::kill(child.pid(), SIGCONT);
+}
+
 TEST(KesraStudioViewModelProcesses, AFrozenPidTakenByAnotherProcessLeavesTheSetWhicheverCommandIsRefused) {
     // Resume, quit and force kill each refuse a pid whose start time changed since it was frozen,
     // and each forgets it: it no longer names the process that was frozen.
