@@ -4,6 +4,7 @@
 #include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
+#include "VexoKesraApp/Studio/Tools/AlertsAndSettingsView.hpp"
 #include "VexoKesraApp/Studio/Tools/BlackboxTimelineView.hpp"
 #include "VexoKesraApp/Studio/Tools/FlightRecorderView.hpp"
 #include "VexoKesraApp/Studio/Tools/KesraVersionLogsPage.hpp"
@@ -27,7 +28,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::hudDesigner:
             return new KesraStudioPlaceholderPage(tab, viewModel, parent);
         case KesraStudioTab::alertsSettings:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new AlertsAndSettingsView(viewModel, parent);
         case KesraStudioTab::versionLogs:
             return new KesraVersionLogsPage(viewModel, parent);
     }
