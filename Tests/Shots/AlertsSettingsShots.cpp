@@ -32,7 +32,8 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(margin, margin, margin, margin);
         layout->addWidget(widget_);
-        layout->addStretch(1);
+        // A card keeps its own height; a page fills the host.
+        if (margin > 0) layout->addStretch(1);
     }
     Widget& widget() { return *widget_; }
 

@@ -134,14 +134,14 @@ protected:
     /// The topmost solid white disc (a switch's knob) in the left part of the page.
     static std::optional<std::pair<int, int>> firstKnob(const Shot& shot) {
         const int right = kSidebarWidth + (shot.width - kSidebarWidth) * 6 / 10;
-        for (int y = 60; y + 9 < shot.height; ++y) {
-            for (int x = kSidebarWidth + 4; x + 9 < right; ++x) {
+        for (int y = 60; y + 7 < shot.height; ++y) {
+            for (int x = kSidebarWidth + 6; x + 12 < right; ++x) {
                 bool solid = true;
-                for (int dy = 0; dy < 9 && solid; ++dy) {
-                    for (int dx = 0; dx < 9 && solid; ++dx) solid = shot.white(x + dx, y + dy);
+                for (int dy = 0; dy < 7 && solid; ++dy) {
+                    for (int dx = 0; dx < 7 && solid; ++dx) solid = shot.white(x + dx, y + dy);
                 }
                 // A knob is a small disc: a little further out on either side it is no longer white.
-                if (solid && !shot.white(x - 4, y + 4) && !shot.white(x + 13, y + 4)) return std::pair{x + 4, y + 4};
+                if (solid && !shot.white(x - 5, y + 3) && !shot.white(x + 11, y + 3)) return std::pair{x + 3, y + 3};
             }
         }
         return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKesraCore/Models/TemperatureUnit.hpp"
@@ -134,7 +135,11 @@ AlertsAndSettingsPresenter::Log AlertsAndSettingsPresenter::log(const std::vecto
 
 std::string AlertsAndSettingsPresenter::timeText(Date date) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
-    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).time(), QLocale::ShortFormat).toStdString();
+    const QLocale locale;
+    // The locale's short time without its seconds, where it has them ("HH:mm:ss" → "HH:mm").
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    return locale.toString(QDateTime::fromMSecsSinceEpoch(ms).time(), format).toStdString();
 }
 
 }  // namespace vexo

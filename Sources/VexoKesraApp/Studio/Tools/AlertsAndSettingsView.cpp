@@ -310,6 +310,8 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         row->setSpacing(16);
         auto* textColumn = new QVBoxLayout();
         textColumn->setSpacing(6);
+        // Centred beside the taller QR block.
+        textColumn->addStretch(1);
         auto* head = new QHBoxLayout();
         head->setSpacing(8);
         lanTitle_ = cardTitle("iphone.radiowaves.left.and.right", VexoTextStyle::headline);
@@ -353,6 +355,7 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         controlsHolder->setContentsMargins(0, 2, 0, 0);
         controlsHolder->addWidget(controls);
         textColumn->addLayout(controlsHolder);
+        textColumn->addStretch(1);
         row->addLayout(textColumn, 1);
 
         qrBlock_ = new QWidget();

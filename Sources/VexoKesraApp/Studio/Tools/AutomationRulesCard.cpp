@@ -141,8 +141,7 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
         auto* row = new QHBoxLayout();
         row->setSpacing(8);
         nameField_ = field();
-        nameField_->setMaximumWidth(190);
-        nameField_->setMinimumWidth(110);
+        nameField_->setFixedWidth(190);
         QObject::connect(nameField_, &QLineEdit::textEdited, this,
                          [this](const QString& text) { editor_.ruleName = text.toStdString(); });
         triggerPicker_ = new KesraPopUpButton(pickerModel());
@@ -184,12 +183,13 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
                          [this](const QString& text) { editor_.shortcutName = text.toStdString(); });
         add_ = new KesraSymbolButton(glass(QStringLiteral("plus.circle.fill"), {12.5, QFont::Medium}, true));
         QObject::connect(add_, &QAbstractButton::clicked, this, [this] { commit(); });
-        row->addWidget(nameField_, 1, Qt::AlignVCenter);
+        row->addWidget(nameField_, 0, Qt::AlignVCenter);
         row->addWidget(triggerPicker_, 0, Qt::AlignVCenter);
         row->addWidget(threshold_, 0, Qt::AlignVCenter);
         row->addWidget(actionPicker_, 0, Qt::AlignVCenter);
         row->addWidget(shortcutField_, 0, Qt::AlignVCenter);
         row->addWidget(add_, 0, Qt::AlignVCenter);
+        row->addStretch(1);
         stack->addLayout(row);
     }
 
