@@ -31,7 +31,9 @@ constexpr const char* kLMStudioModels = R"({"data":[{"id":"mistral-7b-instruct-v
 constexpr const char* kProfile =
     R"({"user_id":"u1","email":"deniz@example.com","name":"Deniz","balance_micros":2500000000,)"
     R"("held_micros":0,"available_micros":2500000000,"credit_unit_micros":1000000,"low_balance":false,)"
-    R"("portal_url":"https://account.morvane.invalid"})";
+    R"("portal_url":"https://account.morvane.invalid","current_app_budget":{"app":"VexoKesra",)"
+    R"("daily_limit_credits":200,"monthly_limit_credits":3000,"spent_today_credits":46,)"
+    R"("spent_month_credits":1210,"near_limit":false,"exceeded":false}})";
 
 struct Scene {
     bool emptyCatalogue = false;
@@ -39,6 +41,8 @@ struct Scene {
     bool localModels = false;
     bool signedIn = false;
     bool hasSavedKey = false;
+    /// The gateway fails the profile request, so the account shows its last error.
+    bool gatewayFails = false;
     VexoAIConfig config{VexoAIProvider::morvaneCredits, "", "morvane-auto"};
     std::function<void(VexoAIUnifiedSettingsCard&)> prepare{};
 };
@@ -50,8 +54,10 @@ QImage render(const Scene& scene, VexoLanguage language) {
         stores.serveLMStudio(kLMStudioModels);
     }
     if (scene.builtInCatalogue || scene.localModels) stores.refreshCatalogue();
-    if (scene.signedIn) {
-        stores.gateway.route("GET", "/v1/me", test::StubResponse::json(200, kProfile));
+    if (scene.signedIn || scene.gatewayFails) {
+        stores.gateway.route("GET", "/v1/me", scene.gatewayFails
+                                                  ? test::StubResponse::text(503, "The gateway is down for maintenance.")
+                                                  : test::StubResponse::json(200, kProfile));
         stores.gateway.route("GET", "/v1/ai/models", test::StubResponse::json(200, R"({"providers":[]})"));
         stores.manager->saveToken("shot-token");
         bool done = false;
@@ -111,6 +117,7 @@ const ShotGroup group([](ShotList& shots) {
                           card.uiState().setShowOwnKeySection(true);
                           card.uiState().setShowAdvancedSettings(true);
                       }}},
+        {"gateway-error", {.gatewayFails = true}},
         {"signed-in", {.signedIn = true,
                        .prepare = [](VexoAIUnifiedSettingsCard& card) { card.uiState().setShowBudgetEditor(true); }}},
     };

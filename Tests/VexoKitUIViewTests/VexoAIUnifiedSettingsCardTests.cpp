@@ -25,7 +25,9 @@
 #include "VexoKit/UI/AIAndCredits/VexoAITileButton.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIUnifiedSettingsCard.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIUnifiedSettingsUIState.hpp"
+#include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoStyledButton.hpp"
+#include "VexoKit/UI/AIAndCredits/VexoCreditsDisclosureRow.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoCreditsButton.hpp"
 #include "VexoKit/UI/Panels/VexoPlainSymbolButton.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
@@ -356,6 +358,66 @@ TEST_F(AISettingsCard, CreditsSectionSignedOutShowsTheOfferAndTheBadge) {
     auto turkish = makeCard(VexoLanguage::tr);
     EXPECT_EQ(turkish->creditsSection()->title()->text(), "1. Morvane Hesabı (En Kolay Yol)");
     EXPECT_EQ(turkish->creditsSection()->notConnectedBadge()->text(), "Bağlı değil");
+}
+
+TEST_F(AISettingsCard, CreditsSectionSignedInShowsBalanceSpendingAndTheCapEditorOnDemand) {
+    stores.gateway.route("GET", "/v1/me",
+                         test::StubResponse::json(200, R"({"email":"deniz@example.com","balance_micros":2500000000,)"
+                                                       R"("held_micros":0,"available_micros":2500000000,)"
+                                                       R"("credit_unit_micros":1000000,"low_balance":false,)"
+                                                       R"("portal_url":"https://account.morvane.invalid",)"
+                                                       R"("current_app_budget":{"app":"VexoKesra",)"
+                                                       R"("daily_limit_credits":200,"spent_today_credits":46,)"
+                                                       R"("spent_month_credits":1210}})"));
+    stores.gateway.route("GET", "/v1/ai/models", test::StubResponse::json(200, R"({"providers":[]})"));
+    stores.manager->saveToken("test-token");
+    bool done = false;
+    stores.creditsStore.refresh([&done] { done = true; });
+    ASSERT_TRUE(stores.pumpUntil([&done] { return done; }));
+    ASSERT_TRUE(stores.creditsStore.isSignedIn());
+
+    for (const auto language : {VexoLanguage::en, VexoLanguage::tr}) {
+        auto card = makeCard(language);
+        auto* credits = card->creditsSection();
+        EXPECT_TRUE(credits->signedInBody()->isVisibleTo(card.get()));
+        EXPECT_FALSE(credits->signedOutBody()->isVisibleTo(card.get()));
+        EXPECT_FALSE(credits->notConnectedBadge()->isVisibleTo(card.get()));
+        EXPECT_TRUE(credits->refreshButton()->isVisibleTo(card.get()));
+        EXPECT_EQ(credits->balanceLabel()->text(), language == VexoLanguage::en ? "2,500 cr" : "2.500 kr");
+        EXPECT_EQ(credits->dollarLabel()->text(), "≈ $2500.00");
+        EXPECT_EQ(credits->emailLabel()->text(), "deniz@example.com");
+        EXPECT_TRUE(credits->summaryPart()->isVisibleTo(card.get()));
+        EXPECT_EQ(credits->authBlock(), nullptr);
+        EXPECT_NE(credits->healthColor(), VexoGlassTokens::textMuted());
+
+        EXPECT_EQ(credits->editor(), nullptr);
+        click(credits->limitsRow());
+        settle(*card);
+        EXPECT_TRUE(card->uiState().showBudgetEditor());
+        ASSERT_NE(credits->editor(), nullptr);
+        EXPECT_TRUE(credits->limitsRow()->isOpen());
+        click(credits->limitsRow());
+        settle(*card);
+        EXPECT_EQ(credits->editor(), nullptr);
+    }
+}
+
+TEST_F(AISettingsCard, CreditsSectionShowsTheStoresLastErrorInEveryState) {
+    stores.gateway.route("GET", "/v1/me", test::StubResponse::text(503, "down for maintenance"));
+    stores.manager->saveToken("test-token");
+    bool done = false;
+    stores.creditsStore.refresh([&done] { done = true; });
+    ASSERT_TRUE(stores.pumpUntil([&done] { return done; }));
+    ASSERT_TRUE(stores.creditsStore.lastError().has_value());
+
+    auto card = makeCard();
+    auto* credits = card->creditsSection();
+    ASSERT_NE(credits->errorRow(), nullptr);
+    EXPECT_TRUE(credits->signedOutBody()->isVisibleTo(card.get()));
+    const auto labels = credits->errorRow()->findChildren<QLabel*>();
+    bool found = false;
+    for (const auto* label : labels) found = found || label->text().contains("down for maintenance");
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

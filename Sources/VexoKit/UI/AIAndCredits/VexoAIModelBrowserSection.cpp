@@ -32,6 +32,13 @@ namespace {
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kListMinimumHeight = 160;
+/// A thin scroll bar that suits the glass card, clear of the rows.
+constexpr const char* kScrollBarStyle =
+    "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 0 2px 2px; }"
+    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 3px; min-height: 28px; }"
+    "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 90); }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
 constexpr int kListMaximumHeight = 260;
 
 QLabel* symbolLabel(const QString& name, int side, const QColor& color, qreal ratio) {
@@ -92,6 +99,7 @@ VexoAIModelBrowserSection::VexoAIModelBrowserSection(VexoAIUnifiedSettingsCard& 
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
     listContent_ = new QWidget;
     listLayout_ = new QVBoxLayout(listContent_);
     listLayout_->setContentsMargins(0, 2, 0, 2);

@@ -11,6 +11,10 @@ namespace vexo {
 VexoAITileButton::VexoAITileButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // A tile takes the width its place gives it; its content wraps or cuts short within it.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void VexoAITileButton::setLook(const QColor& fill, std::optional<QColor> edge, qreal cornerRadius) {
