@@ -360,6 +360,24 @@ TEST_F(AISettingsCard, CreditsSectionSignedOutShowsTheOfferAndTheBadge) {
     EXPECT_EQ(turkish->creditsSection()->notConnectedBadge()->text(), "Bağlı değil");
 }
 
+TEST_F(AISettingsCard, ACardWithoutLanguageFollowsTheInterfaceLanguageAndOneWithALanguageKeepsIt) {
+    VexoLanguage::setCurrent(VexoLanguage::en);
+    auto following = makeCard(std::nullopt);
+    auto english = makeCard(VexoLanguage::en);
+    following->show();
+    english->show();
+    EXPECT_EQ(following->creditsSection()->title()->text(), "1. Morvane Account (Easiest Way)");
+    VexoLanguage::setCurrent(VexoLanguage::tr);
+    EXPECT_TRUE(stores.pumpUntil([&] {
+        return following->creditsSection()->title()->text() == "1. Morvane Hesabı (En Kolay Yol)";
+    }));
+    EXPECT_EQ(following->quickPicksSection()->activeText(), "Aktif: Morvane Auto (Akıllı Maliyet Yönlendirici)");
+    EXPECT_EQ(english->creditsSection()->title()->text(), "1. Morvane Account (Easiest Way)");
+    VexoLanguage::setCurrent(VexoLanguage::en);
+    following->hide();
+    english->hide();
+}
+
 TEST_F(AISettingsCard, CreditsSectionSignedInShowsBalanceSpendingAndTheCapEditorOnDemand) {
     stores.gateway.route("GET", "/v1/me",
                          test::StubResponse::json(200, R"({"email":"deniz@example.com","balance_micros":2500000000,)"

@@ -141,7 +141,8 @@ void VexoAIUnifiedSettingsCard::scheduleRefresh() {
     if (refreshPending_) return;
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (!refreshPending_) return;
+        // A hidden card renders when it is shown again.
+        if (!refreshPending_ || !isVisible()) return;
         refreshNow();
     });
 }
