@@ -60,7 +60,9 @@ VexoAIAdvancedSection::VexoAIAdvancedSection(VexoAIUnifiedSettingsCard& card, QW
     const auto row = [&](QLabel*& label, QLineEdit*& field) {
         auto* layout = new QHBoxLayout;
         layout->setSpacing(10);
-        label = VexoPanelText::label(QString(), VexoFonts::system(11.5, QFont::Medium), VexoGlassTokens::textSecondary());
+        // A caption longer than its 72 points (Turkish "Model Kimliği") wraps instead of being cut.
+        label = VexoPanelText::label(QString(), VexoFonts::system(11.5, QFont::Medium), VexoGlassTokens::textSecondary(),
+                                     VexoPanelText::Wrap::words);
         label->setFixedWidth(72);
         field = manualField();
         layout->addWidget(label, 0, Qt::AlignVCenter);
