@@ -10,6 +10,7 @@
 
 #include "CreditsViewTestSupport.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/AIAndCredits/VexoAppBudgetEditorBlock.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAppBudgetSummaryBlock.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoCreditsAuthBlock.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoCreditsButton.hpp"
@@ -233,6 +234,31 @@ TEST_F(WalletTest, PortalButtonsOpenThePagesInTheResolvedLanguage) {
     EXPECT_EQ(pages(), (std::vector<std::string>{"https://account.morvane.invalid/kredi",
                                                  "https://account.morvane.invalid/kullanim"}));
     EXPECT_EQ(w->signedOutTopUpButton()->text(), QString::fromUtf8("Kredi Yükle ↗"));
+}
+
+TEST_F(WalletTest, ALanguageChangeRedrawsTheViewsThatFollowTheInterfaceLanguage) {
+    VexoLanguage::setCurrent(VexoLanguage::en);
+    ASSERT_TRUE(signedIn(R"({"available_micros":12500,"current_app_budget":{"app":"Notes","daily_limit_credits":40,
+        "spent_today_credits":12.5}})"));
+    auto following = wallet(std::nullopt);
+    auto fixed = wallet(VexoLanguage::en);
+    VexoCreditsHeaderPill pill(store_, QColor(56, 232, 255), std::nullopt, clipboard_, [](const std::string&) {});
+    EXPECT_EQ(following->signOutButton()->text(), "Sign Out");
+    EXPECT_EQ(pill.model().label, "12.5 cr");
+
+    VexoLanguage::setCurrent(VexoLanguage::tr);
+    EXPECT_EQ(following->signOutButton()->text(), "Sign Out");  // on the next turn, not during the post
+    pump();
+    EXPECT_EQ(following->signOutButton()->text(), QString::fromUtf8("Çıkış"));
+    EXPECT_EQ(following->creditsLabel()->text(), "12,5 kr");
+    EXPECT_EQ(following->summaryBlock()->model().rows[0].value, "12,5 / 40 kr (31%)");
+    EXPECT_EQ(following->editorBlock()->language(), VexoLanguage::tr);
+    EXPECT_EQ(following->signedInAuthBlock()->model().switchAccountTitle, QString::fromUtf8("Hesap Değiştir"));
+    EXPECT_EQ(pill.model().label, "12,5 kr");
+    EXPECT_EQ(fixed->signOutButton()->text(), "Sign Out");
+    EXPECT_EQ(fixed->creditsLabel()->text(), "12.5 cr");
+    VexoLanguage::setCurrent(VexoLanguage::en);
+    pump();
 }
 
 TEST_F(WalletTest, PillOpensTheWalletBelowItselfInItsLanguageAndClosesOnASecondClick) {
