@@ -486,6 +486,8 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
 
     stack->addStretch(1);
     scroll_->setWidget(content);
+    // The scroll area fills its widget's background; the window's ground shows through instead.
+    content->setAutoFillBackground(false);
 
     QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);
     refresh();
