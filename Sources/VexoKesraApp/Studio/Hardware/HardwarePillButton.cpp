@@ -1,5 +1,6 @@
 #include "VexoKesraApp/Studio/Hardware/HardwarePillButton.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainter>
@@ -73,10 +74,16 @@ void HardwarePillButton::paintEvent(QPaintEvent*) {
     const double radius = cornerRadius_ < 0 ? bounds.height() / 2 : cornerRadius_;
     VexoGlassShape::fill(painter, bounds, radius, look.fill);
     VexoGlassShape::strokeInside(painter, bounds, radius, look.border);
-    painter.setFont(currentFont());
-    painter.setPen(VexoGlassTokens::textPrimary());
+    // A label too long for a narrow button first shrinks a little, then is cut.
     const QRectF textRect = bounds.adjusted(4, 0, -4, 0);
-    const QString shown = QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, textRect.width());
+    QFont font = currentFont();
+    const int smallest = static_cast<int>(std::ceil(font.pixelSize() * 0.85));
+    while (font.pixelSize() > smallest && QFontMetricsF(font).horizontalAdvance(text()) > textRect.width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    painter.setFont(font);
+    painter.setPen(VexoGlassTokens::textPrimary());
+    const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 

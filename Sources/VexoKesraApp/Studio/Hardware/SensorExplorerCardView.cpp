@@ -45,16 +45,16 @@ public:
     }
 
     bool isOneRow() const { return fitsOneRow(width()); }
-    bool fitsOneRow(int width) const { return title_->sizeHint().width() + 8 + search_->sizeHint().width() <= width; }
+    bool fitsOneRow(int width) const { return ideal(title_).width() + 8 + ideal(search_).width() <= width; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        const int title = title_->sizeHint().height(), search = search_->sizeHint().height();
+        const int title = ideal(title_).height(), search = ideal(search_).height();
         return fitsOneRow(width) ? std::max(title, search) : title + 8 + search;
     }
     QSize sizeHint() const override {
-        return {title_->sizeHint().width() + 8 + search_->sizeHint().width(), heightForWidth(QWIDGETSIZE_MAX)};
+        return {ideal(title_).width() + 8 + ideal(search_).width(), heightForWidth(QWIDGETSIZE_MAX)};
     }
-    QSize minimumSizeHint() const override { return {search_->sizeHint().width(), heightForWidth(0)}; }
+    QSize minimumSizeHint() const override { return {ideal(search_).width(), heightForWidth(0)}; }
     /// Places the two again after the title's text changed.
     void relayout() {
         updateGeometry();
@@ -68,8 +68,13 @@ protected:
     }
 
 private:
+    /// A widget's ideal size within its limits.
+    static QSize ideal(const QWidget* widget) {
+        return widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
+    }
+
     void arrange() {
-        const QSize title = title_->sizeHint(), search = search_->sizeHint();
+        const QSize title = ideal(title_), search = ideal(search_);
         const int w = width();
         QRect titleRect, searchRect;
         if (fitsOneRow(w)) {
