@@ -27,6 +27,12 @@ void KesraSwitchToggle::setTitle(const QString& title) {
     updateGeometry();
 }
 
+void KesraSwitchToggle::setTint(const QColor& tint) {
+    if (tint == tint_) return;
+    tint_ = tint;
+    update();
+}
+
 void KesraSwitchToggle::setOn(bool on) {
     if (on == isChecked()) return;
     const bool blocked = blockSignals(true);

@@ -21,6 +21,7 @@ public:
     KesraSwitchToggle(const QString& title, KesraFontSpec font, const QColor& tint, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
+    void setTint(const QColor& tint);
     bool isOn() const { return isChecked(); }
     /// Shows the state without calling `onToggle`.
     void setOn(bool on);
