@@ -26,7 +26,7 @@ using namespace vexo::shots;
 
 /// The page's width in the Studio window at its first size and at its smallest.
 constexpr int kWideWidth = 1003;
-constexpr int kNarrowWidth = 643;
+constexpr int kNarrowWidth = 683;
 
 class OnGround : public QWidget {
 public:

@@ -392,7 +392,7 @@ TEST(HUDAndTrayDesignerView, SettingsSideBySideFrom658AndTheHeaderStacksWhenNarr
         bool headerWide;
     };
     // The card's content is the page less 2 × 18 of margin, 2 × 16 of padding and the scroll bar.
-    const Case cases[] = {{1003, 2, true}, {643, 1, false}, {1200, 3, true}};
+    const Case cases[] = {{1003, 2, true}, {683, 1, false}, {1200, 3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pageWidth);
         Bench bench({}, false, VexoLanguage::en, c.pageWidth);

@@ -41,7 +41,8 @@ QSize DesignerChoiceTile::sizeHint() const {
     // Sized for the bold face, so selecting a tile never moves its neighbours.
     const QFontMetricsF bold(KesraFontSpec::caption(QFont::Bold).font());
     const double textWidth = std::max(metrics.horizontalAdvance(model_.title), bold.horizontalAdvance(model_.title));
-    return {static_cast<int>(std::ceil(textWidth + 2 * horizontalPadding_)),
+    // Two pixels of slack: the wrapping layout measures a line a hair wider than its advance.
+    return {static_cast<int>(std::ceil(textWidth + 2 * horizontalPadding_)) + 2,
             static_cast<int>(std::ceil(metrics.height() + 2 * verticalPadding_))};
 }
 

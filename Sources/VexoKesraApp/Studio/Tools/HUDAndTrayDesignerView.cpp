@@ -67,6 +67,8 @@ HUDAndTrayDesignerView::HUDAndTrayDesignerView(KesraStudioViewModel& viewModel, 
     stack->addWidget(trayGlass_);
     stack->addStretch(1);
     scroll_->setWidget(content);
+    // The page is drawn over the window's ground: neither the viewport nor the column fill it.
+    content->setAutoFillBackground(false);
 
     QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);
     refresh();
