@@ -86,6 +86,8 @@ void KesraSymbolButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF bounds = rect();
     const double pressed = isDown() ? 1.0 : 0.0;
+    // Disabled, the whole button is drawn faint.
+    if (!isEnabled()) painter.setOpacity(0.45);
     switch (model_.background) {
         case Background::glass:
             VexoGlassButtonStyle(model_.isActive).paint(painter, bounds, QString(), font_, pressed);
@@ -95,7 +97,7 @@ void KesraSymbolButton::paintEvent(QPaintEvent*) {
             VexoGlassShape::fill(painter, bounds, model_.plainCornerRadius, model_.plainFill);
             break;
     }
-    if (isDown() && model_.background != Background::primary) painter.setOpacity(0.78);
+    if (isDown() && model_.background != Background::primary) painter.setOpacity(painter.opacity() * 0.78);
 
     const QColor color = labelColor();
     const QMarginsF pad = padding();
