@@ -19,6 +19,7 @@
 #include "VexoKesraApp/MenuBar/FakeTrayHost.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
+#include "VexoKesraApp/Studio/Tools/AppAwareHUDRulesCard.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerCheckBox.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerChoiceTile.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerFittingRow.hpp"
@@ -42,6 +43,7 @@
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraAppTests/AppTestSupport.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 
 namespace vexo {
@@ -95,11 +97,19 @@ struct Bench {
     std::unique_ptr<HUDAndTrayDesignerView> page;
 };
 
-TEST(HUDAndTrayDesignerView, IsThePageOfTheDesignerTab) {
+TEST(HUDAndTrayDesignerView, IsThePageOfTheDesignerTabWithItsThreeCardsInOrder) {
     test::ViewModelHarness harness;
     harness.make();
-    std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(KesraStudioTab::hudDesigner, *harness.viewModel));
-    EXPECT_NE(dynamic_cast<HUDAndTrayDesignerView*>(page.get()), nullptr);
+    std::unique_ptr<QWidget> made(KesraStudioPageFactory::make(KesraStudioTab::hudDesigner, *harness.viewModel));
+    auto* page = dynamic_cast<HUDAndTrayDesignerView*>(made.get());
+    ASSERT_NE(page, nullptr);
+    page->resize(1003, 900);
+    page->show();
+    QCoreApplication::processEvents();
+    const auto top = [&](QWidget* widget) { return widget->mapTo(page, QPoint(0, 0)).y(); };
+    ASSERT_NE(page->rulesCard(), nullptr);
+    EXPECT_LT(top(page->hudGlassCard()), top(page->rulesCard()));
+    EXPECT_LT(top(page->rulesCard()), top(page->trayGlassCard()));
 }
 
 TEST(HUDAndTrayDesignerView, ZonesSetTheAnchorShowTheHUDAndKeepTheDraggedOriginOnlyForFree) {

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/Tools/AppAwareHUDRulesCard.hpp"
 #include "VexoKesraApp/Studio/Tools/DesktopHUDDesignerCard.hpp"
 #include "VexoKesraApp/Studio/Tools/MenuBarTrayDesignerCard.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
@@ -60,7 +61,9 @@ HUDAndTrayDesignerView::HUDAndTrayDesignerView(KesraStudioViewModel& viewModel, 
     hudGlass_ = glassCard(hudCard_, content);
     stack->addWidget(hudGlass_);
 
-    // The app-aware HUD rules card stands here, between the HUD card and the menu-bar card.
+    // The app-aware HUD rules, with its own editor state for as long as the page lives.
+    rulesCard_ = new AppAwareHUDRulesCard(viewModel_, content);
+    stack->addWidget(rulesCard_);
 
     trayCard_ = new MenuBarTrayDesignerCard(viewModel_);
     trayGlass_ = glassCard(trayCard_, content);

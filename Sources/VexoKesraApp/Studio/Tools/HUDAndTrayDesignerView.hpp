@@ -7,6 +7,7 @@ class QVBoxLayout;
 
 namespace vexo {
 
+class AppAwareHUDRulesCard;
 class DesktopHUDDesignerCard;
 class KesraRefreshScheduler;
 class KesraStudioViewModel;
@@ -24,7 +25,8 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
     DesktopHUDDesignerCard* hudCard() const { return hudCard_; }
     MenuBarTrayDesignerCard* trayCard() const { return trayCard_; }
-    /// The three cards' containers, top to bottom (the rules card's slot may be empty).
+    /// The app-aware HUD rules, between the HUD card and the menu-bar card.
+    AppAwareHUDRulesCard* rulesCard() const { return rulesCard_; }
     VexoGlassCard* hudGlassCard() const { return hudGlass_; }
     VexoGlassCard* trayGlassCard() const { return trayGlass_; }
 
@@ -35,6 +37,7 @@ private:
     QScrollArea* scroll_;
     DesktopHUDDesignerCard* hudCard_;
     VexoGlassCard* hudGlass_;
+    AppAwareHUDRulesCard* rulesCard_;
     MenuBarTrayDesignerCard* trayCard_;
     VexoGlassCard* trayGlass_;
     KesraRefreshScheduler* refresher_;
