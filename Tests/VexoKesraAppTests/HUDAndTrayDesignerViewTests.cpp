@@ -23,7 +23,6 @@
 #include "VexoKesraApp/Studio/Tools/DesignerCheckBox.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerChoiceTile.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerFittingRow.hpp"
-#include "VexoKesraApp/Studio/Tools/DesignerPopUpButton.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerSliderControl.hpp"
 #include "VexoKesraApp/Studio/Tools/DesktopHUDDesignerCard.hpp"
 #include "VexoKesraApp/Studio/Tools/HUDAndTrayDesignerView.hpp"
@@ -35,6 +34,7 @@
 #include "VexoKesraApp/Studio/Tools/MetricToggleTile.hpp"
 #include "VexoKesraApp/Studio/Tools/PaletteSwatchButton.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
+#include "VexoKesraApp/Views/KesraPopUpButton.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraApp/Views/KesraSegmentedPicker.hpp"
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
@@ -206,7 +206,7 @@ TEST(HUDAndTrayDesignerView, SwitchFlagsMenusAndSwatchesWriteOneFieldEach) {
     bench.card().layerMenu()->menu()->actions().at(1)->trigger();
     bench.settle();
     EXPECT_EQ(bench.hud().layerLevel, HUDLayerLevel::desktopWidget);
-    EXPECT_EQ(bench.card().layerMenu()->shownText(), "Desktop Wallpaper Level");
+    EXPECT_EQ(bench.card().layerMenu()->model().text, "Desktop Wallpaper Level");
     bench.card().styleMenu()->menu()->actions().at(1)->trigger();
     bench.settle();
     EXPECT_EQ(bench.hud().themeStyle, HUDThemeStyle::obsidianGlass);
@@ -289,9 +289,9 @@ TEST(HUDAndTrayDesignerView, TargetDisplayNeedsTwoScreensAndPrimaryClearsTheName
     }
     Bench bench({"DELL U2720Q", ""}, true);
     ASSERT_TRUE(bench.card().displayMenuItem()->isVisible());
-    DesignerPopUpButton* menu = bench.card().displayMenu();
-    EXPECT_EQ(menu->entries(), (std::vector<std::string>{"Primary Display", "DELL U2720Q", "Display 2"}));
-    EXPECT_EQ(menu->shownText(), "Primary Display");
+    KesraPopUpButton* menu = bench.card().displayMenu();
+    EXPECT_EQ(menu->entries(), (QStringList{"Primary Display", "DELL U2720Q", "Display 2"}));
+    EXPECT_EQ(menu->model().text, "Primary Display");
     // Opened by a click, then an entry chosen.
     bench.click(menu);
     ASSERT_TRUE(menu->menu()->isVisible());
@@ -303,10 +303,10 @@ TEST(HUDAndTrayDesignerView, TargetDisplayNeedsTwoScreensAndPrimaryClearsTheName
     menu->menu()->actions().at(0)->trigger();
     bench.settle();
     EXPECT_FALSE(bench.hud().preferredScreenName.has_value());
-    EXPECT_EQ(menu->shownText(), "Primary Display");
+    EXPECT_EQ(menu->model().text, "Primary Display");
     // A screen that went away stays stored and shown, with no entry marked.
     bench.editHUD([](HUDSettings& hud) { hud.preferredScreenName = "LG UltraFine"; });
-    EXPECT_EQ(menu->shownText(), "LG UltraFine");
+    EXPECT_EQ(menu->model().text, "LG UltraFine");
     EXPECT_FALSE(menu->selectedIndex().has_value());
     EXPECT_EQ(bench.card().shownTiles().size(), 11u) << "VexoMemra installed: virtual memory offered";
     // Screens come and go while the page is shown.
@@ -371,9 +371,9 @@ TEST(HUDAndTrayDesignerView, TurkishTexts) {
     EXPECT_EQ(bench.card().placementGrid()->zone(HUDPositionAnchor::topRight)->text().toStdString(), "Sağ Üst ★");
     EXPECT_EQ(bench.card().checkBox(Flag::hideInFullscreen)->text().toStdString(), "Tam Ekranda Gizle");
     EXPECT_EQ(bench.card().layoutTile(HUDLayoutMode::horizontalPill)->model().title.toStdString(), "Yatay Hap (Pill)");
-    EXPECT_EQ(bench.card().layerMenu()->shownText().toStdString(), "Her Zaman Üstte");
-    EXPECT_EQ(bench.card().styleMenu()->shownText().toStdString(), "Vexo Tintrelle");
-    EXPECT_EQ(bench.card().displayMenu()->shownText().toStdString(), "Ana Ekran");
+    EXPECT_EQ(bench.card().layerMenu()->model().text.toStdString(), "Her Zaman Üstte");
+    EXPECT_EQ(bench.card().styleMenu()->model().text.toStdString(), "Vexo Tintrelle");
+    EXPECT_EQ(bench.card().displayMenu()->model().text.toStdString(), "Ana Ekran");
     EXPECT_EQ(bench.card().slider(Field::marginY)->title().toStdString(), "Dikey Kenar Boşluğu Y");
     EXPECT_EQ(bench.card().tile(M::power)->model().title, "Güç (W)");
     EXPECT_EQ(bench.card().strip()->title().toStdString(), "HUD Metrik Sırası (◀ / ▶)");

@@ -6,7 +6,6 @@
 
 #include "VexoKesraApp/Studio/Tools/DesignerCheckBox.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerChoiceTile.hpp"
-#include "VexoKesraApp/Studio/Tools/DesignerPopUpButton.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerSliderControl.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerFittingRow.hpp"
 #include "VexoKesraApp/Studio/Tools/HUDDesignerSettingsGrid.hpp"
@@ -18,6 +17,7 @@
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
+#include "VexoKesraApp/Views/KesraPopUpButton.hpp"
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
@@ -172,11 +172,14 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         // Block 2: the window menus.
         auto* menusBox = heightForWidthBox();
         auto* menusGrid = new KesraAdaptiveGridLayout(135, 10, 8, menusBox);
-        const auto menuItem = [&](KesraTextLabel*& heading, DesignerPopUpButton*& menu) {
+        const auto menuItem = [&](KesraTextLabel*& heading, KesraPopUpButton*& menu) {
             auto* item = new QWidget();
             auto* itemRows = column(item, 4);
             heading = smallHeading();
-            menu = new DesignerPopUpButton();
+            menu = new KesraPopUpButton({QString(), QString(), KesraFontSpec::callout(), VexoGlassTokens::textPrimary(),
+                                         VexoGlassTokens::surface2(), VexoGlassTokens::borderSubtle(), 6,
+                                         QMarginsF(9, 4, 8, 4)});
+            menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             itemRows->addWidget(heading);
             itemRows->addWidget(menu);
             menusGrid->addWidget(item);
@@ -360,15 +363,22 @@ void DesktopHUDDesignerCard::refresh() {
         layouts_[index]->setModel({qt(tile.title), tile.weight, tile.fill, tile.border, tile.isSelected});
     }
 
+    const auto showMenu = [](KesraPopUpButton* button, const DesktopHUDDesignerPresenter::Menu& menu) {
+        QStringList entries;
+        for (const auto& entry : menu.entries) entries << qt(entry);
+        button->setEntries(entries, menu.selectedIndex);
+        auto look = button->model();
+        look.text = qt(menu.shownText);
+        button->setModel(look);
+    };
     layerHeading_->setText(qt(card.layerMenu.heading));
-    layerMenu_->setEntries(card.layerMenu.entries, card.layerMenu.selectedIndex, card.layerMenu.shownText);
+    showMenu(layerMenu_, card.layerMenu);
     styleHeading_->setText(qt(card.styleMenu.heading));
-    styleMenu_->setEntries(card.styleMenu.entries, card.styleMenu.selectedIndex, card.styleMenu.shownText);
+    showMenu(styleMenu_, card.styleMenu);
     displayItem_->setVisible(card.displayMenu.has_value());
     if (card.displayMenu) {
         displayHeading_->setText(qt(card.displayMenu->heading));
-        displayMenu_->setEntries(card.displayMenu->entries, card.displayMenu->selectedIndex,
-                                 card.displayMenu->shownText);
+        showMenu(displayMenu_, *card.displayMenu);
     }
 
     headings_[3]->setText(qt(card.paletteHeading));

@@ -13,12 +13,12 @@ namespace vexo {
 
 class DesignerCheckBox;
 class DesignerChoiceTile;
-class DesignerPopUpButton;
 class DesignerSliderControl;
 class DesignerFittingRow;
 class HUDDesignerSettingsGrid;
 class HUDPlacementGrid;
 class KesraGlassButton;
+class KesraPopUpButton;
 class KesraStudioViewModel;
 class KesraSwitchToggle;
 class KesraSymbolLabel;
@@ -47,11 +47,11 @@ public:
     HUDDesignerSettingsGrid* settingsGrid() const { return settings_; }
     DesignerCheckBox* checkBox(DesktopHUDDesignerPresenter::Flag flag) const;
     DesignerChoiceTile* layoutTile(HUDLayoutMode mode) const;
-    DesignerPopUpButton* layerMenu() const { return layerMenu_; }
-    DesignerPopUpButton* styleMenu() const { return styleMenu_; }
+    KesraPopUpButton* layerMenu() const { return layerMenu_; }
+    KesraPopUpButton* styleMenu() const { return styleMenu_; }
     /// Shown only while at least two screens are attached.
     QWidget* displayMenuItem() const { return displayItem_; }
-    DesignerPopUpButton* displayMenu() const { return displayMenu_; }
+    KesraPopUpButton* displayMenu() const { return displayMenu_; }
     PaletteSwatchButton* swatch(VexoProductPalette palette) const;
     DesignerSliderControl* slider(DesktopHUDDesignerPresenter::SliderField field) const;
     /// The metric tiles shown, in grid order.
@@ -78,12 +78,12 @@ private:
     std::vector<DesignerCheckBox*> checkBoxes_;
     std::vector<DesignerChoiceTile*> layouts_;
     KesraTextLabel* layerHeading_;
-    DesignerPopUpButton* layerMenu_;
+    KesraPopUpButton* layerMenu_;
     KesraTextLabel* styleHeading_;
-    DesignerPopUpButton* styleMenu_;
+    KesraPopUpButton* styleMenu_;
     QWidget* displayItem_;
     KesraTextLabel* displayHeading_;
-    DesignerPopUpButton* displayMenu_;
+    KesraPopUpButton* displayMenu_;
     std::vector<PaletteSwatchButton*> swatches_;
     std::vector<DesignerSliderControl*> sliders_;
     std::vector<MetricToggleTile*> tiles_;
