@@ -52,6 +52,7 @@ void KesraSwitchToggle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    if (!isEnabled()) painter.setOpacity(0.42);  // still shows the stored state, faintly
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     const QRectF track(rightToLeft ? 0 : width() - kTrackWidth, (height() - kTrackHeight) / 2.0, kTrackWidth,
                        kTrackHeight);

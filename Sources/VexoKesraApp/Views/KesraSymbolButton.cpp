@@ -84,6 +84,8 @@ void KesraSymbolButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // A disabled button is drawn faint, as the glass buttons are.
+    if (!isEnabled()) painter.setOpacity(0.42);
     const QRectF bounds = rect();
     const double pressed = isDown() ? 1.0 : 0.0;
     // Disabled, the whole button is drawn faint.
