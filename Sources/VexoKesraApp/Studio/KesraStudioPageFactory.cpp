@@ -5,6 +5,7 @@
 #include "VexoKesraApp/Studio/Hardware/ThermalPowerDetailView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
+#include "VexoKesraApp/Studio/Tools/AlertsAndSettingsView.hpp"
 #include "VexoKesraApp/Studio/Tools/BlackboxTimelineView.hpp"
 #include "VexoKesraApp/Studio/Tools/FlightRecorderView.hpp"
 #include "VexoKesraApp/Studio/Tools/HUDAndTrayDesignerView.hpp"
@@ -29,7 +30,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::hudDesigner:
             return new HUDAndTrayDesignerView(viewModel, parent);
         case KesraStudioTab::alertsSettings:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new AlertsAndSettingsView(viewModel, parent);
         case KesraStudioTab::versionLogs:
             return new KesraVersionLogsPage(viewModel, parent);
     }

@@ -229,6 +229,8 @@ public:
     bool launchAtLoginEnabled() const { return launchAtLoginEnabled_; }
     /// The application's runtime log, shared for the whole run.
     const std::shared_ptr<VexoAppLogger>& logger() const { return logger_; }
+    /// The general clipboard, for the views' copy actions.
+    KesraClipboard& clipboard() const { return *clipboard_; }
 
     // What the views and the shell's controllers assign themselves.
     void setBlackboxWindowHours(double hours);

@@ -97,6 +97,9 @@ void KesraSymbolButton::paintEvent(QPaintEvent*) {
         case Background::primary: VexoPrimaryButtonStyle().paint(painter, bounds, QString(), font_, pressed); break;
         case Background::plain:
             VexoGlassShape::fill(painter, bounds, model_.plainCornerRadius, model_.plainFill);
+            if (model_.plainBorder) {
+                VexoGlassShape::strokeInside(painter, bounds, model_.plainCornerRadius, *model_.plainBorder);
+            }
             break;
     }
     if (isDown() && model_.background != Background::primary) painter.setOpacity(painter.opacity() * 0.78);

@@ -32,6 +32,8 @@ public:
         QColor plainFill{};
         double plainCornerRadius = 6;
         QMarginsF plainPadding{7, 4, 7, 4};
+        /// The plain look's 1-point inner border; absent: none.
+        std::optional<QColor> plainBorder{};
         QString toolTip{};
 
         bool operator==(const Model&) const = default;

@@ -7,6 +7,7 @@
 
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraCapsuleBadge.hpp"
+#include "VexoKesraApp/Views/KesraDivider.hpp"
 #include "VexoKesraApp/Views/KesraPopUpButton.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
@@ -49,15 +50,6 @@ protected:
 private:
     QColor fill_;
     QColor border_;
-};
-
-/// A one-point line across the card.
-class Divider : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), VexoGlassTokens::borderSubtle()); }
 };
 
 KesraSymbolButton::Model plainSymbol(const QString& symbol, KesraFontSpec font, const QColor& color) {
@@ -179,7 +171,7 @@ AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWid
         stack->addLayout(head);
     }
 
-    stack->addWidget(new Divider());
+    stack->addWidget(new KesraDivider());
 
     // The add-rule bar.
     {
