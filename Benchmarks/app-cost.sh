@@ -61,7 +61,7 @@ while [ $# -gt 0 ]; do
     all) modes+=("${all_modes[@]}"); shift ;;
     hidden) modes+=(tray); shift ;;
     shown) modes+=(overview); shift ;;
-    -h|--help) sed -n '2,39p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,38p' "$0"; exit 0 ;;
     *) modes+=("$1"); shift ;;
   esac
 done
