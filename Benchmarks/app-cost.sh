@@ -9,6 +9,8 @@
 #          shown   the Studio window shown on its first page, the live overview
 #          memory  the Studio window shown on the Memory & Storage page, opened by a suite command
 #                  as a sibling application would
+#          thermals  the Studio window shown on the Thermals, Fans & Power page, opened the same
+#                  way (a page showing only its title until that page is built)
 #          hud     the Studio hidden and the compact HUD shown; conky draws a comparable panel
 #                  (CPU, memory, temperatures, network rates, a graph, three processes) at 1 s
 #                  on the same desktop and is measured over the same stretch (when installed)
@@ -26,7 +28,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_modes=(hidden shown memory hud)
+all_modes=(hidden shown memory thermals hud)
 
 if [ -z "${VEXO_APP_COST_ISOLATED:-}" ]; then
   unshare_cmd=(unshare --net)
@@ -43,7 +45,7 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=${2:?}; shift 2 ;;
     --app) app=${2:?}; shift 2 ;;
     all) modes+=("${all_modes[@]}"); shift ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) modes+=("$1"); shift ;;
   esac
 done
@@ -91,6 +93,10 @@ configure_mode() {
     memory)
       printf '{"refreshIntervalSeconds": 1, "startMinimized": false}\n' >"$file"
       pending_command "$data" kesraOpenMemoryDisk
+      ;;
+    thermals)
+      printf '{"refreshIntervalSeconds": 1, "startMinimized": false}\n' >"$file"
+      pending_command "$data" kesraOpenThermalsPower
       ;;
     hud)
       printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": true, "layout": "compactCard"}}\n' >"$file"
