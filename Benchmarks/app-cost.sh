@@ -1,34 +1,45 @@
 #!/usr/bin/env bash
-# What the running application costs: its CPU share of one core and its resident memory over a
-# steady stretch, on a private desktop (Xvfb, openbox and, when installed, the trayer system tray
-# holding the application's tray item, on a session bus of its own, a fresh home and XDG folders),
-# at a refresh interval of 1 s.
+# What the running application costs, side by side with the programs a Linux user would run
+# instead: its CPU share of one core and its resident memory over a steady stretch, on a private
+# desktop (Xvfb, openbox and the trayer system tray holding the application's tray item, on a
+# session bus of its own, a fresh home and XDG folders), at a refresh interval of 1 s.
 #
-# Usage: Benchmarks/app-cost.sh [MODE…] [--seconds N] [--app PATH]
-#   MODE   hidden  the Studio window kept hidden at launch (startMinimized), the HUD off
-#          shown   the Studio window shown on its first page, the live overview
-#          memory  the Studio window shown on the Memory & Storage page, opened by a suite command
-#                  as a sibling application would
-#          thermals  the Studio window shown on the Thermals, Fans & Power page, opened the same
-#                  way (a page showing only its title until that page is built)
-#          hud     the Studio hidden and the compact HUD shown; conky draws a comparable panel
-#                  (CPU, memory, temperatures, network rates, a graph, three processes) at 1 s
-#                  on the same desktop and is measured over the same stretch (when installed)
-#          all     every mode above, one after the other (the default)
-#   --seconds N    how long each mode is measured after a 10 s settling time (default 60)
-#   --app PATH     the program (default build/release/bin/vexokesra, else build/test/bin/vexokesra)
+# Usage: Benchmarks/app-cost.sh [MODE…] [--seconds N] [--settle N] [--runs N] [--app PATH]
+#   MODE     tray      the tray item only: the Studio window kept hidden at launch
+#                      (startMinimized), the HUD off (alias: hidden)
+#            hud       the tray item and the compact HUD, the Studio hidden; conky draws a
+#                      comparable panel (CPU, memory, temperatures, network rates, a graph,
+#                      three processes) at 1 s on the same desktop, measured over the same stretch
+#            overview  the Studio window shown on its first page, the live overview (alias:
+#                      shown); gnome-system-monitor shows its Resources tab beside it, its graphs
+#                      at 1 s, measured over the same stretch
+#            memory    the Studio window shown on the Memory & Storage page, opened by a suite
+#                      command as a sibling application would
+#            soak      the Studio on the live overview and the HUD in the pro layout at 0.5 s
+#                      (Benchmarks/app-soak.sh runs it for ten minutes)
+#            all       tray, hud and overview: the side-by-side protocol (the default)
+#   --seconds N  how long each run is measured, after the settling time (default 60)
+#   --settle N   the settling time after the start (default 10)
+#   --runs N     runs per mode, each with a fresh start and home; the median is reported (default 3)
+#   --app PATH   the program (default build/release/bin/vexokesra, else build/test/bin/vexokesra)
 # With VEXO_APP_COST_SHOT=PREFIX set, the screen is saved as PREFIX-<mode>.png before measuring.
 #
-# Each mode prints one line: mode, seconds measured, CPU time as a share of one core, resident
-# memory at the end and its peak (MB = 10^6 bytes). Nothing leaves the machine: the script runs
-# itself in a network namespace with only loopback (unshare), as the tests do.
+# Each run prints one line per program measured: mode, run, program, CPU time as a share of one
+# core, resident memory at the end, its growth over the stretch (from the end of the settling
+# time) and its peak (MB = 10^6 bytes), the 1-minute load average of the machine at the end of the
+# stretch and, for the application in a mode that shows the Studio, the time from its start to the
+# Studio window mapped. With VEXO_APP_COST_TRACE=PREFIX set, the application's resident memory
+# every 10 s of each run goes to PREFIX-<mode>-<run>.txt ("seconds-since-start kB" lines). After the runs of a mode, one "median"
+# line per program. Figures on a busy machine are inflated: compare the load average. Nothing
+# leaves the machine: the script runs itself in a network namespace with only loopback
+# (unshare), as the tests do.
 #
-# A new mode is one more `case` arm in `configure_mode` (its settings document and what waits for
-# the application when it starts) and its name in `all_modes`.
+# A new mode is one more `case` arm in `configure_mode` (its settings document and what waits
+# for the application when it starts), its peer (if any) in `start_peer`, and its name below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_modes=(hidden shown memory thermals hud)
+all_modes=(tray hud overview)
 
 if [ -z "${VEXO_APP_COST_ISOLATED:-}" ]; then
   unshare_cmd=(unshare --net)
@@ -38,14 +49,19 @@ fi
 
 seconds=60
 settle=10
+runs=3
 app=""
 modes=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=${2:?}; shift 2 ;;
+    --settle) settle=${2:?}; shift 2 ;;
+    --runs) runs=${2:?}; shift 2 ;;
     --app) app=${2:?}; shift 2 ;;
     all) modes+=("${all_modes[@]}"); shift ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    hidden) modes+=(tray); shift ;;
+    shown) modes+=(overview); shift ;;
+    -h|--help) sed -n '2,39p' "$0"; exit 0 ;;
     *) modes+=("$1"); shift ;;
   esac
 done
@@ -56,8 +72,8 @@ if [ -z "$app" ]; then
   done
 fi
 [ -n "$app" ] && [ -x "$app" ] || { echo "app-cost: no vexokesra program; build it first" >&2; exit 1; }
-for tool in Xvfb openbox dbus-daemon; do
-  command -v "$tool" >/dev/null || { echo "app-cost: $tool is not installed (scripts/setup)" >&2; exit 1; }
+for tool in Xvfb openbox dbus-daemon xdotool; do
+  command -v "$tool" >/dev/null || { echo "app-cost: $tool is not installed (scripts/setup --tests)" >&2; exit 1; }
 done
 
 ticks=$(getconf CLK_TCK)
@@ -73,6 +89,9 @@ trap cleanup EXIT
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # A field of /proc/<pid>/status in kB.
 status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
+# Milliseconds of the monotonic clock.
+now_ms() { awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime; }
+load_average() { cut -d' ' -f1 /proc/loadavg; }
 
 # A suite command for the application, waiting in its pending file as a sibling leaves it.
 pending_command() {
@@ -88,22 +107,24 @@ configure_mode() {
   local mode=$1 data=$2 file="$2/VexoKesra/config.json"
   mkdir -p "$(dirname "$file")"
   case "$mode" in
-    hidden) printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": false}}\n' >"$file" ;;
-    shown) printf '{"refreshIntervalSeconds": 1, "startMinimized": false}\n' >"$file" ;;
+    tray) printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": false}}\n' >"$file" ;;
+    overview) printf '{"refreshIntervalSeconds": 1, "startMinimized": false, "hud": {"isEnabled": false}}\n' >"$file" ;;
     memory)
-      printf '{"refreshIntervalSeconds": 1, "startMinimized": false}\n' >"$file"
+      printf '{"refreshIntervalSeconds": 1, "startMinimized": false, "hud": {"isEnabled": false}}\n' >"$file"
       pending_command "$data" kesraOpenMemoryDisk
-      ;;
-    thermals)
-      printf '{"refreshIntervalSeconds": 1, "startMinimized": false}\n' >"$file"
-      pending_command "$data" kesraOpenThermalsPower
       ;;
     hud)
       printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": true, "layout": "compactCard"}}\n' >"$file"
       ;;
-    *) echo "app-cost: unknown mode $mode (known: ${all_modes[*]})" >&2; exit 2 ;;
+    soak)
+      printf '{"refreshIntervalSeconds": 0.5, "startMinimized": false, "hud": {"isEnabled": true, "layout": "proTelemetry"}}\n' >"$file"
+      ;;
+    *) echo "app-cost: unknown mode $mode (known: tray hud overview memory soak)" >&2; exit 2 ;;
   esac
 }
+
+# Whether the mode shows the Studio window (its start is timed to the window's mapping).
+shows_studio() { [ "$1" = overview ] || [ "$1" = memory ] || [ "$1" = soak ]; }
 
 # A conky panel comparable to the compact HUD, redrawn every second.
 write_conky_config() {
@@ -113,7 +134,7 @@ conky.config = {
     own_window = true, own_window_type = 'normal', own_window_colour = '16181d',
     own_window_hints = 'undecorated,above,sticky,skip_taskbar,skip_pager',
     double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=8',
-    alignment = 'top_left', gap_x = 16, gap_y = 14, minimum_width = 266,
+    alignment = 'bottom_left', gap_x = 16, gap_y = 14, minimum_width = 266,
     default_color = 'f5f5f5', color1 = '3ee6a8', draw_shades = false,
     cpu_avg_samples = 1, net_avg_samples = 1,
 }
@@ -130,11 +151,39 @@ ${top name 3} ${alignr}${top cpu 3}%  ${top mem_res 3}
 CONKY
 }
 
-# The private desktop every mode runs on.
+# Starts the mode's peer in the home $2 and sets peer_pid and peer_name (left empty when the mode
+# has none or the peer is not installed). The peer sees the same private desktop as the application.
+start_peer() {
+  local mode=$1 home=$2
+  peer_pid="" peer_name=""
+  case "$mode" in
+    hud)
+      command -v conky >/dev/null || return 0
+      write_conky_config "$home/conky.conf"
+      env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" DISPLAY="$display" conky -c "$home/conky.conf" >"$home/peer.log" 2>&1 &
+      peer_pid=$! peer_name=conky
+      ;;
+    overview)
+      command -v gnome-system-monitor >/dev/null || return 0
+      # Its Resources tab, the graphs redrawn every second (its default is ten times a second),
+      # settings from a key file in the fresh home so nothing of the user's is read or written.
+      mkdir -p "$home/config/glib-2.0/settings"
+      printf '[org/gnome/gnome-system-monitor]\ngraph-update-interval=1000\nupdate-interval=1000\ncurrent-tab=%s\n' \
+        "'resources'" >"$home/config/glib-2.0/settings/keyfile"
+      env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
+        DBUS_SESSION_BUS_ADDRESS="$bus" GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 \
+        gnome-system-monitor --show-resources-tab >"$home/peer.log" 2>&1 &
+      peer_pid=$! peer_name=gnome-system-monitor
+      ;;
+  esac
+}
+
+# The private desktop every run uses, wide enough for the Studio and a peer's window side by side.
 mkdir -p "$root/runtime" && chmod 700 "$root/runtime"
-dbus-daemon --session --nofork --nosyslog --print-address=4 --address="unix:path=$root/runtime/bus" 4>"$root/bus-address" &
+dbus-daemon --session --nofork --nosyslog --print-address=4 --address="unix:path=$root/runtime/bus" 4>"$root/bus-address" 2>/dev/null &
 pids+=($!)
-Xvfb -displayfd 5 -noreset -nolisten tcp -screen 0 1600x1000x24 5>"$root/display" 2>/dev/null &
+Xvfb -displayfd 5 -noreset -nolisten tcp -screen 0 2600x1000x24 5>"$root/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$root/display" ] && [ -s "$root/bus-address" ] && break; sleep 0.1; done
 display=":$(head -n1 "$root/display")"
@@ -150,43 +199,104 @@ if command -v trayer >/dev/null; then
   sleep 1
 fi
 
-printf '%-8s %8s %18s %10s %14s\n' mode seconds cpu-%-of-one-core rss-MB peak-rss-MB
+# The first visible window named exactly $1 (its id), polled every 10 ms for at most $2 s.
+wait_for_window() {
+  local deadline=$(($(now_ms) + $2 * 1000)) found
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    found=$(DISPLAY="$display" xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+    if [ -n "$found" ]; then echo "$found"; return 0; fi
+    sleep 0.01
+  done
+  return 1
+}
+
+results="$root/results"
+: >"$results"
+printf '%-9s %3s %-21s %9s %8s %8s %8s %6s %9s\n' mode run program cpu-%core rss-MB grow-MB peak-MB load1 mapped-ms
 for mode in "${modes[@]}"; do
-  home="$root/$mode"
-  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
-  chmod 700 "$home/runtime"
-  configure_mode "$mode" "$home/data"
-  env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
-    DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=xcb "$app" >"$home/app.log" 2>&1 &
-  app_pid=$!
-  pids+=("$app_pid")
-  conky_pid=""
-  if [ "$mode" = hud ] && command -v conky >/dev/null; then
-    write_conky_config "$home/conky.conf"
-    env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" DISPLAY="$display" conky -c "$home/conky.conf" >"$home/conky.log" 2>&1 &
-    conky_pid=$!
-    pids+=("$conky_pid")
-  fi
-  sleep "$settle"
-  kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
-  if [ -n "${VEXO_APP_COST_SHOT:-}" ]; then DISPLAY="$display" import -window root "$VEXO_APP_COST_SHOT-$mode.png"; fi
-  start=$(cpu_ticks "$app_pid")
-  [ -z "$conky_pid" ] || conky_start=$(cpu_ticks "$conky_pid")
-  sleep "$seconds"
-  end=$(cpu_ticks "$app_pid")
-  [ -z "$conky_pid" ] || conky_end=$(cpu_ticks "$conky_pid")
-  rss=$(status_kb "$app_pid" VmRSS)
-  peak=$(status_kb "$app_pid" VmHWM)
-  kill -TERM "$app_pid"
-  wait "$app_pid" || { echo "app-cost: the application did not end cleanly" >&2; exit 1; }
-  awk -v mode="$mode" -v s="$seconds" -v d="$((end - start))" -v hz="$ticks" -v rss="$rss" -v peak="$peak" \
-    'BEGIN { printf "%-8s %8d %18.2f %10.1f %14.1f\n", mode, s, d / hz / s * 100, rss * 1024 / 1e6, peak * 1024 / 1e6 }'
-  if [ -n "$conky_pid" ]; then
-    awk -v s="$seconds" -v d="$((conky_end - conky_start))" -v hz="$ticks" -v rss="$(status_kb "$conky_pid" VmRSS)" \
-      -v peak="$(status_kb "$conky_pid" VmHWM)" \
-      'BEGIN { printf "%-8s %8d %18.2f %10.1f %14.1f\n", "conky", s, d / hz / s * 100, rss * 1024 / 1e6, peak * 1024 / 1e6 }'
-    kill -TERM "$conky_pid"
-    wait "$conky_pid" || true
-  fi
+  for run in $(seq "$runs"); do
+    home="$root/$mode-$run"
+    mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+    chmod 700 "$home/runtime"
+    configure_mode "$mode" "$home/data"
+    started=$(now_ms)
+    env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+      XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
+      DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=xcb "$app" >"$home/app.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    mapped="-"
+    if shows_studio "$mode"; then
+      if studio=$(wait_for_window "VexoKesra — by Morvane" 20); then
+        mapped=$(($(now_ms) - started))
+        DISPLAY="$display" xdotool windowmove "$studio" 0 30 2>/dev/null || true
+      else
+        mapped="never"
+      fi
+    fi
+    start_peer "$mode" "$home"
+    if [ -n "$peer_pid" ]; then
+      pids+=("$peer_pid")
+      if [ "$peer_name" = gnome-system-monitor ] && peer_window=$(wait_for_window "System Monitor" 20); then
+        DISPLAY="$display" xdotool windowmove "$peer_window" 1300 30 2>/dev/null || true
+      fi
+    fi
+    sleep "$settle"
+    kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
+    if [ -n "${VEXO_APP_COST_SHOT:-}" ] && [ "$run" = 1 ]; then
+      DISPLAY="$display" import -window root "$VEXO_APP_COST_SHOT-$mode.png"
+    fi
+    start=$(cpu_ticks "$app_pid")
+    [ -z "$peer_pid" ] || peer_start=$(cpu_ticks "$peer_pid")
+    rss_start=$(status_kb "$app_pid" VmRSS)
+    [ -z "$peer_pid" ] || peer_rss_start=$(status_kb "$peer_pid" VmRSS)
+    # The stretch, with the application's resident memory every 10 s (seconds since the start).
+    stretch_end=$(($(now_ms) + seconds * 1000))
+    while :; do
+      left=$((stretch_end - $(now_ms)))
+      [ "$left" -gt 0 ] || break
+      echo "$((($(now_ms) - started) / 1000)) $(status_kb "$app_pid" VmRSS)" >>"$home/rss.trace"
+      sleep "$(awk -v l="$left" 'BEGIN { printf "%.3f", (l < 10000 ? l : 10000) / 1000 }')"
+    done
+    end=$(cpu_ticks "$app_pid")
+    [ -z "$peer_pid" ] || peer_end=$(cpu_ticks "$peer_pid")
+    load=$(load_average)
+    line() {  # program ticks rss-kB rss-at-stretch-start-kB peak-kB mapped
+      awk -v mode="$mode" -v run="$run" -v program="$1" -v s="$seconds" -v d="$2" -v hz="$ticks" -v rss="$3" \
+        -v first="$4" -v peak="$5" -v load="$load" -v mapped="$6" \
+        'BEGIN { printf "%-9s %3s %-21s %9.2f %8.1f %8.2f %8.1f %6.2f %9s\n", mode, run, program, d / hz / s * 100,
+                 rss * 1024 / 1e6, (rss - first) * 1024 / 1e6, peak * 1024 / 1e6, load, mapped }'
+    }
+    echo "$((($(now_ms) - started) / 1000)) $(status_kb "$app_pid" VmRSS)" >>"$home/rss.trace"
+    [ -z "${VEXO_APP_COST_TRACE:-}" ] || cp "$home/rss.trace" "$VEXO_APP_COST_TRACE-$mode-$run.txt"
+    line vexokesra "$((end - start))" "$(status_kb "$app_pid" VmRSS)" "$rss_start" "$(status_kb "$app_pid" VmHWM)" \
+      "$mapped" | tee -a "$results"
+    if [ -n "$peer_pid" ]; then
+      line "$peer_name" "$((peer_end - peer_start))" "$(status_kb "$peer_pid" VmRSS)" "$peer_rss_start" \
+        "$(status_kb "$peer_pid" VmHWM)" "-" |
+        tee -a "$results"
+      kill -TERM "$peer_pid" 2>/dev/null || true
+      wait "$peer_pid" 2>/dev/null || true
+    fi
+    kill -TERM "$app_pid"
+    wait "$app_pid" || { echo "app-cost: the application did not end cleanly" >&2; exit 1; }
+  done
+  # The median of each column over the mode's runs, per program.
+  for program in $(awk -v mode="$mode" '$1 == mode { print $3 }' "$results" | sort -u); do
+    awk -v mode="$mode" -v program="$program" '$1 == mode && $3 == program' "$results" |
+      awk -v mode="$mode" -v program="$program" '
+        function median(column,    n, i, j, t, v) {
+          n = 0
+          for (i = 1; i <= NR; i++) if (rows[i, column] != "-" && rows[i, column] != "never") v[++n] = rows[i, column] + 0
+          if (n == 0) return "-"
+          for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+          return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+        }
+        { for (c = 4; c <= 9; c++) rows[NR, c] = $c }
+        END {
+          m = median(9)
+          printf "%-9s %3s %-21s %9.2f %8.1f %8.2f %8.1f %6.2f %9s\n", mode, "med", program, median(4), median(5),
+                 median(6), median(7), median(8), m == "-" ? "-" : sprintf("%d", m)
+        }'
+  done
 done

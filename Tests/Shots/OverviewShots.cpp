@@ -1,8 +1,9 @@
 // The Studio's live overview over the fixture machines, in English and Turkish: the page area of
 // a 1240 × 790 window (1003 × 662) and of the smallest window, 880 × 620 (683 × 492), the whole
 // page at the wide size, and the lower half (scrolled to the end) with a frozen process, with and
-// without sleep blockers; each over the Studio's ground as the window draws it. The frozen
-// process is a `sleep` child of this program, frozen through the view model's own command.
+// without sleep blockers, and with them in the smallest window; each over the Studio's ground as
+// the window draws it. The frozen process is a `sleep` child of this program, frozen through the
+// view model's own command.
 #include <memory>
 #include <set>
 #include <string>
@@ -79,7 +80,7 @@ QImage drawWholePage(ShotStudio& studio, int width) {
 
 /// The lower half: a busy `ffmpeg` (a sleep child standing in for it) heads the CPU list, moves
 /// data and holds a sleep blocker, and is frozen; the page is scrolled to its end.
-QImage drawLowerHalf(ShotMachine machine, VexoLanguage language, bool sleepBlockers) {
+QImage drawLowerHalf(ShotMachine machine, VexoLanguage language, bool sleepBlockers, QSize pageArea = kWidePageArea) {
     test::SleepChild child;
     const std::int32_t pid = child.pid();
     platform::LinuxProcessTable processes;
@@ -110,16 +111,23 @@ QImage drawLowerHalf(ShotMachine machine, VexoLanguage language, bool sleepBlock
     studio.harness().queue->drain();
     // From the timeline (the fifth section) to the end of the page.
     OnGround host(studio.viewModel(), studio.harness());
-    host.resize(kWidePageArea);
+    host.resize(pageArea);
     host.show();
     host.page().refresher().flush();
     for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
-    const int width = kWidePageArea.width();
-    const int whole = host.page().scrollArea()->widget()->layout()->totalHeightForWidth(width);
-    const int top = host.page().sections().at(4)->geometry().top() - 14;
-    const QSize size(width, whole - top);
-    host.resize(size);
-    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+    // The window as tall as the lower half: the scroll bar narrows the column and with it the
+    // heights, so measure again until the size holds.
+    const int width = pageArea.width();
+    QSize size = pageArea;
+    for (int pass = 0; pass < 4; ++pass) {
+        const int whole = host.page().scrollArea()->widget()->height();
+        const int top = host.page().sections().at(4)->geometry().top() - 14;
+        const QSize wanted(width, whole - top);
+        if (wanted == size) break;
+        size = wanted;
+        host.resize(size);
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+    }
     QScrollBar* bar = host.page().scrollArea()->verticalScrollBar();
     bar->setValue(bar->maximum());
     QImage image = grabWidget(host, size);
@@ -157,6 +165,8 @@ const ShotGroup group([](ShotList& shots) {
                       [machine, language] { return drawLowerHalf(machine, language, true); });
             shots.add("overview/lower-frozen-noblockers-" + suffix(machine, language),
                       [machine, language] { return drawLowerHalf(machine, language, false); });
+            shots.add("overview/lower-frozen-880-" + suffix(machine, language),
+                      [machine, language] { return drawLowerHalf(machine, language, true, kNarrowPageArea); });
             shots.add("overview/whole-" + suffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
                 return drawWholePage(studio, kWidePageArea.width());

@@ -149,6 +149,37 @@ TEST(OverviewDashboardView, TheSuiteGaugeCardStandsBetweenAdvisorAndHeroCardsWit
     }
 }
 
+TEST(OverviewDashboardView, TheGaugeCardsOutcomesBecomeToastsAFailureAnErrorToast) {
+    Fixture fixture(true);
+    test::OverviewSiblings siblings;
+    siblings.suite.install(VexoSuiteApp::vexoMemra);
+    OverviewDashboardView page(fixture.model());
+    page.setSiblings(siblings.make());
+    page.resize(1003, 1400);
+    page.show();
+    settle();
+    ASSERT_NE(page.memoryGauge(), nullptr);
+    const auto buttons = page.memoryGauge()->actionButtons();
+    ASSERT_FALSE(buttons.empty());
+
+    siblings.suite.nextResult = {true, 0, "Offloaded 1.2 GB", {}, VexoSuiteCommandTransport::cli("vexomemra-cli"),
+                                 "Offloaded 1.2 GB"};
+    QTest::mouseClick(buttons[0], Qt::LeftButton, {}, buttons[0]->rect().center());
+    settle();
+    ASSERT_EQ(siblings.suite.executeCalls.size(), 1u);
+    EXPECT_EQ(siblings.suite.executeCalls[0].kind, VexoSuiteCommandKind::memraSmartOffload);
+    EXPECT_EQ(siblings.suite.executeCalls[0].from, VexoSuiteApp::vexoKesra);
+    EXPECT_EQ(fixture.model().toastMessage(), "Offloaded 1.2 GB");
+    EXPECT_FALSE(fixture.model().toastIsError());
+
+    // A failed command is shown as an error, with the card's reason.
+    siblings.suite.nextResult = {false, 1, {}, {}, VexoSuiteCommandTransport::unavailable(), ""};
+    QTest::mouseClick(buttons[0], Qt::LeftButton, {}, buttons[0]->rect().center());
+    settle();
+    EXPECT_EQ(fixture.model().toastMessage(), "VexoMemra command failed (exit code 1)");
+    EXPECT_TRUE(fixture.model().toastIsError());
+}
+
 TEST(OverviewDashboardView, HeroGridColumnsFollowTheWidth) {
     const struct {
         double width;

@@ -147,11 +147,13 @@ TEST(OverviewSiliconStrip, WiFiCard) {
 
     const struct {
         std::int64_t rssi;
+        std::int64_t percent;
         QColor color;
-    } quality[] = {{-57, VexoGlassTokens::success()}, {-58, VexoGlassTokens::warning()}, {0, VexoGlassTokens::warning()},
-                   {-40, VexoGlassTokens::success()}};
+    } quality[] = {{-57, 60, VexoGlassTokens::success()}, {-58, 58, VexoGlassTokens::warning()},
+                   {0, 0, VexoGlassTokens::warning()}, {-40, 91, VexoGlassTokens::success()}};
     for (const auto& c : quality) {
         snapshot.wifi.rssiDbm = c.rssi;
+        EXPECT_EQ(snapshot.wifi.signalQualityPercent(), c.percent) << c.rssi;
         EXPECT_EQ(Silicon::present(snapshot, VexoProductPalette::deepEmerald).wifi->symbolColor, c.color) << c.rssi;
     }
     snapshot.wifi = WiFiSignalSnapshot{true, "wlan0", -61, 0, std::numeric_limits<double>::infinity(), 6, ""};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,6 +66,26 @@ TEST(VexoLaunchAtLogin, QuotesTheProgramPathOfTheEntry) {
         const std::string entry = VexoLaunchAtLogin::desktopEntry(c.path);
         EXPECT_NE(entry.find(c.exec), std::string::npos) << entry;
         EXPECT_TRUE(entry.starts_with("[Desktop Entry]\nType=Application\nName=VexoKesra\n")) << entry;
+    }
+}
+
+TEST(VexoLaunchAtLogin, EveryEntryPassesDesktopFileValidate) {
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "desktop-file-validate is not installed";
+    }
+    TempDir folder;
+    for (const char* path : {"/usr/local/bin/vexokesra", "/opt/Vexo Kesra/vexokesra", "/opt/100%/vexokesra",
+                             "/opt/a\"b$c`d/vexokesra", "/opt/x\\y;z/vexokesra"}) {
+        const auto file = folder / "vexokesra.desktop";
+        test::writeFile(file, VexoLaunchAtLogin::desktopEntry(path));
+        const std::string command = "desktop-file-validate '" + file.string() + "' 2>&1";
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+        EXPECT_EQ(::pclose(pipe), 0) << path << ": " << output;
+        EXPECT_EQ(output, "") << path;
     }
 }
 

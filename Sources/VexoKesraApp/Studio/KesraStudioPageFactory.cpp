@@ -2,6 +2,7 @@
 
 #include "VexoKesraApp/Studio/Hardware/CPUGPUDetailView.hpp"
 #include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
+#include "VexoKesraApp/Studio/Hardware/ThermalPowerDetailView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPlaceholderPage.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
 #include "VexoKesraApp/Studio/Tools/BlackboxTimelineView.hpp"
@@ -19,7 +20,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::memoryDisk:
             return new MemoryStorageDetailView(viewModel, parent);
         case KesraStudioTab::thermalsPower:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new ThermalPowerDetailView(viewModel, parent);
         case KesraStudioTab::blackbox:
             return new BlackboxTimelineView(viewModel, parent);
         case KesraStudioTab::flightRecorder:

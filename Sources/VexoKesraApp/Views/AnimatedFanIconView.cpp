@@ -29,6 +29,12 @@ void AnimatedFanIconView::setRpm(double rpm) {
     update();
 }
 
+void AnimatedFanIconView::setColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    update();
+}
+
 void AnimatedFanIconView::setWallClock(WallClock clock) {
     clock_ = std::move(clock);
     update();

@@ -22,6 +22,8 @@ public:
 
     void setRpm(double rpm);
     double rpm() const { return rpm_; }
+    void setColor(const QColor& color);
+    const QColor& color() const { return color_; }
     void setWallClock(WallClock clock);
     /// True while the redraw timer runs.
     bool isAnimating() const { return timer_.isActive(); }

@@ -27,6 +27,12 @@ void KesraSwitchToggle::setTitle(const QString& title) {
     updateGeometry();
 }
 
+void KesraSwitchToggle::setTint(const QColor& tint) {
+    if (tint == tint_) return;
+    tint_ = tint;
+    update();
+}
+
 void KesraSwitchToggle::setOn(bool on) {
     if (on == isChecked()) return;
     const bool blocked = blockSignals(true);
@@ -46,6 +52,7 @@ void KesraSwitchToggle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    if (!isEnabled()) painter.setOpacity(0.42);  // still shows the stored state, faintly
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     const QRectF track(rightToLeft ? 0 : width() - kTrackWidth, (height() - kTrackHeight) / 2.0, kTrackWidth,
                        kTrackHeight);

@@ -21,6 +21,9 @@ public:
     KesraSwitchToggle(const QString& title, KesraFontSpec font, const QColor& tint, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
+    const QColor& tint() const { return tint_; }
+    /// The track's colour while on.
+    void setTint(const QColor& tint);
     bool isOn() const { return isChecked(); }
     /// Shows the state without calling `onToggle`.
     void setOn(bool on);

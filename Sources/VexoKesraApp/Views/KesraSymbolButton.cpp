@@ -84,8 +84,12 @@ void KesraSymbolButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // A disabled button is drawn faint, as the glass buttons are.
+    if (!isEnabled()) painter.setOpacity(0.42);
     const QRectF bounds = rect();
     const double pressed = isDown() ? 1.0 : 0.0;
+    // Disabled, the whole button is drawn faint.
+    if (!isEnabled()) painter.setOpacity(0.45);
     switch (model_.background) {
         case Background::glass:
             VexoGlassButtonStyle(model_.isActive).paint(painter, bounds, QString(), font_, pressed);
@@ -95,7 +99,7 @@ void KesraSymbolButton::paintEvent(QPaintEvent*) {
             VexoGlassShape::fill(painter, bounds, model_.plainCornerRadius, model_.plainFill);
             break;
     }
-    if (isDown() && model_.background != Background::primary) painter.setOpacity(0.78);
+    if (isDown() && model_.background != Background::primary) painter.setOpacity(painter.opacity() * 0.78);
 
     const QColor color = labelColor();
     const QMarginsF pad = padding();

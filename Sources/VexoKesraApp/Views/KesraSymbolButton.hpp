@@ -14,7 +14,7 @@ namespace vexo {
 
 /// A button whose label is a system symbol, a text, or a symbol before a text, on one of three
 /// backgrounds: the kit's glass or primary button look, or a plain rounded fill of its own. Held
-/// at its ideal width, so the label is never cut.
+/// at its ideal width, so the label is never cut. Disabled, it is drawn faint and takes no clicks.
 class KesraSymbolButton : public QAbstractButton {
 public:
     enum class Background { glass, primary, plain };

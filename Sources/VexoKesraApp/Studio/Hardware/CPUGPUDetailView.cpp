@@ -1,7 +1,6 @@
 #include "VexoKesraApp/Studio/Hardware/CPUGPUDetailView.hpp"
 
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "VexoKesraApp/Studio/Hardware/CPUGPUDetailPresenter.hpp"
@@ -12,32 +11,18 @@
 #include "VexoKesraApp/Studio/Hardware/SiliconFrequencyPowerCardView.hpp"
 #include "VexoKesraApp/Studio/Hardware/SiliconFrequencyPowerPresenter.hpp"
 #include "VexoKesraApp/Studio/Hardware/ThermalBenchmarkCardView.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 
 namespace vexo {
-
-namespace {
-
-constexpr int kPagePadding = 18;
-constexpr int kCardSpacing = 14;
-
-/// A thin scroll bar that suits the dark glass page.
-constexpr const char* kScrollBarStyle =
-    "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 4px; min-height: 36px; }"
-    "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 90); }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
-
-}  // namespace
 
 CPUGPUDetailView::CPUGPUDetailView(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
       scroll_(new QScrollArea(this)),
       content_(new QWidget()),
-      stack_(new QVBoxLayout(content_)),
+      stack_(KesraStudioPageLayout::paddedStack(content_)),
       summary_(new CPUSummaryCardView(content_)),
       clocks_(new SiliconFrequencyPowerCardView(content_)),
       ai_(new MetalAIMemoryCard(viewModel, content_)),
@@ -45,26 +30,13 @@ CPUGPUDetailView::CPUGPUDetailView(KesraStudioViewModel& viewModel, QWidget* par
       matrix_(new PerCoreMatrixCardView(content_)),
       gpu_(new GPUSectionCardView(content_)),
       refresher_(new KesraRefreshScheduler(this, [this] { refresh(); })) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
+    KesraStudioPageLayout::fillWithScrollArea(this, scroll_);
 
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-
-    stack_->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
-    stack_->setSpacing(kCardSpacing);
     for (QWidget* card : cards()) stack_->addWidget(card);
     clocks_->hide();
     ai_->hide();
     stack_->addStretch(1);
     scroll_->setWidget(content_);
-    content_->setAutoFillBackground(false);
 
     QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);
     refresh();

@@ -1,7 +1,6 @@
 #include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
 
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "VexoKesraApp/Shell/VexoSuiteBridge.hpp"
@@ -12,6 +11,7 @@
 #include "VexoKesraApp/Studio/Hardware/MountedVolumesCardView.hpp"
 #include "VexoKesraApp/Studio/Hardware/StorageSidePresenter.hpp"
 #include "VexoKesraApp/Studio/Hardware/SwapPagingCardView.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
@@ -19,32 +19,6 @@
 #include "VexoKit/UI/Panels/VexoVirtualMemoryGaugeCard.hpp"
 
 namespace vexo {
-
-namespace {
-
-constexpr int kPagePadding = 18;
-constexpr int kSectionSpacing = 14;
-
-constexpr const char* kScrollBarStyle =
-    "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 4px; min-height: 36px; }"
-    "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 90); }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
-
-QSizePolicy heightForWidthPolicy() {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
-VexoGlassCard* glassCard(double padding, QWidget* content, QWidget* parent) {
-    auto* card = new VexoGlassCard(padding, 14, content, parent);
-    card->setSizePolicy(heightForWidthPolicy());
-    return card;
-}
-
-}  // namespace
 
 MemoryStorageDetailView::MemoryStorageDetailView(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
@@ -54,7 +28,7 @@ MemoryStorageDetailView::MemoryStorageDetailView(KesraStudioViewModel& viewModel
       siblings_(VexoSuiteSiblings::system()),
       scroll_(new QScrollArea(this)),
       content_(new QWidget()),
-      stack_(new QVBoxLayout(content_)),
+      stack_(KesraStudioPageLayout::paddedStack(content_)),
       breakdown_(new MemoryBreakdownCardView()),
       gaugeSlot_(new QWidget(content_)),
       swap_(new SwapPagingCardView()),
@@ -63,40 +37,27 @@ MemoryStorageDetailView::MemoryStorageDetailView(KesraStudioViewModel& viewModel
       throughput_(new DiskThroughputCardView()),
       volumes_(new MountedVolumesCardView()),
       refresher_(new KesraRefreshScheduler(this, [this] { refresh(); })) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
+    KesraStudioPageLayout::fillWithScrollArea(this, scroll_);
 
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-
-    stack_->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
-    stack_->setSpacing(kSectionSpacing);
-
-    stack_->addWidget(glassCard(16, breakdown_, content_));
+    stack_->addWidget(KesraStudioPageLayout::glassCard(16, breakdown_, content_));
 
     // The suite's gauge card is made the first time VexoMemra is seen installed; it carries its
     // own glass card.
     auto* slotLayout = new QVBoxLayout(gaugeSlot_);
     slotLayout->setContentsMargins(0, 0, 0, 0);
-    gaugeSlot_->setSizePolicy(heightForWidthPolicy());
+    gaugeSlot_->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     gaugeSlot_->hide();
     stack_->addWidget(gaugeSlot_);
 
-    stack_->addWidget(glassCard(15, swap_, content_));
-    driveCard_ = glassCard(16, drive_, content_);
+    stack_->addWidget(KesraStudioPageLayout::glassCard(15, swap_, content_));
+    driveCard_ = KesraStudioPageLayout::glassCard(16, drive_, content_);
     driveCard_->hide();
     drive_->onClean = [this] {
         if (launchSweep_) launchSweep_();
     };
     stack_->addWidget(driveCard_);
-    stack_->addWidget(glassCard(16, throughput_, content_));
-    stack_->addWidget(glassCard(16, volumes_, content_));
+    stack_->addWidget(KesraStudioPageLayout::glassCard(16, throughput_, content_));
+    stack_->addWidget(KesraStudioPageLayout::glassCard(16, volumes_, content_));
 
     stack_->addStretch(1);
     scroll_->setWidget(content_);
@@ -149,7 +110,7 @@ void MemoryStorageDetailView::refresh() {
                 model.virtualMemorySummary(), language, accent, VexoSuiteApp::vexoKesra,
                 [this](const VexoPanelFeedback& feedback) { viewModel_.showToast(feedback.text, feedback.isError); },
                 siblings_);
-            gaugeCard_->setSizePolicy(heightForWidthPolicy());
+            gaugeCard_->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
             gaugeSlot_->layout()->addWidget(gaugeCard_);
         } else {
             gaugeCard_->setSummary(model.virtualMemorySummary());

@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/Studio/Tools/BlackboxTimelinePresenter.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
@@ -25,34 +25,13 @@ namespace vexo {
 
 namespace {
 
-constexpr int kPagePadding = 18;
-constexpr int kSectionSpacing = 14;
 using Design = KesraFontSpec::Design;
-
-constexpr const char* kScrollBarStyle =
-    "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 4px; min-height: 36px; }"
-    "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 90); }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 KesraFontSpec headline() { return {VexoTextStyles::points(VexoTextStyle::headline), QFont::Bold}; }
 KesraFontSpec title2Digits() { return {VexoTextStyles::points(VexoTextStyle::title2), QFont::Bold, Design::monospacedDigits}; }
 KesraFontSpec title2() { return {VexoTextStyles::points(VexoTextStyle::title2), QFont::Normal}; }
-
-QSizePolicy heightForWidthPolicy() {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
-VexoGlassCard* glassCard(double padding, double radius, QWidget* content, QWidget* parent) {
-    auto* card = new VexoGlassCard(padding, radius, content, parent);
-    card->setSizePolicy(heightForWidthPolicy());
-    return card;
-}
 
 KesraTextLabel* text(KesraFontSpec font, const QColor& color, QWidget* parent = nullptr) {
     return new KesraTextLabel(QString(), font, color, parent);
@@ -214,22 +193,10 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
       viewModel_(viewModel),
       scroll_(new QScrollArea(this)),
       refresher_(new KesraRefreshScheduler(this, [this] { refresh(); })) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
+    KesraStudioPageLayout::fillWithScrollArea(this, scroll_);
 
     auto* content = new QWidget();
-    content->setAutoFillBackground(false);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
-    stack->setSpacing(kSectionSpacing);
+    auto* stack = KesraStudioPageLayout::paddedStack(content);
 
     // Header: title and subtitle, window choice, snapshot, export and clear.
     {
@@ -259,7 +226,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         QObject::connect(clear_, &QAbstractButton::clicked, this, [this] { viewModel_.clearBlackboxHistory(); });
         for (QWidget* widget : std::initializer_list<QWidget*>{picker_, snapshot_, export_, clear_})
             row->addWidget(widget, 0, Qt::AlignVCenter);
-        stack->addWidget(glassCard(15, 14, body, content));
+        stack->addWidget(KesraStudioPageLayout::glassCard(15, body, content));
     }
 
     // Four summary tiles in one row of equal columns.
@@ -330,7 +297,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         times->addWidget(lastTime_);
         chartColumn->addLayout(times);
         column->addWidget(chartBody_);
-        stack->addWidget(glassCard(15, 14, body, content));
+        stack->addWidget(KesraStudioPageLayout::glassCard(15, body, content));
     }
 
     // Culprit leaderboard.
@@ -345,7 +312,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         culpritRows_ = new QVBoxLayout();
         culpritRows_->setSpacing(9);
         column->addLayout(culpritRows_);
-        culpritCard_ = glassCard(15, 14, body, content);
+        culpritCard_ = KesraStudioPageLayout::glassCard(15, body, content);
         stack->addWidget(culpritCard_);
     }
 
@@ -373,7 +340,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         padded->setContentsMargins(0, 10, 0, 10);
         padded->addWidget(noMinutes_);
         column->addWidget(noMinutesBox_);
-        stack->addWidget(glassCard(15, 14, body, content));
+        stack->addWidget(KesraStudioPageLayout::glassCard(15, body, content));
     }
 
     stack->addStretch(1);

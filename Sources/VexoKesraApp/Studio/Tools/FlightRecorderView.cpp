@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
@@ -23,16 +23,7 @@ namespace vexo {
 
 namespace {
 
-constexpr int kPagePadding = 18;
-constexpr int kSectionSpacing = 14;
 using Design = KesraFontSpec::Design;
-
-constexpr const char* kScrollBarStyle =
-    "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 4px; min-height: 36px; }"
-    "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 90); }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
 
 constexpr const char* kFieldStyle =
     "QLineEdit { background: rgba(255, 255, 255, 26); border: 1px solid rgba(255, 255, 255, 36);"
@@ -46,18 +37,6 @@ const QColor& violet() { return VexoGlassTokens::accentViolet(); }
 const QColor& pink() {
     static const QColor color = QColor::fromRgb(244, 114, 208);
     return color;
-}
-
-QSizePolicy heightForWidthPolicy() {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
-VexoGlassCard* glassCard(double padding, QWidget* content, QWidget* parent) {
-    auto* card = new VexoGlassCard(padding, 14, content, parent);
-    card->setSizePolicy(heightForWidthPolicy());
-    return card;
 }
 
 KesraTextLabel* text(KesraFontSpec font, const QColor& color) { return new KesraTextLabel(QString(), font, color); }
@@ -189,22 +168,10 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
       viewModel_(viewModel),
       scroll_(new QScrollArea(this)),
       refresher_(new KesraRefreshScheduler(this, [this] { refresh(); })) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
+    KesraStudioPageLayout::fillWithScrollArea(this, scroll_);
 
     auto* content = new QWidget();
-    content->setAutoFillBackground(false);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
-    stack->setSpacing(kSectionSpacing);
+    auto* stack = KesraStudioPageLayout::paddedStack(content);
 
     // Recorder control: title, help, the task label and start/stop.
     {
@@ -230,7 +197,7 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         input->addWidget(labelField_, 1);
         input->addWidget(recordButton_, 0, Qt::AlignVCenter);
         rows->addLayout(input);
-        stack->addWidget(glassCard(16, body, content));
+        stack->addWidget(KesraStudioPageLayout::glassCard(16, body, content));
     }
 
     // Live banner.
@@ -254,7 +221,7 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         }
         rows->addLayout(grid);
         bannerCard_ = new VexoGlassCard(15, 14, body, content);
-        bannerCard_->setSizePolicy(heightForWidthPolicy());
+        bannerCard_->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
         stack->addWidget(bannerCard_);
     }
 
@@ -279,9 +246,9 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
             deltaTiles_.push_back(new Tile());
             grid->addWidget(deltaTiles_.back()->panel);
         }
-        gridBox->setSizePolicy(heightForWidthPolicy());
+        gridBox->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
         rows->addWidget(gridBox);
-        comparisonCard_ = glassCard(16, body, content);
+        comparisonCard_ = KesraStudioPageLayout::glassCard(16, body, content);
         stack->addWidget(comparisonCard_);
     }
 
@@ -320,7 +287,7 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         runRows_ = new QVBoxLayout();
         runRows_->setSpacing(10);
         rows->addLayout(runRows_);
-        stack->addWidget(glassCard(16, body, content));
+        stack->addWidget(KesraStudioPageLayout::glassCard(16, body, content));
     }
 
     stack->addStretch(1);

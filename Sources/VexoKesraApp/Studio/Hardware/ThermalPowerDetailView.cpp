@@ -1,0 +1,101 @@
+#include "VexoKesraApp/Studio/Hardware/ThermalPowerDetailView.hpp"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "VexoKesraApp/Studio/Hardware/HardwareCardParts.hpp"
+#include "VexoKesraApp/Studio/Hardware/PowerBatteryCardView.hpp"
+#include "VexoKesraApp/Studio/Hardware/ThermalFansCardView.hpp"
+#include "VexoKesraApp/Studio/Hardware/ThermalHeadlineTile.hpp"
+#include "VexoKesraApp/Studio/Hardware/ThermalPowerPresenter.hpp"
+#include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
+#include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
+#include "VexoKit/Design/VexoGlassCard.hpp"
+
+namespace vexo {
+
+using Parts = HardwareCardParts;
+
+namespace {
+
+constexpr int kPagePadding = 18;
+constexpr int kSectionSpacing = 14;
+
+constexpr const char* kScrollBarStyle =
+    "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
+    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 4px; min-height: 36px; }"
+    "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 90); }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
+
+}  // namespace
+
+ThermalPowerDetailView::ThermalPowerDetailView(KesraStudioViewModel& viewModel, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      scroll_(new QScrollArea(this)),
+      content_(new QWidget()),
+      fans_(new ThermalFansCardView()),
+      power_(new PowerBatteryCardView()),
+      refresher_(new KesraRefreshScheduler(this, [this] { refresh(); })) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_);
+
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
+    scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+
+    auto* stack = new QVBoxLayout(content_);
+    stack->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
+    stack->setSpacing(kSectionSpacing);
+
+    // The headline strip: as many columns as fit at 130 points.
+    auto* strip = new QWidget(content_);
+    auto* stripGrid = new KesraAdaptiveGridLayout(130, 10, 10, strip);
+    for (int i = 0; i < 5; ++i) {
+        auto* tile = new ThermalHeadlineTile(strip);
+        headline_.push_back(tile);
+        stripGrid->addWidget(tile);
+    }
+    Parts::setHeightForWidth(strip);
+    stack->addWidget(strip);
+
+    // Fans and power side by side when two 320-point columns fit.
+    auto* pair = new QWidget(content_);
+    auto* pairGrid = new KesraAdaptiveGridLayout(320, 12, 12, pair);
+    pairGrid->addWidget(Parts::card(15, fans_, pair));
+    pairGrid->addWidget(Parts::card(15, power_, pair));
+    Parts::setHeightForWidth(pair);
+    stack->addWidget(pair);
+
+    stack->addStretch(1);
+    scroll_->setWidget(content_);
+    content_->setAutoFillBackground(false);
+
+    QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);
+    refresh();
+}
+
+ThermalPowerDetailView::~ThermalPowerDetailView() = default;
+
+void ThermalPowerDetailView::refresh() {
+    const KesraStudioViewModel& model = viewModel_;
+    const VexoLanguage language = model.language();
+    const Qt::LayoutDirection direction = language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight;
+    if (layoutDirection() != direction) setLayoutDirection(direction);
+
+    const SystemKesraSnapshot& snapshot = model.snapshot();
+    const auto tiles = ThermalPowerPresenter::summaryTiles(snapshot.thermal, model.config().temperatureUnit, language);
+    for (std::size_t i = 0; i < headline_.size() && i < tiles.size(); ++i) headline_[i]->setModel(tiles[i]);
+    fans_->setModel(ThermalPowerPresenter::fansCard(snapshot.thermal, language));
+    power_->setModel(ThermalPowerPresenter::powerCard(snapshot.power, snapshot.battery, language));
+}
+
+}  // namespace vexo

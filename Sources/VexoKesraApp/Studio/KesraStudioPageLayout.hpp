@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSizePolicy>
+
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace vexo {
+
+class VexoGlassCard;
+
+/// What every scrolling Studio page shares: the page's padding and card spacing, a scroll area
+/// that fills the page with a thin scroll bar suited to the dark glass, and glass cards whose
+/// height follows their width.
+namespace KesraStudioPageLayout {
+
+inline constexpr int pagePadding = 18;
+inline constexpr int cardSpacing = 14;
+inline constexpr double cardRadius = 14;
+
+/// Preferred in both directions, with the height following the width (wrapping texts and grids).
+QSizePolicy heightForWidthPolicy();
+
+/// A glass card around `content` with the height-for-width policy.
+VexoGlassCard* glassCard(double padding, QWidget* content, QWidget* parent, double radius = cardRadius);
+
+/// Makes `scroll` fill `page` (no frame, transparent, vertical scrolling only, the thin bar).
+void fillWithScrollArea(QWidget* page, QScrollArea* scroll);
+
+/// A transparent content widget with the page's padded vertical stack of cards; hand it to the
+/// scroll area with `setWidget` once its cards are in.
+QVBoxLayout* paddedStack(QWidget* content);
+
+}  // namespace KesraStudioPageLayout
+
+}  // namespace vexo

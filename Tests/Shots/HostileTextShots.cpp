@@ -1,0 +1,87 @@
+// Names no one chose with care (a right-to-left override, control characters, invalid UTF-8,
+// 4 KB of text) in every process, volume, interface, sleep blocker and peripheral of the laptop's
+// scene: the HUD's layouts, the popover and the Studio window on each of its tabs.
+#include <memory>
+#include <string>
+
+#include <QPixmap>
+
+#include "Shots/ShotRegistry.hpp"
+#include "Shots/ShotScenes.hpp"
+#include "Support/HostileText.hpp"
+#include "VexoKesraApp/HUD/DesktopHUDView.hpp"
+#include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
+#include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
+#include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"
+#include "VexoKit/Utilities/EnumTraits.hpp"
+
+namespace {
+
+using namespace vexo;
+using namespace vexo::shots;
+
+ShotStudio::Options hostileScene(std::function<void(KesraAppConfiguration&)> configure = {}) {
+    return {.machine = ShotMachine::laptop,
+            .language = VexoLanguage::en,
+            .configure = std::move(configure),
+            .shape = test::makeHostile,
+            .usesSceneProfile = true};
+}
+
+/// The siblings nowhere: a temporary home of the harness, nothing installed.
+VexoSuiteSiblings noSiblings(test::ViewModelHarness& harness) {
+    VexoSuiteSiblings siblings;
+    siblings.home = harness.dir / "home";
+    siblings.systemApplications = harness.dir / "Applications";
+    siblings.cliAvailable = [](VexoSuiteApp) { return false; };
+    siblings.workspace = &harness.workspace;
+    siblings.commandBus = &harness.commandBus;
+    siblings.execute = [](VexoSuiteCommandKind, VexoSuiteApp, VexoSuiteApp, VexoSuiteCommandBus::Completion) {};
+    return siblings;
+}
+
+QImage drawHUD(HUDLayoutMode layout) {
+    ShotStudio studio(hostileScene([layout](KesraAppConfiguration& config) {
+        config.hud.isEnabled = true;
+        config.hud.layout = layout;
+    }));
+    DesktopHUDView view(studio.viewModel());
+    view.setProcessIconProvider([](const TopProcessEntry&) { return QPixmap(); });
+    view.refreshNow();
+    return grabWidget(view, view.sizeHint());
+}
+
+QImage drawPopover() {
+    ShotStudio studio(hostileScene());
+    MenuBarKesraPopoverView::Environment environment;
+    environment.siblings = noSiblings(studio.harness());
+    environment.suite = KesraSuiteAccess{[](VexoSuiteApp) { return false; }, [](VexoSuiteApp) { return false; },
+                                         &studio.harness().commandBus};
+    environment.processIcon = [](const TopProcessEntry&) { return QPixmap(); };
+    MenuBarKesraPopoverView view(studio.viewModel(), std::move(environment));
+    return grabWidget(view, QSize(MenuBarKesraPopoverView::width, MenuBarKesraPopoverView::height));
+}
+
+QImage drawStudio(KesraStudioTab tab) {
+    ShotStudio studio(hostileScene());
+    studio.viewModel().setSelectedTab(tab);
+    MainKesraStudioView::Options options{[](bool) { return false; }, noSiblings(studio.harness())};
+    KesraStudioWindow window(studio.viewModel(), options);
+    return grabWidget(window, {KesraStudioWindow::defaultWidth, KesraStudioWindow::defaultHeight});
+}
+
+const ShotGroup group([](ShotList& shots) {
+    for (const auto& layout : EnumTraits<HUDLayoutMode>::cases) {
+        const HUDLayoutMode value = layout.value;
+        shots.add("hostile-text/hud-" + std::string(layout.raw) + "-laptop-en", [value] { return drawHUD(value); });
+    }
+    shots.add("hostile-text/popover-laptop-en", [] { return drawPopover(); });
+    for (const auto& tab : EnumTraits<KesraStudioTab>::cases) {
+        const KesraStudioTab value = tab.value;
+        shots.add("hostile-text/studio-" + std::string(tab.raw) + "-laptop-en", [value] { return drawStudio(value); });
+    }
+});
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The Studio's thermals, fans and power page over the fixture machines, in English and Turkish:
+// the whole page at the width of a 1240 × 790 window's page area (1003 points) and the first
+// screen of the smallest window (683 × 492). The laptop also hands out power through two USB-C
+// ports and reports three cells; a second laptop scene is plugged in, charging under a thermal
+// limit, with the custom fan curve open, two sensors pinned and both commands' outcomes shown.
+#include <QCoreApplication>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "Shots/ShotRegistry.hpp"
+#include "Shots/ShotScenes.hpp"
+#include "VexoKesraApp/Studio/Hardware/ThermalPowerDetailView.hpp"
+#include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/Design/VexoGroundBackground.hpp"
+
+namespace {
+
+using namespace vexo;
+using namespace vexo::shots;
+
+const QSize kWidePageArea(1003, 662);
+const QSize kNarrowPageArea(683, 492);
+
+/// The page over the window's ground, as the Studio shows it.
+class OnGround : public QWidget {
+public:
+    explicit OnGround(KesraStudioViewModel& viewModel)
+        : palette_(viewModel.config().hud.palette), page_(new ThermalPowerDetailView(viewModel, this)) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page_);
+    }
+    ThermalPowerDetailView& page() { return *page_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        VexoGroundBackground::paint(painter, rect(), palette_);
+    }
+
+private:
+    VexoProductPalette palette_;
+    ThermalPowerDetailView* page_;
+};
+
+QImage drawPage(ShotStudio& studio, QSize size) {
+    OnGround host(studio.viewModel());
+    host.page().refresher().flush();
+    return grabWidget(host, size);
+}
+
+/// The whole page at a width, as tall as its content.
+QImage drawWholePage(ShotStudio& studio, int width) {
+    OnGround host(studio.viewModel());
+    host.resize(width, 600);
+    host.show();
+    host.page().refresher().flush();
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+    const int height = host.page().scrollArea()->widget()->layout()->totalHeightForWidth(width);
+    return grabWidget(host, QSize(width, height > 0 ? height : 2000));
+}
+
+/// The laptop's battery as the USB-C and cell readers would add to it: a phone charging from
+/// port 1, port 2 idle, three balanced cells and the pack's capacities.
+void withPortsAndCells(SystemKesraSnapshot& sample) {
+    BatterySnapshot& battery = sample.battery;
+    battery.designCapacityMah = 4382;
+    battery.maxCapacityMah = 4105;
+    battery.currentCapacityMah = 2627;
+    battery.healthPercent = 93.7;
+    battery.usbCOutputPorts = {USBCOutputPort::make(1, 5.08, 1480, 7.52, 7.4, 20, 3000),
+                               USBCOutputPort::make(2, 0.0, 0, 0.0, 0.0, 5, 1500)};
+    sample.batteryCells.cellVoltagesVolts = {3.912, 3.905, 3.918};
+    sample.batteryCells.deltaMillivolts = BatteryCellBalanceSnapshot::millivoltSpread(sample.batteryCells.cellVoltagesVolts);
+}
+
+/// Plugged into a 67 W adapter and charging, held back for heat.
+void pluggedIn(SystemKesraSnapshot& sample) {
+    withPortsAndCells(sample);
+    BatterySnapshot& battery = sample.battery;
+    battery.isPluggedIn = true;
+    battery.isCharging = true;
+    battery.adapterName = "USB-C PD 67W";
+    battery.adapterWatts = 67;
+    battery.systemVoltageIn = 20.1;
+    battery.systemCurrentInMa = 1460;
+    battery.adapterEfficiencyLossWatts = 1.84;
+    battery.amperageMilliAmps = 1523;
+    battery.batteryPowerWatts = 18.1;
+    battery.isChargingThermallyLimited = true;
+    sample.power.dcInWatts = 29.3;
+    sample.batteryCells.hardwareChargingPaused = false;
+}
+
+std::string suffix(ShotMachine machine, VexoLanguage language) {
+    return std::string(machineName(machine)) + "-" + languageSuffix(language);
+}
+
+ShotStudio::Options sceneOptions(ShotMachine machine, VexoLanguage language) {
+    ShotStudio::Options options{.machine = machine, .language = language, .usesSceneProfile = true};
+    if (machine == ShotMachine::laptop) options.shape = withPortsAndCells;
+    return options;
+}
+
+const ShotGroup group([](ShotList& shots) {
+    for (const ShotMachine machine : allShotMachines) {
+        for (const VexoLanguage language : shotLanguages) {
+            shots.add("thermals/whole-" + suffix(machine, language), [machine, language] {
+                ShotStudio studio(sceneOptions(machine, language));
+                return drawWholePage(studio, kWidePageArea.width());
+            });
+            shots.add("thermals/page-683-" + suffix(machine, language), [machine, language] {
+                ShotStudio studio(sceneOptions(machine, language));
+                return drawPage(studio, kNarrowPageArea);
+            });
+        }
+    }
+    for (const VexoLanguage language : shotLanguages) {
+        shots.add("thermals/charging-curve-laptop-" + languageSuffix(language), [language] {
+            ShotStudio studio({.machine = ShotMachine::laptop,
+                               .language = language,
+                               .configure =
+                                   [](KesraAppConfiguration& config) {
+                                       config.fanControl.mode = FanControlMode::customCurve;
+                                       config.chargeLimit.isEnabled = true;
+                                       config.chargeLimit.topUpToFullActive = true;
+                                       config.chargeCoach.isEnabled = true;
+                                       config.hud.pinnedSensorIDs = {"smc:TH0b", "smc:TB0T"};
+                                   },
+                               .shape = pluggedIn,
+                               .usesSceneProfile = true});
+            KesraStudioViewModel& model = studio.viewModel();
+            model.applyFanControlMode(FanControlMode::customCurve);
+            model.applyHardwareChargeAction(ChargeControlAction::pause);
+            studio.harness().queue->drain();
+            return drawWholePage(studio, kWidePageArea.width());
+        });
+    }
+});
+
+}  // namespace

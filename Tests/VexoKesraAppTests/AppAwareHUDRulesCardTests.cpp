@@ -1,0 +1,305 @@
+#include <memory>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+#include "VexoKesraApp/Studio/Tools/AppAwareHUDRulesCard.hpp"
+#include "VexoKesraApp/Studio/Tools/AppAwareHUDRulesPresenter.hpp"
+#include "VexoKesraApp/Views/KesraCapsuleBadge.hpp"
+#include "VexoKesraApp/Views/KesraPopUpButton.hpp"
+#include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
+#include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
+#include "VexoKesraApp/Views/KesraSymbolButton.hpp"
+#include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/Design/VexoProductPaletteColors.hpp"
+
+namespace vexo {
+namespace {
+
+using Presenter = AppAwareHUDRulesPresenter;
+
+AppHUDRule rule(std::string name, std::string bundleID, AppHUDRuleAction action, bool enabled = true) {
+    return AppHUDRule{UUID::random(), std::move(name), std::move(bundleID), std::move(action), enabled};
+}
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+}
+
+TEST(AppAwareHUDRulesPresenter, AddRequestTakesTheIdentifierOnlyWhileTheFieldHoldsTheChosenName) {
+    struct Case {
+        const char* what;
+        Presenter::Editor editor;
+        std::optional<Presenter::AddRequest> expected;
+    };
+    const auto dev = AppHUDRuleAction::applyPreset(HUDPreset::developerPro);
+    const std::vector<Case> cases{
+        {"typed with blanks, nothing chosen", {"", "", "  Ollama \n", "developerPro"}, Presenter::AddRequest{"Ollama", "", dev}},
+        {"chosen and untouched", {"com.apple.dt.Xcode", "Xcode", "Xcode", "hideHUD"},
+         Presenter::AddRequest{"Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::hideHUD()}},
+        {"chosen, blanks around it", {"com.apple.dt.Xcode", "Xcode", " Xcode\t", "developerPro"},
+         Presenter::AddRequest{"Xcode", "com.apple.dt.Xcode", dev}},
+        {"chosen, one letter changed", {"com.apple.dt.Xcode", "Xcode", "Xcodes", "developerPro"},
+         Presenter::AddRequest{"Xcodes", "", dev}},
+        {"chosen, case changed", {"com.apple.dt.Xcode", "Xcode", "xcode", "developerPro"},
+         Presenter::AddRequest{"xcode", "", dev}},
+        {"chosen, field cleared", {"com.apple.dt.Xcode", "Xcode", "", "developerPro"}, std::nullopt},
+        {"only blanks and newlines", {"", "", " \n\t ", "developerPro"}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Presenter::addRequest(c.editor), c.expected) << c.what;
+}
+
+TEST(AppAwareHUDRulesPresenter, ActionTagsMapToPresetsOrHidingWithDeveloperProAsFallback) {
+    const std::vector<std::pair<std::string, AppHUDRuleAction>> cases{
+        {"hideHUD", AppHUDRuleAction::hideHUD()},
+        {"developerPro", AppHUDRuleAction::applyPreset(HUDPreset::developerPro)},
+        {"minimalistTopBar", AppHUDRuleAction::applyPreset(HUDPreset::minimalistTopBar)},
+        {"gpuRenderWatch", AppHUDRuleAction::applyPreset(HUDPreset::gpuRenderWatch)},
+        {"macBookNotchWings", AppHUDRuleAction::applyPreset(HUDPreset::macBookNotchWings)},
+        {"ghostMinimal", AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal)},
+        {"HideHUD", AppHUDRuleAction::applyPreset(HUDPreset::developerPro)},
+        {"GhostMinimal", AppHUDRuleAction::applyPreset(HUDPreset::developerPro)},
+        {"", AppHUDRuleAction::applyPreset(HUDPreset::developerPro)},
+    };
+    for (const auto& [tag, action] : cases) EXPECT_EQ(Presenter::action(tag), action) << tag;
+}
+
+TEST(AppAwareHUDRulesPresenter, ChoosingFillsTheFieldAndAddingEmptiesItButKeepsTheAction) {
+    Presenter::Editor editor;
+    EXPECT_EQ(editor.selectedActionTag, "developerPro");
+    editor.selectedActionTag = "ghostMinimal";
+    editor.customAppName = "typed";
+    editor = Presenter::choosing(editor, "Blender", "org.blender");
+    EXPECT_EQ(editor, (Presenter::Editor{"org.blender", "Blender", "Blender", "ghostMinimal"}));
+    EXPECT_EQ(Presenter::addBar(editor, VexoLanguage::en).menuLabel, "Blender");
+    editor = Presenter::afterAdding(editor);
+    EXPECT_EQ(editor, (Presenter::Editor{"", "", "", "ghostMinimal"}));
+    EXPECT_EQ(Presenter::addBar(editor, VexoLanguage::en).menuLabel, "Pick Running App…");
+    EXPECT_EQ(Presenter::addBar(editor, VexoLanguage::tr).menuLabel, "Çalışan Uygulama Seç…");
+}
+
+TEST(AppAwareHUDRulesPresenter, AddBarOffersSixActionsAndEnablesAddOnlyForANonBlankName) {
+    struct Case {
+        VexoLanguage language;
+        std::vector<std::string> titles;
+    };
+    const std::vector<Case> cases{
+        {VexoLanguage::en,
+         {"Developer Pro", "Minimal Top Bar", "AI / GPU Render", "Notch Wings", "Ghost Pill", "Hide HUD"}},
+        {VexoLanguage::tr,
+         {"Geliştirici Pro", "Minimal Üst Bar", "AI / GPU Render", "Çentik Kanatları", "Hayalet Hap", "HUD'ı Gizle"}},
+    };
+    for (const auto& c : cases) {
+        const auto bar = Presenter::addBar({}, c.language);
+        std::vector<std::string> titles;
+        for (const auto& option : bar.actions) titles.push_back(option.title);
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(bar.selectedAction, 0);
+        EXPECT_FALSE(bar.canAdd);
+    }
+    // Other languages keep the preset titles in English.
+    const auto german = Presenter::addBar({}, VexoLanguage::de);
+    EXPECT_EQ(german.actions[4].title, "Ghost Pill");
+    EXPECT_EQ(german.actions[5].tag, "hideHUD");
+
+    const std::vector<std::pair<std::string, bool>> names{{"", false}, {"  \n", false}, {" a ", true}, {"Ollama", true}};
+    for (const auto& [name, canAdd] : names) {
+        EXPECT_EQ(Presenter::addBar({"", "", name, "hideHUD"}, VexoLanguage::en).canAdd, canAdd) << name;
+    }
+    EXPECT_EQ(Presenter::addBar({"", "", "", "hideHUD"}, VexoLanguage::en).selectedAction, 5);
+    EXPECT_EQ(Presenter::addBar({"", "", "", "nothing"}, VexoLanguage::en).selectedAction, std::nullopt);
+}
+
+TEST(AppAwareHUDRulesPresenter, OnlyTheRuleOfTheActiveIdentityIsHighlighted) {
+    auto config = KesraAppConfiguration::makeDefault();
+    const QColor accent = VexoProductPaletteColors::accentColor(config.hud.palette);
+    const auto xcode = rule("Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
+    // Same name and identifier, another rule: not in force.
+    const auto twin = rule("Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::hideHUD(), false);
+    config.appAwareHUD.rules = {xcode, twin};
+
+    const auto idle = Presenter::card(config, std::nullopt, {}, VexoLanguage::en);
+    EXPECT_FALSE(idle.header.badge);
+    ASSERT_EQ(idle.rows.size(), 2u);
+    for (const auto& row : idle.rows) {
+        EXPECT_FALSE(row.isActive);
+        EXPECT_EQ(row.plate, VexoGlassTokens::surface1());
+        EXPECT_EQ(row.border, VexoGlassTokens::borderSubtle());
+    }
+
+    const auto card = Presenter::card(config, xcode, {}, VexoLanguage::en);
+    EXPECT_EQ(card.header.badge, "Xcode → Developer Pro");
+    const auto& active = card.rows[0];
+    EXPECT_TRUE(active.isActive);
+    EXPECT_EQ(active.plate, withOpacity(accent, 0.12));
+    EXPECT_EQ(active.border, withOpacity(accent, 0.6));
+    EXPECT_EQ(active.checkSymbol, "checkmark.circle.fill");
+    EXPECT_EQ(active.checkColor, accent);
+    EXPECT_EQ(active.actionTitle, "Developer Pro");
+    EXPECT_EQ(active.actionColor, accent);
+
+    const auto& other = card.rows[1];
+    EXPECT_FALSE(other.isActive);
+    EXPECT_EQ(other.checkSymbol, "circle");
+    EXPECT_EQ(other.checkColor, VexoGlassTokens::textMuted());
+    EXPECT_EQ(other.actionTitle, "Hide HUD");
+    EXPECT_EQ(other.actionColor, VexoGlassTokens::warning());
+
+    const auto turkish = Presenter::card(config, twin, {}, VexoLanguage::tr);
+    EXPECT_EQ(turkish.header.badge, "Xcode → HUD'ı Gizle");
+    EXPECT_EQ(turkish.rows[1].actionTitle, "HUD'ı Gizle");
+    EXPECT_TRUE(turkish.rows[1].isActive);
+    EXPECT_EQ(turkish.header.switchText, "Otomatik Geçiş");
+    EXPECT_EQ(Presenter::card(config, twin, {}, VexoLanguage::de).rows[1].actionTitle, "Hide HUD");
+}
+
+// The card over a real view model.
+
+struct CardFixture {
+    CardFixture() {
+        harness.make();
+        harness.queue->drain();
+        harness.runningApplications->applications = {
+            {"Xcode", std::string("com.apple.dt.Xcode"), true},
+            {"blender", std::string("org.blender"), true},
+            {"Agent", std::string("agent"), false},
+            {"Terminal", std::nullopt, true},
+        };
+        card = std::make_unique<AppAwareHUDRulesCard>(model());
+        card->resize(900, 400);
+        card->show();
+        card->refresher().flush();
+    }
+    KesraStudioViewModel& model() { return *harness.viewModel; }
+    void settle() {
+        harness.queue->drain();
+        card->refresher().flush();
+    }
+    /// Opens the application menu's list and picks the entry of that name.
+    void pick(const QString& name) {
+        card->appMenu()->onAboutToShow();
+        const auto index = card->appMenu()->entries().indexOf(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        card->appMenu()->choose(static_cast<int>(index));
+        settle();
+    }
+    void pickAction(const QString& title) {
+        const auto index = card->actionPicker()->entries().indexOf(title);
+        ASSERT_GE(index, 0) << title.toStdString();
+        card->actionPicker()->choose(static_cast<int>(index));
+        settle();
+    }
+    test::ViewModelHarness harness;
+    std::unique_ptr<AppAwareHUDRulesCard> card;
+};
+
+TEST(AppAwareHUDRulesCard, PickingTypingAndAddingRules) {
+    CardFixture f;
+    auto& card = *f.card;
+    EXPECT_TRUE(f.model().config().appAwareHUD.rules.empty());
+    EXPECT_TRUE(card.emptyText()->isVisibleTo(&card));
+    EXPECT_EQ(card.rowCount(), 0);
+    EXPECT_FALSE(card.addButton()->isEnabled());
+    EXPECT_EQ(card.appMenu()->model().text, "Pick Running App…");
+
+    // The menu lists the regular applications by name, read when it opens.
+    card.appMenu()->onAboutToShow();
+    EXPECT_EQ(card.appMenu()->entries(), (QStringList{"blender", "Terminal", "Xcode"}));
+
+    f.pick("Xcode");
+    EXPECT_EQ(card.nameField()->text(), "Xcode");
+    EXPECT_EQ(card.appMenu()->model().text, "Xcode");
+    EXPECT_TRUE(card.addButton()->isEnabled());
+    f.pickAction("Hide HUD");
+    QTest::mouseClick(card.addButton(), Qt::LeftButton);
+    f.settle();
+    ASSERT_EQ(f.model().config().appAwareHUD.rules.size(), 1u);
+    const auto& xcode = f.model().config().appAwareHUD.rules[0];
+    EXPECT_EQ(xcode.appName, "Xcode");
+    EXPECT_EQ(xcode.bundleIdentifier, "com.apple.dt.Xcode");
+    EXPECT_EQ(xcode.action, AppHUDRuleAction::hideHUD());
+    EXPECT_TRUE(f.model().config().appAwareHUD.isEnabled);
+    // Fields reset, the action kept.
+    EXPECT_TRUE(card.nameField()->text().isEmpty());
+    EXPECT_EQ(card.appMenu()->model().text, "Pick Running App…");
+    EXPECT_EQ(card.actionPicker()->model().text, "Hide HUD");
+    EXPECT_FALSE(card.addButton()->isEnabled());
+    EXPECT_FALSE(card.emptyText()->isVisibleTo(&card));
+    ASSERT_EQ(card.rowCount(), 1);
+    EXPECT_EQ(card.rowActionCapsule(0)->model().text, "Hide HUD");
+    EXPECT_EQ(card.rowActionCapsule(0)->model().color, VexoGlassTokens::warning());
+    EXPECT_TRUE(card.rowIdentifierLabel(0)->isVisibleTo(&card));
+
+    // An edited choice loses its identifier; Return never adds.
+    f.pick("blender");
+    QTest::keyClick(card.nameField(), Qt::Key_End);
+    QTest::keyClicks(card.nameField(), " 4");
+    QTest::keyClick(card.nameField(), Qt::Key_Return);
+    f.settle();
+    EXPECT_EQ(f.model().config().appAwareHUD.rules.size(), 1u);
+    f.pickAction("Ghost Pill");
+    QTest::mouseClick(card.addButton(), Qt::LeftButton);
+    f.settle();
+    ASSERT_EQ(f.model().config().appAwareHUD.rules.size(), 2u);
+    EXPECT_EQ(f.model().config().appAwareHUD.rules[1].appName, "blender 4");
+    EXPECT_EQ(f.model().config().appAwareHUD.rules[1].bundleIdentifier, "");
+    EXPECT_FALSE(card.rowIdentifierLabel(1)->isVisibleTo(&card));
+    EXPECT_EQ(card.rowActionCapsule(1)->model().text, "Ghost Pill");
+
+    // Blanks only: the button stays disabled and a click adds nothing.
+    QTest::keyClicks(card.nameField(), "   ");
+    f.settle();
+    EXPECT_FALSE(card.addButton()->isEnabled());
+    QTest::mouseClick(card.addButton(), Qt::LeftButton);
+    EXPECT_EQ(f.model().config().appAwareHUD.rules.size(), 2u);
+}
+
+TEST(AppAwareHUDRulesCard, RowsSwitchRemoveAndShowTheRuleInForce) {
+    CardFixture f;
+    auto& card = *f.card;
+    QTest::mouseClick(card.loadButton(), Qt::LeftButton);
+    f.settle();
+    const auto& rules = f.model().config().appAwareHUD.rules;
+    ASSERT_EQ(card.rowCount(), static_cast<int>(rules.size()));
+    ASSERT_GE(rules.size(), 2u);
+    EXPECT_TRUE(card.autoSwitch()->isOn());
+
+    const UUID first = rules[0].id;
+    QTest::mouseClick(card.rowCheckButton(0), Qt::LeftButton);
+    f.settle();
+    EXPECT_FALSE(f.model().config().appAwareHUD.rules[0].isEnabled);
+    EXPECT_TRUE(f.model().config().appAwareHUD.rules[1].isEnabled);
+    EXPECT_EQ(card.rowModel(0).checkSymbol, "circle");
+
+    f.model().setActiveAppAwareRule(f.model().config().appAwareHUD.rules[1]);
+    f.settle();
+    EXPECT_TRUE(card.inForceBadge()->isVisibleTo(&card));
+    EXPECT_TRUE(card.rowActiveMark(1)->isVisibleTo(&card));
+    EXPECT_FALSE(card.rowActiveMark(0)->isVisibleTo(&card));
+    EXPECT_EQ(card.rowActiveMark(1)->model().text, "ACTIVE");
+    f.model().setActiveAppAwareRule(std::nullopt);
+    f.settle();
+    EXPECT_FALSE(card.inForceBadge()->isVisibleTo(&card));
+    EXPECT_FALSE(card.rowActiveMark(1)->isVisibleTo(&card));
+
+    const auto before = f.model().config().appAwareHUD.rules.size();
+    QTest::mouseClick(card.rowDeleteButton(0), Qt::LeftButton);  // no confirmation
+    f.settle();
+    ASSERT_EQ(f.model().config().appAwareHUD.rules.size(), before - 1);
+    EXPECT_NE(f.model().config().appAwareHUD.rules[0].id, first);
+    EXPECT_EQ(card.rowCount(), static_cast<int>(before - 1));
+
+    QTest::mouseClick(card.autoSwitch(), Qt::LeftButton);
+    f.settle();
+    EXPECT_FALSE(f.model().config().appAwareHUD.isEnabled);
+    EXPECT_FALSE(card.autoSwitch()->isOn());
+}
+
+}  // namespace
+}  // namespace vexo
