@@ -116,16 +116,17 @@ TEST(VexoKesraAppDelegate, APendingOverlayCommandKeepsTheStudioHiddenWhileAt25Se
     };
     for (const Case& c : cases) {
         DelegateScene scene;
-        auto& app = scene.makeDelegate();
-        // The bus's own first look at the pending file runs on the main queue, as in the
-        // application, so it cannot take the command before the delegate has peeked at it.
+        // The view model's listener takes its first look from a thread of its own 0.35 s after it
+        // starts; through the test's queue that look waits for the queue, so a slow machine can't
+        // take the command away before the launch has looked at it.
         scene.harness.commandBus.setMainQueue(scene.harness.queue);
+        auto& app = scene.makeDelegate();
         ASSERT_TRUE(scene.writePendingCommand(c.kind, c.age));
         app.applicationDidFinishLaunching();
-        EXPECT_EQ(app.overlayStart(), c.hidden) << c.name;
-        // Peeking leaves the command for the view model's own listener.
+        // The launch only looks: the command stays for the view model's own listener.
         EXPECT_TRUE(std::filesystem::exists(scene.harness.commandBus.pendingFile(VexoSuiteApp::vexoKesra))) << c.name;
         scene.harness.queue->advance(120ms);
+        EXPECT_EQ(app.overlayStart(), c.hidden) << c.name;
         EXPECT_EQ(app.viewModel().isStudioWindowVisible(), !c.hidden) << c.name;
         EXPECT_EQ(scene.studio->actions,
                   c.hidden ? std::vector<std::string>{"orderOut"} : std::vector<std::string>{"makeKeyAndOrderFront"})
