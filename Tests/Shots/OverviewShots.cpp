@@ -1,9 +1,9 @@
 // The Studio's live overview over the fixture machines, in English and Turkish: the page area of
 // a 1240 × 790 window (1003 × 662) and of the smallest window, 880 × 620 (683 × 492), the whole
 // page at the wide size, and the lower half (scrolled to the end) with a frozen process, with and
-// without sleep blockers, and with them in the smallest window; each over the Studio's ground as
-// the window draws it. The frozen process is a `sleep` child of this program, frozen through the
-// view model's own command.
+// without sleep blockers, and on the laptop with them in the smallest window and with the heavy
+// charts collapsed; each over the Studio's ground as the window draws it. The frozen process is a
+// `sleep` child of this program, frozen through the view model's own command.
 #include <memory>
 #include <set>
 #include <string>
@@ -80,7 +80,8 @@ QImage drawWholePage(ShotStudio& studio, int width) {
 
 /// The lower half: a busy `ffmpeg` (a sleep child standing in for it) heads the CPU list, moves
 /// data and holds a sleep blocker, and is frozen; the page is scrolled to its end.
-QImage drawLowerHalf(ShotMachine machine, VexoLanguage language, bool sleepBlockers, QSize pageArea = kWidePageArea) {
+QImage drawLowerHalf(ShotMachine machine, VexoLanguage language, bool sleepBlockers, QSize pageArea = kWidePageArea,
+                     bool collapsedCharts = false) {
     test::SleepChild child;
     const std::int32_t pid = child.pid();
     platform::LinuxProcessTable processes;
@@ -90,6 +91,9 @@ QImage drawLowerHalf(ShotMachine machine, VexoLanguage language, bool sleepBlock
     encoder.startTime = info ? info->startTime : 0;
     ShotStudio studio({.machine = machine,
                        .language = language,
+                       .configure = [collapsedCharts](KesraAppConfiguration& config) {
+                           config.collapseHeavyCharts = collapsedCharts;
+                       },
                        .shape =
                            [encoder, sleepBlockers](SystemKesraSnapshot& sample) {
                                sample.topCPUProcesses.insert(sample.topCPUProcesses.begin(), encoder);
@@ -165,8 +169,13 @@ const ShotGroup group([](ShotList& shots) {
                       [machine, language] { return drawLowerHalf(machine, language, true); });
             shots.add("overview/lower-frozen-noblockers-" + suffix(machine, language),
                       [machine, language] { return drawLowerHalf(machine, language, false); });
-            shots.add("overview/lower-frozen-880-" + suffix(machine, language),
-                      [machine, language] { return drawLowerHalf(machine, language, true, kNarrowPageArea); });
+            if (machine == ShotMachine::laptop) {
+                shots.add("overview/lower-frozen-880-" + suffix(machine, language),
+                          [machine, language] { return drawLowerHalf(machine, language, true, kNarrowPageArea); });
+                shots.add("overview/lower-collapsed-" + suffix(machine, language), [machine, language] {
+                    return drawLowerHalf(machine, language, true, kWidePageArea, true);
+                });
+            }
             shots.add("overview/whole-" + suffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
                 return drawWholePage(studio, kWidePageArea.width());

@@ -1,11 +1,13 @@
-// vexokesra-shots --out DIR [--only TEXT] [--list] [--scale N]
+// vexokesra-shots --out DIR [--only TEXT] [--list] [--scale N] [--shard K/N]
 //
 // Draws every registered surface of the application and the kit offscreen, over the fixture
 // machines' scenes, to DIR/<shot name>.png. --only keeps the shots whose name contains TEXT (may
 // be given several times), --list prints the names and draws nothing, --scale draws at that
-// device pixel ratio (default 1). Exits 1 when a shot draws an empty picture or a file cannot be
+// device pixel ratio (default 1), --shard K/N draws only every N-th of the chosen shots starting
+// at the K-th (0-based), so several processes share the work. Exits 1 when a shot draws an empty picture or a file cannot be
 // written.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> only;
     bool list = false;
     double scale = 1;
+    std::size_t shard = 0;
+    std::size_t shards = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--out" && i + 1 < argc) {
@@ -43,13 +47,22 @@ int main(int argc, char** argv) {
             list = true;
         } else if (argument == "--scale" && i + 1 < argc) {
             scale = std::atof(argv[++i]);
+        } else if (argument == "--shard" && i + 1 < argc) {
+            unsigned k = 0;
+            unsigned n = 0;
+            if (std::sscanf(argv[++i], "%u/%u", &k, &n) != 2 || n == 0 || k >= n) {
+                std::cerr << "vexokesra-shots: --shard wants K/N with K < N\n";
+                return 2;
+            }
+            shard = k;
+            shards = n;
         } else {
-            std::cerr << "usage: vexokesra-shots --out DIR [--only TEXT]... [--list] [--scale N]\n";
+            std::cerr << "usage: vexokesra-shots --out DIR [--only TEXT]... [--list] [--scale N] [--shard K/N]\n";
             return 2;
         }
     }
     if (out.empty() && !list) {
-        std::cerr << "usage: vexokesra-shots --out DIR [--only TEXT]... [--list] [--scale N]\n";
+        std::cerr << "usage: vexokesra-shots --out DIR [--only TEXT]... [--list] [--scale N] [--shard K/N]\n";
         return 2;
     }
     if (!(scale >= 1 && scale <= 4)) scale = 1;
@@ -68,6 +81,11 @@ int main(int argc, char** argv) {
         if (wanted) chosen.push_back(shot);
     }
     std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    if (shards > 1) {
+        std::vector<vexo::shots::Shot> mine;
+        for (std::size_t i = shard; i < chosen.size(); i += shards) mine.push_back(chosen[i]);
+        chosen = std::move(mine);
+    }
 
     int failures = 0;
     for (const auto& shot : chosen) {

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,12 @@ TEST(KesraStudioPageFactory, MakesAPageForEveryTabThatLivesThroughSamples) {
         harness.queue->advance(std::chrono::seconds(3));
         QCoreApplication::processEvents();
         EXPECT_TRUE(page->isVisible()) << tabCase.raw;
+        // A scrolling page lets the window's ground show through its column.
+        for (auto* scroll : page->findChildren<QScrollArea*>()) {
+            if (scroll->widget() == nullptr || scroll->parentWidget() != page.get()) continue;
+            EXPECT_FALSE(scroll->widget()->autoFillBackground()) << tabCase.raw;
+            EXPECT_FALSE(scroll->viewport()->autoFillBackground()) << tabCase.raw;
+        }
     }
 }
 

@@ -54,4 +54,9 @@ QVBoxLayout* paddedStack(QWidget* content) {
     return stack;
 }
 
+void setContent(QScrollArea* scroll, QWidget* content) {
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+}
+
 }  // namespace vexo::KesraStudioPageLayout

@@ -29,8 +29,12 @@ VexoGlassCard* glassCard(double padding, QWidget* content, QWidget* parent, doub
 void fillWithScrollArea(QWidget* page, QScrollArea* scroll);
 
 /// A transparent content widget with the page's padded vertical stack of cards; hand it to the
-/// scroll area with `setWidget` once its cards are in.
+/// scroll area with `setContent` once its cards are in.
 QVBoxLayout* paddedStack(QWidget* content);
+
+/// Puts `content` into `scroll`, keeping it transparent over the window's ground (`setWidget`
+/// alone turns the widget's background filling on).
+void setContent(QScrollArea* scroll, QWidget* content);
 
 }  // namespace KesraStudioPageLayout
 

@@ -12,13 +12,14 @@ void VexoAIModelCatalogStore::State::announce(Property property) {
 
 VexoAIModelCatalogStore::VexoAIModelCatalogStore(std::shared_ptr<VexoAIModelRegistry> registry,
                                                  std::shared_ptr<MainQueue> mainQueue, std::string ollamaBaseURL,
-                                                 std::string lmStudioBaseURL)
+                                                 std::string lmStudioBaseURL,
+                                                 std::optional<VexoAIModelCatalogDocument> initialDocument)
     : registry_(std::move(registry)),
       mainQueue_(std::move(mainQueue)),
       ollamaBaseURL_(std::move(ollamaBaseURL)),
       lmStudioBaseURL_(std::move(lmStudioBaseURL)),
       state_(std::make_shared<State>()) {
-    state_->document = VexoAIModelRegistry::loadBundledFallback();
+    state_->document = initialDocument ? std::move(*initialDocument) : VexoAIModelRegistry::loadBundledFallback();
     state_->meta = initialMeta();
 }
 

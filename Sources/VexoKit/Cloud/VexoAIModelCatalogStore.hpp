@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,10 +27,12 @@ public:
     /// Called on the main thread after a published property changed.
     using Observer = std::function<void(Property)>;
 
-    /// Local discovery asks the servers at the two given base addresses.
+    /// Local discovery asks the servers at the two given base addresses. The store shows
+    /// `initialDocument` until its first refresh (none: the kit's fallback catalogue).
     VexoAIModelCatalogStore(std::shared_ptr<VexoAIModelRegistry> registry, std::shared_ptr<MainQueue> mainQueue,
                             std::string ollamaBaseURL = std::string(VexoAIModelRegistry::defaultOllamaBaseURL),
-                            std::string lmStudioBaseURL = std::string(VexoAIModelRegistry::defaultLMStudioBaseURL));
+                            std::string lmStudioBaseURL = std::string(VexoAIModelRegistry::defaultLMStudioBaseURL),
+                            std::optional<VexoAIModelCatalogDocument> initialDocument = std::nullopt);
     /// Calls off the requests of a running refresh and waits for its thread, which then ends at
     /// once; its remaining steps publish nothing.
     ~VexoAIModelCatalogStore();

@@ -36,7 +36,7 @@ CPUGPUDetailView::CPUGPUDetailView(KesraStudioViewModel& viewModel, QWidget* par
     clocks_->hide();
     ai_->hide();
     stack_->addStretch(1);
-    scroll_->setWidget(content_);
+    KesraStudioPageLayout::setContent(scroll_, content_);
 
     QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);
     refresh();

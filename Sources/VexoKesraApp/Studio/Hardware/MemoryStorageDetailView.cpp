@@ -60,7 +60,7 @@ MemoryStorageDetailView::MemoryStorageDetailView(KesraStudioViewModel& viewModel
     stack_->addWidget(KesraStudioPageLayout::glassCard(16, volumes_, content_));
 
     stack_->addStretch(1);
-    scroll_->setWidget(content_);
+    KesraStudioPageLayout::setContent(scroll_, content_);
     content_->setAutoFillBackground(false);
 
     QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);

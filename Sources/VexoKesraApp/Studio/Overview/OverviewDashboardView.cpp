@@ -3,9 +3,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/Studio/Overview/NetworkLatencyAndTopAppsCard.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewHealthAdvisorView.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewHeroCardView.hpp"
@@ -35,28 +35,8 @@ namespace vexo {
 
 namespace {
 
-constexpr int kPagePadding = 18;
-constexpr int kSectionSpacing = 14;
-
-/// A thin overlay-like scroll bar that suits the dark glass page.
-constexpr const char* kScrollBarStyle =
-    "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 4px; min-height: 36px; }"
-    "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 90); }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
-
-QSizePolicy heightForWidthPolicy() {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
-VexoGlassCard* glassCard(double padding, QWidget* content, QWidget* parent) {
-    auto* card = new VexoGlassCard(padding, 14, content, parent);
-    card->setSizePolicy(heightForWidthPolicy());
-    return card;
-}
+using KesraStudioPageLayout::glassCard;
+using KesraStudioPageLayout::heightForWidthPolicy;
 
 /// The companion application of the advisor's button.
 std::optional<VexoCompanionApp> companionApp(std::string_view name) { return enumFromRaw<VexoCompanionApp>(name); }
@@ -83,7 +63,6 @@ OverviewDashboardView::OverviewDashboardView(KesraStudioViewModel& viewModel, QW
       siblings_(Siblings::system()),
       scroll_(new QScrollArea(this)),
       content_(new QWidget()),
-      stack_(new QVBoxLayout(content_)),
       advisor_(new OverviewHealthAdvisorView()),
       memoryGaugeSlot_(new QWidget(content_)),
       heroGrid_(new QWidget(content_)),
@@ -95,20 +74,8 @@ OverviewDashboardView::OverviewDashboardView(KesraStudioViewModel& viewModel, QW
       network_(new NetworkLatencyAndTopAppsCard(viewModel, content_)),
       assertions_(new PowerAssertionsInspectorCard(viewModel, content_)),
       refresher_(new KesraRefreshScheduler(this, [this] { refresh(); })) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
-
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-
-    stack_->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
-    stack_->setSpacing(kSectionSpacing);
+    KesraStudioPageLayout::fillWithScrollArea(this, scroll_);
+    stack_ = KesraStudioPageLayout::paddedStack(content_);
 
     // 1: the health advisor.
     advisor_->onAction = [this](const OverviewHealthAdvisorPresenter::Button& button) { perform(button); };
@@ -162,9 +129,8 @@ OverviewDashboardView::OverviewDashboardView(KesraStudioViewModel& viewModel, QW
     stack_->addWidget(assertions_);
 
     stack_->addStretch(1);
-    scroll_->setWidget(content_);
     // The page is drawn over the window's ground: neither the viewport nor the column fill it.
-    content_->setAutoFillBackground(false);
+    KesraStudioPageLayout::setContent(scroll_, content_);
 
     QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);
     refresh();

@@ -94,7 +94,7 @@ private:
     Siblings siblings_;
     QScrollArea* scroll_;
     QWidget* content_;
-    QVBoxLayout* stack_;
+    QVBoxLayout* stack_ = nullptr;
     OverviewHealthAdvisorView* advisor_;
     QWidget* memoryGaugeSlot_;
     VexoVirtualMemoryGaugeCard* memoryGauge_ = nullptr;

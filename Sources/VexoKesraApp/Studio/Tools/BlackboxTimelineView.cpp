@@ -344,7 +344,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
     }
 
     stack->addStretch(1);
-    scroll_->setWidget(content);
+    KesraStudioPageLayout::setContent(scroll_, content);
 
     QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);
     refresh();

@@ -291,7 +291,7 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
     }
 
     stack->addStretch(1);
-    scroll_->setWidget(content);
+    KesraStudioPageLayout::setContent(scroll_, content);
 
     QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);
     refresh();

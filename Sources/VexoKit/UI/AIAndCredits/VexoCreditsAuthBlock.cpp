@@ -50,7 +50,7 @@ VexoCreditsAuthBlock::VexoCreditsAuthBlock(VexoCreditsAccountStore& store, const
       browser_(new VexoCreditsButton(Kind::primary, QString())),
       progress_(new QWidget()),
       progressSpinner_(new VexoActivityIndicator(16)),
-      progressText_(Parts::text(QString(), VexoFonts::system(11), VexoGlassTokens::textSecondary())),
+      progressText_(Parts::text(QString(), VexoFonts::system(11), VexoGlassTokens::textSecondary(), true)),
       reopen_(new VexoCreditsButton(Kind::glass, QString())),
       cancel_(new VexoCreditsButton(Kind::glass, QString())),
       device_(new QWidget()),
@@ -78,8 +78,8 @@ VexoCreditsAuthBlock::VexoCreditsAuthBlock(VexoCreditsAccountStore& store, const
     progress->setContentsMargins(0, 0, 0, 0);
     progress->setSpacing(8);
     progress->addWidget(progressSpinner_);
-    progress->addWidget(progressText_);
-    progress->addStretch(1);
+    // The status takes the room the buttons leave and wraps rather than being cut.
+    progress->addWidget(progressText_, 1);
     progress->addWidget(reopen_);
     progress->addWidget(cancel_);
     controls->addWidget(progress_);

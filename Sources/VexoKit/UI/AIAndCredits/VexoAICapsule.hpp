@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+namespace vexo {
+
+/// One line of text on a capsule: the AI settings card's badges, chips and the active-model
+/// label. The text is inset by the padding, the capsule filled and, when given, edged 1 point
+/// inside. A capsule given less room than it asks for cuts its text short with an ellipsis.
+class VexoAICapsule : public QWidget {
+public:
+    VexoAICapsule(const QString& text, const QFont& font, const QColor& textColor, const QColor& fill,
+                  std::optional<QColor> edge, qreal horizontalPadding, qreal verticalPadding, QWidget* parent = nullptr);
+
+    QString text() const { return text_; }
+    QColor textColor() const { return textColor_; }
+    QColor fill() const { return fill_; }
+    void setText(const QString& text);
+    void setColors(const QColor& textColor, const QColor& fill, std::optional<QColor> edge);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QFont font_;
+    QColor textColor_;
+    QColor fill_;
+    std::optional<QColor> edge_;
+    qreal horizontalPadding_;
+    qreal verticalPadding_;
+};
+
+}  // namespace vexo

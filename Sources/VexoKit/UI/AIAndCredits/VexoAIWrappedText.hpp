@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+namespace vexo {
+
+/// Plain text in one font and colour, broken at word boundaries over at most `maxLines` lines
+/// (0: as many as it needs), the last one cut with an ellipsis when text is left over. Its
+/// height follows its width; the lines start at the leading edge of the layout direction.
+class VexoAIWrappedText : public QWidget {
+public:
+    VexoAIWrappedText(const QString& text, const QFont& font, const QColor& color, int maxLines,
+                      QWidget* parent = nullptr);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    void setColor(const QColor& color);
+    QColor color() const { return color_; }
+    /// The lines shown at `width`.
+    QStringList lines(qreal width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QFont font_;
+    QColor color_;
+    int maxLines_;
+};
+
+}  // namespace vexo
