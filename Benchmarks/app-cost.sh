@@ -61,7 +61,7 @@ while [ $# -gt 0 ]; do
     all) modes+=("${all_modes[@]}"); shift ;;
     hidden) modes+=(tray); shift ;;
     shown) modes+=(overview); shift ;;
-    -h|--help) sed -n '2,39p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,38p' "$0"; exit 0 ;;
     *) modes+=("$1"); shift ;;
   esac
 done
@@ -165,11 +165,16 @@ start_peer() {
       ;;
     overview)
       command -v gnome-system-monitor >/dev/null || return 0
-      # Its Resources tab, the graphs redrawn every second (its default is ten times a second),
-      # settings from a key file in the fresh home so nothing of the user's is read or written.
+      # Its Resources tab, the graphs redrawn every second (its default is ten times a second;
+      # VEXO_APP_COST_PEER_DEFAULTS=1 keeps its defaults), settings from a key file in the fresh
+      # home so nothing of the user's is read or written.
       mkdir -p "$home/config/glib-2.0/settings"
-      printf '[org/gnome/gnome-system-monitor]\ngraph-update-interval=1000\nupdate-interval=1000\ncurrent-tab=%s\n' \
-        "'resources'" >"$home/config/glib-2.0/settings/keyfile"
+      if [ -n "${VEXO_APP_COST_PEER_DEFAULTS:-}" ]; then
+        printf '[org/gnome/gnome-system-monitor]\ncurrent-tab=%s\n' "'resources'" >"$home/config/glib-2.0/settings/keyfile"
+      else
+        printf '[org/gnome/gnome-system-monitor]\ngraph-update-interval=1000\nupdate-interval=1000\ncurrent-tab=%s\n' \
+          "'resources'" >"$home/config/glib-2.0/settings/keyfile"
+      fi
       env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
         XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
         DBUS_SESSION_BUS_ADDRESS="$bus" GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 \

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QPixmap>
+#include <QScrollArea>
 
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
@@ -12,6 +13,7 @@
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
 #include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"
@@ -72,6 +74,22 @@ QImage drawStudio(KesraStudioTab tab) {
     return grabWidget(window, {KesraStudioWindow::defaultWidth, KesraStudioWindow::defaultHeight});
 }
 
+/// The page alone at the Studio's page width, tall enough for everything it scrolls through.
+QImage drawWholePage(KesraStudioTab tab) {
+    ShotStudio studio(hostileScene());
+    std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(tab, studio.viewModel()));
+    constexpr int width = 1003;
+    grabWidget(*page, {width, 662});
+    int height = 662;
+    if (auto* area = page->findChild<QScrollArea*>(); area && area->widget()) {
+        QWidget* column = area->widget();
+        const int wanted = column->hasHeightForWidth() ? column->heightForWidth(area->viewport()->width())
+                                                       : column->sizeHint().height();
+        height = std::max(height, wanted + (page->height() - area->viewport()->height()));
+    }
+    return grabWidget(*page, {width, height});
+}
+
 const ShotGroup group([](ShotList& shots) {
     for (const auto& layout : EnumTraits<HUDLayoutMode>::cases) {
         const HUDLayoutMode value = layout.value;
@@ -81,6 +99,7 @@ const ShotGroup group([](ShotList& shots) {
     for (const auto& tab : EnumTraits<KesraStudioTab>::cases) {
         const KesraStudioTab value = tab.value;
         shots.add("hostile-text/studio-" + std::string(tab.raw) + "-laptop-en", [value] { return drawStudio(value); });
+        shots.add("hostile-text/page-" + std::string(tab.raw) + "-laptop-en", [value] { return drawWholePage(value); });
     }
 });
 

@@ -242,7 +242,7 @@ const ShotGroup mainMenus([](ShotList& shots) {
 const ShotGroup studioMenu([](ShotList& shots) {
     for (const VexoLanguage language : shotLanguages) {
         shots.add("studio-menu/command-menu-laptop-" + languageSuffix(language), [language] {
-            ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
+            ShotStudio studio({.machine = ShotMachine::laptop, .language = language, .usesSceneProfile = true});
             KesraStudioWindow window(studio.viewModel());
             window.move(0, 0);
             window.show();

@@ -1,8 +1,9 @@
 // The Studio's thermals, fans and power page over the fixture machines, in English and Turkish:
-// the whole page at the width of a 1240 × 790 window's page area (1003 points) and the first
-// screen of the smallest window (683 × 492). The laptop also hands out power through two USB-C
-// ports and reports three cells; a second laptop scene is plugged in, charging under a thermal
-// limit, with the custom fan curve open, two sensors pinned and both commands' outcomes shown.
+// the whole page at the width of a 1240 × 790 window's page area (1003 points), the first screen
+// of the smallest window (683 × 492) and, for the laptop, the whole page at that width. The
+// laptop also hands out power through two USB-C ports and reports three cells; a second laptop
+// scene is plugged in, charging under a thermal limit, with the custom fan curve open, two
+// sensors pinned and both commands' outcomes shown.
 #include <QCoreApplication>
 #include <QPainter>
 #include <QScrollArea>
@@ -119,6 +120,11 @@ const ShotGroup group([](ShotList& shots) {
         }
     }
     for (const VexoLanguage language : shotLanguages) {
+        // The whole page in the smallest window: the cards stacked, the header rows wrapping.
+        shots.add("thermals/whole-683-laptop-" + languageSuffix(language), [language] {
+            ShotStudio studio(sceneOptions(ShotMachine::laptop, language));
+            return drawWholePage(studio, kNarrowPageArea.width());
+        });
         shots.add("thermals/charging-curve-laptop-" + languageSuffix(language), [language] {
             ShotStudio studio({.machine = ShotMachine::laptop,
                                .language = language,

@@ -20,6 +20,8 @@
 #include "VexoKesraCoreTests/SleepChild.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/Design/VexoToastBanner.hpp"
+#include "VexoKit/UI/Panels/VexoFeedbackButton.hpp"
+#include "VexoKit/UI/VexoLanguageMenuButton.hpp"
 
 namespace vexo {
 namespace {
@@ -152,6 +154,27 @@ TEST(MainKesraStudioView, HeaderButtonsComeAndGoWithTheirConditionsAndActOnTheVi
     scene.settle();
     EXPECT_TRUE(scene.model().suspendedPIDs().empty());
     EXPECT_TRUE(header->resumeButton()->isHidden());
+}
+
+TEST(MainKesraStudioView, TheFeedbackButtonStandsBetweenPauseAndLanguageAndFollowsTheLanguage) {
+    RootScene scene;
+    KesraStudioHeaderBar* header = scene.root->header();
+    VexoFeedbackButton* feedback = header->feedbackButton();
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_TRUE(feedback->isVisibleTo(header));
+    EXPECT_EQ(feedback->feedbackStyle(), VexoFeedbackButtonStyle::compactIcon);
+    EXPECT_EQ(feedback->toolTip(), VexoFeedbackButton::hintText(VexoLanguage::en));
+    const auto leftOf = [header](const QWidget* widget) { return widget->mapTo(header, QPoint(0, 0)).x(); };
+    EXPECT_LT(leftOf(header->pauseButton()), leftOf(feedback));
+    EXPECT_LT(leftOf(feedback), leftOf(header->languageButton()));
+
+    scene.model().setLanguage(VexoLanguage::tr);
+    scene.settle();
+    ASSERT_NE(header->feedbackButton(), nullptr);
+    EXPECT_EQ(header->feedbackButton()->toolTip(), VexoFeedbackButton::hintText(VexoLanguage::tr));
+    int feedbackButtons = 0;  // the kit's button has no meta-object of its own: count by type
+    for (QObject* child : header->findChildren<QObject*>()) feedbackButtons += dynamic_cast<VexoFeedbackButton*>(child) ? 1 : 0;
+    EXPECT_EQ(feedbackButtons, 1);
 }
 
 TEST(MainKesraStudioView, ForceKillConfirmationCancelsOrKillsOnce) {

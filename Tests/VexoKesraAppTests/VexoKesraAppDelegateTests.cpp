@@ -116,9 +116,15 @@ TEST(VexoKesraAppDelegate, APendingOverlayCommandKeepsTheStudioHiddenWhileAt25Se
     };
     for (const Case& c : cases) {
         DelegateScene scene;
+        // The view model's listener takes its first look from a thread of its own 0.35 s after it
+        // starts; through the test's queue that look waits for the queue, so a slow machine can't
+        // take the command away before the launch has looked at it.
+        scene.harness.commandBus.setMainQueue(scene.harness.queue);
         auto& app = scene.makeDelegate();
         ASSERT_TRUE(scene.writePendingCommand(c.kind, c.age));
         app.applicationDidFinishLaunching();
+        // The launch only looks: the command stays for the view model's own listener.
+        EXPECT_TRUE(std::filesystem::exists(scene.harness.commandBus.pendingFile(VexoSuiteApp::vexoKesra))) << c.name;
         scene.harness.queue->advance(120ms);
         EXPECT_EQ(app.overlayStart(), c.hidden) << c.name;
         EXPECT_EQ(app.viewModel().isStudioWindowVisible(), !c.hidden) << c.name;
@@ -126,8 +132,6 @@ TEST(VexoKesraAppDelegate, APendingOverlayCommandKeepsTheStudioHiddenWhileAt25Se
                   c.hidden ? std::vector<std::string>{"orderOut"} : std::vector<std::string>{"makeKeyAndOrderFront"})
             << c.name;
         EXPECT_TRUE(scene.hud->actions.empty()) << c.name;  // panels stay as they are
-        // The command stays for the view model's own listener.
-        EXPECT_TRUE(std::filesystem::exists(scene.harness.commandBus.pendingFile(VexoSuiteApp::vexoKesra))) << c.name;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "VexoKit/System/VexoSuiteApp.hpp"
 #include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/System/VexoSuiteCommandKind.hpp"
+#include "VexoKit/UI/Panels/VexoFeedbackButton.hpp"
 #include "VexoKit/UI/Panels/VexoVirtualMemoryHeaderPill.hpp"
 #include "VexoKesraApp/Studio/KesraStudioStatsCapsule.hpp"
 #include "VexoKit/Design/VexoBrandMark.hpp"
@@ -142,7 +143,6 @@ KesraStudioHeaderBar::KesraStudioHeaderBar(KesraStudioViewModel& viewModel, QWid
     languageButton_->setParent(controls);
     auto* feedbackLayout = new QHBoxLayout(feedbackButtonSlot_);
     feedbackLayout->setContentsMargins(0, 0, 0, 0);
-    feedbackButtonSlot_->hide();
     for (QWidget* item : {static_cast<QWidget*>(hudSwitch_), static_cast<QWidget*>(pauseButton_), feedbackButtonSlot_,
                           static_cast<QWidget*>(languageButton_)}) {
         controlsLayout->addWidget(item, 0, Qt::AlignVCenter);
@@ -163,7 +163,7 @@ void KesraStudioHeaderBar::refresh() {
     KesraStudioHeaderPresenter::Model model = KesraStudioHeaderPresenter::present(viewModel_);
     const bool pillCurrent = !virtualMemoryPill_ || (virtualMemoryPill_->summary() == viewModel_.virtualMemorySummary() &&
                                                      virtualMemoryPill_->language() == viewModel_.language());
-    if (model == model_ && pillCurrent && languageButton_->language() == viewModel_.language()) return;
+    if (model == model_ && pillCurrent && feedbackButton_ && languageButton_->language() == viewModel_.language()) return;
     model_ = std::move(model);
 
     QColor chipFill = model_.accent;
@@ -213,7 +213,16 @@ void KesraStudioHeaderBar::refresh() {
     pauseButton_->setLabel({std::nullopt, 5, qt(model_.pauseSymbol), QString(), VexoFonts::system(12.5, QFont::Medium), 4});
     pauseButton_->setActive(model_.pauseActive);
     pauseButton_->setToolTip(qt(model_.pauseHelp));
-    feedbackButtonSlot_->setVisible(feedbackButtonSlot_->layout() && feedbackButtonSlot_->layout()->count() > 0);
+    if (!feedbackButton_ || feedbackLanguage_ != viewModel_.language()) {
+        // The kit's button keeps the language it was made with: a new language, a new button.
+        delete feedbackButton_;
+        feedbackLanguage_ = viewModel_.language();
+        feedbackButton_ = new VexoFeedbackButton("VexoKesra", VexoAppVersion::current(VexoBundle::main(), "1.0.0", "100"),
+                                                 VexoFeedbackKind::feature, feedbackLanguage_,
+                                                 VexoFeedbackButtonStyle::compactIcon, std::nullopt, {},
+                                                 feedbackButtonSlot_);
+        feedbackButtonSlot_->layout()->addWidget(feedbackButton_);
+    }
     languageButton_->setLanguage(viewModel_.language());
 }
 

@@ -14,6 +14,7 @@ class KesraCapsuleLabel;
 class KesraGlassButton;
 class KesraStudioStatsCapsule;
 class KesraStudioViewModel;
+class VexoFeedbackButton;
 class VexoLanguageMenuButton;
 class VexoVirtualMemoryHeaderPill;
 
@@ -30,8 +31,8 @@ public:
 
     /// Where the kit's virtual-memory pill stands while VexoMemra is installed (third status item).
     QWidget* virtualMemoryPillSlot() const { return virtualMemoryPillSlot_; }
-    /// Where the kit's feedback button stands (third control).
-    QWidget* feedbackButtonSlot() const { return feedbackButtonSlot_; }
+    /// The kit's feedback button (third control), made again when the language changes.
+    VexoFeedbackButton* feedbackButton() const { return feedbackButton_; }
 
     KesraCapsuleButton* resumeButton() const { return resumeButton_; }
     KesraCapsuleButton* alertButton() const { return alertButton_; }
@@ -61,6 +62,8 @@ private:
     KesraGlassButton* hudSwitch_;
     KesraGlassButton* pauseButton_;
     QWidget* feedbackButtonSlot_;
+    VexoFeedbackButton* feedbackButton_ = nullptr;
+    VexoLanguage feedbackLanguage_ = VexoLanguage::en;
     VexoLanguageMenuButton* languageButton_;
 };
 

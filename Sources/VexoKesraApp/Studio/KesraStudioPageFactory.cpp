@@ -8,6 +8,7 @@
 #include "VexoKesraApp/Studio/Tools/AlertsAndSettingsView.hpp"
 #include "VexoKesraApp/Studio/Tools/BlackboxTimelineView.hpp"
 #include "VexoKesraApp/Studio/Tools/FlightRecorderView.hpp"
+#include "VexoKesraApp/Studio/Tools/HUDAndTrayDesignerView.hpp"
 #include "VexoKesraApp/Studio/Tools/KesraVersionLogsPage.hpp"
 
 namespace vexo {
@@ -27,7 +28,7 @@ QWidget* KesraStudioPageFactory::make(KesraStudioTab tab, KesraStudioViewModel& 
         case KesraStudioTab::flightRecorder:
             return new FlightRecorderView(viewModel, parent);
         case KesraStudioTab::hudDesigner:
-            return new KesraStudioPlaceholderPage(tab, viewModel, parent);
+            return new HUDAndTrayDesignerView(viewModel, parent);
         case KesraStudioTab::alertsSettings:
             return new AlertsAndSettingsView(viewModel, parent);
         case KesraStudioTab::versionLogs:

@@ -1,6 +1,7 @@
 #include "VexoKesraApp/Views/KesraSegmentedPicker.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -41,10 +42,36 @@ void KesraSegmentedPicker::setSelectedIndex(std::optional<int> index) {
     update();
 }
 
+void KesraSegmentedPicker::setFitsLabels(bool fits) {
+    if (fits == fitsLabels_) return;
+    fitsLabels_ = fits;
+    update();
+}
+
 QSize KesraSegmentedPicker::sizeHint() const { return {width_, kHeight}; }
 
 QRectF KesraSegmentedPicker::segmentRect(int index) const {
     const QRectF track = QRectF(rect()).adjusted(kInset, kInset, -kInset, -kInset);
+    if (fitsLabels_ && index >= 0 && index < labels_.size()) {
+        const QFontMetricsF metrics(VexoFonts::system(kLabelPoints, QFont::DemiBold));
+        std::vector<double> widths;
+        double total = 0;
+        for (const QString& label : labels_) {
+            widths.push_back(metrics.horizontalAdvance(label) + 6);
+            total += widths.back();
+        }
+        const double extra = (track.width() - total) / static_cast<double>(widths.size());
+        const double shrink = total > 0 ? track.width() / total : 1;
+        for (double& width : widths) width = extra >= 0 ? width + extra : width * shrink;
+        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+        double x = track.left();
+        const int count = static_cast<int>(widths.size());
+        for (int visual = 0; visual < count; ++visual) {
+            const int segment = rightToLeft ? count - 1 - visual : visual;
+            if (segment == index) return {x, track.top(), widths[static_cast<std::size_t>(segment)], track.height()};
+            x += widths[static_cast<std::size_t>(segment)];
+        }
+    }
     const double share = labels_.isEmpty() ? 0 : track.width() / labels_.size();
     const int visual = layoutDirection() == Qt::RightToLeft ? static_cast<int>(labels_.size()) - 1 - index : index;
     return {track.left() + share * visual, track.top(), share, track.height()};

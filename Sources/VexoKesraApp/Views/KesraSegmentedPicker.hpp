@@ -21,6 +21,9 @@ public:
     const QStringList& labels() const { return labels_; }
     void setLabels(QStringList labels);
     std::optional<int> selectedIndex() const { return selected_; }
+    /// Segments as wide as their labels (in the selected face), the rest of the width shared
+    /// equally, instead of equal segments; labels too wide together shrink in proportion.
+    void setFitsLabels(bool fits);
     void setSelectedIndex(std::optional<int> index);
     /// The segment under a point of the widget, if any.
     std::optional<int> segmentAt(QPoint position) const;
@@ -43,6 +46,7 @@ private:
 
     QStringList labels_;
     int width_;
+    bool fitsLabels_ = false;
     std::optional<int> selected_;
 };
 

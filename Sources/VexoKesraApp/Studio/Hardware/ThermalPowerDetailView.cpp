@@ -4,11 +4,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/Hardware/FanControlStudioCard.hpp"
 #include "VexoKesraApp/Studio/Hardware/HardwareCardParts.hpp"
 #include "VexoKesraApp/Studio/Hardware/PowerBatteryCardView.hpp"
+#include "VexoKesraApp/Studio/Hardware/SensorExplorerCardView.hpp"
 #include "VexoKesraApp/Studio/Hardware/ThermalFansCardView.hpp"
 #include "VexoKesraApp/Studio/Hardware/ThermalHeadlineTile.hpp"
 #include "VexoKesraApp/Studio/Hardware/ThermalPowerPresenter.hpp"
+#include "VexoKesraApp/Studio/Hardware/USBCAndChargeCoachCard.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
@@ -75,6 +78,13 @@ ThermalPowerDetailView::ThermalPowerDetailView(KesraStudioViewModel& viewModel, 
     Parts::setHeightForWidth(pair);
     stack->addWidget(pair);
 
+    charge_ = new USBCAndChargeCoachCard(viewModel_, content_);
+    stack->addWidget(charge_);
+    fanControl_ = new FanControlStudioCard(viewModel_, content_);
+    stack->addWidget(fanControl_);
+    explorer_ = new SensorExplorerCardView(viewModel_, content_);
+    stack->addWidget(explorer_);
+
     stack->addStretch(1);
     scroll_->setWidget(content_);
     content_->setAutoFillBackground(false);
@@ -96,6 +106,11 @@ void ThermalPowerDetailView::refresh() {
     for (std::size_t i = 0; i < headline_.size() && i < tiles.size(); ++i) headline_[i]->setModel(tiles[i]);
     fans_->setModel(ThermalPowerPresenter::fansCard(snapshot.thermal, language));
     power_->setModel(ThermalPowerPresenter::powerCard(snapshot.power, snapshot.battery, language));
+    // The USB-C and charge card belongs to machines with a battery.
+    charge_->setVisible(snapshot.battery.hasBattery);
+    if (snapshot.battery.hasBattery) charge_->refresh();
+    fanControl_->refresh();
+    explorer_->refresh();
 }
 
 }  // namespace vexo

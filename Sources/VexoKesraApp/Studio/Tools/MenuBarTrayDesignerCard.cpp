@@ -1,0 +1,244 @@
+#include "VexoKesraApp/Studio/Tools/MenuBarTrayDesignerCard.hpp"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "VexoKesraApp/Studio/Tools/DesignerCheckBox.hpp"
+#include "VexoKesraApp/Studio/Tools/DesignerChoiceTile.hpp"
+#include "VexoKesraApp/Studio/Tools/DesignerFittingRow.hpp"
+#include "VexoKesraApp/Studio/Tools/MetricReorderStrip.hpp"
+#include "VexoKesraApp/Studio/Tools/MetricToggleTile.hpp"
+#include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
+#include "VexoKesraApp/Views/KesraFilledPanel.hpp"
+#include "VexoKesraApp/Views/KesraSegmentedPicker.hpp"
+#include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
+#include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
+#include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
+
+namespace vexo {
+
+namespace {
+
+using Presenter = MenuBarTrayDesignerPresenter;
+using Flag = Presenter::Flag;
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+QVBoxLayout* column(QWidget* body, int spacing) {
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QWidget* heightForWidthBox() {
+    auto* box = new QWidget();
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    box->setSizePolicy(policy);
+    return box;
+}
+
+QStringList labels(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const auto& text : texts) list.append(qt(text));
+    return list;
+}
+
+constexpr int kMemoryPickerWidth = 215;
+
+}  // namespace
+
+MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    auto* rows = column(this, 13);
+
+    // 1. Header: title and description, then the switch.
+    {
+        auto* header = new QHBoxLayout();
+        header->setSpacing(8);
+        auto* titleColumn = new QVBoxLayout();
+        titleColumn->setSpacing(2);
+        title_ = new KesraSymbolLabel(QStringLiteral("menubar.rectangle"), QString(),
+                                      {VexoTextStyles::points(VexoTextStyle::headline), QFont::Bold},
+                                      VexoGlassTokens::textPrimary());
+        description_ = new KesraTextLabel(QString(), KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+        description_->setMaximumLines(0);
+        titleColumn->addWidget(title_, 0, Qt::AlignLeading);
+        titleColumn->addWidget(description_);
+        header->addLayout(titleColumn, 1);
+        show_ = new KesraSwitchToggle(QString(), KesraFontSpec::body(), VexoGlassTokens::accentViolet());
+        show_->onToggle = [this](bool on) {
+            updateConfig([on](KesraAppConfiguration& config) { config.tray.isEnabled = on; });
+        };
+        header->addWidget(show_, 0, Qt::AlignVCenter);
+        rows->addLayout(header);
+    }
+    auto* line = new KesraFilledPanel(VexoGlassTokens::borderSubtle(), 0);
+    line->setFixedHeight(1);
+    rows->addWidget(line);
+
+    // 3. Controls: style chips, then flags and memory format; the chips above the rest when the
+    // row does not fit.
+    {
+        auto* styleBox = new QWidget();
+        auto* styleColumn = new QVBoxLayout(styleBox);
+        styleColumn->setContentsMargins(0, 0, 0, 0);
+        styleColumn->setSpacing(6);
+        styleHeading_ = new KesraTextLabel(QString(), KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textSecondary());
+        styleColumn->addWidget(styleHeading_);
+        auto* chips = new QHBoxLayout();
+        chips->setSpacing(8);
+        for (const auto style : allCases<TrayDisplayStyle>()) {
+            auto* chip = new DesignerChoiceTile(11, 7);
+            QObject::connect(chip, &QAbstractButton::clicked, this, [this, style] {
+                updateConfig([style](KesraAppConfiguration& config) { config.tray.style = style; });
+            });
+            chips->addWidget(chip, 0, Qt::AlignVCenter);
+            styles_.push_back(chip);
+        }
+        chips->addStretch(1);
+        styleColumn->addLayout(chips);
+
+        auto* settingsBox = new QWidget();
+        auto* settings = new QHBoxLayout(settingsBox);
+        settings->setContentsMargins(0, 0, 0, 0);
+        settings->setSpacing(14);
+        auto* flagColumn = new QVBoxLayout();
+        flagColumn->setSpacing(6);
+        for (const Flag flag : {Flag::useSemanticColors, Flag::showBrandIcon, Flag::useSeparateItems}) {
+            auto* box = new DesignerCheckBox();
+            box->onToggle = [this, flag](bool on) {
+                updateConfig([&](KesraAppConfiguration& config) { Presenter::setFlag(config.tray, flag, on); });
+            };
+            flagColumn->addWidget(box);
+            checkBoxes_.push_back(box);
+        }
+        settings->addLayout(flagColumn);
+        auto* memoryColumn = new QVBoxLayout();
+        memoryColumn->setSpacing(4);
+        memoryHeading_ = new KesraTextLabel(QString(), KesraFontSpec::caption2(QFont::Bold), VexoGlassTokens::textMuted());
+        memory_ = new KesraSegmentedPicker({}, kMemoryPickerWidth);
+        memory_->setFitsLabels(true);
+        memory_->onSelect = [this](int index) {
+            const auto formats = allCases<MemoryDisplayFormat>();
+            if (index < 0 || index >= static_cast<int>(formats.size())) return;
+            updateConfig([&](KesraAppConfiguration& config) {
+                config.memoryDisplayFormat = formats[static_cast<std::size_t>(index)];
+            });
+        };
+        memoryColumn->addWidget(memoryHeading_);
+        memoryColumn->addWidget(memory_);
+        memoryColumn->addStretch(1);
+        settings->addLayout(memoryColumn);
+        controls_ = new DesignerFittingRow(styleBox, settingsBox, 14, 0, 12);
+        rows->addWidget(controls_);
+    }
+
+    // 4. Modules: the tiles and the order strip.
+    {
+        auto* modules = heightForWidthBox();
+        auto* moduleRows = column(modules, 7);
+        modulesHeading_ =
+            new KesraTextLabel(QString(), KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textSecondary());
+        moduleRows->addWidget(modulesHeading_);
+        auto* tilesBox = heightForWidthBox();
+        auto* grid = new KesraAdaptiveGridLayout(112, 8, 8, tilesBox);
+        for (const auto metric : allCases<KesraMetricKind>()) {
+            auto* tile = new MetricToggleTile();
+            tile->setModel(HUDDesignerControlsPresenter::tile(metric, false, QColor(), viewModel_.language()));
+            QObject::connect(tile, &QAbstractButton::clicked, this, [this, metric] { viewModel_.toggleTrayMetric(metric); });
+            grid->addWidget(tile);
+            tiles_.push_back(tile);
+        }
+        moduleRows->addWidget(tilesBox);
+        stripBox_ = new QWidget();
+        auto* stripColumn = new QVBoxLayout(stripBox_);
+        stripColumn->setContentsMargins(0, 4, 0, 0);
+        strip_ = new MetricReorderStrip();
+        strip_->onMove = [this](KesraMetricKind metric, int offset) { viewModel_.moveTrayMetric(metric, offset); };
+        stripColumn->addWidget(strip_);
+        moduleRows->addWidget(stripBox_);
+        rows->addWidget(modules);
+    }
+    refresh();
+}
+
+void MenuBarTrayDesignerCard::updateConfig(const std::function<void(KesraAppConfiguration&)>& edit) {
+    viewModel_.updateConfig(edit);
+}
+
+DesignerChoiceTile* MenuBarTrayDesignerCard::styleChip(TrayDisplayStyle style) const {
+    return styles_.at(static_cast<std::size_t>(style));
+}
+
+DesignerCheckBox* MenuBarTrayDesignerCard::checkBox(Flag flag) const {
+    return checkBoxes_.at(static_cast<std::size_t>(flag));
+}
+
+std::vector<MetricToggleTile*> MenuBarTrayDesignerCard::shownTiles() const {
+    std::vector<MetricToggleTile*> shown;
+    for (auto* tile : tiles_) {
+        if (!tile->isHidden()) shown.push_back(tile);
+    }
+    return shown;
+}
+
+MetricToggleTile* MenuBarTrayDesignerCard::tile(KesraMetricKind metric) const {
+    return tiles_.at(static_cast<std::size_t>(metric));
+}
+
+std::vector<KesraTextLabel*> MenuBarTrayDesignerCard::headings() const {
+    return {styleHeading_, memoryHeading_, modulesHeading_};
+}
+
+void MenuBarTrayDesignerCard::refresh() {
+    const KesraStudioViewModel& model = viewModel_;
+    const VexoLanguage language = model.language();
+    const auto card = Presenter::card(model.config(), model.isVexoMemraInstalled(), language);
+
+    title_->setText(qt(card.title));
+    description_->setText(qt(card.description));
+    show_->setTitle(qt(card.showTitle));
+    show_->setTint(card.accent);
+    show_->setOn(card.isShown);
+
+    styleHeading_->setText(qt(card.styleHeading));
+    for (std::size_t index = 0; index < card.styles.size() && index < styles_.size(); ++index) {
+        const auto& chip = card.styles[index];
+        styles_[index]->setModel({qt(chip.title), chip.weight, chip.fill, chip.border, chip.isSelected});
+    }
+    for (const auto& box : card.flags) {
+        DesignerCheckBox* widget = checkBox(box.flag);
+        widget->setTitle(qt(box.title));
+        widget->setTint(card.accent);
+        widget->setOn(box.isOn);
+    }
+    memoryHeading_->setText(qt(card.memoryHeading));
+    const QStringList segments = labels(card.memorySegments);
+    if (memory_->labels() != segments) memory_->setLabels(segments);
+    memory_->setSelectedIndex(card.memorySelected);
+
+    modulesHeading_->setText(qt(card.modulesHeading));
+    std::vector<bool> offered(tiles_.size(), false);
+    for (const auto& tileModel : card.tiles) {
+        tile(tileModel.metric)->setModel(tileModel);
+        offered[static_cast<std::size_t>(tileModel.metric)] = true;
+    }
+    for (std::size_t index = 0; index < tiles_.size(); ++index) {
+        if (tiles_[index]->isHidden() == offered[index]) tiles_[index]->setVisible(offered[index]);
+    }
+    stripBox_->setVisible(card.strip.has_value());
+    if (card.strip) strip_->setModel(*card.strip, card.accent);
+
+    const Qt::LayoutDirection direction = language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight;
+    if (layoutDirection() != direction) setLayoutDirection(direction);
+}
+
+}  // namespace vexo
