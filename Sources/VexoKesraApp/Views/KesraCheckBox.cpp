@@ -76,8 +76,10 @@ void KesraCheckBox::paintEvent(QPaintEvent*) {
         painter.setPen(VexoGlassTokens::textPrimary());
         const QRectF titleRect = rightToLeft ? QRectF(0, 0, width() - kBoxSide - kSpacing, height())
                                              : QRectF(kBoxSide + kSpacing, 0, width() - kBoxSide - kSpacing, height());
+        // Elided when a layout gives it less than its ideal width.
+        const QString shown = QFontMetricsF(font_).elidedText(text(), Qt::ElideRight, titleRect.width());
         painter.drawText(titleRect, (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
-                         text());
+                         shown);
     }
 }
 

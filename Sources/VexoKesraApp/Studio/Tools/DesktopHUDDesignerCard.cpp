@@ -4,10 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "VexoKesraApp/Studio/Tools/DesignerCheckBox.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerChoiceTile.hpp"
-#include "VexoKesraApp/Studio/Tools/DesignerSliderControl.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerFittingRow.hpp"
+#include "VexoKesraApp/Studio/Tools/DesignerSliderControl.hpp"
 #include "VexoKesraApp/Studio/Tools/HUDDesignerSettingsGrid.hpp"
 #include "VexoKesraApp/Studio/Tools/HUDPlacementGrid.hpp"
 #include "VexoKesraApp/Studio/Tools/MetricReorderStrip.hpp"
@@ -15,6 +14,7 @@
 #include "VexoKesraApp/Studio/Tools/PaletteSwatchButton.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
+#include "VexoKesraApp/Views/KesraCheckBox.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
 #include "VexoKesraApp/Views/KesraPopUpButton.hpp"
@@ -144,7 +144,8 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         auto* flagsBox = heightForWidthBox();
         auto* flagsGrid = new KesraAdaptiveGridLayout(145, 8, 6, flagsBox);
         for (const Flag flag : kFlags) {
-            auto* box = new DesignerCheckBox();
+            auto* box = new KesraCheckBox(QString(), KesraFontSpec::caption(), VexoGlassTokens::accentViolet());
+            box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             box->onToggle = [this, flag](bool on) { updateHUD([&](HUDSettings& hud) { Presenter::setFlag(hud, flag, on); }); };
             checkBoxes_.push_back(box);
             if (checkBoxes_.size() <= 6) flagsGrid->addWidget(box);
@@ -295,7 +296,7 @@ KesraGlassButton* DesktopHUDDesignerCard::presetButton(HUDPreset preset) const {
     return nullptr;
 }
 
-DesignerCheckBox* DesktopHUDDesignerCard::checkBox(Flag flag) const {
+KesraCheckBox* DesktopHUDDesignerCard::checkBox(Flag flag) const {
     return checkBoxes_.at(static_cast<std::size_t>(flag));
 }
 
@@ -349,7 +350,7 @@ void DesktopHUDDesignerCard::refresh() {
     headings_[1]->setText(qt(card.placementHeading));
     placement_->setModel(HUDDesignerControlsPresenter::placementGrid(model.config().hud, language));
     const auto showCheck = [&](const Presenter::CheckBox& box) {
-        DesignerCheckBox* widget = checkBox(box.flag);
+        KesraCheckBox* widget = checkBox(box.flag);
         widget->setTitle(qt(box.title));
         widget->setTint(card.accent);
         widget->setOn(box.isOn);

@@ -11,7 +11,7 @@
 
 namespace vexo {
 
-class DesignerCheckBox;
+class KesraCheckBox;
 class DesignerChoiceTile;
 class DesignerSliderControl;
 class DesignerFittingRow;
@@ -45,7 +45,7 @@ public:
     KesraGlassButton* presetButton(HUDPreset preset) const;
     HUDPlacementGrid* placementGrid() const { return placement_; }
     HUDDesignerSettingsGrid* settingsGrid() const { return settings_; }
-    DesignerCheckBox* checkBox(DesktopHUDDesignerPresenter::Flag flag) const;
+    KesraCheckBox* checkBox(DesktopHUDDesignerPresenter::Flag flag) const;
     DesignerChoiceTile* layoutTile(HUDLayoutMode mode) const;
     KesraPopUpButton* layerMenu() const { return layerMenu_; }
     KesraPopUpButton* styleMenu() const { return styleMenu_; }
@@ -75,7 +75,7 @@ private:
     std::vector<std::pair<HUDPreset, KesraGlassButton*>> presets_;
     HUDPlacementGrid* placement_;
     HUDDesignerSettingsGrid* settings_;
-    std::vector<DesignerCheckBox*> checkBoxes_;
+    std::vector<KesraCheckBox*> checkBoxes_;
     std::vector<DesignerChoiceTile*> layouts_;
     KesraTextLabel* layerHeading_;
     KesraPopUpButton* layerMenu_;

@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "VexoKesraApp/Studio/Tools/DesignerCheckBox.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerChoiceTile.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerFittingRow.hpp"
 #include "VexoKesraApp/Studio/Tools/MetricReorderStrip.hpp"
 #include "VexoKesraApp/Studio/Tools/MetricToggleTile.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
+#include "VexoKesraApp/Views/KesraCheckBox.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraSegmentedPicker.hpp"
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
@@ -113,7 +113,8 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
         auto* flagColumn = new QVBoxLayout();
         flagColumn->setSpacing(6);
         for (const Flag flag : {Flag::useSemanticColors, Flag::showBrandIcon, Flag::useSeparateItems}) {
-            auto* box = new DesignerCheckBox();
+            auto* box = new KesraCheckBox(QString(), KesraFontSpec::caption(), VexoGlassTokens::accentViolet());
+            box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             box->onToggle = [this, flag](bool on) {
                 updateConfig([&](KesraAppConfiguration& config) { Presenter::setFlag(config.tray, flag, on); });
             };
@@ -178,7 +179,7 @@ DesignerChoiceTile* MenuBarTrayDesignerCard::styleChip(TrayDisplayStyle style) c
     return styles_.at(static_cast<std::size_t>(style));
 }
 
-DesignerCheckBox* MenuBarTrayDesignerCard::checkBox(Flag flag) const {
+KesraCheckBox* MenuBarTrayDesignerCard::checkBox(Flag flag) const {
     return checkBoxes_.at(static_cast<std::size_t>(flag));
 }
 
@@ -215,7 +216,7 @@ void MenuBarTrayDesignerCard::refresh() {
         styles_[index]->setModel({qt(chip.title), chip.weight, chip.fill, chip.border, chip.isSelected});
     }
     for (const auto& box : card.flags) {
-        DesignerCheckBox* widget = checkBox(box.flag);
+        KesraCheckBox* widget = checkBox(box.flag);
         widget->setTitle(qt(box.title));
         widget->setTint(card.accent);
         widget->setOn(box.isOn);

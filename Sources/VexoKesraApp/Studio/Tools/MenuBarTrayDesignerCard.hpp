@@ -9,7 +9,7 @@
 
 namespace vexo {
 
-class DesignerCheckBox;
+class KesraCheckBox;
 class DesignerChoiceTile;
 class DesignerFittingRow;
 class KesraSegmentedPicker;
@@ -35,7 +35,7 @@ public:
     KesraSwitchToggle* showSwitch() const { return show_; }
     DesignerFittingRow* controlsRow() const { return controls_; }
     DesignerChoiceTile* styleChip(TrayDisplayStyle style) const;
-    DesignerCheckBox* checkBox(MenuBarTrayDesignerPresenter::Flag flag) const;
+    KesraCheckBox* checkBox(MenuBarTrayDesignerPresenter::Flag flag) const;
     KesraSegmentedPicker* memoryPicker() const { return memory_; }
     std::vector<MetricToggleTile*> shownTiles() const;
     MetricToggleTile* tile(KesraMetricKind metric) const;
@@ -54,7 +54,7 @@ private:
     DesignerFittingRow* controls_;
     KesraTextLabel* styleHeading_;
     std::vector<DesignerChoiceTile*> styles_;
-    std::vector<DesignerCheckBox*> checkBoxes_;
+    std::vector<KesraCheckBox*> checkBoxes_;
     KesraTextLabel* memoryHeading_;
     KesraSegmentedPicker* memory_;
     KesraTextLabel* modulesHeading_;
