@@ -11,7 +11,6 @@
 
 #include "VexoKesraApp/Studio/Hardware/FanControlStudioCard.hpp"
 #include "VexoKesraApp/Studio/Hardware/FanCurveCanvasView.hpp"
-#include "VexoKesraApp/Studio/Hardware/HardwareCheckToggle.hpp"
 #include "VexoKesraApp/Studio/Hardware/HardwarePillButton.hpp"
 #include "VexoKesraApp/Studio/Hardware/HardwareStepSlider.hpp"
 #include "VexoKesraApp/Studio/Hardware/MemoryStorageTile.hpp"
@@ -24,6 +23,7 @@
 #include "VexoKesraApp/Studio/Hardware/USBCAndChargeCoachCard.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 #include "VexoKesraApp/Views/KesraCapsuleBadge.hpp"
+#include "VexoKesraApp/Views/KesraCheckBox.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"

@@ -1,5 +1,6 @@
 #include "VexoKesraApp/Views/KesraCheckBox.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetricsF>
@@ -27,6 +28,13 @@ void KesraCheckBox::setTitle(const QString& title) {
     updateGeometry();
 }
 
+void KesraCheckBox::setBoxMetrics(double side, double spacing) {
+    boxSide_ = side;
+    spacing_ = spacing;
+    updateGeometry();
+    update();
+}
+
 void KesraCheckBox::setTint(const QColor& tint) {
     if (tint == tint_) return;
     tint_ = tint;
@@ -43,8 +51,8 @@ void KesraCheckBox::setOn(bool on) {
 
 QSize KesraCheckBox::sizeHint() const {
     const QFontMetricsF metrics(font_);
-    const double title = text().isEmpty() ? 0 : kSpacing + metrics.horizontalAdvance(text());
-    return {kBoxSide + static_cast<int>(std::ceil(title)), std::max(kBoxSide, static_cast<int>(std::ceil(metrics.height())))};
+    const double title = text().isEmpty() ? 0 : spacing_ + metrics.horizontalAdvance(text());
+    return {static_cast<int>(std::ceil(boxSide_ + title)), static_cast<int>(std::ceil(std::max(boxSide_, metrics.height())))};
 }
 
 void KesraCheckBox::paintEvent(QPaintEvent*) {
@@ -52,30 +60,35 @@ void KesraCheckBox::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    const QRectF box(rightToLeft ? width() - kBoxSide : 0, (height() - kBoxSide) / 2.0, kBoxSide, kBoxSide);
-    if (isDown()) painter.setOpacity(0.8);
+    const double side = boxSide_;
+    const QRectF box(rightToLeft ? width() - side : 0, (height() - side) / 2.0, side, side);
+    // Faint while disabled, as the other glass controls are.
+    const double base = isEnabled() ? 1.0 : 0.42;
+    painter.setOpacity(isDown() ? base * 0.8 : base);
+    const double radius = side * 2 / 7;
     const bool on = isChecked();
     if (on) {
-        VexoGlassShape::fill(painter, box, 4, tint_);
+        VexoGlassShape::fill(painter, box, radius, tint_);
+        // The tick's corners as fractions of the box, so both sizes draw the same mark.
         QPainterPath tick;
-        tick.moveTo(box.left() + 3.5, box.center().y() + 0.2);
-        tick.lineTo(box.left() + 6, box.bottom() - 3.8);
-        tick.lineTo(box.right() - 3.2, box.top() + 3.8);
+        tick.moveTo(box.left() + side * 0.25, box.center().y() + 0.2);
+        tick.lineTo(box.left() + side * 0.43, box.bottom() - side * 0.27);
+        tick.lineTo(box.right() - side * 0.23, box.top() + side * 0.27);
         // The tick in black on light tints, in white on dark ones.
         const QColor ink = tint_.lightnessF() > 0.62 ? QColor(0, 0, 0, 220) : QColor(255, 255, 255, 245);
         painter.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     } else {
-        VexoGlassShape::fill(painter, box, 4, VexoGlassTokens::surface2());
-        VexoGlassShape::strokeInside(painter, box, 4, VexoGlassTokens::borderStrong());
+        VexoGlassShape::fill(painter, box, radius, VexoGlassTokens::surface2());
+        VexoGlassShape::strokeInside(painter, box, radius, VexoGlassTokens::borderStrong());
     }
-    painter.setOpacity(1);
+    painter.setOpacity(base);
     if (!text().isEmpty()) {
         painter.setFont(font_);
         painter.setPen(VexoGlassTokens::textPrimary());
-        const QRectF titleRect = rightToLeft ? QRectF(0, 0, width() - kBoxSide - kSpacing, height())
-                                             : QRectF(kBoxSide + kSpacing, 0, width() - kBoxSide - kSpacing, height());
+        const double inset = side + spacing_;
+        const QRectF titleRect = rightToLeft ? QRectF(0, 0, width() - inset, height()) : QRectF(inset, 0, width() - inset, height());
         // Elided when a layout gives it less than its ideal width.
         const QString shown = QFontMetricsF(font_).elidedText(text(), Qt::ElideRight, titleRect.width());
         painter.drawText(titleRect, (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -10,16 +10,16 @@
 namespace vexo {
 
 /// A labelled check box: a small rounded box, filled with the tint and ticked while on, then the
-/// title. A click calls `onToggle` with the new state; the owner writes the bound setting and
+/// title (faint while disabled). A click calls `onToggle` with the new state; the owner writes the bound setting and
 /// shows it on its next refresh. Held at its ideal size.
 class KesraCheckBox : public QAbstractButton {
 public:
-    static constexpr int kBoxSide = 14;
-    static constexpr int kSpacing = 6;
-
     KesraCheckBox(const QString& title, KesraFontSpec font, const QColor& tint, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
+    /// The box's side and the gap before the title (14 and 6 unless set; 12 and 5 for the small
+    /// form beside caption2 texts).
+    void setBoxMetrics(double side, double spacing);
     void setTint(const QColor& tint);
     const QColor& tint() const { return tint_; }
     bool isOn() const { return isChecked(); }
@@ -38,6 +38,8 @@ protected:
 private:
     QFont font_;
     QColor tint_;
+    double boxSide_ = 14;
+    double spacing_ = 6;
 };
 
 }  // namespace vexo

@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 
 #include "VexoKesraApp/Studio/Hardware/HardwareCardParts.hpp"
-#include "VexoKesraApp/Studio/Hardware/HardwareCheckToggle.hpp"
 #include "VexoKesraApp/Studio/Hardware/HardwareStepSlider.hpp"
 #include "VexoKesraApp/Studio/Hardware/MemoryStorageTile.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraCapsuleBadge.hpp"
+#include "VexoKesraApp/Views/KesraCheckBox.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
@@ -252,7 +252,8 @@ QWidget* USBCAndChargeCoachCard::buildLimiter(QWidget* parent) {
     sailing_ = Parts::fixedLabel(Parts::smallCaption(QFont::Normal, KesraFontSpec::Design::monospacedDigits),
                                  VexoGlassTokens::textSecondary(), flowHost);
     flow->addWidget(sailing_);
-    heatGuard_ = new HardwareCheckToggle(KesraFontSpec::caption2(), violet, flowHost);
+    heatGuard_ = new KesraCheckBox(QString(), KesraFontSpec::caption2(), violet, flowHost);
+    heatGuard_->setBoxMetrics(12, 5);
     heatGuard_->onToggle = [this](bool on) {
         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.chargeLimit.heatProtectionEnabled = on; });
     };

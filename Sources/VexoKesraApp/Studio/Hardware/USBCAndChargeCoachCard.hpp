@@ -11,7 +11,7 @@ class QHBoxLayout;
 
 namespace vexo {
 
-class HardwareCheckToggle;
+class KesraCheckBox;
 class HardwareStepSlider;
 class KesraCapsuleBadge;
 class KesraGlassButton;
@@ -58,7 +58,7 @@ public:
     KesraTextLabel* limitText() const { return limitText_; }
     HardwareStepSlider* limitSlider() const { return limitSlider_; }
     KesraTextLabel* sailing() const { return sailing_; }
-    HardwareCheckToggle* heatGuard() const { return heatGuard_; }
+    KesraCheckBox* heatGuard() const { return heatGuard_; }
     KesraGlassButton* topUpButton() const { return topUp_; }
     KesraGlassButton* pauseButton() const { return pause_; }
     KesraGlassButton* resumeButton() const { return resume_; }
@@ -100,7 +100,7 @@ private:
     KesraTextLabel* limitText_ = nullptr;
     HardwareStepSlider* limitSlider_ = nullptr;
     KesraTextLabel* sailing_ = nullptr;
-    HardwareCheckToggle* heatGuard_ = nullptr;
+    KesraCheckBox* heatGuard_ = nullptr;
     KesraGlassButton* topUp_ = nullptr;
     KesraGlassButton* pause_ = nullptr;
     KesraGlassButton* resume_ = nullptr;
