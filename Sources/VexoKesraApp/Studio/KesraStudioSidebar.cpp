@@ -17,39 +17,13 @@
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
+#include "VexoKit/UI/VexoColorDot.hpp"
 
 namespace vexo {
 
 namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-/// A filled circle of a fixed side.
-class Dot final : public QWidget {
-public:
-    Dot(double side, QWidget* parent) : QWidget(parent), side_(side) {
-        setFixedSize(static_cast<int>(std::ceil(side)), static_cast<int>(std::ceil(side)));
-    }
-    void setColor(const QColor& color) {
-        if (color == color_) return;
-        color_ = color;
-        update();
-    }
-    QColor color() const { return color_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(QRectF(0, 0, side_, side_));
-    }
-
-private:
-    double side_;
-    QColor color_;
-};
 
 QWidget* divider(QWidget* parent) {
     auto* holder = new QWidget(parent);
@@ -93,7 +67,7 @@ KesraStudioSidebar::KesraStudioSidebar(KesraStudioViewModel& viewModel, std::fun
     titleRow->setSpacing(6);
     hudTitle_ = new KesraTextLine(VexoTextStyles::font(VexoTextStyle::caption2, QFont::Bold), VexoGlassTokens::textMuted(),
                                   hudContent);
-    hudDot_ = new Dot(7, hudContent);
+    hudDot_ = new VexoColorDot(7, hudContent);
     titleRow->addWidget(hudTitle_, 1);
     titleRow->addWidget(hudDot_, 0, Qt::AlignVCenter);
     hud->addLayout(titleRow);
@@ -176,7 +150,7 @@ void KesraStudioSidebar::refresh() {
     for (std::size_t i = 0; i < rows_.size() && i < model_.rows.size(); ++i) rows_[i]->setRow(model_.rows[i], model_.accent);
 
     hudTitle_->setText(qt(model_.hudTitle));
-    static_cast<Dot*>(hudDot_)->setColor(model_.hudEnabled ? VexoGlassTokens::success() : VexoGlassTokens::textMuted());
+    static_cast<VexoColorDot*>(hudDot_)->setColor(model_.hudEnabled ? VexoGlassTokens::success() : VexoGlassTokens::textMuted());
     anchorLine_->setText(qt(model_.anchorText));
     layoutLine_->setText(qt(model_.layoutText));
     appAwareRow_->setVisible(model_.appAwareText.has_value());

@@ -6,31 +6,9 @@
 
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoColorDot.hpp"
 
 namespace vexo {
-
-/// A filled circle the size of the widget.
-class MemoryStorageTile::Dot : public QWidget {
-public:
-    Dot(int size, QWidget* parent) : QWidget(parent) { setFixedSize(size, size); }
-    void setColor(const QColor& color) {
-        if (color == color_) return;
-        color_ = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor color_;
-};
 
 MemoryStorageTile::Style MemoryStorageTile::legendStyle() {
     return {10, 9, 4, KesraFontSpec::caption2(),
@@ -60,7 +38,7 @@ MemoryStorageTile::MemoryStorageTile(Style style, QWidget* parent)
     if (style.dotSize > 0) {
         auto* row = new QHBoxLayout();
         row->setSpacing(5);
-        dot_ = new Dot(style.dotSize, this);
+        dot_ = new VexoColorDot(style.dotSize, this);
         row->addWidget(dot_, 0, Qt::AlignVCenter);
         row->addWidget(title_, 1, Qt::AlignVCenter);
         stack->addLayout(row);

@@ -10,6 +10,7 @@
 namespace vexo {
 
 class KesraTextLabel;
+class VexoColorDot;
 
 /// A figure tile of the memory and storage page on a `surface1` rounded rectangle: an optional
 /// coloured dot before the title, the value under it and an optional caption under that, all at
@@ -45,8 +46,7 @@ public:
     KesraTextLabel* captionLabel() const { return caption_; }
 
 private:
-    class Dot;
-    Dot* dot_ = nullptr;
+    VexoColorDot* dot_ = nullptr;
     KesraTextLabel* title_;
     KesraTextLabel* value_;
     KesraTextLabel* caption_ = nullptr;

@@ -12,35 +12,13 @@
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoColorDot.hpp"
 
 namespace vexo {
 
 namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-/// The legend's filled circle, 7 × 7.
-class LegendDot : public QWidget {
-public:
-    explicit LegendDot(QWidget* parent) : QWidget(parent) { setFixedSize(7, 7); }
-    void setColor(const QColor& color) {
-        if (color == color_) return;
-        color_ = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor color_;
-};
 
 }  // namespace
 
@@ -64,7 +42,7 @@ void OverviewTimelineCardView::makeLegendAndPicker(Parts& parts, QWidget* parent
     for (std::size_t i = 0; i < parts.legendLabels.size(); ++i) {
         auto* entry = new QHBoxLayout();
         entry->setSpacing(4);
-        auto* dot = new LegendDot(parts.legend);
+        auto* dot = new VexoColorDot(7, parts.legend);
         parts.legendDots[i] = dot;
         parts.legendLabels[i] =
             new KesraTextLabel({}, KesraFontSpec::caption2(QFont::DemiBold), VexoGlassTokens::textSecondary(), parts.legend);
@@ -172,7 +150,7 @@ void OverviewTimelineCardView::apply(Parts& parts, const OverviewTimelinePresent
     parts.subtitle->setText(qt(model.subtitle));
     for (std::size_t i = 0; i < parts.legendLabels.size() && i < model.legend.size(); ++i) {
         parts.legendLabels[i]->setText(qt(model.legend[i].label));
-        static_cast<LegendDot*>(parts.legendDots[i])->setColor(model.legend[i].color);
+        static_cast<VexoColorDot*>(parts.legendDots[i])->setColor(model.legend[i].color);
     }
     parts.picker->setSelectedIndex(model.selectedWindow);
     parts.legend->setVisible(!model.collapsed);

@@ -20,6 +20,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
+#include "VexoKit/UI/VexoColorDot.hpp"
 
 namespace vexo {
 
@@ -44,29 +45,6 @@ KesraTextLabel* boxed(KesraFontSpec font, const QColor& color, int width, Qt::Al
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
-
-/// A filled circle of one colour.
-class Dot : public QWidget {
-public:
-    Dot(int side, QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(side, side); }
-    void setColor(const QColor& color) {
-        if (color_ == color) return;
-        color_ = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor color_;
-};
 
 void setButton(KesraGlassButton* button, const QString& symbol, const QString& label) {
     button->setLabel({std::nullopt, 5, symbol, label, VexoFonts::system(12.5, QFont::Medium), 4});
@@ -256,7 +234,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         for (int i = 0; i < 3; ++i) {
             auto* item = new QHBoxLayout();
             item->setSpacing(4);
-            auto* dot = new Dot(7);
+            auto* dot = new VexoColorDot(7);
             auto* label = text(KesraFontSpec::caption2(QFont::DemiBold), VexoGlassTokens::textSecondary());
             label->setTruncates(false);
             item->addWidget(dot, 0, Qt::AlignVCenter);
@@ -391,7 +369,7 @@ void BlackboxTimelineView::refresh() {
     chartTitle_->setText(qt(page.chart.title));
     for (std::size_t i = 0; i < legendLabels_.size(); ++i) {
         legendLabels_[i]->setText(qt(page.chart.legend[i].label));
-        static_cast<Dot*>(legendDots_[i])->setColor(page.chart.legend[i].color);
+        static_cast<VexoColorDot*>(legendDots_[i])->setColor(page.chart.legend[i].color);
     }
     chartEmpty_->setVisible(page.chart.isEmpty);
     chartBody_->setVisible(!page.chart.isEmpty);

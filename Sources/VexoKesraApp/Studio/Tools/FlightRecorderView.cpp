@@ -18,6 +18,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
+#include "VexoKit/UI/VexoColorDot.hpp"
 
 namespace vexo {
 
@@ -55,24 +56,6 @@ KesraGlassButton* glassButton(const QString& symbol, const QString& label, const
 }
 
 QFont buttonFont() { return VexoFonts::system(12.5, QFont::Medium); }
-
-/// A filled circle of one colour.
-class Dot : public QWidget {
-public:
-    Dot(int side, const QColor& color) : color_(color) { setFixedSize(side, side); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor color_;
-};
 
 }  // namespace
 
@@ -206,7 +189,7 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         auto* rows = column(body, 10);
         auto* head = new QHBoxLayout();
         head->setSpacing(6);
-        head->addWidget(new Dot(9, VexoGlassTokens::danger()), 0, Qt::AlignVCenter);
+        head->addWidget(new VexoColorDot(9, nullptr, VexoGlassTokens::danger()), 0, Qt::AlignVCenter);
         bannerHeading_ = text(KesraFontSpec::subheadline(QFont::Bold), VexoGlassTokens::danger());
         bannerStatus_ = text(KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::textPrimary());
         bannerStatus_->setTruncates(false);

@@ -23,6 +23,7 @@
 #include "VexoKit/UI/AIAndCredits/VexoCreditsViewParts.hpp"
 #include "VexoKit/UI/Panels/VexoPanelText.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoColorDot.hpp"
 
 namespace vexo {
 
@@ -31,32 +32,6 @@ namespace {
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
-
-/// The 9-point health dot.
-class VexoAICreditsSection::Dot : public QWidget {
-public:
-    Dot() {
-        setFixedSize(9, 9);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setColor(const QColor& color) {
-        if (color_ == color) return;
-        color_ = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor color_;
-};
 
 VexoAICreditsSection::VexoAICreditsSection(VexoAIUnifiedSettingsCard& card, QWidget* parent)
     : QWidget(parent), card_(card) {
@@ -68,7 +43,8 @@ VexoAICreditsSection::VexoAICreditsSection(VexoAIUnifiedSettingsCard& card, QWid
     // Header: health dot, title, and the refresh button or the "Not connected" badge.
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    dot_ = new Dot;
+    dot_ = new VexoColorDot(9);
+    dot_->setAttribute(Qt::WA_TransparentForMouseEvents);
     title_ = VexoPanelText::label(QString(), VexoFonts::system(13.5, QFont::Bold), VexoGlassTokens::textPrimary());
     badge_ = new VexoAICapsule(QString(), VexoFonts::system(11, QFont::Medium), VexoGlassTokens::textSecondary(),
                                VexoGlassTokens::surface2(), std::nullopt, 9, 3);

@@ -10,6 +10,7 @@ class QVBoxLayout;
 namespace vexo {
 
 class VexoAICapsule;
+class VexoColorDot;
 class VexoAIUnifiedSettingsCard;
 class VexoAIWrappedText;
 class VexoAppBudgetEditorBlock;
@@ -47,11 +48,10 @@ public:
     QWidget* errorRow() const { return error_; }
 
 private:
-    class Dot;
 
     VexoAIUnifiedSettingsCard& card_;
     QColor healthColor_;
-    Dot* dot_;
+    VexoColorDot* dot_;
     QLabel* title_;
     VexoAICapsule* badge_;
     VexoCreditsButton* refresh_;
