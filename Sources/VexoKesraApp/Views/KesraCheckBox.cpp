@@ -12,22 +12,6 @@
 
 namespace vexo {
 
-KesraCheckBox::KesraCheckBox(const QString& title, KesraFontSpec font, const QColor& tint, QWidget* parent)
-    : QAbstractButton(parent), font_(font.font()), tint_(tint) {
-    setCheckable(true);
-    setText(title);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this](bool checked) {
-        if (onToggle) onToggle(checked);
-    });
-}
-
-void KesraCheckBox::setTitle(const QString& title) {
-    if (title == text()) return;
-    setText(title);
-    updateGeometry();
-}
-
 void KesraCheckBox::setBoxMetrics(double side, double spacing) {
     boxSide_ = side;
     spacing_ = spacing;
@@ -35,22 +19,8 @@ void KesraCheckBox::setBoxMetrics(double side, double spacing) {
     update();
 }
 
-void KesraCheckBox::setTint(const QColor& tint) {
-    if (tint == tint_) return;
-    tint_ = tint;
-    update();
-}
-
-void KesraCheckBox::setOn(bool on) {
-    if (on == isChecked()) return;
-    const bool blocked = blockSignals(true);
-    setChecked(on);
-    blockSignals(blocked);
-    update();
-}
-
 QSize KesraCheckBox::sizeHint() const {
-    const QFontMetricsF metrics(font_);
+    const QFontMetricsF metrics(titleFont());
     const double title = text().isEmpty() ? 0 : spacing_ + metrics.horizontalAdvance(text());
     return {static_cast<int>(std::ceil(boxSide_ + title)), static_cast<int>(std::ceil(std::max(boxSide_, metrics.height())))};
 }
@@ -68,14 +38,14 @@ void KesraCheckBox::paintEvent(QPaintEvent*) {
     const double radius = side * 2 / 7;
     const bool on = isChecked();
     if (on) {
-        VexoGlassShape::fill(painter, box, radius, tint_);
+        VexoGlassShape::fill(painter, box, radius, tint());
         // The tick's corners as fractions of the box, so both sizes draw the same mark.
         QPainterPath tick;
         tick.moveTo(box.left() + side * 0.25, box.center().y() + 0.2);
         tick.lineTo(box.left() + side * 0.43, box.bottom() - side * 0.27);
         tick.lineTo(box.right() - side * 0.23, box.top() + side * 0.27);
         // The tick in black on light tints, in white on dark ones.
-        const QColor ink = tint_.lightnessF() > 0.62 ? QColor(0, 0, 0, 220) : QColor(255, 255, 255, 245);
+        const QColor ink = tint().lightnessF() > 0.62 ? QColor(0, 0, 0, 220) : QColor(255, 255, 255, 245);
         painter.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
@@ -85,12 +55,12 @@ void KesraCheckBox::paintEvent(QPaintEvent*) {
     }
     painter.setOpacity(base);
     if (!text().isEmpty()) {
-        painter.setFont(font_);
+        painter.setFont(titleFont());
         painter.setPen(VexoGlassTokens::textPrimary());
         const double inset = side + spacing_;
         const QRectF titleRect = rightToLeft ? QRectF(0, 0, width() - inset, height()) : QRectF(inset, 0, width() - inset, height());
         // Elided when a layout gives it less than its ideal width.
-        const QString shown = QFontMetricsF(font_).elidedText(text(), Qt::ElideRight, titleRect.width());
+        const QString shown = QFontMetricsF(titleFont()).elidedText(text(), Qt::ElideRight, titleRect.width());
         painter.drawText(titleRect, (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
                          shown);
     }

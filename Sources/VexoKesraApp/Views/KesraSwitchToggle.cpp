@@ -11,38 +11,8 @@
 
 namespace vexo {
 
-KesraSwitchToggle::KesraSwitchToggle(const QString& title, KesraFontSpec font, const QColor& tint, QWidget* parent)
-    : QAbstractButton(parent), font_(font.font()), tint_(tint) {
-    setCheckable(true);
-    setText(title);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this](bool checked) {
-        if (onToggle) onToggle(checked);
-    });
-}
-
-void KesraSwitchToggle::setTitle(const QString& title) {
-    if (title == text()) return;
-    setText(title);
-    updateGeometry();
-}
-
-void KesraSwitchToggle::setTint(const QColor& tint) {
-    if (tint == tint_) return;
-    tint_ = tint;
-    update();
-}
-
-void KesraSwitchToggle::setOn(bool on) {
-    if (on == isChecked()) return;
-    const bool blocked = blockSignals(true);
-    setChecked(on);
-    blockSignals(blocked);
-    update();
-}
-
 QSize KesraSwitchToggle::sizeHint() const {
-    const QFontMetricsF metrics(font_);
+    const QFontMetricsF metrics(titleFont());
     const double title = text().isEmpty() ? 0 : metrics.horizontalAdvance(text()) + kSpacing;
     return {static_cast<int>(std::ceil(title)) + kTrackWidth,
             std::max(kTrackHeight, static_cast<int>(std::ceil(metrics.height())))};
@@ -57,7 +27,7 @@ void KesraSwitchToggle::paintEvent(QPaintEvent*) {
     const QRectF track(rightToLeft ? 0 : width() - kTrackWidth, (height() - kTrackHeight) / 2.0, kTrackWidth,
                        kTrackHeight);
     if (!text().isEmpty()) {
-        painter.setFont(font_);
+        painter.setFont(titleFont());
         painter.setPen(VexoGlassTokens::textPrimary());
         const QRectF titleRect = rightToLeft ? QRectF(kTrackWidth + kSpacing, 0, width() - kTrackWidth - kSpacing, height())
                                              : QRectF(0, 0, width() - kTrackWidth - kSpacing, height());
@@ -66,7 +36,7 @@ void KesraSwitchToggle::paintEvent(QPaintEvent*) {
     }
     const bool on = isChecked();
     if (isDown()) painter.setOpacity(0.85);
-    VexoGlassShape::fill(painter, track, track.height() / 2, on ? tint_ : whiteWithOpacity(0.16));
+    VexoGlassShape::fill(painter, track, track.height() / 2, on ? tint() : whiteWithOpacity(0.16));
     VexoGlassShape::strokeInside(painter, track, track.height() / 2, on ? whiteWithOpacity(0.10) : VexoGlassTokens::borderSubtle());
     const double knob = kTrackHeight - 3;
     const bool knobRight = on != rightToLeft;
