@@ -27,6 +27,19 @@ QSizePolicy heightForWidthPolicy() {
     return policy;
 }
 
+QWidget* heightForWidthBox(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setSizePolicy(heightForWidthPolicy());
+    return box;
+}
+
+QVBoxLayout* column(QWidget* body, int spacing) {
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 VexoGlassCard* glassCard(double padding, QWidget* content, QWidget* parent, double radius) {
     auto* card = new VexoGlassCard(padding, radius, content, parent);
     card->setSizePolicy(heightForWidthPolicy());

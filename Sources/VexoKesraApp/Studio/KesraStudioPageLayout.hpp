@@ -22,6 +22,13 @@ inline constexpr double cardRadius = 14;
 /// Preferred in both directions, with the height following the width (wrapping texts and grids).
 QSizePolicy heightForWidthPolicy();
 
+/// A box whose height follows its width (its layout's), so grids and wrapping texts inside report
+/// their true height to the column above.
+QWidget* heightForWidthBox(QWidget* parent = nullptr);
+
+/// A vertical layout on `body` with no margins and `spacing` between its items.
+QVBoxLayout* column(QWidget* body, int spacing);
+
 /// A glass card around `content` with the height-for-width policy.
 VexoGlassCard* glassCard(double padding, QWidget* content, QWidget* parent, double radius = cardRadius);
 

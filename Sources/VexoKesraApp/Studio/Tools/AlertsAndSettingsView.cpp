@@ -21,6 +21,7 @@
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraValueSlider.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
@@ -31,6 +32,8 @@
 namespace vexo {
 
 namespace {
+
+using KesraStudioPageLayout::column;
 
 constexpr int kPagePadding = 18;
 constexpr int kCardSpacing = 14;
@@ -61,13 +64,6 @@ VexoGlassCard* glassCard(double padding, QWidget* content) {
     auto* card = new VexoGlassCard(padding, 14, content);
     card->setSizePolicy(heightForWidthPolicy());
     return card;
-}
-
-QVBoxLayout* column(QWidget* body, int spacing) {
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
 }
 
 KesraSymbolLabel* cardTitle(const char* symbol, VexoTextStyle style) {

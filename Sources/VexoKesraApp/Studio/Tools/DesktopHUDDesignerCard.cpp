@@ -21,6 +21,7 @@
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraCore/Models/HUDLayerLevel.hpp"
 #include "VexoKesraCore/Models/HUDThemeStyle.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
@@ -32,27 +33,13 @@ namespace vexo {
 
 namespace {
 
+using KesraStudioPageLayout::column;
+using KesraStudioPageLayout::heightForWidthBox;
+
 using Presenter = DesktopHUDDesignerPresenter;
 using Flag = Presenter::Flag;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-QVBoxLayout* column(QWidget* body, int spacing) {
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-/// A box whose height follows its width (its layout's), so grids and wrapping texts inside
-/// report their true height to the column above.
-QWidget* heightForWidthBox() {
-    auto* box = new QWidget();
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    box->setSizePolicy(policy);
-    return box;
-}
 
 KesraTextLabel* captionHeading() {
     return new KesraTextLabel(QString(), KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textSecondary());

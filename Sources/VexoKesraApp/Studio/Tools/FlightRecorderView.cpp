@@ -24,6 +24,8 @@ namespace vexo {
 
 namespace {
 
+using KesraStudioPageLayout::column;
+
 using Design = KesraFontSpec::Design;
 
 constexpr const char* kFieldStyle =
@@ -41,13 +43,6 @@ const QColor& pink() {
 }
 
 KesraTextLabel* text(KesraFontSpec font, const QColor& color) { return new KesraTextLabel(QString(), font, color); }
-
-QVBoxLayout* column(QWidget* body, int spacing) {
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
 
 KesraGlassButton* glassButton(const QString& symbol, const QString& label, const QFont& font) {
     auto* button = new KesraGlassButton();

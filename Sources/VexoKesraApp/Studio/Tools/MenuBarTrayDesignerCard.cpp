@@ -15,6 +15,7 @@
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 
@@ -22,25 +23,13 @@ namespace vexo {
 
 namespace {
 
+using KesraStudioPageLayout::column;
+using KesraStudioPageLayout::heightForWidthBox;
+
 using Presenter = MenuBarTrayDesignerPresenter;
 using Flag = Presenter::Flag;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-QVBoxLayout* column(QWidget* body, int spacing) {
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QWidget* heightForWidthBox() {
-    auto* box = new QWidget();
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    box->setSizePolicy(policy);
-    return box;
-}
 
 QStringList labels(const std::vector<std::string>& texts) {
     QStringList list;
