@@ -10,6 +10,7 @@
 #include "VexoKesraApp/Studio/Tools/HUDDesignerSettingsGrid.hpp"
 #include "VexoKesraApp/Studio/Tools/HUDPlacementGrid.hpp"
 #include "VexoKesraApp/Studio/Tools/MetricReorderStrip.hpp"
+#include "VexoKesraApp/Studio/Tools/MetricTilesPicker.hpp"
 #include "VexoKesraApp/Studio/Tools/MetricToggleTile.hpp"
 #include "VexoKesraApp/Studio/Tools/PaletteSwatchButton.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
@@ -242,16 +243,10 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         auto* metricRows = column(metrics, 8);
         headings_.push_back(captionHeading());
         metricRows->addWidget(headings_.back());
-        auto* tilesBox = heightForWidthBox();
-        auto* tilesGrid = new KesraAdaptiveGridLayout(112, 8, 8, tilesBox);
-        for (const auto metric : allCases<KesraMetricKind>()) {
-            auto* tile = new MetricToggleTile();
-            tile->setModel(HUDDesignerControlsPresenter::tile(metric, false, QColor(), viewModel_.language()));
-            QObject::connect(tile, &QAbstractButton::clicked, this, [this, metric] { viewModel_.toggleHUDMetric(metric); });
-            tilesGrid->addWidget(tile);
-            tiles_.push_back(tile);
-        }
-        metricRows->addWidget(tilesBox);
+        metrics_ = std::make_unique<MetricTilesPicker>(
+            viewModel_.language(), [this](KesraMetricKind metric) { viewModel_.toggleHUDMetric(metric); },
+            [this](KesraMetricKind metric, int offset) { viewModel_.moveHUDMetric(metric, offset); });
+        metricRows->addWidget(metrics_->tilesBox());
         // The flags and the strip stand 4 further down than the column's spacing.
         auto* flagsRowBox = new QWidget();
         auto* flagRow = new QHBoxLayout(flagsRowBox);
@@ -260,13 +255,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         for (std::size_t index = 6; index < checkBoxes_.size(); ++index) flagRow->addWidget(checkBoxes_[index]);
         flagRow->addStretch(1);
         metricRows->addWidget(flagsRowBox);
-        stripBox_ = new QWidget();
-        auto* stripColumn = new QVBoxLayout(stripBox_);
-        stripColumn->setContentsMargins(0, 4, 0, 0);
-        strip_ = new MetricReorderStrip();
-        strip_->onMove = [this](KesraMetricKind metric, int offset) { viewModel_.moveHUDMetric(metric, offset); };
-        stripColumn->addWidget(strip_);
-        metricRows->addWidget(stripBox_);
+        metricRows->addWidget(metrics_->stripBox());
         rows->addWidget(metrics);
     }
     refresh();
@@ -300,18 +289,6 @@ PaletteSwatchButton* DesktopHUDDesignerCard::swatch(VexoProductPalette palette) 
 
 DesignerSliderControl* DesktopHUDDesignerCard::slider(Presenter::SliderField field) const {
     return sliders_.at(static_cast<std::size_t>(field));
-}
-
-std::vector<MetricToggleTile*> DesktopHUDDesignerCard::shownTiles() const {
-    std::vector<MetricToggleTile*> shown;
-    for (auto* tile : tiles_) {
-        if (!tile->isHidden()) shown.push_back(tile);
-    }
-    return shown;
-}
-
-MetricToggleTile* DesktopHUDDesignerCard::tile(KesraMetricKind metric) const {
-    return tiles_.at(static_cast<std::size_t>(metric));
 }
 
 void DesktopHUDDesignerCard::refresh() {
@@ -379,16 +356,7 @@ void DesktopHUDDesignerCard::refresh() {
     }
 
     headings_[4]->setText(qt(card.metricsHeading));
-    std::vector<bool> offered(tiles_.size(), false);
-    for (const auto& tileModel : card.tiles) {
-        tile(tileModel.metric)->setModel(tileModel);
-        offered[static_cast<std::size_t>(tileModel.metric)] = true;
-    }
-    for (std::size_t index = 0; index < tiles_.size(); ++index) {
-        if (tiles_[index]->isHidden() == offered[index]) tiles_[index]->setVisible(offered[index]);
-    }
-    stripBox_->setVisible(card.strip.has_value());
-    if (card.strip) strip_->setModel(*card.strip, card.accent);
+    metrics_->setModel(card.tiles, card.strip, card.accent);
 
     const Qt::LayoutDirection direction = language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight;
     if (layoutDirection() != direction) setLayoutDirection(direction);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include <QWidget>
 
 #include "VexoKesraApp/Studio/Tools/DesktopHUDDesignerPresenter.hpp"
+#include "VexoKesraApp/Studio/Tools/MetricTilesPicker.hpp"
 
 
 namespace vexo {
@@ -55,11 +57,11 @@ public:
     PaletteSwatchButton* swatch(VexoProductPalette palette) const;
     DesignerSliderControl* slider(DesktopHUDDesignerPresenter::SliderField field) const;
     /// The metric tiles shown, in grid order.
-    std::vector<MetricToggleTile*> shownTiles() const;
-    MetricToggleTile* tile(KesraMetricKind metric) const;
-    MetricReorderStrip* strip() const { return strip_; }
+    std::vector<MetricToggleTile*> shownTiles() const { return metrics_->shownTiles(); }
+    MetricToggleTile* tile(KesraMetricKind metric) const { return metrics_->tile(metric); }
+    MetricReorderStrip* strip() const { return metrics_->strip(); }
     /// The strip with the space above it; shown only for two metrics or more.
-    QWidget* stripBox() const { return stripBox_; }
+    QWidget* stripBox() const { return metrics_->stripBox(); }
     std::vector<KesraTextLabel*> headings() const { return headings_; }
 
 private:
@@ -86,9 +88,7 @@ private:
     KesraPopUpButton* displayMenu_;
     std::vector<PaletteSwatchButton*> swatches_;
     std::vector<DesignerSliderControl*> sliders_;
-    std::vector<MetricToggleTile*> tiles_;
-    QWidget* stripBox_;
-    MetricReorderStrip* strip_;
+    std::unique_ptr<MetricTilesPicker> metrics_;
 };
 
 }  // namespace vexo

@@ -6,6 +6,7 @@
 #include "VexoKesraApp/Studio/Tools/DesignerChoiceTile.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerFittingRow.hpp"
 #include "VexoKesraApp/Studio/Tools/MetricReorderStrip.hpp"
+#include "VexoKesraApp/Studio/Tools/MetricTilesPicker.hpp"
 #include "VexoKesraApp/Studio/Tools/MetricToggleTile.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
@@ -138,23 +139,11 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
         modulesHeading_ =
             new KesraTextLabel(QString(), KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textSecondary());
         moduleRows->addWidget(modulesHeading_);
-        auto* tilesBox = heightForWidthBox();
-        auto* grid = new KesraAdaptiveGridLayout(112, 8, 8, tilesBox);
-        for (const auto metric : allCases<KesraMetricKind>()) {
-            auto* tile = new MetricToggleTile();
-            tile->setModel(HUDDesignerControlsPresenter::tile(metric, false, QColor(), viewModel_.language()));
-            QObject::connect(tile, &QAbstractButton::clicked, this, [this, metric] { viewModel_.toggleTrayMetric(metric); });
-            grid->addWidget(tile);
-            tiles_.push_back(tile);
-        }
-        moduleRows->addWidget(tilesBox);
-        stripBox_ = new QWidget();
-        auto* stripColumn = new QVBoxLayout(stripBox_);
-        stripColumn->setContentsMargins(0, 4, 0, 0);
-        strip_ = new MetricReorderStrip();
-        strip_->onMove = [this](KesraMetricKind metric, int offset) { viewModel_.moveTrayMetric(metric, offset); };
-        stripColumn->addWidget(strip_);
-        moduleRows->addWidget(stripBox_);
+        metrics_ = std::make_unique<MetricTilesPicker>(
+            viewModel_.language(), [this](KesraMetricKind metric) { viewModel_.toggleTrayMetric(metric); },
+            [this](KesraMetricKind metric, int offset) { viewModel_.moveTrayMetric(metric, offset); });
+        moduleRows->addWidget(metrics_->tilesBox());
+        moduleRows->addWidget(metrics_->stripBox());
         rows->addWidget(modules);
     }
     refresh();
@@ -170,18 +159,6 @@ DesignerChoiceTile* MenuBarTrayDesignerCard::styleChip(TrayDisplayStyle style) c
 
 KesraCheckBox* MenuBarTrayDesignerCard::checkBox(Flag flag) const {
     return checkBoxes_.at(static_cast<std::size_t>(flag));
-}
-
-std::vector<MetricToggleTile*> MenuBarTrayDesignerCard::shownTiles() const {
-    std::vector<MetricToggleTile*> shown;
-    for (auto* tile : tiles_) {
-        if (!tile->isHidden()) shown.push_back(tile);
-    }
-    return shown;
-}
-
-MetricToggleTile* MenuBarTrayDesignerCard::tile(KesraMetricKind metric) const {
-    return tiles_.at(static_cast<std::size_t>(metric));
 }
 
 std::vector<KesraTextLabel*> MenuBarTrayDesignerCard::headings() const {
@@ -216,16 +193,7 @@ void MenuBarTrayDesignerCard::refresh() {
     memory_->setSelectedIndex(card.memorySelected);
 
     modulesHeading_->setText(qt(card.modulesHeading));
-    std::vector<bool> offered(tiles_.size(), false);
-    for (const auto& tileModel : card.tiles) {
-        tile(tileModel.metric)->setModel(tileModel);
-        offered[static_cast<std::size_t>(tileModel.metric)] = true;
-    }
-    for (std::size_t index = 0; index < tiles_.size(); ++index) {
-        if (tiles_[index]->isHidden() == offered[index]) tiles_[index]->setVisible(offered[index]);
-    }
-    stripBox_->setVisible(card.strip.has_value());
-    if (card.strip) strip_->setModel(*card.strip, card.accent);
+    metrics_->setModel(card.tiles, card.strip, card.accent);
 
     const Qt::LayoutDirection direction = language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight;
     if (layoutDirection() != direction) setLayoutDirection(direction);

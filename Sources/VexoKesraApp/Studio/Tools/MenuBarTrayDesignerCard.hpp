@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QWidget>
 
 #include "VexoKesraApp/Studio/Tools/MenuBarTrayDesignerPresenter.hpp"
+#include "VexoKesraApp/Studio/Tools/MetricTilesPicker.hpp"
 
 namespace vexo {
 
@@ -37,11 +39,11 @@ public:
     DesignerChoiceTile* styleChip(TrayDisplayStyle style) const;
     KesraCheckBox* checkBox(MenuBarTrayDesignerPresenter::Flag flag) const;
     KesraSegmentedPicker* memoryPicker() const { return memory_; }
-    std::vector<MetricToggleTile*> shownTiles() const;
-    MetricToggleTile* tile(KesraMetricKind metric) const;
-    MetricReorderStrip* strip() const { return strip_; }
+    std::vector<MetricToggleTile*> shownTiles() const { return metrics_->shownTiles(); }
+    MetricToggleTile* tile(KesraMetricKind metric) const { return metrics_->tile(metric); }
+    MetricReorderStrip* strip() const { return metrics_->strip(); }
     /// The strip with the space above it; shown only for two metrics or more.
-    QWidget* stripBox() const { return stripBox_; }
+    QWidget* stripBox() const { return metrics_->stripBox(); }
     std::vector<KesraTextLabel*> headings() const;
 
 private:
@@ -58,9 +60,7 @@ private:
     KesraTextLabel* memoryHeading_;
     KesraSegmentedPicker* memory_;
     KesraTextLabel* modulesHeading_;
-    std::vector<MetricToggleTile*> tiles_;
-    QWidget* stripBox_;
-    MetricReorderStrip* strip_;
+    std::unique_ptr<MetricTilesPicker> metrics_;
 };
 
 }  // namespace vexo
