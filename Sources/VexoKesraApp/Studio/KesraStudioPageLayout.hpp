@@ -30,7 +30,7 @@ QWidget* heightForWidthBox(QWidget* parent = nullptr);
 QVBoxLayout* column(QWidget* body, int spacing);
 
 /// A glass card around `content` with the height-for-width policy.
-VexoGlassCard* glassCard(double padding, QWidget* content, QWidget* parent, double radius = cardRadius);
+VexoGlassCard* glassCard(double padding, QWidget* content, QWidget* parent = nullptr, double radius = cardRadius);
 
 /// Makes `scroll` fill `page` (no frame, transparent, vertical scrolling only, the thin bar).
 void fillWithScrollArea(QWidget* page, QScrollArea* scroll);

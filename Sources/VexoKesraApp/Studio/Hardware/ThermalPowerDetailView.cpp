@@ -1,7 +1,6 @@
 #include "VexoKesraApp/Studio/Hardware/ThermalPowerDetailView.hpp"
 
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "VexoKesraApp/Studio/Hardware/FanControlStudioCard.hpp"
@@ -15,25 +14,12 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 
 namespace vexo {
 
 using Parts = HardwareCardParts;
-
-namespace {
-
-constexpr int kPagePadding = 18;
-constexpr int kSectionSpacing = 14;
-
-constexpr const char* kScrollBarStyle =
-    "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 4px; min-height: 36px; }"
-    "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 90); }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
-
-}  // namespace
 
 ThermalPowerDetailView::ThermalPowerDetailView(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
@@ -43,21 +29,9 @@ ThermalPowerDetailView::ThermalPowerDetailView(KesraStudioViewModel& viewModel, 
       fans_(new ThermalFansCardView()),
       power_(new PowerBatteryCardView()),
       refresher_(new KesraRefreshScheduler(this, [this] { refresh(); })) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
+    KesraStudioPageLayout::fillWithScrollArea(this, scroll_);
 
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-
-    auto* stack = new QVBoxLayout(content_);
-    stack->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
-    stack->setSpacing(kSectionSpacing);
+    auto* stack = KesraStudioPageLayout::paddedStack(content_);
 
     // The headline strip: as many columns as fit at 130 points.
     auto* strip = new QWidget(content_);
@@ -86,8 +60,7 @@ ThermalPowerDetailView::ThermalPowerDetailView(KesraStudioViewModel& viewModel, 
     stack->addWidget(explorer_);
 
     stack->addStretch(1);
-    scroll_->setWidget(content_);
-    content_->setAutoFillBackground(false);
+    KesraStudioPageLayout::setContent(scroll_, content_);
 
     QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);
     refresh();

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "VexoKesraApp/Studio/Tools/AutomationRulesCard.hpp"
@@ -34,18 +33,10 @@ namespace vexo {
 namespace {
 
 using KesraStudioPageLayout::column;
+using KesraStudioPageLayout::glassCard;
 
-constexpr int kPagePadding = 18;
-constexpr int kCardSpacing = 14;
 using Design = KesraFontSpec::Design;
 using Presenter = AlertsAndSettingsPresenter;
-
-constexpr const char* kScrollBarStyle =
-    "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 4px; min-height: 36px; }"
-    "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 90); }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -58,12 +49,6 @@ QSizePolicy heightForWidthPolicy(QSizePolicy::Policy horizontal = QSizePolicy::P
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(opacity));
     return color;
-}
-
-VexoGlassCard* glassCard(double padding, QWidget* content) {
-    auto* card = new VexoGlassCard(padding, 14, content);
-    card->setSizePolicy(heightForWidthPolicy());
-    return card;
 }
 
 KesraSymbolLabel* cardTitle(const char* symbol, VexoTextStyle style) {
@@ -178,22 +163,10 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
       viewModel_(viewModel),
       scroll_(new QScrollArea(this)),
       refresher_(new KesraRefreshScheduler(this, [this] { refresh(); })) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
+    KesraStudioPageLayout::fillWithScrollArea(this, scroll_);
 
     auto* content = new QWidget();
-    content->setAutoFillBackground(false);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
-    stack->setSpacing(kCardSpacing);
+    auto* stack = KesraStudioPageLayout::paddedStack(content);
 
     // 1. Sampling rate and units.
     {
@@ -481,9 +454,7 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
     }
 
     stack->addStretch(1);
-    scroll_->setWidget(content);
-    // The scroll area fills its widget's background; the window's ground shows through instead.
-    content->setAutoFillBackground(false);
+    KesraStudioPageLayout::setContent(scroll_, content);
 
     QObject::connect(&viewModel_, &KesraStudioViewModel::stateChanged, refresher_, &KesraRefreshScheduler::request);
     refresh();
