@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "Shots/ShotPageHost.hpp"
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
@@ -23,37 +24,12 @@ using namespace vexo::shots;
 constexpr int kPageWidth = 1003;
 constexpr int kPageMargin = 18;
 
-/// A widget over the window's ground with the page's margin around it.
-template <typename Widget>
-class OnGround : public QWidget {
-public:
-    OnGround(KesraStudioViewModel& viewModel, int margin)
-        : palette_(viewModel.config().hud.palette), widget_(new Widget(viewModel, this)) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(margin, margin, margin, margin);
-        layout->addWidget(widget_);
-        // A card keeps its own height; a page fills the host.
-        if (margin > 0) layout->addStretch(1);
-    }
-    Widget& widget() { return *widget_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        VexoGroundBackground::paint(painter, rect(), palette_);
-    }
-
-private:
-    VexoProductPalette palette_;
-    Widget* widget_;
-};
-
 QImage drawCard(ShotStudio& studio) {
     OnGround<AppAwareHUDRulesCard> host(studio.viewModel(), kPageMargin);
     host.resize(kPageWidth, 600);
     host.show();
     studio.harness().queue->drain();
-    host.widget().refresher().flush();
+    host.page().refresher().flush();
     for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
     const int height = host.layout()->totalHeightForWidth(kPageWidth);
     return grabWidget(host, QSize(kPageWidth, height > 0 ? height : 600));
@@ -65,9 +41,9 @@ QImage drawPage(ShotStudio& studio) {
     host.resize(kPageWidth, 700);
     host.show();
     studio.harness().queue->drain();
-    host.widget().refresher().flush();
+    host.page().refresher().flush();
     for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
-    const int height = host.widget().scrollArea()->widget()->layout()->totalHeightForWidth(kPageWidth);
+    const int height = host.page().scrollArea()->widget()->layout()->totalHeightForWidth(kPageWidth);
     return grabWidget(host, QSize(kPageWidth, height > 0 ? height : 2400));
 }
 

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "Shots/ShotPageHost.hpp"
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "VexoKesraApp/Studio/Hardware/CPUGPUDetailView.hpp"
@@ -22,30 +23,6 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-const QSize kWidePageArea(1003, 662);
-const QSize kNarrowPageArea(683, 492);
-
-/// The page over the window's ground, as the Studio shows it.
-class OnGround : public QWidget {
-public:
-    explicit OnGround(KesraStudioViewModel& viewModel)
-        : palette_(viewModel.config().hud.palette), page_(new CPUGPUDetailView(viewModel, this)) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page_);
-    }
-    CPUGPUDetailView& page() { return *page_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        VexoGroundBackground::paint(painter, rect(), palette_);
-    }
-
-private:
-    VexoProductPalette palette_;
-    CPUGPUDetailView* page_;
-};
 
 /// A 30-second run, four seconds in.
 void startBenchmark(ShotStudio& studio) {
@@ -54,20 +31,15 @@ void startBenchmark(ShotStudio& studio) {
 }
 
 QImage drawPage(ShotStudio& studio, QSize size) {
-    OnGround host(studio.viewModel());
+    OnGround<CPUGPUDetailView> host(studio.viewModel());
     host.page().refresher().flush();
     return grabWidget(host, size);
 }
 
 /// The whole page at a width, as tall as its content.
 QImage drawWholePage(ShotStudio& studio, int width) {
-    OnGround host(studio.viewModel());
-    host.resize(width, 600);
-    host.show();
-    host.page().refresher().flush();
-    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
-    const int height = host.page().scrollArea()->widget()->layout()->totalHeightForWidth(width);
-    return grabWidget(host, QSize(width, height > 0 ? height : 2000));
+    OnGround<CPUGPUDetailView> host(studio.viewModel());
+    return grabWholePage(host, width);
 }
 
 /// The laptop as if its GPU offered a unified working set (Linux reports none), to show the AI

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "Shots/ShotPageHost.hpp"
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "VexoKesraApp/Studio/Tools/HUDAndTrayDesignerView.hpp"
@@ -28,30 +29,9 @@ using namespace vexo::shots;
 constexpr int kWideWidth = 1003;
 constexpr int kNarrowWidth = 683;
 
-class OnGround : public QWidget {
-public:
-    explicit OnGround(KesraStudioViewModel& viewModel)
-        : viewModel_(viewModel), page_(new HUDAndTrayDesignerView(viewModel, this)) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page_);
-    }
-    HUDAndTrayDesignerView& page() { return *page_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        VexoGroundBackground::paint(painter, rect(), viewModel_.config().hud.palette);
-    }
-
-private:
-    KesraStudioViewModel& viewModel_;
-    HUDAndTrayDesignerView* page_;
-};
-
 /// The whole page at `width`, as tall as its content.
 QImage drawWholePage(ShotStudio& studio, int width) {
-    OnGround host(studio.viewModel());
+    OnGround<HUDAndTrayDesignerView> host(studio.viewModel());
     host.resize(width, 700);
     host.show();
     studio.harness().queue->drain();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Platform/Workspace/FakeWorkspace.hpp"
+#include "Shots/ShotPageHost.hpp"
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "VexoKesraApp/Studio/Hardware/MemoryStorageDetailView.hpp"
@@ -24,8 +25,6 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-const QSize kWidePageArea(1003, 662);
-const QSize kNarrowPageArea(683, 492);
 
 /// A temporary home whose "Applications" holds VexoMemra's bundle, nothing running.
 class ShotSiblings {
@@ -49,47 +48,29 @@ private:
     platform::FakeWorkspace workspace_;
 };
 
-/// The page over the window's ground, as the Studio shows it.
-class OnGround : public QWidget {
+/// The page over the window's ground with the suite's siblings as the scene has them.
+class MemoryOnGround : public OnGround<MemoryStorageDetailView> {
 public:
-    OnGround(KesraStudioViewModel& viewModel, bool suiteInstalled)
-        : palette_(viewModel.config().hud.palette), page_(new MemoryStorageDetailView(viewModel, this)) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page_);
-        page_->setSweepLauncher([] {});
-        page_->setSweepInstalledCheck([suiteInstalled] { return suiteInstalled; });
-        page_->setSuiteSiblings(siblings_.siblings());
-    }
-    MemoryStorageDetailView& page() { return *page_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        VexoGroundBackground::paint(painter, rect(), palette_);
+    MemoryOnGround(KesraStudioViewModel& viewModel, bool suiteInstalled) : OnGround(viewModel) {
+        page().setSweepLauncher([] {});
+        page().setSweepInstalledCheck([suiteInstalled] { return suiteInstalled; });
+        page().setSuiteSiblings(siblings_.siblings());
     }
 
 private:
     ShotSiblings siblings_;
-    VexoProductPalette palette_;
-    MemoryStorageDetailView* page_;
 };
 
 QImage drawPage(ShotStudio& studio, QSize size) {
-    OnGround host(studio.viewModel(), studio.options().memraInstalled);
+    MemoryOnGround host(studio.viewModel(), studio.options().memraInstalled);
     host.page().refresher().flush();
     return grabWidget(host, size);
 }
 
 /// The whole page at a width, as tall as its content.
 QImage drawWholePage(ShotStudio& studio, int width) {
-    OnGround host(studio.viewModel(), studio.options().memraInstalled);
-    host.resize(width, 600);
-    host.show();
-    host.page().refresher().flush();
-    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
-    const int height = host.page().scrollArea()->widget()->layout()->totalHeightForWidth(width);
-    return grabWidget(host, QSize(width, height > 0 ? height : 2000));
+    MemoryOnGround host(studio.viewModel(), studio.options().memraInstalled);
+    return grabWholePage(host, width);
 }
 
 std::string suffix(ShotMachine machine, VexoLanguage language) {

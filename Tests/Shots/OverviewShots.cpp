@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "Shots/ShotPageHost.hpp"
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
@@ -30,52 +31,33 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-const QSize kWidePageArea(1003, 662);
-const QSize kNarrowPageArea(683, 492);
 
-/// The page over the window's ground, as the Studio shows it.
-class OnGround : public QWidget {
+/// The live overview over the window's ground, on the harness's clock.
+class OverviewOnGround : public OnGround<OverviewDashboardView> {
 public:
     /// `companions`: the suite's applications installed beside this one (none by default).
-    OnGround(KesraStudioViewModel& viewModel, test::ViewModelHarness& harness, std::set<std::string> companions = {})
-        : palette_(viewModel.config().hud.palette), page_(new OverviewDashboardView(viewModel, this)) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page_);
-        page_->setClock([&harness] { return harness.now(); });
+    OverviewOnGround(KesraStudioViewModel& viewModel, test::ViewModelHarness& harness, std::set<std::string> companions = {})
+        : OnGround(viewModel) {
+        page().setClock([&harness] { return harness.now(); });
         siblings_.companions = std::move(companions);
         if (siblings_.companions.contains("VexoMemra")) siblings_.suite.install(VexoSuiteApp::vexoMemra);
-        page_->setSiblings(siblings_.make());
-    }
-    OverviewDashboardView& page() { return *page_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        VexoGroundBackground::paint(painter, rect(), palette_);
+        page().setSiblings(siblings_.make());
     }
 
 private:
-    VexoProductPalette palette_;
     test::OverviewSiblings siblings_;
-    OverviewDashboardView* page_;
 };
 
 QImage drawPage(ShotStudio& studio, QSize size) {
-    OnGround host(studio.viewModel(), studio.harness());
+    OverviewOnGround host(studio.viewModel(), studio.harness());
     host.page().refresher().flush();
     return grabWidget(host, size);
 }
 
 /// The whole page at a width, as tall as its content.
 QImage drawWholePage(ShotStudio& studio, int width) {
-    OnGround host(studio.viewModel(), studio.harness());
-    host.resize(width, 600);
-    host.show();
-    host.page().refresher().flush();
-    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
-    const int height = host.page().scrollArea()->widget()->layout()->totalHeightForWidth(width);
-    return grabWidget(host, QSize(width, height > 0 ? height : 2000));
+    OverviewOnGround host(studio.viewModel(), studio.harness());
+    return grabWholePage(host, width);
 }
 
 /// The lower half: a busy `ffmpeg` (a sleep child standing in for it) heads the CPU list, moves
@@ -114,7 +96,7 @@ QImage drawLowerHalf(ShotMachine machine, VexoLanguage language, bool sleepBlock
     studio.viewModel().toggleSuspendProcess(encoder);
     studio.harness().queue->drain();
     // From the timeline (the fifth section) to the end of the page.
-    OnGround host(studio.viewModel(), studio.harness());
+    OverviewOnGround host(studio.viewModel(), studio.harness());
     host.resize(pageArea);
     host.show();
     host.page().refresher().flush();
@@ -150,7 +132,7 @@ const ShotGroup group([](ShotList& shots) {
         shots.add("overview/suite-hybrid-" + languageSuffix(language), [language] {
             ShotStudio studio(
                 {.machine = ShotMachine::hybrid, .language = language, .memraInstalled = true, .usesSceneProfile = true});
-            OnGround host(studio.viewModel(), studio.harness(), {"VexoMemra", "VexoHalt", "VexoWeft", "VexoSweep"});
+            OverviewOnGround host(studio.viewModel(), studio.harness(), {"VexoMemra", "VexoHalt", "VexoWeft", "VexoSweep"});
             host.page().refresher().flush();
             return grabWidget(host, kWidePageArea);
         });

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "Shots/ShotPageHost.hpp"
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
@@ -28,29 +29,6 @@ using namespace vexo::shots;
 
 constexpr int kPageWidth = 1003;
 
-/// A page over the window's ground, as the Studio shows it.
-template <typename Page>
-class OnGround : public QWidget {
-public:
-    explicit OnGround(KesraStudioViewModel& viewModel)
-        : palette_(viewModel.config().hud.palette), page_(new Page(viewModel, this)) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page_);
-    }
-    Page& page() { return *page_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        VexoGroundBackground::paint(painter, rect(), palette_);
-    }
-
-private:
-    VexoProductPalette palette_;
-    Page* page_;
-};
-
 /// The whole page at the Studio's page width, as tall as its content; `act` runs on the shown page.
 template <typename Page>
 QImage drawWholePage(ShotStudio& studio, const std::function<void(Page&)>& act = {}) {
@@ -59,10 +37,7 @@ QImage drawWholePage(ShotStudio& studio, const std::function<void(Page&)>& act =
     host.show();
     studio.harness().queue->drain();
     if (act) act(host.page());
-    host.page().refresher().flush();
-    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
-    const int height = host.page().scrollArea()->widget()->layout()->totalHeightForWidth(kPageWidth);
-    return grabWidget(host, QSize(kPageWidth, height > 0 ? height : 2000));
+    return grabWholePage(host, kPageWidth);
 }
 
 /// A day of minutes ending a few minutes before the harness's clock: a working day's load and
