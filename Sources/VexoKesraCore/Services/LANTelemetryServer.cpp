@@ -249,8 +249,9 @@ private:
     }
 
     /// Closes a connection that is still waiting for its request to make room for a new peer;
-    /// its read then ends with an error and finds it gone.
-    void drop(const ConnectionPtr& c) {
+    /// its read then ends with an error and finds it gone. Takes its own reference: the caller's
+    /// may be the waiting list's entry, which `stopWaiting` erases.
+    void drop(ConnectionPtr c) {
         stopWaiting(*c);
         close(*c);
         open_.erase(c);
