@@ -163,7 +163,7 @@ void MenuBarKesraPopoverView::refresh() {
 void MenuBarKesraPopoverView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // X11 has no blur behind windows: the palette's ground stands in for the popover's material.
-    VexoGroundBackground::paint(painter, rect(), viewModel_.config().hud.palette, layoutDirection());
+    ground_.paint(painter, size(), viewModel_.config().hud.palette, layoutDirection(), devicePixelRatioF());
 }
 
 }  // namespace vexo

@@ -7,6 +7,7 @@
 
 #include "VexoKesraApp/Processes/KesraSuiteAccess.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
+#include "VexoKit/Design/VexoGroundBackground.hpp"
 #include "VexoKit/System/VexoHaltLiveStatus.hpp"
 #include "VexoKit/System/VexoVirtualMemorySummary.hpp"
 #include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"
@@ -100,6 +101,7 @@ private:
     PopoverQuickHUDCard* quickHUD_;
     PopoverFooterBar* footer_;
     KesraRefreshScheduler* scheduler_;
+    VexoGroundPixmap ground_;
 };
 
 }  // namespace vexo

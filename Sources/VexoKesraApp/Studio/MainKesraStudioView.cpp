@@ -185,7 +185,7 @@ void MainKesraStudioView::resizeEvent(QResizeEvent* event) {
 void MainKesraStudioView::paintEvent(QPaintEvent*) {
     if (!isContentShown()) return;
     QPainter painter(this);
-    VexoGroundBackground::paint(painter, QRectF(rect()), viewModel_.config().hud.palette, layoutDirection());
+    ground_.paint(painter, size(), viewModel_.config().hud.palette, layoutDirection(), devicePixelRatioF());
 }
 
 void MainKesraStudioView::refresh() {

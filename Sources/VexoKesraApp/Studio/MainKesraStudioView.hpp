@@ -11,6 +11,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioTab.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
+#include "VexoKit/Design/VexoGroundBackground.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
 #include "VexoKit/System/VexoHaltLiveStatus.hpp"
 #include "VexoKit/System/VexoVirtualMemorySummary.hpp"
@@ -94,6 +95,7 @@ private:
     Options options_;
     VexoUnifiedTitlebar* titlebar_;
     QWidget* content_ = nullptr;
+    VexoGroundPixmap ground_;
     VexoUnifiedHeaderBar* headerRow_ = nullptr;
     KesraStudioHeaderBar* header_ = nullptr;
     QWidget* stripSlot_ = nullptr;

@@ -46,7 +46,23 @@ void VexoGroundBackground::paint(QPainter& painter, const QRectF& rect, VexoProd
 
 void VexoGroundBackground::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, rect(), palette_, layoutDirection());
+    pixmap_.paint(painter, size(), palette_, layoutDirection(), devicePixelRatioF());
+}
+
+void VexoGroundPixmap::paint(QPainter& painter, QSize size, VexoProductPalette palette, Qt::LayoutDirection direction,
+                             qreal devicePixelRatio) {
+    if (size.isEmpty()) return;
+    const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
+    if (pixmap_.isNull() || pixmap_.size() != pixels || pixmap_.devicePixelRatio() != devicePixelRatio ||
+        palette_ != palette || direction_ != direction) {
+        pixmap_ = QPixmap(pixels);
+        pixmap_.setDevicePixelRatio(devicePixelRatio);
+        QPainter into(&pixmap_);
+        VexoGroundBackground::paint(into, QRectF(QPointF(0, 0), QSizeF(size)), palette, direction);
+        palette_ = palette;
+        direction_ = direction;
+    }
+    painter.drawPixmap(QPointF(0, 0), pixmap_);
 }
 
 }  // namespace vexo
