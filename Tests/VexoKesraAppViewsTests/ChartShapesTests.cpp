@@ -10,6 +10,7 @@
 #include "VexoKesraApp/Views/KesraSparklineAreaShape.hpp"
 #include "VexoKesraApp/Views/KesraSparklineLineShape.hpp"
 #include "VexoKesraApp/Views/KesraSparklineView.hpp"
+#include "VexoKesraApp/Views/KesraStrokeRuns.hpp"
 
 using namespace vexo;
 
@@ -22,6 +23,21 @@ QList<QPointF> points(const QPainterPath& path) {
     QList<QPointF> out;
     for (int i = 0; i < path.elementCount(); ++i) out << QPointF(path.elementAt(i));
     return out;
+}
+
+/// A wavy chart line of 60 points across 600 × 80, drawn whole or in runs onto a clear image.
+QImage strokedLine(const QPen& pen, bool inRuns) {
+    QPainterPath line(QPointF(0, 40));
+    for (int i = 1; i < 60; ++i) line.lineTo(i * 10.0, 40 + 30 * std::sin(i / 4.0));
+    QImage image(600, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (inRuns)
+        strokeInRuns(painter, line, pen);
+    else
+        painter.strokePath(line, pen);
+    return image;
 }
 
 }  // namespace
@@ -151,6 +167,31 @@ private slots:
         const QImage empty = test::renderAlone(lonely, QSize(100, 100));
         for (int y = 0; y < 100; y += 7)
             for (int x = 0; x < 100; x += 7) QCOMPARE(qAlpha(empty.pixel(x, y)), 0);
+    }
+
+    void aLineStrokedInRunsLooksLikeTheWholeStroke() {
+        // Opaque and round-capped: only antialiased edge pixels where two runs meet may differ,
+        // and only a little.
+        const QPen opaque(QColor(64, 224, 160), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        const QImage whole = strokedLine(opaque, false);
+        const QImage runs = strokedLine(opaque, true);
+        int differing = 0;
+        int covered = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const int a = qAlpha(whole.pixel(x, y));
+                const int b = qAlpha(runs.pixel(x, y));
+                if (a > 0) ++covered;
+                if (a != b) ++differing;
+                QVERIFY2(qAbs(a - b) <= 64, qPrintable(QStringLiteral("%1, %2: %3 against %4").arg(x).arg(y).arg(a).arg(b)));
+            }
+        }
+        QVERIFY(covered > 1000);
+        QVERIFY2(differing * 20 < covered, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(covered)));
+
+        // A translucent pen would show the overlaps, so it is stroked whole: the same picture.
+        const QPen translucent(QColor(64, 224, 160, 128), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QCOMPARE(strokedLine(translucent, true), strokedLine(translucent, false));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "VexoKesraApp/Views/KesraChartGridShape.hpp"
+#include "VexoKesraApp/Views/KesraStrokeRuns.hpp"
 #include "VexoKesraApp/Views/KesraSparklineAreaShape.hpp"
 #include "VexoKesraApp/Views/KesraSparklineLineShape.hpp"
 #include "VexoKit/Design/ColorFromHex.hpp"
@@ -50,7 +51,7 @@ void paintRun(QPainter& painter, const QSizeF& size, const std::vector<double>& 
     painter.fillPath(area, fill);
     QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
-    painter.strokePath(line, pen);
+    strokeInRuns(painter, line, pen);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "VexoKesraApp/Views/KesraStrokeRuns.hpp"
 #include "VexoKesraApp/Views/KesraSparklineView.hpp"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void KesraSparklineView::paint(QPainter& painter, const QRectF& rect, const Mode
     if (width > 0) {
         QPen pen(model.color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         pen.setMiterLimit(10);
-        painter.strokePath(line, pen);
+        strokeInRuns(painter, line, pen);
     }
     painter.restore();
 }
