@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QtTest>
 
 #include "Support/QtTestRegistry.hpp"
@@ -17,6 +18,35 @@ using namespace vexo;
 class GlassComponentTests : public QObject {
     Q_OBJECT
 private slots:
+    void groundPixmapDrawsWhatTheGroundDrawsAndFollowsItsInputs() {
+        const auto direct = [](QSize size, VexoProductPalette palette, Qt::LayoutDirection direction) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            VexoGroundBackground::paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), palette, direction);
+            return image;
+        };
+        VexoGroundPixmap cache;
+        const auto cached = [&cache](QSize size, VexoProductPalette palette, Qt::LayoutDirection direction) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            cache.paint(painter, size, palette, direction, 1.0);
+            return image;
+        };
+        // The same cache through a change of palette, of size and of direction: never a stale copy.
+        const struct {
+            QSize size;
+            VexoProductPalette palette;
+            Qt::LayoutDirection direction;
+        } steps[] = {{{300, 200}, VexoProductPalette::deepEmerald, Qt::LeftToRight},
+                     {{300, 200}, VexoProductPalette::deepEmerald, Qt::LeftToRight},
+                     {{300, 200}, VexoProductPalette::deepCrimson, Qt::LeftToRight},
+                     {{420, 260}, VexoProductPalette::deepCrimson, Qt::LeftToRight},
+                     {{420, 260}, VexoProductPalette::deepCrimson, Qt::RightToLeft}};
+        for (const auto& step : steps) {
+            QCOMPARE(cached(step.size, step.palette, step.direction), direct(step.size, step.palette, step.direction));
+        }
+    }
+
     void groundBackgroundRunsThroughThePaletteStops() {
         VexoGroundBackground ground(VexoProductPalette::deepAbyss);
         const QImage image = test::renderAlone(ground, QSize(1200, 800));
