@@ -16,7 +16,7 @@ namespace vexo {
 namespace {
 
 TEST(KesraTextLabel, ShrinksBeforeItCuts) {
-    KesraTextLabel label(QStringLiteral("574 Mbps • -57 dBm (SNR 35 dB)"), KesraFontSpec::caption(QFont::Bold),
+    KesraTextLabel label(QStringLiteral("574 Mbps • -57 dBm (SNR 35 dB)"), KesraFontDescriptor::caption(QFont::Bold),
                          VexoGlassTokens::textPrimary());
     const int ideal = label.sizeHint().width();
     EXPECT_EQ(label.displayedText(ideal), label.text());
@@ -32,7 +32,7 @@ TEST(KesraTextLabel, ShrinksBeforeItCuts) {
 TEST(KesraTextLabel, WrapsUpToItsLineLimit) {
     KesraTextLabel label(QStringLiteral("Detects apps currently preventing macOS idle sleep or display sleep (helps prevent "
                                         "warm-backpack battery drain)."),
-                         KesraFontSpec::caption2(), VexoGlassTokens::textSecondary());
+                         KesraFontDescriptor::caption2(), VexoGlassTokens::textSecondary());
     const int line = label.heightForWidth(10000);
     label.setMaximumLines(0);
     EXPECT_EQ(label.heightForWidth(10000), line);
@@ -84,7 +84,7 @@ TEST(KesraSegmentedPicker, ClicksChooseASegment) {
 }
 
 TEST(KesraSwitchToggle, AClickReportsTheNewState) {
-    KesraSwitchToggle toggle(QStringLiteral("Ping"), KesraFontSpec::caption2(), VexoGlassTokens::success());
+    KesraSwitchToggle toggle(QStringLiteral("Ping"), KesraFontDescriptor::caption2(), VexoGlassTokens::success());
     std::vector<bool> states;
     toggle.onToggle = [&](bool on) { states.push_back(on); };
     toggle.setOn(true);  // shown, not reported

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "VexoKesraApp/Views/KesraCachedSymbol.hpp"
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 
 namespace vexo {
 
@@ -19,7 +19,7 @@ public:
     struct Model {
         QString text;
         QColor color;
-        KesraFontSpec font = KesraFontSpec::caption2(QFont::Bold);
+        KesraFontDescriptor font = KesraFontDescriptor::caption2(QFont::Bold);
         double horizontalPadding = 7;
         double verticalPadding = 2;
         double fillOpacity = 0.22;

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "VexoKesraApp/Views/KesraCachedSymbol.hpp"
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 
 class QMenu;
@@ -25,7 +25,7 @@ public:
     struct Model {
         QString symbolName{};
         QString text{};
-        KesraFontSpec font = KesraFontSpec::caption(QFont::Medium);
+        KesraFontDescriptor font = KesraFontDescriptor::caption(QFont::Medium);
         QColor foreground{};
         QColor fill{};
         /// Absent: no border.

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "VexoKesraApp/Views/KesraCachedSymbol.hpp"
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 
 namespace vexo {
 
@@ -22,7 +22,7 @@ public:
     struct Model {
         QString symbolName{};
         QString text{};
-        KesraFontSpec font = KesraFontSpec::caption2(QFont::Bold);
+        KesraFontDescriptor font = KesraFontDescriptor::caption2(QFont::Bold);
         Background background = Background::glass;
         /// The glass look's emphasised (active) form.
         bool isActive = false;

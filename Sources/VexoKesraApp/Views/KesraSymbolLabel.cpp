@@ -10,9 +10,9 @@
 
 namespace vexo {
 
-KesraSymbolLabel::KesraSymbolLabel(const QString& symbolName, const QString& text, KesraFontSpec font,
+KesraSymbolLabel::KesraSymbolLabel(const QString& symbolName, const QString& text, KesraFontDescriptor font,
                                    const QColor& color, QWidget* parent)
-    : QWidget(parent), symbolName_(symbolName), text_(text), fontSpec_(font), font_(font.font()), color_(color) {
+    : QWidget(parent), symbolName_(symbolName), text_(text), fontDescriptor_(font), font_(font.font()), color_(color) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -39,9 +39,9 @@ void KesraSymbolLabel::setColor(const QColor& color) {
     update();
 }
 
-void KesraSymbolLabel::setFontSpec(KesraFontSpec font) {
-    if (font == fontSpec_) return;
-    fontSpec_ = font;
+void KesraSymbolLabel::setFontDescriptor(KesraFontDescriptor font) {
+    if (font == fontDescriptor_) return;
+    fontDescriptor_ = font;
     font_ = font.font();
     changed();
 }

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "VexoKesraApp/Views/KesraCachedSymbol.hpp"
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 
 namespace vexo {
 
@@ -14,7 +14,7 @@ namespace vexo {
 /// text it is the symbol alone. Right to left, the symbol stands on the right.
 class KesraSymbolLabel : public QWidget {
 public:
-    KesraSymbolLabel(const QString& symbolName, const QString& text, KesraFontSpec font, const QColor& color,
+    KesraSymbolLabel(const QString& symbolName, const QString& text, KesraFontDescriptor font, const QColor& color,
                      QWidget* parent = nullptr);
 
     const QString& symbolName() const { return symbolName_; }
@@ -23,7 +23,7 @@ public:
     void setSymbolName(const QString& symbolName);
     void setText(const QString& text);
     void setColor(const QColor& color);
-    void setFontSpec(KesraFontSpec font);
+    void setFontDescriptor(KesraFontDescriptor font);
     /// False holds the label at its full width.
     void setTruncates(bool truncates);
 
@@ -43,7 +43,7 @@ private:
 
     QString symbolName_;
     QString text_;
-    KesraFontSpec fontSpec_;
+    KesraFontDescriptor fontDescriptor_;
     QFont font_;
     QColor color_;
     bool truncates_ = true;

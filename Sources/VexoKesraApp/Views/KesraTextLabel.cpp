@@ -31,13 +31,13 @@ void layOut(QTextLayout& layout, double width) {
 
 }  // namespace
 
-KesraTextLabel::KesraTextLabel(QWidget* parent) : QWidget(parent), font_(fontSpec_.font()) {
+KesraTextLabel::KesraTextLabel(QWidget* parent) : QWidget(parent), font_(fontDescriptor_.font()) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     sizeHint_ = measuredSizeHint();
 }
 
-KesraTextLabel::KesraTextLabel(const QString& text, KesraFontSpec font, const QColor& color, QWidget* parent)
-    : QWidget(parent), text_(text), fontSpec_(font), font_(font.font()), color_(color) {
+KesraTextLabel::KesraTextLabel(const QString& text, KesraFontDescriptor font, const QColor& color, QWidget* parent)
+    : QWidget(parent), text_(text), fontDescriptor_(font), font_(font.font()), color_(color) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     sizeHint_ = measuredSizeHint();
 }
@@ -48,9 +48,9 @@ void KesraTextLabel::setText(const QString& text) {
     textChanged();
 }
 
-void KesraTextLabel::setFontSpec(KesraFontSpec font) {
-    if (font == fontSpec_) return;
-    fontSpec_ = font;
+void KesraTextLabel::setFontDescriptor(KesraFontDescriptor font) {
+    if (font == fontDescriptor_) return;
+    fontDescriptor_ = font;
     font_ = font.font();
     textChanged();
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 
 namespace vexo {
 
@@ -17,12 +17,12 @@ namespace vexo {
 class KesraTextLabel : public QWidget {
 public:
     explicit KesraTextLabel(QWidget* parent = nullptr);
-    KesraTextLabel(const QString& text, KesraFontSpec font, const QColor& color, QWidget* parent = nullptr);
+    KesraTextLabel(const QString& text, KesraFontDescriptor font, const QColor& color, QWidget* parent = nullptr);
 
     const QString& text() const { return text_; }
     void setText(const QString& text);
-    const KesraFontSpec& fontSpec() const { return fontSpec_; }
-    void setFontSpec(KesraFontSpec font);
+    const KesraFontDescriptor& fontDescriptor() const { return fontDescriptor_; }
+    void setFontDescriptor(KesraFontDescriptor font);
     const QColor& color() const { return color_; }
     void setColor(const QColor& color);
     /// 1 (the default) keeps the text on one line; 0 lets it wrap onto as many lines as it needs.
@@ -53,7 +53,7 @@ private:
     QSize measuredSizeHint() const;
 
     QString text_;
-    KesraFontSpec fontSpec_;
+    KesraFontDescriptor fontDescriptor_;
     QFont font_;
     QColor color_;
     int maximumLines_ = 1;

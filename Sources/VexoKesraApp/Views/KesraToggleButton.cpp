@@ -2,7 +2,7 @@
 
 namespace vexo {
 
-KesraToggleButton::KesraToggleButton(const QString& title, KesraFontSpec font, const QColor& tint, QWidget* parent)
+KesraToggleButton::KesraToggleButton(const QString& title, KesraFontDescriptor font, const QColor& tint, QWidget* parent)
     : QAbstractButton(parent), font_(font.font()), tint_(tint) {
     setCheckable(true);
     setText(title);

@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QColor>
 
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 
 namespace vexo {
 
@@ -15,7 +15,7 @@ namespace vexo {
 /// refresh. Subclasses give the size and draw it.
 class KesraToggleButton : public QAbstractButton {
 public:
-    KesraToggleButton(const QString& title, KesraFontSpec font, const QColor& tint, QWidget* parent = nullptr);
+    KesraToggleButton(const QString& title, KesraFontDescriptor font, const QColor& tint, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     const QColor& tint() const { return tint_; }

@@ -14,7 +14,7 @@
 namespace vexo {
 
 using Parts = HardwareCardParts;
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 
 CPUSummaryCardView::CPUSummaryCardView(QWidget* parent) : QWidget(parent) {
     auto* content = new QWidget();
@@ -27,7 +27,7 @@ CPUSummaryCardView::CPUSummaryCardView(QWidget* parent) : QWidget(parent) {
     auto* names = new QVBoxLayout();
     names->setSpacing(2);
     chip_ = new KesraTextLabel({}, Parts::headline(), VexoGlassTokens::textPrimary(), content);
-    subtitle_ = new KesraTextLabel({}, KesraFontSpec::caption(), VexoGlassTokens::textSecondary(), content);
+    subtitle_ = new KesraTextLabel({}, KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary(), content);
     names->addWidget(chip_);
     names->addWidget(subtitle_);
     auto* loads = new QVBoxLayout();

@@ -15,7 +15,7 @@ using Parts = HardwareCardParts;
 CoreLoadTileView::CoreLoadTileView(QWidget* parent)
     : KesraFilledPanel(VexoGlassTokens::surface1(), 8, parent),
       title_(new KesraTextLabel({}, Parts::smallCaption(QFont::DemiBold), VexoGlassTokens::textSecondary(), this)),
-      percent_(Parts::fixedLabel(Parts::smallCaption(QFont::Bold, KesraFontSpec::Design::monospacedDigits), {}, this)),
+      percent_(Parts::fixedLabel(Parts::smallCaption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), {}, this)),
       bar_(new KesraBarMeterView({0, {}, 6}, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);

@@ -14,9 +14,9 @@ namespace vexo {
 
 DiskThroughputCardView::DiskThroughputCardView(QWidget* parent)
     : QWidget(parent),
-      title_(new KesraSymbolLabel(QStringLiteral("internaldrive"), {}, KesraFontSpec::subheadline(QFont::Bold),
+      title_(new KesraSymbolLabel(QStringLiteral("internaldrive"), {}, KesraFontDescriptor::subheadline(QFont::Bold),
                                   VexoGlassTokens::textPrimary(), this)),
-      ssdTemperature_(new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold, KesraFontSpec::Design::monospacedDigits),
+      ssdTemperature_(new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits),
                                          VexoGlassTokens::textSecondary(), this)),
       chart_(new KesraMultiSeriesChartView({}, StorageSidePresenter::minimumChartScale, this)) {
     auto* stack = new QVBoxLayout(this);

@@ -29,7 +29,7 @@ QSizePolicy heightForWidthPolicy() {
 DriveHealthCardView::TitleParts DriveHealthCardView::makeTitleParts(QWidget* parent) {
     TitleParts parts{};
     parts.label = new KesraSymbolLabel(QStringLiteral("checkmark.shield.fill"), {},
-                                       KesraFontSpec::subheadline(QFont::Bold), VexoGlassTokens::success(), parent);
+                                       KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::success(), parent);
     parts.capsule = new KesraCapsuleLabel(parent);
     parts.button = new KesraGlassButton(parent);
     parts.button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -93,13 +93,13 @@ KesraGlassButton* DriveHealthCardView::cleanButton() const {
 void DriveHealthCardView::setModel(const StorageSidePresenter::DriveHealth& model) {
     KesraCapsuleLabel::Model capsule{{},
                                      QString::fromStdString(model.modelName),
-                                     KesraFontSpec::caption(QFont::Normal, KesraFontSpec::Design::monospaced).font(),
+                                     KesraFontDescriptor::caption(QFont::Normal, KesraFontDescriptor::Design::monospaced).font(),
                                      VexoGlassTokens::textSecondary(),
                                      VexoGlassTokens::surface2(),
                                      QMarginsF(8, 2, 8, 2)};
     KesraGlassButton::Label button{std::nullopt, 5, QStringLiteral("sparkles"),
                                    QString::fromStdString(model.cleanButtonText.value_or(std::string())),
-                                   KesraFontSpec::caption2(QFont::Bold).font()};
+                                   KesraFontDescriptor::caption2(QFont::Bold).font()};
     for (TitleParts* parts : {&wide_, &narrow_}) {
         parts->label->setText(QString::fromStdString(model.title));
         parts->label->setColor(model.healthColor);

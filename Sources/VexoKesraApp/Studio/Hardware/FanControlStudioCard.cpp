@@ -52,7 +52,7 @@ FanControlStudioCard::FanControlStudioCard(KesraStudioViewModel& viewModel, QWid
     header->setSpacing(10);
     auto* titles = new QVBoxLayout();
     titles->setSpacing(2);
-    title_ = new KesraSymbolLabel(QStringLiteral("dial.high.fill"), {}, KesraFontSpec::subheadline(QFont::Bold),
+    title_ = new KesraSymbolLabel(QStringLiteral("dial.high.fill"), {}, KesraFontDescriptor::subheadline(QFont::Bold),
                                   VexoGlassTokens::warning(), content);
     subtitle_ = new KesraTextLabel({}, Parts::smallCaption(), VexoGlassTokens::textSecondary(), content);
     subtitle_->setMaximumLines(0);
@@ -89,7 +89,7 @@ FanControlStudioCard::FanControlStudioCard(KesraStudioViewModel& viewModel, QWid
     editor->setSpacing(10);
     auto* live = new QHBoxLayout();
     live->setSpacing(10);
-    liveLine_ = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold, KesraFontSpec::Design::monospacedDigits), {},
+    liveLine_ = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), {},
                                    editor_);
     apply_ = new KesraSymbolButton(applyButtonModel({}), editor_);
     QObject::connect(apply_, &QAbstractButton::clicked, this,
@@ -141,7 +141,7 @@ FanControlStudioCard::CurveRowWidgets FanControlStudioCard::makeRow(std::size_t 
     auto* line = new QHBoxLayout(panel);
     line->setContentsMargins(8, 8, 8, 8);
     line->setSpacing(8);
-    const KesraFontSpec font = KesraFontSpec::caption(QFont::Bold, KesraFontSpec::Design::monospacedDigits);
+    const KesraFontDescriptor font = KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits);
     row.temperature = new KesraTextLabel({}, font, {}, panel);
     row.temperature->setFixedWidth(38);
     row.slider = new HardwareStepSlider(Presenter::kSliderMinimum, Presenter::kSliderMaximum, Presenter::kSliderStep,
@@ -169,7 +169,7 @@ void FanControlStudioCard::refresh() {
     title_->setText(Parts::qt(next.title));
     subtitle_->setText(Parts::qt(next.subtitle));
     restore_->setLabel({std::nullopt, 5, QStringLiteral("arrow.uturn.backward"), Parts::qt(next.restoreAuto),
-                        KesraFontSpec{12.5, QFont::Medium}.font(), 4});
+                        KesraFontDescriptor{12.5, QFont::Medium}.font(), 4});
     restore_->setActive(next.isRestoreActive);
     restore_->setEnabled(next.controlsEnabled);
     for (std::size_t i = 0; i < modes_.size() && i < next.modes.size(); ++i) {

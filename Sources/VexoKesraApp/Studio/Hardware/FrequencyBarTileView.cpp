@@ -15,7 +15,7 @@ using Parts = HardwareCardParts;
 FrequencyBarTileView::FrequencyBarTileView(QWidget* parent)
     : KesraFilledPanel(VexoGlassTokens::surface1(), 10, parent),
       title_(new KesraTextLabel({}, Parts::smallCaption(), VexoGlassTokens::textMuted(), this)),
-      maximum_(Parts::fixedLabel({9.5, QFont::Normal, KesraFontSpec::Design::monospaced}, VexoGlassTokens::textMuted(),
+      maximum_(Parts::fixedLabel({9.5, QFont::Normal, KesraFontDescriptor::Design::monospaced}, VexoGlassTokens::textMuted(),
                                  this)),
       value_(new KesraTextLabel({}, Parts::title3(), {}, this)),
       bar_(new KesraBarMeterView({0, {}, 6}, this)) {

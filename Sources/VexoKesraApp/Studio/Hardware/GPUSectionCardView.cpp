@@ -14,7 +14,7 @@
 namespace vexo {
 
 using Parts = HardwareCardParts;
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 
 GPUSectionCardView::GPUSectionCardView(QWidget* parent) : QWidget(parent) {
     const QColor cyan = VexoGlassTokens::accentCyan();
@@ -25,9 +25,9 @@ GPUSectionCardView::GPUSectionCardView(QWidget* parent) : QWidget(parent) {
 
     auto* header = new QHBoxLayout();
     header->setSpacing(12);
-    title_ = new KesraSymbolLabel(QStringLiteral("sparkles.rectangle.stack"), {}, KesraFontSpec::subheadline(QFont::Bold),
+    title_ = new KesraSymbolLabel(QStringLiteral("sparkles.rectangle.stack"), {}, KesraFontDescriptor::subheadline(QFont::Bold),
                                   cyan, content);
-    temperature_ = Parts::fixedLabel(KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), {}, content);
+    temperature_ = Parts::fixedLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), {}, content);
     header->addWidget(title_, 1);
     header->addWidget(temperature_);
     column->addLayout(header);
@@ -46,8 +46,8 @@ GPUSectionCardView::GPUSectionCardView(QWidget* parent) : QWidget(parent) {
     auto pair = [&](KesraTextLabel*& label, KesraTextLabel*& value) {
         auto* row = new QHBoxLayout();
         row->setSpacing(4);
-        label = Parts::fixedLabel(KesraFontSpec::caption(), VexoGlassTokens::textMuted(), content);
-        value = Parts::fixedLabel(KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits),
+        label = Parts::fixedLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textMuted(), content);
+        value = Parts::fixedLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits),
                                   VexoGlassTokens::textPrimary(), content);
         row->addWidget(label);
         row->addWidget(value);

@@ -32,7 +32,7 @@ KesraFilledPanel* HardwareCardParts::tile(double radius, double padding, double 
     return panel;
 }
 
-KesraTextLabel* HardwareCardParts::fixedLabel(KesraFontSpec font, const QColor& color, QWidget* parent) {
+KesraTextLabel* HardwareCardParts::fixedLabel(KesraFontDescriptor font, const QColor& color, QWidget* parent) {
     auto* label = new KesraTextLabel({}, font, color, parent);
     label->setTruncates(false);
     return label;

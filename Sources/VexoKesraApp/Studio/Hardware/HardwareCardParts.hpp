@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QString>
 
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 
 class QWidget;
 class QVBoxLayout;
@@ -30,15 +30,15 @@ struct HardwareCardParts {
     static KesraFilledPanel* tile(double radius, double padding, double spacing, QVBoxLayout** column,
                                   QWidget* parent = nullptr);
     /// A one-line label that is never cut.
-    static KesraTextLabel* fixedLabel(KesraFontSpec font, const QColor& color, QWidget* parent);
+    static KesraTextLabel* fixedLabel(KesraFontDescriptor font, const QColor& color, QWidget* parent);
 
-    static KesraFontSpec headline() { return {13, QFont::Bold}; }
-    static KesraFontSpec title3(KesraFontSpec::Design design = KesraFontSpec::Design::monospacedDigits) {
+    static KesraFontDescriptor headline() { return {13, QFont::Bold}; }
+    static KesraFontDescriptor title3(KesraFontDescriptor::Design design = KesraFontDescriptor::Design::monospacedDigits) {
         return {15, QFont::Bold, design};
     }
-    static KesraFontSpec smallCaption(QFont::Weight weight = QFont::Normal,
-                                      KesraFontSpec::Design design = KesraFontSpec::Design::standard) {
-        return KesraFontSpec::caption2(weight, design);
+    static KesraFontDescriptor smallCaption(QFont::Weight weight = QFont::Normal,
+                                      KesraFontDescriptor::Design design = KesraFontDescriptor::Design::standard) {
+        return KesraFontDescriptor::caption2(weight, design);
     }
 };
 

@@ -50,7 +50,7 @@ void HardwarePillButton::setStretched(bool stretched) {
 }
 
 QFont HardwarePillButton::currentFont() const {
-    return KesraFontSpec::caption2(selected_ ? selectedLook_.weight : plain_.weight).font();
+    return KesraFontDescriptor::caption2(selected_ ? selectedLook_.weight : plain_.weight).font();
 }
 
 QSize HardwarePillButton::sizeHint() const {

@@ -15,16 +15,16 @@ namespace vexo {
 namespace {
 
 KesraCapsuleBadge::Model badgeModel(const MemorySidePresenter::Badge& badge) {
-    return {QString::fromStdString(badge.text), badge.color, KesraFontSpec::caption(QFont::Bold), 10, 4, 0.24};
+    return {QString::fromStdString(badge.text), badge.color, KesraFontDescriptor::caption(QFont::Bold), 10, 4, 0.24};
 }
 
 }  // namespace
 
 MemoryBreakdownCardView::MemoryBreakdownCardView(QWidget* parent)
     : QWidget(parent),
-      title_(new KesraTextLabel({}, KesraFontSpec{KesraFontSpec::bodyPoints, QFont::Bold},
+      title_(new KesraTextLabel({}, KesraFontDescriptor{KesraFontDescriptor::bodyPoints, QFont::Bold},
                                 VexoGlassTokens::textPrimary(), this)),
-      summary_(new KesraTextLabel({}, KesraFontSpec::caption(QFont::Normal, KesraFontSpec::Design::monospacedDigits),
+      summary_(new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Normal, KesraFontDescriptor::Design::monospacedDigits),
                                   VexoGlassTokens::textSecondary(), this)),
       badge_(new KesraCapsuleBadge(badgeModel({}), this)),
       bar_(new SegmentedProgressBarView({}, 16, this)) {

@@ -11,19 +11,19 @@
 namespace vexo {
 
 MemoryStorageTile::Style MemoryStorageTile::legendStyle() {
-    return {10, 9, 4, KesraFontSpec::caption2(),
-            KesraFontSpec::style(VexoTextStyle::subheadline, QFont::Bold, KesraFontSpec::Design::monospacedDigits), 7,
+    return {10, 9, 4, KesraFontDescriptor::caption2(),
+            KesraFontDescriptor::style(VexoTextStyle::subheadline, QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), 7,
             false};
 }
 
 MemoryStorageTile::Style MemoryStorageTile::driveStyle() {
-    return {8, 8, 2, KesraFontSpec{9.5, QFont::Normal},
-            KesraFontSpec::caption(QFont::Bold, KesraFontSpec::Design::monospacedDigits), 0, false};
+    return {8, 8, 2, KesraFontDescriptor{9.5, QFont::Normal},
+            KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), 0, false};
 }
 
 MemoryStorageTile::Style MemoryStorageTile::rateStyle() {
-    return {10, 9, 3, KesraFontSpec::caption2(),
-            KesraFontSpec::style(VexoTextStyle::subheadline, QFont::Bold, KesraFontSpec::Design::monospacedDigits), 0,
+    return {10, 9, 3, KesraFontDescriptor::caption2(),
+            KesraFontDescriptor::style(VexoTextStyle::subheadline, QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), 0,
             true};
 }
 
@@ -48,7 +48,7 @@ MemoryStorageTile::MemoryStorageTile(Style style, QWidget* parent)
     stack->addWidget(value_);
     if (style.hasCaption) {
         caption_ = new KesraTextLabel(
-            {}, KesraFontSpec::caption2(QFont::Normal, KesraFontSpec::Design::monospacedDigits),
+            {}, KesraFontDescriptor::caption2(QFont::Normal, KesraFontDescriptor::Design::monospacedDigits),
             VexoGlassTokens::textSecondary(), this);
         stack->addWidget(caption_);
     }

@@ -5,7 +5,7 @@
 #include <QColor>
 
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 
 namespace vexo {
 
@@ -22,8 +22,8 @@ public:
         double padding;
         double cornerRadius;
         int spacing;
-        KesraFontSpec titleFont;
-        KesraFontSpec valueFont;
+        KesraFontDescriptor titleFont;
+        KesraFontDescriptor valueFont;
         /// 0: no dot.
         int dotSize = 0;
         bool hasCaption = false;

@@ -18,14 +18,14 @@
 namespace vexo {
 
 using Parts = HardwareCardParts;
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 
 namespace {
 
 const QColor kPink(244, 114, 208);
 
 KesraCapsuleBadge::Model riskBadgeModel(const QString& text, const QColor& color) {
-    return {text, color, KesraFontSpec::caption2(QFont::Bold), 9, 3, 0.24};
+    return {text, color, KesraFontDescriptor::caption2(QFont::Bold), 9, 3, 0.24};
 }
 
 }  // namespace
@@ -39,10 +39,10 @@ MetalAIMemoryCard::MetalAIMemoryCard(KesraStudioViewModel& viewModel, QWidget* p
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
-    title_ = new KesraSymbolLabel(QStringLiteral("brain.head.profile"), {}, KesraFontSpec::subheadline(QFont::Bold), kPink,
+    title_ = new KesraSymbolLabel(QStringLiteral("brain.head.profile"), {}, KesraFontDescriptor::subheadline(QFont::Bold), kPink,
                                   content);
     pill_ = new KesraCapsuleBadge({QStringLiteral("Unified Memory"), VexoGlassTokens::accentViolet(),
-                                   KesraFontSpec::caption2(QFont::Bold), 7, 2, 0.22},
+                                   KesraFontDescriptor::caption2(QFont::Bold), 7, 2, 0.22},
                                   content);
     badge_ = new KesraCapsuleBadge(riskBadgeModel({}, VexoGlassTokens::success()), content);
     header->addWidget(title_);
@@ -63,7 +63,7 @@ MetalAIMemoryCard::MetalAIMemoryCard(KesraStudioViewModel& viewModel, QWidget* p
         auto* panel = Parts::tile(9, 9, 3, &tileColumn, content);
         tiles_[i].title = new KesraTextLabel({}, {9.5}, VexoGlassTokens::textMuted(), panel);
         tiles_[i].value = new KesraTextLabel(
-            {}, {KesraFontSpec::subheadlinePoints, QFont::Bold, Design::monospacedDigits}, {}, panel);
+            {}, {KesraFontDescriptor::subheadlinePoints, QFont::Bold, Design::monospacedDigits}, {}, panel);
         tiles_[i].value->setMinimumScaleFactor(0.8);
         tileColumn->addWidget(tiles_[i].title);
         tileColumn->addWidget(tiles_[i].value);
@@ -79,8 +79,8 @@ MetalAIMemoryCard::MetalAIMemoryCard(KesraStudioViewModel& viewModel, QWidget* p
     usageColumn->setSpacing(4);
     auto* usageLine = new QHBoxLayout();
     usageLine->setSpacing(8);
-    caption_ = new KesraTextLabel({}, KesraFontSpec::caption2(), VexoGlassTokens::textMuted(), content);
-    usage_ = Parts::fixedLabel(KesraFontSpec::caption2(QFont::Bold, Design::monospacedDigits),
+    caption_ = new KesraTextLabel({}, KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted(), content);
+    usage_ = Parts::fixedLabel(KesraFontDescriptor::caption2(QFont::Bold, Design::monospacedDigits),
                                VexoGlassTokens::textSecondary(), content);
     usageLine->addWidget(caption_, 1);
     usageLine->addWidget(usage_);

@@ -14,7 +14,7 @@ namespace vexo {
 MountedVolumesCardView::MountedVolumesCardView(QWidget* parent)
     : QWidget(parent),
       stack_(new QVBoxLayout(this)),
-      title_(new KesraSymbolLabel(QStringLiteral("externaldrive.fill"), {}, KesraFontSpec::subheadline(QFont::Bold),
+      title_(new KesraSymbolLabel(QStringLiteral("externaldrive.fill"), {}, KesraFontDescriptor::subheadline(QFont::Bold),
                                   VexoGlassTokens::textPrimary(), this)) {
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(10);
@@ -24,10 +24,10 @@ MountedVolumesCardView::MountedVolumesCardView(QWidget* parent)
 MountedVolumesCardView::Row MountedVolumesCardView::makeRow() {
     auto* panel = new KesraFilledPanel(VexoGlassTokens::surface1(), 9, this);
     Row row{panel,
-            new KesraTextLabel({}, KesraFontSpec::callout(QFont::DemiBold), VexoGlassTokens::textPrimary(), panel),
-            new KesraTextLabel({}, KesraFontSpec::caption2(QFont::Normal, KesraFontSpec::Design::monospaced),
+            new KesraTextLabel({}, KesraFontDescriptor::callout(QFont::DemiBold), VexoGlassTokens::textPrimary(), panel),
+            new KesraTextLabel({}, KesraFontDescriptor::caption2(QFont::Normal, KesraFontDescriptor::Design::monospaced),
                                VexoGlassTokens::textMuted(), panel),
-            new KesraTextLabel({}, KesraFontSpec::caption(QFont::Normal, KesraFontSpec::Design::monospacedDigits),
+            new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Normal, KesraFontDescriptor::Design::monospacedDigits),
                                VexoGlassTokens::textSecondary(), panel),
             new KesraBarMeterView({0, StorageSidePresenter::mint(), 7}, panel)};
     auto* stack = new QVBoxLayout(panel);

@@ -23,9 +23,9 @@ PerCoreMatrixCardView::PerCoreMatrixCardView(QWidget* parent) : QWidget(parent) 
 
     auto* header = new QHBoxLayout();
     header->setSpacing(12);
-    title_ = new KesraSymbolLabel(QStringLiteral("square.grid.3x3.fill"), {}, KesraFontSpec::subheadline(QFont::Bold),
+    title_ = new KesraSymbolLabel(QStringLiteral("square.grid.3x3.fill"), {}, KesraFontDescriptor::subheadline(QFont::Bold),
                                   VexoGlassTokens::textPrimary(), content);
-    averages_ = Parts::fixedLabel(KesraFontSpec::caption(QFont::Normal, KesraFontSpec::Design::monospacedDigits),
+    averages_ = Parts::fixedLabel(KesraFontDescriptor::caption(QFont::Normal, KesraFontDescriptor::Design::monospacedDigits),
                                   VexoGlassTokens::textSecondary(), content);
     header->addWidget(title_, 1);
     header->addWidget(averages_);
@@ -36,7 +36,7 @@ PerCoreMatrixCardView::PerCoreMatrixCardView(QWidget* parent) : QWidget(parent) 
         auto* stack = new QVBoxLayout(section.box);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(8);
-        section.title = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold), {}, section.box);
+        section.title = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold), {}, section.box);
         stack->addWidget(section.title);
         auto* grid = new QWidget(section.box);
         section.grid = new KesraAdaptiveGridLayout(CPUGPUDetailPresenter::coreColumnWidth, 8, 8, grid);

@@ -19,8 +19,8 @@ namespace {
 
 /// The power tile: a caption-2 title over a caption bold value that shrinks to 0.8 before it is cut.
 MemoryStorageTile* powerTile(QWidget* parent) {
-    const MemoryStorageTile::Style style{8, 8, 2, KesraFontSpec::caption2(),
-                                         KesraFontSpec::caption(QFont::Bold, KesraFontSpec::Design::monospacedDigits)};
+    const MemoryStorageTile::Style style{8, 8, 2, KesraFontDescriptor::caption2(),
+                                         KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits)};
     auto* tile = new MemoryStorageTile(style, parent);
     tile->valueLabel()->setMinimumScaleFactor(0.8);
     return tile;
@@ -49,7 +49,7 @@ PowerBatteryCardView::PowerBatteryCardView(QWidget* parent) : QWidget(parent) {
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
-    title_ = new KesraSymbolLabel(QStringLiteral("bolt.fill"), {}, KesraFontSpec::subheadline(QFont::Bold),
+    title_ = new KesraSymbolLabel(QStringLiteral("bolt.fill"), {}, KesraFontDescriptor::subheadline(QFont::Bold),
                                   VexoGlassTokens::warning(), this);
     adapter_ = new KesraTextLabel({}, Parts::smallCaption(), VexoGlassTokens::textMuted(), this);
     adapter_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);

@@ -101,17 +101,17 @@ SensorExplorerCardView::SensorExplorerCardView(KesraStudioViewModel& viewModel, 
     column->setSpacing(12);
 
     title_ = new KesraSymbolLabel(QStringLiteral("sensor.tag.radiowaves.forward.fill"), {},
-                                  KesraFontSpec::subheadline(QFont::Bold), VexoGlassTokens::textPrimary(), content);
+                                  KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary(), content);
     title_->setTruncates(false);
     auto* box = new KesraFilledPanel(VexoGlassTokens::surface2(), 7, content);
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(9, 5, 9, 5);
     boxRow->setSpacing(6);
-    auto* magnifier = new KesraSymbolLabel(QStringLiteral("magnifyingglass"), {}, KesraFontSpec::caption(),
+    auto* magnifier = new KesraSymbolLabel(QStringLiteral("magnifyingglass"), {}, KesraFontDescriptor::caption(),
                                            VexoGlassTokens::textMuted(), box);
     search_ = new QLineEdit(box);
     search_->setFrame(false);
-    search_->setFont(KesraFontSpec::caption().font());
+    search_->setFont(KesraFontDescriptor::caption().font());
     search_->setStyleSheet(QString::fromLatin1(kSearchStyle));
     search_->setMinimumWidth(150);
     search_->setMaximumWidth(200);

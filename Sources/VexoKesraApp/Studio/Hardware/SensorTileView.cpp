@@ -48,11 +48,11 @@ SensorTileView::SensorTileView(QWidget* parent) : QWidget(parent) {
     QObject::connect(pin_, &QAbstractButton::clicked, this, [this] {
         if (onTogglePin) onTogglePin(model_.id);
     });
-    name_ = new KesraTextLabel({}, KesraFontSpec::caption(QFont::DemiBold), VexoGlassTokens::textPrimary(), this);
+    name_ = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::DemiBold), VexoGlassTokens::textPrimary(), this);
     auto* badge = new KesraFilledPanel(QColor(255, 255, 255, 20), 3, this);
     auto* badgeLayout = new QHBoxLayout(badge);
     badgeLayout->setContentsMargins(4, 1, 4, 1);
-    source_ = Parts::fixedLabel({8, QFont::Bold, KesraFontSpec::Design::monospaced}, VexoGlassTokens::textMuted(), badge);
+    source_ = Parts::fixedLabel({8, QFont::Bold, KesraFontDescriptor::Design::monospaced}, VexoGlassTokens::textMuted(), badge);
     badgeLayout->addWidget(source_);
     badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     top->addWidget(pin_, 0, Qt::AlignVCenter);
@@ -62,8 +62,8 @@ SensorTileView::SensorTileView(QWidget* parent) : QWidget(parent) {
 
     auto* figures = new QHBoxLayout();
     figures->setSpacing(6);
-    value_ = Parts::fixedLabel({13, QFont::Bold, KesraFontSpec::Design::monospacedDigits}, {}, this);
-    stats_ = Parts::fixedLabel({9.5, QFont::Normal, KesraFontSpec::Design::monospaced}, VexoGlassTokens::textMuted(),
+    value_ = Parts::fixedLabel({13, QFont::Bold, KesraFontDescriptor::Design::monospacedDigits}, {}, this);
+    stats_ = Parts::fixedLabel({9.5, QFont::Normal, KesraFontDescriptor::Design::monospaced}, VexoGlassTokens::textMuted(),
                                this);
     figures->addWidget(value_, 0, Qt::AlignBottom);
     figures->addStretch(1);

@@ -16,7 +16,7 @@
 namespace vexo {
 
 using Parts = HardwareCardParts;
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 
 SiliconFrequencyPowerCardView::SiliconFrequencyPowerCardView(QWidget* parent) : QWidget(parent) {
     auto* content = new QWidget();
@@ -26,7 +26,7 @@ SiliconFrequencyPowerCardView::SiliconFrequencyPowerCardView(QWidget* parent) : 
 
     auto* header = new QHBoxLayout();
     header->setSpacing(10);
-    title_ = new KesraSymbolLabel(QStringLiteral("gauge.with.needle.fill"), {}, KesraFontSpec::subheadline(QFont::Bold),
+    title_ = new KesraSymbolLabel(QStringLiteral("gauge.with.needle.fill"), {}, KesraFontDescriptor::subheadline(QFont::Bold),
                                   {}, content);
     badge_ = new KesraCapsuleBadge({{}, {}, Parts::smallCaption(QFont::Normal, Design::monospaced), 7, 2, 0.18}, content);
     header->addWidget(title_, 1);
@@ -45,7 +45,7 @@ SiliconFrequencyPowerCardView::SiliconFrequencyPowerCardView(QWidget* parent) : 
     powerRow_ = new QWidget(content);
     auto* flow = new VexoFlowLayout(14, 6, powerRow_);
     for (auto& text : power_) {
-        text = Parts::fixedLabel(KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), {}, powerRow_);
+        text = Parts::fixedLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), {}, powerRow_);
         text->hide();
         flow->addWidget(text);
     }

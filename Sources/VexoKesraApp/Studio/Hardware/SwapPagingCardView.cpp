@@ -11,12 +11,12 @@ namespace vexo {
 
 namespace {
 
-KesraFontSpec figureFont() {
-    return {KesraFontSpec::subheadlinePoints, QFont::Bold, KesraFontSpec::Design::monospacedDigits};
+KesraFontDescriptor figureFont() {
+    return {KesraFontDescriptor::subheadlinePoints, QFont::Bold, KesraFontDescriptor::Design::monospacedDigits};
 }
 
 KesraTextLabel* titleLabel(QWidget* parent) {
-    return new KesraTextLabel({}, KesraFontSpec::caption2(), VexoGlassTokens::textMuted(), parent);
+    return new KesraTextLabel({}, KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted(), parent);
 }
 
 QVBoxLayout* column() {

@@ -62,14 +62,14 @@ ThermalBenchmarkCardView::Arrangement ThermalBenchmarkCardView::build(bool isWid
     auto* column = new QVBoxLayout(description);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    a.title = new KesraSymbolLabel(QStringLiteral("flame.fill"), {}, KesraFontSpec::subheadline(QFont::Bold), {},
+    a.title = new KesraSymbolLabel(QStringLiteral("flame.fill"), {}, KesraFontDescriptor::subheadline(QFont::Bold), {},
                                    description);
     a.explanation = new KesraTextLabel({}, Parts::smallCaption(), VexoGlassTokens::textSecondary(), description);
     a.explanation->setMaximumLines(0);
     a.results = new QWidget(description);
     auto* flow = new VexoFlowLayout(12, 4, a.results);
     for (auto& text : a.resultTexts) {
-        text = Parts::fixedLabel(KesraFontSpec::caption(QFont::Bold, KesraFontSpec::Design::monospacedDigits), {},
+        text = Parts::fixedLabel(KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), {},
                                  a.results);
         flow->addWidget(text);
     }

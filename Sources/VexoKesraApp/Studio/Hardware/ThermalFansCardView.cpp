@@ -22,9 +22,9 @@ ThermalFansCardView::ThermalFansCardView(QWidget* parent) : QWidget(parent) {
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
-    title_ = new KesraSymbolLabel(QStringLiteral("fanblades.fill"), {}, KesraFontSpec::subheadline(QFont::Bold),
+    title_ = new KesraSymbolLabel(QStringLiteral("fanblades.fill"), {}, KesraFontDescriptor::subheadline(QFont::Bold),
                                   VexoGlassTokens::textPrimary(), this);
-    count_ = Parts::fixedLabel(Parts::smallCaption(QFont::Normal, KesraFontSpec::Design::monospaced),
+    count_ = Parts::fixedLabel(Parts::smallCaption(QFont::Normal, KesraFontDescriptor::Design::monospaced),
                                VexoGlassTokens::textMuted(), this);
     header->addWidget(title_, 0, Qt::AlignVCenter);
     header->addStretch(1);
@@ -35,9 +35,9 @@ ThermalFansCardView::ThermalFansCardView(QWidget* parent) : QWidget(parent) {
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->setContentsMargins(0, 24, 0, 24);
     emptyColumn->setSpacing(8);
-    auto* wind = new KesraSymbolLabel(QStringLiteral("wind"), {}, KesraFontSpec::style(VexoTextStyle::title2),
+    auto* wind = new KesraSymbolLabel(QStringLiteral("wind"), {}, KesraFontDescriptor::style(VexoTextStyle::title2),
                                       VexoGlassTokens::textMuted(), empty_);
-    emptyText_ = new KesraTextLabel({}, KesraFontSpec::caption(), VexoGlassTokens::textSecondary(), empty_);
+    emptyText_ = new KesraTextLabel({}, KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary(), empty_);
     emptyText_->setMaximumLines(0);
     emptyText_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     emptyColumn->addWidget(wind, 0, Qt::AlignHCenter);
@@ -62,16 +62,16 @@ ThermalFansCardView::RowWidgets ThermalFansCardView::makeRow() {
     row.icon = new AnimatedFanIconView(0, 20, VexoGlassTokens::accentCyan(), panel);
     auto* names = new QVBoxLayout();
     names->setSpacing(2);
-    row.name = new KesraTextLabel({}, KesraFontSpec::callout(QFont::DemiBold), VexoGlassTokens::textPrimary(), panel);
-    row.limits = new KesraTextLabel({}, Parts::smallCaption(QFont::Normal, KesraFontSpec::Design::monospacedDigits),
+    row.name = new KesraTextLabel({}, KesraFontDescriptor::callout(QFont::DemiBold), VexoGlassTokens::textPrimary(), panel);
+    row.limits = new KesraTextLabel({}, Parts::smallCaption(QFont::Normal, KesraFontDescriptor::Design::monospacedDigits),
                                     VexoGlassTokens::textMuted(), panel);
     names->addWidget(row.name);
     names->addWidget(row.limits);
     auto* figures = new QVBoxLayout();
     figures->setSpacing(2);
-    row.speed = Parts::fixedLabel({13, QFont::Bold, KesraFontSpec::Design::monospacedDigits}, {}, panel);
+    row.speed = Parts::fixedLabel({13, QFont::Bold, KesraFontDescriptor::Design::monospacedDigits}, {}, panel);
     row.speed->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    row.percent = Parts::fixedLabel(Parts::smallCaption(QFont::Normal, KesraFontSpec::Design::monospacedDigits),
+    row.percent = Parts::fixedLabel(Parts::smallCaption(QFont::Normal, KesraFontDescriptor::Design::monospacedDigits),
                                     VexoGlassTokens::textSecondary(), panel);
     row.percent->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     figures->addWidget(row.speed, 0, Qt::AlignTrailing);

@@ -20,13 +20,13 @@ ThermalHeadlineTile::ThermalHeadlineTile(QWidget* parent) : QWidget(parent) {
     column->setSpacing(6);
     auto* row = new QHBoxLayout();
     row->setSpacing(5);
-    symbol_ = new KesraSymbolLabel({}, {}, KesraFontSpec::caption(), {}, content);
+    symbol_ = new KesraSymbolLabel({}, {}, KesraFontDescriptor::caption(), {}, content);
     title_ = new KesraTextLabel({}, Parts::smallCaption(QFont::Bold), VexoGlassTokens::textMuted(), content);
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
     row->addWidget(title_, 1, Qt::AlignVCenter);
     column->addLayout(row);
     value_ = new KesraTextLabel(
-        {}, KesraFontSpec::style(VexoTextStyle::title2, QFont::Bold, KesraFontSpec::Design::monospacedDigits), {},
+        {}, KesraFontDescriptor::style(VexoTextStyle::title2, QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), {},
         content);
     value_->setMinimumScaleFactor(0.7);
     column->addWidget(value_);

@@ -34,11 +34,11 @@ QWidget* divider(QWidget* parent) {
 }
 
 KesraGlassButton::Label buttonLabel(const char* symbol, const std::string& text) {
-    return {std::nullopt, 5, QString::fromLatin1(symbol), Parts::qt(text), KesraFontSpec::caption2(QFont::Bold).font(),
+    return {std::nullopt, 5, QString::fromLatin1(symbol), Parts::qt(text), KesraFontDescriptor::caption2(QFont::Bold).font(),
             4};
 }
 
-KesraCapsuleBadge::Model badge(const std::string& text, const QColor& color, KesraFontSpec font, double horizontal,
+KesraCapsuleBadge::Model badge(const std::string& text, const QColor& color, KesraFontDescriptor font, double horizontal,
                                double vertical, double opacity, QString symbol = {}) {
     return {Parts::qt(text), color, font, horizontal, vertical, opacity, std::move(symbol)};
 }
@@ -55,7 +55,7 @@ USBCAndChargeCoachCard::USBCAndChargeCoachCard(KesraStudioViewModel& viewModel, 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
     title_ = new KesraSymbolLabel(QStringLiteral("cable.connector.horizontal"), {},
-                                  KesraFontSpec::subheadline(QFont::Bold), VexoGlassTokens::accentCyan(), content);
+                                  KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::accentCyan(), content);
     thermalBadge_ = new KesraCapsuleBadge({}, content);
     header->addWidget(title_, 0, Qt::AlignVCenter);
     header->addStretch(1);
@@ -96,7 +96,7 @@ QWidget* USBCAndChargeCoachCard::buildPorts(QWidget* parent) {
     auto* heading = new QHBoxLayout();
     heading->setSpacing(8);
     portsHeading_ = new KesraTextLabel({}, Parts::smallCaption(QFont::Bold), VexoGlassTokens::textMuted(), portsSection_);
-    portsTotal_ = Parts::fixedLabel(Parts::smallCaption(QFont::Bold, KesraFontSpec::Design::monospacedDigits),
+    portsTotal_ = Parts::fixedLabel(Parts::smallCaption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits),
                                     VexoGlassTokens::accentCyan(), portsSection_);
     heading->addWidget(portsHeading_, 1);
     heading->addWidget(portsTotal_, 0);
@@ -115,16 +115,16 @@ USBCAndChargeCoachCard::PortWidgets USBCAndChargeCoachCard::makePort() {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(9, 9, 9, 9);
     row->setSpacing(8);
-    port.icon = new KesraSymbolLabel({}, {}, KesraFontSpec::body(), {}, panel);
+    port.icon = new KesraSymbolLabel({}, {}, KesraFontDescriptor::body(), {}, panel);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
-    port.title = new KesraTextLabel({}, KesraFontSpec::caption(QFont::DemiBold), VexoGlassTokens::textPrimary(), panel);
-    port.detail = new KesraTextLabel({}, {9.5, QFont::Normal, KesraFontSpec::Design::monospaced},
+    port.title = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::DemiBold), VexoGlassTokens::textPrimary(), panel);
+    port.detail = new KesraTextLabel({}, {9.5, QFont::Normal, KesraFontDescriptor::Design::monospaced},
                                      VexoGlassTokens::textMuted(), panel);
     port.detail->setMaximumLines(0);
     texts->addWidget(port.title);
     texts->addWidget(port.detail);
-    port.watts = Parts::fixedLabel(KesraFontSpec::caption(QFont::Bold, KesraFontSpec::Design::monospacedDigits), {},
+    port.watts = Parts::fixedLabel(KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), {},
                                    panel);
     row->addWidget(port.icon, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
@@ -143,10 +143,10 @@ QWidget* USBCAndChargeCoachCard::buildCells(QWidget* parent) {
     chipsRow_ = new QHBoxLayout();
     chipsRow_->setSpacing(8);
     cellsTitle_ = new KesraSymbolLabel(QStringLiteral("battery.100percent.bolt"), {},
-                                       KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::success(), cellsSection_);
+                                       KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::success(), cellsSection_);
     chipsRow_->addWidget(cellsTitle_, 0, Qt::AlignVCenter);
     chipsRow_->addStretch(1);
-    cellStatus_ = Parts::fixedLabel(Parts::smallCaption(QFont::Bold, KesraFontSpec::Design::monospacedDigits), {},
+    cellStatus_ = Parts::fixedLabel(Parts::smallCaption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), {},
                                     cellsSection_);
     chipsRow_->addWidget(cellStatus_, 0, Qt::AlignVCenter);
     column->addLayout(chipsRow_);
@@ -161,7 +161,7 @@ QWidget* USBCAndChargeCoachCard::buildCoach(QWidget* parent) {
     row->setSpacing(12);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    coachTitle_ = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textPrimary(), coach);
+    coachTitle_ = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textPrimary(), coach);
     coachDescription_ = new KesraTextLabel({}, Parts::smallCaption(), VexoGlassTokens::textSecondary(), coach);
     coachDescription_->setMaximumLines(0);
     texts->addWidget(coachTitle_);
@@ -172,7 +172,7 @@ QWidget* USBCAndChargeCoachCard::buildCoach(QWidget* parent) {
     auto* target = new QHBoxLayout(coachTarget_);
     target->setContentsMargins(0, 0, 0, 0);
     target->setSpacing(6);
-    coachTargetText_ = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold, KesraFontSpec::Design::monospacedDigits),
+    coachTargetText_ = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits),
                                           VexoGlassTokens::success(), coachTarget_);
     coachTargetText_->setFixedWidth(34);
     coachTargetText_->setAlignment(Qt::AlignCenter);
@@ -187,7 +187,7 @@ QWidget* USBCAndChargeCoachCard::buildCoach(QWidget* parent) {
     target->addWidget(coachSlider_, 0, Qt::AlignVCenter);
     row->addWidget(coachTarget_, 0, Qt::AlignVCenter);
 
-    coachSwitch_ = new KesraSwitchToggle({}, KesraFontSpec::caption2(), VexoGlassTokens::success(), coach);
+    coachSwitch_ = new KesraSwitchToggle({}, KesraFontDescriptor::caption2(), VexoGlassTokens::success(), coach);
     coachSwitch_->onToggle = [this](bool on) {
         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.chargeCoach.isEnabled = on; });
     };
@@ -205,11 +205,11 @@ QWidget* USBCAndChargeCoachCard::buildLimiter(QWidget* parent) {
 
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);
-    limiterTitle_ = new KesraSymbolLabel(QStringLiteral("bolt.shield.fill"), {}, KesraFontSpec::caption(QFont::Bold),
+    limiterTitle_ = new KesraSymbolLabel(QStringLiteral("bolt.shield.fill"), {}, KesraFontDescriptor::caption(QFont::Bold),
                                          violet, block);
     capabilityBadge_ = new KesraCapsuleBadge({}, block);
     pausedBadge_ = new KesraCapsuleBadge({}, block);
-    guardSwitch_ = new KesraSwitchToggle({}, KesraFontSpec::caption2(), violet, block);
+    guardSwitch_ = new KesraSwitchToggle({}, KesraFontDescriptor::caption2(), violet, block);
     guardSwitch_->onToggle = [this](bool on) {
         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.chargeLimit.isEnabled = on; });
     };
@@ -235,7 +235,7 @@ QWidget* USBCAndChargeCoachCard::buildLimiter(QWidget* parent) {
     auto* limit = new QHBoxLayout(limitGroup);
     limit->setContentsMargins(0, 0, 0, 0);
     limit->setSpacing(6);
-    limitText_ = Parts::fixedLabel(Parts::smallCaption(QFont::Bold, KesraFontSpec::Design::monospacedDigits), violet,
+    limitText_ = Parts::fixedLabel(Parts::smallCaption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), violet,
                                    limitGroup);
     limitSlider_ = new HardwareStepSlider(Presenter::kLimitMinimum, Presenter::kLimitMaximum, Presenter::kSliderStep,
                                           violet, limitGroup);
@@ -249,10 +249,10 @@ QWidget* USBCAndChargeCoachCard::buildLimiter(QWidget* parent) {
     limitGroup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     flow->addWidget(limitGroup);
 
-    sailing_ = Parts::fixedLabel(Parts::smallCaption(QFont::Normal, KesraFontSpec::Design::monospacedDigits),
+    sailing_ = Parts::fixedLabel(Parts::smallCaption(QFont::Normal, KesraFontDescriptor::Design::monospacedDigits),
                                  VexoGlassTokens::textSecondary(), flowHost);
     flow->addWidget(sailing_);
-    heatGuard_ = new KesraCheckBox(QString(), KesraFontSpec::caption2(), violet, flowHost);
+    heatGuard_ = new KesraCheckBox(QString(), KesraFontDescriptor::caption2(), violet, flowHost);
     heatGuard_->setBoxMetrics(12, 5);
     heatGuard_->onToggle = [this](bool on) {
         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.chargeLimit.heatProtectionEnabled = on; });
@@ -289,7 +289,7 @@ void USBCAndChargeCoachCard::refresh() {
 
     title_->setText(Parts::qt(next.title));
     if (next.thermalBadge) {
-        thermalBadge_->setModel(badge(*next.thermalBadge, VexoGlassTokens::warning(), KesraFontSpec::caption2(QFont::Bold),
+        thermalBadge_->setModel(badge(*next.thermalBadge, VexoGlassTokens::warning(), KesraFontDescriptor::caption2(QFont::Bold),
                                       8, 3, 0.24, QStringLiteral("thermometer.sun.fill")));
     }
     thermalBadge_->setVisible(next.thermalBadge.has_value());
@@ -327,7 +327,7 @@ void USBCAndChargeCoachCard::refresh() {
             chips_[i]->setVisible(shown);
             if (!shown) continue;
             auto chip = badge(next.cells->chips[i], VexoGlassTokens::textPrimary(),
-                              {10, QFont::DemiBold, KesraFontSpec::Design::monospaced}, 7, 2.5, 1);
+                              {10, QFont::DemiBold, KesraFontDescriptor::Design::monospaced}, 7, 2.5, 1);
             chip.fill = VexoGlassTokens::surface2();
             chips_[i]->setModel(chip);
         }
@@ -345,7 +345,7 @@ void USBCAndChargeCoachCard::refresh() {
     const Presenter::Limiter& l = next.limiter;
     const QColor violet = VexoGlassTokens::accentViolet();
     limiterTitle_->setText(Parts::qt(l.title));
-    capabilityBadge_->setModel(badge(l.badge, violet, {9.5, QFont::Bold, KesraFontSpec::Design::monospaced}, 6, 2, 0.22));
+    capabilityBadge_->setModel(badge(l.badge, violet, {9.5, QFont::Bold, KesraFontDescriptor::Design::monospaced}, 6, 2, 0.22));
     if (l.pausedBadge) {
         pausedBadge_->setModel(badge(*l.pausedBadge, VexoGlassTokens::warning(), {9.5, QFont::Bold}, 6, 2, 0.25));
     }

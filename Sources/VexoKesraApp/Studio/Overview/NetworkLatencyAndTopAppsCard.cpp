@@ -22,7 +22,7 @@ namespace vexo {
 
 namespace {
 
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 using Presenter = NetworkLatencyAndTopAppsPresenter;
 
 const QColor kCardBlue = QColor::fromRgb(92, 196, 255);
@@ -30,7 +30,7 @@ const QColor kVPNViolet = QColor::fromRgb(169, 139, 255);
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-KesraTextLabel* fixedColumn(KesraFontSpec font, const QColor& color, int width, QWidget* parent) {
+KesraTextLabel* fixedColumn(KesraFontDescriptor font, const QColor& color, int width, QWidget* parent) {
     auto* label = new KesraTextLabel({}, font, color, parent);
     label->setFixedWidth(width);
     label->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -48,10 +48,10 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
     // Header: title, VPN badge, gap, target picker, ping switch.
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
-    title_ = new KesraSymbolLabel(QStringLiteral("network"), {}, KesraFontSpec::subheadline(QFont::Bold), kCardBlue,
+    title_ = new KesraSymbolLabel(QStringLiteral("network"), {}, KesraFontDescriptor::subheadline(QFont::Bold), kCardBlue,
                                   content_);
     header->addWidget(title_, 0, Qt::AlignVCenter);
-    vpn_ = new KesraCapsuleBadge({QStringLiteral("VPN"), kVPNViolet, KesraFontSpec::caption2(QFont::Bold), 7, 2, 0.24,
+    vpn_ = new KesraCapsuleBadge({QStringLiteral("VPN"), kVPNViolet, KesraFontDescriptor::caption2(QFont::Bold), 7, 2, 0.24,
                                   QStringLiteral("lock.shield.fill")},
                                  content_);
     vpn_->hide();
@@ -65,7 +65,7 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
         viewModel_.updateConfig([&](KesraAppConfiguration& config) { config.networkMonitor.pingTargetHost = host; });
     };
     header->addWidget(picker_, 0, Qt::AlignVCenter);
-    ping_ = new KesraSwitchToggle(QStringLiteral("Ping"), KesraFontSpec::caption2(), VexoGlassTokens::success(), content_);
+    ping_ = new KesraSwitchToggle(QStringLiteral("Ping"), KesraFontDescriptor::caption2(), VexoGlassTokens::success(), content_);
     ping_->onToggle = [this](bool on) {
         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.networkMonitor.pingEnabled = on; });
     };
@@ -81,7 +81,7 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
         stack->setContentsMargins(8, 8, 8, 8);
         stack->setSpacing(2);
         tile.title = new KesraTextLabel({}, {9.5}, VexoGlassTokens::textMuted(), box);
-        tile.value = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), {}, box);
+        tile.value = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), {}, box);
         tile.sub = new KesraTextLabel({}, {9.5, QFont::Normal, Design::monospaced}, VexoGlassTokens::textSecondary(), box);
         stack->addWidget(tile.title);
         stack->addWidget(tile.value);
@@ -98,7 +98,7 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
     auto* historyLayout = new QVBoxLayout(history_);
     historyLayout->setContentsMargins(0, 0, 0, 0);
     historyLayout->setSpacing(4);
-    historyCaption_ = new KesraTextLabel({}, KesraFontSpec::caption2(), VexoGlassTokens::textMuted(), history_);
+    historyCaption_ = new KesraTextLabel({}, KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted(), history_);
     sparkline_ = new KesraSparklineView({{}, {}, 0, 40, 1.6, 0.28}, history_);
     sparkline_->setFixedHeight(36);
     sparkline_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -115,7 +115,7 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
     auto* apps = new QVBoxLayout();
     apps->setSpacing(6);
     auto* appsHeader = new QHBoxLayout();
-    appsTitle_ = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textSecondary(), content_);
+    appsTitle_ = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textSecondary(), content_);
     appsHeader->addWidget(appsTitle_);
     appsHeader->addStretch(1);
     auto* tag = new KesraTextLabel(QStringLiteral("Zero-Root nettop"), {9.5, QFont::Normal, Design::monospaced},
@@ -126,7 +126,7 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
     emptyBox_ = new QWidget(content_);
     auto* emptyLayout = new QVBoxLayout(emptyBox_);
     emptyLayout->setContentsMargins(0, 6, 0, 6);
-    empty_ = new KesraTextLabel({}, KesraFontSpec::caption(), VexoGlassTokens::textMuted(), emptyBox_);
+    empty_ = new KesraTextLabel({}, KesraFontDescriptor::caption(), VexoGlassTokens::textMuted(), emptyBox_);
     empty_->setMaximumLines(0);
     emptyLayout->addWidget(empty_);
     emptyBox_->hide();
@@ -137,11 +137,11 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
         auto* line = new QHBoxLayout(row.box);
         line->setContentsMargins(9, 5, 9, 5);
         line->setSpacing(8);
-        row.name = new KesraTextLabel({}, KesraFontSpec::caption(QFont::DemiBold), VexoGlassTokens::textPrimary(), row.box);
+        row.name = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::DemiBold), VexoGlassTokens::textPrimary(), row.box);
         row.pid = new KesraTextLabel({}, {9.5, QFont::Normal, Design::monospaced}, VexoGlassTokens::textMuted(), row.box);
         row.pid->setTruncates(false);
-        row.download = fixedColumn(KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), kCardBlue, 86, row.box);
-        row.upload = fixedColumn(KesraFontSpec::caption(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::success(),
+        row.download = fixedColumn(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), kCardBlue, 86, row.box);
+        row.upload = fixedColumn(KesraFontDescriptor::caption(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::success(),
                                  86, row.box);
         row.total = fixedColumn({10, QFont::Normal, Design::monospaced}, VexoGlassTokens::textMuted(), 68, row.box);
         row.freeze = new KesraSymbolButton({}, row.box);

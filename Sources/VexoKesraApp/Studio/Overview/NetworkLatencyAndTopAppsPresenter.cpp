@@ -116,7 +116,7 @@ NetworkLatencyAndTopAppsPresenter::Model NetworkLatencyAndTopAppsPresenter::pres
         if (!row.isProtected) {
             KesraSymbolButton::Model button;
             button.symbolName = row.frozen ? QStringLiteral("play.fill") : QStringLiteral("pause.fill");
-            button.font = KesraFontSpec::caption2();
+            button.font = KesraFontDescriptor::caption2();
             button.isActive = row.frozen;
             button.toolTip = QString::fromStdString(row.frozen ? vexoText("Resume Process", "Devam Ettir", language)
                                                                : vexoText("Freeze Process (SIGSTOP)", "Dondur (SIGSTOP)", language));

@@ -13,7 +13,7 @@ using Button = OverviewHealthAdvisorPresenter::Button;
 
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-KesraSymbolButton::Model look(std::string_view symbol, const std::string& label, KesraFontSpec font,
+KesraSymbolButton::Model look(std::string_view symbol, const std::string& label, KesraFontDescriptor font,
                               KesraSymbolButton::Background background, bool isActive, std::string toolTip = {}) {
     KesraSymbolButton::Model model;
     model.symbolName = qt(symbol);
@@ -58,7 +58,7 @@ OverviewHealthAdvisorPresenter::Model OverviewHealthAdvisorPresenter::present(co
         model.lead.insightDetail = vexoText(first.detailEN, first.detailTR, language);
     }
 
-    const KesraFontSpec caption2Bold = KesraFontSpec::caption2(QFont::Bold);
+    const KesraFontDescriptor caption2Bold = KesraFontDescriptor::caption2(QFont::Bold);
     using Background = KesraSymbolButton::Background;
     if (offersFreeRAM(in.snapshot.memory, in.isVexoMemraInstalled)) {
         model.buttons.push_back(Button{Button::Action::freeRAM,
@@ -78,7 +78,7 @@ OverviewHealthAdvisorPresenter::Model OverviewHealthAdvisorPresenter::present(co
                                          : vexoText("Freeze " + process->name, process->name + " Dondur", language);
         // No font of its own: the glass button's.
         model.buttons.push_back(Button{Button::Action::toggleCulprit,
-                                       look(frozen ? "play.fill" : "pause.fill", label, KesraFontSpec{12.5, QFont::Medium},
+                                       look(frozen ? "play.fill" : "pause.fill", label, KesraFontDescriptor{12.5, QFont::Medium},
                                             Background::glass, frozen),
                                        process});
     }
@@ -86,7 +86,7 @@ OverviewHealthAdvisorPresenter::Model OverviewHealthAdvisorPresenter::present(co
         if (!in.isCompanionInstalled || !in.isCompanionInstalled(companion.name)) continue;
         const std::string name(companion.name);
         model.buttons.push_back(Button{Button::Action::openCompanion,
-                                       look(companion.symbolName, name, KesraFontSpec::caption2(QFont::DemiBold),
+                                       look(companion.symbolName, name, KesraFontDescriptor::caption2(QFont::DemiBold),
                                             Background::glass, false,
                                             vexoText("Open " + name, name + " uygulamasını aç", language)),
                                        std::nullopt, name});

@@ -34,15 +34,15 @@ QWidget* OverviewHealthAdvisorView::makeLead(Parts& parts, QWidget* parent) {
     column->setSpacing(4);
     auto* title = new QHBoxLayout();
     title->setSpacing(8);
-    parts.heading = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textSecondary(), lead);
+    parts.heading = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textSecondary(), lead);
     parts.heading->setTruncates(false);
-    parts.status = new KesraCapsuleBadge({{}, {}, KesraFontSpec::caption(QFont::Bold), 8, 2, 0.22}, lead);
+    parts.status = new KesraCapsuleBadge({{}, {}, KesraFontDescriptor::caption(QFont::Bold), 8, 2, 0.22}, lead);
     title->addWidget(parts.heading);
     title->addWidget(parts.status);
     title->addStretch(1);
     column->addLayout(title);
-    parts.insightTitle = new KesraTextLabel({}, KesraFontSpec::callout(QFont::DemiBold), VexoGlassTokens::textPrimary(), lead);
-    parts.insightDetail = new KesraTextLabel({}, KesraFontSpec::caption(), VexoGlassTokens::textSecondary(), lead);
+    parts.insightTitle = new KesraTextLabel({}, KesraFontDescriptor::callout(QFont::DemiBold), VexoGlassTokens::textPrimary(), lead);
+    parts.insightDetail = new KesraTextLabel({}, KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary(), lead);
     parts.insightDetail->setMaximumLines(2);
     column->addWidget(parts.insightTitle);
     column->addWidget(parts.insightDetail);
@@ -108,7 +108,7 @@ void OverviewHealthAdvisorView::apply(Parts& parts, const OverviewHealthAdvisorP
         parts.ring->setModel(ring);
     }
     parts.heading->setText(qt(lead.heading));
-    parts.status->setModel({qt(lead.status), lead.color, KesraFontSpec::caption(QFont::Bold), 8, 2, 0.22});
+    parts.status->setModel({qt(lead.status), lead.color, KesraFontDescriptor::caption(QFont::Bold), 8, 2, 0.22});
     parts.insightTitle->setVisible(lead.insightTitle.has_value());
     parts.insightDetail->setVisible(lead.insightDetail.has_value());
     parts.insightTitle->setText(qt(lead.insightTitle.value_or("")));

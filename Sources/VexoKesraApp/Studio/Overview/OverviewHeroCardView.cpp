@@ -29,7 +29,7 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 OverviewHeroCardView::OverviewHeroCardView(QWidget* parent)
     : QWidget(parent),
-      title_(new KesraSymbolLabel({}, {}, KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textPrimary(), this)),
+      title_(new KesraSymbolLabel({}, {}, KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textPrimary(), this)),
       trailingText_(new KesraTextLabel(this)),
       trailingBadge_(new KesraCapsuleBadge({}, this)),
       gaugeRow_(new QWidget(this)),
@@ -40,7 +40,7 @@ OverviewHeroCardView::OverviewHeroCardView(QWidget* parent)
       rateLayout_(new QVBoxLayout(rateBlock_)),
       volumeBlock_(new QWidget(this)),
       volumeName_(new KesraTextLabel({}, {9.5, QFont::DemiBold}, VexoGlassTokens::textMuted(), volumeBlock_)),
-      volumeFree_(new KesraTextLabel({}, {9.5, QFont::Normal, KesraFontSpec::Design::monospaced},
+      volumeFree_(new KesraTextLabel({}, {9.5, QFont::Normal, KesraFontDescriptor::Design::monospaced},
                                      VexoGlassTokens::textSecondary(), volumeBlock_)),
       volumeBar_(new KesraBarMeterView({0, kVolumeViolet, 5}, volumeBlock_)) {
     auto* column = new QVBoxLayout(this);
@@ -127,7 +127,7 @@ bool OverviewHeroCardView::setCard(const OverviewHeroCardsPresenter::Card& card)
     trailingBadge_->setVisible(trailing.kind == Trailing::Kind::badge);
     if (trailing.kind == Trailing::Kind::text) {
         trailingText_->setText(qt(trailing.text));
-        trailingText_->setFontSpec(trailing.font);
+        trailingText_->setFontDescriptor(trailing.font);
         trailingText_->setColor(trailing.color);
     } else if (trailing.kind == Trailing::Kind::badge) {
         trailingBadge_->setModel({qt(trailing.text), trailing.color, trailing.font, 7, 2, 0.22});

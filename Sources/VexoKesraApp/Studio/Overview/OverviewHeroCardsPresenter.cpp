@@ -32,7 +32,7 @@ std::string compactTemperature(TemperatureUnit unit, std::optional<double> celsi
 }
 
 Trailing badge(std::string text, QColor color) {
-    return Trailing{Trailing::Kind::badge, std::move(text), std::move(color), KesraFontSpec::caption2(QFont::Bold)};
+    return Trailing{Trailing::Kind::badge, std::move(text), std::move(color), KesraFontDescriptor::caption2(QFont::Bold)};
 }
 
 StatLine line(std::string label, std::string value, QColor color = VexoGlassTokens::textPrimary()) {
@@ -101,7 +101,7 @@ Card OverviewHeroCardsPresenter::cpu(const Inputs& in) {
     const double total = cpu.totalPercent();
     Card card{"CPU", "cpu", accent};
     card.trailing = {Trailing::Kind::text, "Load " + OverviewFormat::fixed(cpu.loadAverage1m, 1), VexoGlassTokens::textMuted(),
-                     KesraFontSpec::caption2(QFont::Normal, KesraFontSpec::Design::monospacedDigits)};
+                     KesraFontDescriptor::caption2(QFont::Normal, KesraFontDescriptor::Design::monospacedDigits)};
     card.gauge = Gauge{total / 100, cpuLoadColor(total, accent), percentText(total), "TOTAL"};
     card.statLines = {line(vexoText("User", "Kullanıcı", in.language), OverviewFormat::fixed(cpu.userPercent, 1) + "%"),
                       line(vexoText("System", "Sistem", in.language), OverviewFormat::fixed(cpu.systemPercent, 1) + "%")};
@@ -171,7 +171,7 @@ Card OverviewHeroCardsPresenter::gpu(const Inputs& in) {
     const auto& gpu = in.snapshot.gpu;
     const QColor color = gpuColor();
     Card card{"GPU", "sparkles.rectangle.stack", color};
-    card.trailing = {Trailing::Kind::text, gpu.modelName, VexoGlassTokens::textMuted(), KesraFontSpec::caption2()};
+    card.trailing = {Trailing::Kind::text, gpu.modelName, VexoGlassTokens::textMuted(), KesraFontDescriptor::caption2()};
     card.gauge = Gauge{gpu.deviceUtilizationPercent / 100, color, percentText(gpu.deviceUtilizationPercent), "GPU"};
     card.statLines = {line("Renderer", percentText(gpu.rendererUtilizationPercent)),
                       line("Tiler", percentText(gpu.tilerUtilizationPercent)),
@@ -188,7 +188,7 @@ Card OverviewHeroCardsPresenter::powerBattery(const Inputs& in) {
     Card card{vexoText("Power & Battery", "Güç & Batarya", in.language), "bolt.fill", warning};
     if (in.headlineWatts) {
         card.trailing = {Trailing::Kind::text, OverviewFormat::watts(in.headlineWatts), warning,
-                         KesraFontSpec::caption(QFont::Bold, KesraFontSpec::Design::monospacedDigits)};
+                         KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits)};
     }
     if (battery.hasBattery) {
         const char* label = battery.isCharging ? "CHG" : !battery.isPluggedIn ? "BAT" : "AC";
@@ -224,7 +224,7 @@ Card OverviewHeroCardsPresenter::networkDisk(const Inputs& in) {
     const QColor blue = networkBlue();
     Card card{vexoText("Network & Disk", "Ağ & Disk I/O", in.language), "arrow.up.arrow.down", blue};
     card.trailing = {Trailing::Kind::text, network.activeInterface, VexoGlassTokens::textMuted(),
-                     KesraFontSpec::caption2(QFont::Normal, KesraFontSpec::Design::monospaced)};
+                     KesraFontDescriptor::caption2(QFont::Normal, KesraFontDescriptor::Design::monospaced)};
     card.rateLines = {
         line(vexoText("Net Down", "İndirme", in.language), VexoByteFormatter::formatRate(network.downloadBytesPerSec), blue),
         line(vexoText("Net Up", "Yükleme", in.language), VexoByteFormatter::formatRate(network.uploadBytesPerSec),

@@ -7,7 +7,7 @@
 
 #include <QColor>
 
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
@@ -35,7 +35,7 @@ struct OverviewHeroCardsPresenter {
         std::string text{};
         QColor color{};
         /// The plain text's font (a badge is always caption 2, bold).
-        KesraFontSpec font{};
+        KesraFontDescriptor font{};
         bool operator==(const Trailing&) const = default;
     };
     struct Gauge {

@@ -24,10 +24,10 @@ QWidget* OverviewSessionStripView::makeHeader(Parts& parts, QWidget* parent) {
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    parts.title = new KesraSymbolLabel(QStringLiteral("chart.bar.xaxis"), {}, KesraFontSpec::caption(QFont::Bold),
+    parts.title = new KesraSymbolLabel(QStringLiteral("chart.bar.xaxis"), {}, KesraFontDescriptor::caption(QFont::Bold),
                                        VexoGlassTokens::textPrimary(), header);
     parts.title->setTruncates(false);
-    parts.duration = new KesraTextLabel({}, {9.5, QFont::Normal, KesraFontSpec::Design::monospaced},
+    parts.duration = new KesraTextLabel({}, {9.5, QFont::Normal, KesraFontDescriptor::Design::monospaced},
                                         VexoGlassTokens::textMuted(), header);
     parts.duration->setTruncates(false);
     layout->addWidget(parts.title);
@@ -42,8 +42,8 @@ QWidget* OverviewSessionStripView::makePill(Parts::Pill& pill, QWidget* parent) 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     pill.title = new KesraTextLabel({}, {9, QFont::DemiBold}, VexoGlassTokens::textMuted(), box);
-    pill.value = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold, KesraFontSpec::Design::monospacedDigits), {}, box);
-    pill.sub = new KesraTextLabel({}, {9, QFont::Normal, KesraFontSpec::Design::monospaced}, VexoGlassTokens::textSecondary(),
+    pill.value = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), {}, box);
+    pill.sub = new KesraTextLabel({}, {9, QFont::Normal, KesraFontDescriptor::Design::monospaced}, VexoGlassTokens::textSecondary(),
                                   box);
     for (KesraTextLabel* label : {pill.title, pill.value, pill.sub}) {
         label->setTruncates(false);
@@ -57,7 +57,7 @@ QWidget* OverviewSessionStripView::makePill(Parts::Pill& pill, QWidget* parent) 
 KesraSymbolButton* OverviewSessionStripView::makeReset(QWidget* parent) {
     KesraSymbolButton::Model look;
     look.symbolName = QStringLiteral("arrow.counterclockwise");
-    look.font = KesraFontSpec::caption();
+    look.font = KesraFontDescriptor::caption();
     auto* button = new KesraSymbolButton(look, parent);
     connect(button, &QAbstractButton::clicked, this, [this] {
         if (onReset) onReset();

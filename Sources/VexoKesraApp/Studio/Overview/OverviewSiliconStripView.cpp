@@ -14,7 +14,7 @@ namespace vexo {
 
 namespace {
 
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -28,7 +28,7 @@ VexoGlassCard* glassCard(QWidget* content, QWidget* parent) {
 
 /// A symbol at the body text size, as a symbol in the default font is.
 KesraSymbolLabel* bodySymbol(const QString& name, QWidget* parent) {
-    auto* symbol = new KesraSymbolLabel(name, {}, KesraFontSpec::body(), VexoGlassTokens::textPrimary(), parent);
+    auto* symbol = new KesraSymbolLabel(name, {}, KesraFontDescriptor::body(), VexoGlassTokens::textPrimary(), parent);
     symbol->setTruncates(false);
     return symbol;
 }
@@ -55,7 +55,7 @@ void OverviewSiliconStripView::buildSilicon() {
     auto* content = new QWidget();
     auto* flow = new VexoFlowLayout(12, 8, content);
     siliconTitle_ = new KesraSymbolLabel(QStringLiteral("gauge.with.needle.fill"), QStringLiteral("Silicon Clocks"),
-                                         KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textPrimary(), content);
+                                         KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textPrimary(), content);
     siliconTitle_->setTruncates(false);
     flow->addWidget(siliconTitle_);
     for (Pill& pill : pills_) {
@@ -64,7 +64,7 @@ void OverviewSiliconStripView::buildSilicon() {
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(1);
         pill.title = new KesraTextLabel({}, {9, QFont::Bold}, VexoGlassTokens::textMuted(), pill.box);
-        pill.value = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), {}, pill.box);
+        pill.value = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), {}, pill.box);
         pill.maximum = new KesraTextLabel({}, {9, QFont::Normal, Design::monospaced}, VexoGlassTokens::textMuted(), pill.box);
         for (KesraTextLabel* label : {pill.title, pill.value, pill.maximum}) label->setTruncates(false);
         stack->addWidget(pill.title);
@@ -86,8 +86,8 @@ void OverviewSiliconStripView::buildWiFi() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     wifiSymbol_ = bodySymbol(QStringLiteral("wifi"), content);
-    wifiBand_ = new KesraTextLabel({}, KesraFontSpec::caption2(QFont::Bold), VexoGlassTokens::textSecondary(), content);
-    wifiLink_ = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits),
+    wifiBand_ = new KesraTextLabel({}, KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textSecondary(), content);
+    wifiLink_ = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits),
                                    VexoGlassTokens::textPrimary(), content);
     wifiLink_->setMinimumScaleFactor(0.85);
     auto* lines = new QVBoxLayout();
@@ -105,8 +105,8 @@ void OverviewSiliconStripView::buildDisplay() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     displaySymbol_ = bodySymbol(QStringLiteral("display"), content);
-    displayName_ = new KesraTextLabel({}, KesraFontSpec::caption2(QFont::Bold), VexoGlassTokens::textSecondary(), content);
-    displayRefresh_ = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), {}, content);
+    displayName_ = new KesraTextLabel({}, KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textSecondary(), content);
+    displayRefresh_ = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), {}, content);
     displayRefresh_->setTruncates(false);
     displayHDR_ = new KesraTextLabel({}, {9.5, QFont::DemiBold, Design::monospaced}, VexoGlassTokens::warning(), content);
     auto* lines = new QVBoxLayout();
@@ -131,12 +131,12 @@ void OverviewSiliconStripView::buildPeripherals() {
         auto* row = new QHBoxLayout(item.box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(5);
-        item.symbol = new KesraSymbolLabel(QStringLiteral("keyboard.badge.ellipsis"), {}, KesraFontSpec::caption(), {},
+        item.symbol = new KesraSymbolLabel(QStringLiteral("keyboard.badge.ellipsis"), {}, KesraFontDescriptor::caption(), {},
                                            item.box);
         item.symbol->setTruncates(false);
-        item.name = new KesraTextLabel({}, KesraFontSpec::caption2(QFont::DemiBold), VexoGlassTokens::textPrimary(), item.box);
+        item.name = new KesraTextLabel({}, KesraFontDescriptor::caption2(QFont::DemiBold), VexoGlassTokens::textPrimary(), item.box);
         item.name->setTruncates(false);
-        item.percent = new KesraTextLabel({}, KesraFontSpec::caption2(QFont::Bold, Design::monospacedDigits), {}, item.box);
+        item.percent = new KesraTextLabel({}, KesraFontDescriptor::caption2(QFont::Bold, Design::monospacedDigits), {}, item.box);
         item.percent->setTruncates(false);
         auto* lines = new QVBoxLayout();
         lines->setSpacing(0);

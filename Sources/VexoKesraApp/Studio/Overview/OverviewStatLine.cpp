@@ -21,18 +21,18 @@ OverviewStatLine::OverviewStatLine(QWidget* parent)
 }
 
 void OverviewStatLine::setLine(const OverviewHeroCardsPresenter::StatLine& line) {
-    using Design = KesraFontSpec::Design;
+    using Design = KesraFontDescriptor::Design;
     label_->setText(QString::fromStdString(line.label));
     value_->setText(QString::fromStdString(line.value));
     value_->setColor(line.valueColor);
     if (line.isVirtualRAM) {
-        label_->setFontSpec(KesraFontSpec::caption2(QFont::Bold));
+        label_->setFontDescriptor(KesraFontDescriptor::caption2(QFont::Bold));
         label_->setColor(line.valueColor);
-        value_->setFontSpec(KesraFontSpec::caption2(QFont::Bold, Design::monospacedDigits));
+        value_->setFontDescriptor(KesraFontDescriptor::caption2(QFont::Bold, Design::monospacedDigits));
     } else {
-        label_->setFontSpec(KesraFontSpec::caption2());
+        label_->setFontDescriptor(KesraFontDescriptor::caption2());
         label_->setColor(VexoGlassTokens::textMuted());
-        value_->setFontSpec(KesraFontSpec::caption2(QFont::DemiBold, Design::monospacedDigits));
+        value_->setFontDescriptor(KesraFontDescriptor::caption2(QFont::DemiBold, Design::monospacedDigits));
     }
 }
 

@@ -27,8 +27,8 @@ QWidget* OverviewTimelineCardView::makeTitle(Parts& parts, QWidget* parent) {
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    parts.title = new KesraTextLabel({}, KesraFontSpec::subheadline(QFont::Bold), VexoGlassTokens::textPrimary(), block);
-    parts.subtitle = new KesraTextLabel({}, KesraFontSpec::caption2(), VexoGlassTokens::textMuted(), block);
+    parts.title = new KesraTextLabel({}, KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary(), block);
+    parts.subtitle = new KesraTextLabel({}, KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted(), block);
     column->addWidget(parts.title);
     column->addWidget(parts.subtitle);
     return block;
@@ -45,7 +45,7 @@ void OverviewTimelineCardView::makeLegendAndPicker(Parts& parts, QWidget* parent
         auto* dot = new VexoColorDot(7, parts.legend);
         parts.legendDots[i] = dot;
         parts.legendLabels[i] =
-            new KesraTextLabel({}, KesraFontSpec::caption2(QFont::DemiBold), VexoGlassTokens::textSecondary(), parts.legend);
+            new KesraTextLabel({}, KesraFontDescriptor::caption2(QFont::DemiBold), VexoGlassTokens::textSecondary(), parts.legend);
         parts.legendLabels[i]->setTruncates(false);
         entry->addWidget(dot, 0, Qt::AlignVCenter);
         entry->addWidget(parts.legendLabels[i], 0, Qt::AlignVCenter);
@@ -63,7 +63,7 @@ void OverviewTimelineCardView::makeLegendAndPicker(Parts& parts, QWidget* parent
 
 KesraSymbolButton* OverviewTimelineCardView::makeCollapse(QWidget* parent) {
     KesraSymbolButton::Model look;
-    look.font = KesraFontSpec::caption2(QFont::DemiBold);
+    look.font = KesraFontDescriptor::caption2(QFont::DemiBold);
     auto* button = new KesraSymbolButton(look, parent);
     connect(button, &QAbstractButton::clicked, this, [this] {
         if (onToggleCollapse) onToggleCollapse();
@@ -121,9 +121,9 @@ OverviewTimelineCardView::OverviewTimelineCardView(QWidget* parent) : QWidget(pa
     auto* summaryRow = new QHBoxLayout(summaryPanel_);
     summaryRow->setContentsMargins(9, 9, 9, 9);
     summaryRow->setSpacing(12);
-    auto* leaf = new KesraSymbolLabel(QStringLiteral("leaf.fill"), {}, KesraFontSpec::body(), VexoGlassTokens::success(),
+    auto* leaf = new KesraSymbolLabel(QStringLiteral("leaf.fill"), {}, KesraFontDescriptor::body(), VexoGlassTokens::success(),
                                       summaryPanel_);
-    summary_ = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Normal, KesraFontSpec::Design::monospacedDigits),
+    summary_ = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Normal, KesraFontDescriptor::Design::monospacedDigits),
                                   VexoGlassTokens::textSecondary(), summaryPanel_);
     summaryRow->addWidget(leaf, 0, Qt::AlignVCenter);
     summaryRow->addWidget(summary_, 1, Qt::AlignVCenter);

@@ -67,7 +67,7 @@ OverviewConsumerRow::OverviewConsumerRow(OverviewTopConsumersCardView& card, QWi
       name_(new KesraTextLabel({}, {12.5, QFont::DemiBold}, VexoGlassTokens::textPrimary(), this)),
       badge_(new FrozenBadge(this)),
       badgeText_(new KesraTextLabel({}, {8.5, QFont::Bold}, VexoGlassTokens::warning(), badge_)),
-      detail_(new KesraTextLabel({}, {9.5, QFont::Normal, KesraFontSpec::Design::monospaced}, VexoGlassTokens::textMuted(),
+      detail_(new KesraTextLabel({}, {9.5, QFont::Normal, KesraFontDescriptor::Design::monospaced}, VexoGlassTokens::textMuted(),
                                  this)),
       freeze_(new KesraSymbolButton({}, this)),
       kill_(new KesraSymbolButton({}, this)),
@@ -130,7 +130,7 @@ void OverviewConsumerRow::setRow(const OverviewTopConsumersPresenter::Row& row) 
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const auto& column = row.columns[i];
         columns_[i]->setText(qt(column.text));
-        columns_[i]->setFontSpec(column.font);
+        columns_[i]->setFontDescriptor(column.font);
         columns_[i]->setColor(column.color);
         columns_[i]->setFixedWidth(column.width);
     }
@@ -167,8 +167,8 @@ QWidget* OverviewTopConsumersCardView::makeTitle(Title& parts, QWidget* parent) 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     parts.label = new KesraSymbolLabel(QStringLiteral("list.bullet.rectangle.portrait"), {},
-                                       KesraFontSpec::subheadline(QFont::Bold), VexoGlassTokens::textPrimary(), block);
-    parts.help = new KesraTextLabel({}, KesraFontSpec::caption2(), VexoGlassTokens::textMuted(), block);
+                                       KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary(), block);
+    parts.help = new KesraTextLabel({}, KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted(), block);
     column->addWidget(parts.label);
     column->addWidget(parts.help);
     return block;
@@ -201,7 +201,7 @@ OverviewTopConsumersCardView::OverviewTopConsumersCardView(QWidget* parent) : QW
     emptyBox_ = new QWidget(this);
     auto* emptyLayout = new QVBoxLayout(emptyBox_);
     emptyLayout->setContentsMargins(0, 12, 0, 12);
-    empty_ = new KesraTextLabel({}, KesraFontSpec::caption(), VexoGlassTokens::textMuted(), emptyBox_);
+    empty_ = new KesraTextLabel({}, KesraFontDescriptor::caption(), VexoGlassTokens::textMuted(), emptyBox_);
     emptyLayout->addWidget(empty_);
     emptyBox_->hide();
     layout->addWidget(emptyBox_);

@@ -14,7 +14,7 @@ namespace vexo {
 
 namespace {
 
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(opacity));
@@ -82,7 +82,7 @@ OverviewTopConsumersPresenter::Model OverviewTopConsumersPresenter::present(cons
         if (!row.isProtected) {
             KesraSymbolButton::Model freeze;
             freeze.symbolName = row.frozen ? QStringLiteral("play.fill") : QStringLiteral("pause.fill");
-            freeze.font = KesraFontSpec{10};
+            freeze.font = KesraFontDescriptor{10};
             freeze.background = KesraSymbolButton::Background::plain;
             freeze.foreground = row.frozen ? VexoGlassTokens::success() : VexoGlassTokens::textPrimary();
             freeze.plainFill = whiteWithOpacity(0.09);
@@ -93,7 +93,7 @@ OverviewTopConsumersPresenter::Model OverviewTopConsumersPresenter::present(cons
             row.freezeButton = freeze;
             KesraSymbolButton::Model kill;
             kill.symbolName = QStringLiteral("xmark");
-            kill.font = KesraFontSpec{9.5, QFont::Bold};
+            kill.font = KesraFontDescriptor{9.5, QFont::Bold};
             kill.background = KesraSymbolButton::Background::plain;
             kill.foreground = VexoGlassTokens::danger();
             kill.plainFill = withOpacity(VexoGlassTokens::danger(), 0.18);

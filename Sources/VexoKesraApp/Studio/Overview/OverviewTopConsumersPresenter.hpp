@@ -10,7 +10,7 @@
 
 #include <QColor>
 
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
@@ -28,7 +28,7 @@ struct OverviewTopConsumersPresenter {
 
     struct Column {
         std::string text;
-        KesraFontSpec font;
+        KesraFontDescriptor font;
         QColor color;
         int width = 0;
         bool operator==(const Column&) const = default;

@@ -18,7 +18,7 @@ namespace vexo {
 
 namespace {
 
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 using Presenter = PowerAssertionsInspectorPresenter;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
@@ -40,14 +40,14 @@ PowerAssertionsInspectorCard::PowerAssertionsInspectorCard(KesraStudioViewModel&
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
-    title_ = new KesraSymbolLabel(QStringLiteral("moon.zzz.fill"), {}, KesraFontSpec::subheadline(QFont::Bold), {}, content);
-    badge_ = new KesraCapsuleBadge({{}, {}, KesraFontSpec::caption2(QFont::Bold), 8, 3, 0.22}, content);
+    title_ = new KesraSymbolLabel(QStringLiteral("moon.zzz.fill"), {}, KesraFontDescriptor::subheadline(QFont::Bold), {}, content);
+    badge_ = new KesraCapsuleBadge({{}, {}, KesraFontDescriptor::caption2(QFont::Bold), 8, 3, 0.22}, content);
     header->addWidget(title_, 0, Qt::AlignVCenter);
     header->addStretch(1);
     header->addWidget(badge_, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
-    description_ = new KesraTextLabel({}, KesraFontSpec::caption2(), VexoGlassTokens::textSecondary(), content);
+    description_ = new KesraTextLabel({}, KesraFontDescriptor::caption2(), VexoGlassTokens::textSecondary(), content);
     description_->setMaximumLines(0);
     column->addWidget(description_);
 
@@ -55,9 +55,9 @@ PowerAssertionsInspectorCard::PowerAssertionsInspectorCard(KesraStudioViewModel&
     auto* emptyRow = new QHBoxLayout(emptyBox_);
     emptyRow->setContentsMargins(10, 10, 10, 10);
     emptyRow->setSpacing(8);
-    auto* seal = new KesraSymbolLabel(QStringLiteral("checkmark.seal.fill"), {}, KesraFontSpec::body(),
+    auto* seal = new KesraSymbolLabel(QStringLiteral("checkmark.seal.fill"), {}, KesraFontDescriptor::body(),
                                       VexoGlassTokens::success(), emptyBox_);
-    empty_ = new KesraTextLabel({}, KesraFontSpec::caption(), VexoGlassTokens::textSecondary(), emptyBox_);
+    empty_ = new KesraTextLabel({}, KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary(), emptyBox_);
     emptyRow->addWidget(seal, 0, Qt::AlignVCenter);
     emptyRow->addWidget(empty_, 1, Qt::AlignVCenter);
     emptyBox_->hide();
@@ -71,13 +71,13 @@ PowerAssertionsInspectorCard::PowerAssertionsInspectorCard(KesraStudioViewModel&
         auto* line = new QHBoxLayout(row.box);
         line->setContentsMargins(9, 6, 9, 6);
         line->setSpacing(8);
-        row.kind = new KesraSymbolLabel({}, {}, KesraFontSpec::body(), {}, row.box);
+        row.kind = new KesraSymbolLabel({}, {}, KesraFontDescriptor::body(), {}, row.box);
         line->addWidget(row.kind, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(1);
         auto* first = new QHBoxLayout();
         first->setSpacing(6);
-        row.name = new KesraTextLabel({}, KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textPrimary(), row.box);
+        row.name = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textPrimary(), row.box);
         row.pid = new KesraTextLabel({}, {9.5, QFont::Normal, Design::monospaced}, VexoGlassTokens::textMuted(), row.box);
         row.pid->setTruncates(false);
         row.type = new KesraCapsuleBadge(typeChip({}), row.box);
@@ -86,10 +86,10 @@ PowerAssertionsInspectorCard::PowerAssertionsInspectorCard(KesraStudioViewModel&
         first->addWidget(row.type, 0, Qt::AlignVCenter);
         first->addStretch(1);
         texts->addLayout(first);
-        row.assertion = new KesraTextLabel({}, KesraFontSpec::caption2(), VexoGlassTokens::textSecondary(), row.box);
+        row.assertion = new KesraTextLabel({}, KesraFontDescriptor::caption2(), VexoGlassTokens::textSecondary(), row.box);
         texts->addWidget(row.assertion);
         line->addLayout(texts, 1);
-        row.held = new KesraTextLabel({}, KesraFontSpec::caption2(QFont::Normal, Design::monospacedDigits),
+        row.held = new KesraTextLabel({}, KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits),
                                       VexoGlassTokens::textMuted(), row.box);
         row.held->setTruncates(false);
         line->addWidget(row.held, 0, Qt::AlignVCenter);
@@ -146,7 +146,7 @@ void PowerAssertionsInspectorCard::apply(const Presenter::Model& model) {
     if (model_ && *model_ == model) return;
     title_->setText(qt(model.title));
     title_->setColor(model.statusColor);
-    badge_->setModel({qt(model.badge), model.statusColor, KesraFontSpec::caption2(QFont::Bold), 8, 3, 0.22});
+    badge_->setModel({qt(model.badge), model.statusColor, KesraFontDescriptor::caption2(QFont::Bold), 8, 3, 0.22});
     description_->setText(qt(model.description));
     emptyBox_->setVisible(model.emptyText.has_value());
     empty_->setText(qt(model.emptyText.value_or("")));

@@ -47,14 +47,14 @@ PowerAssertionsInspectorPresenter::Model PowerAssertionsInspectorPresenter::pres
         if (!row.isProtected) {
             KesraSymbolButton::Model freeze;
             freeze.symbolName = row.frozen ? QStringLiteral("play.fill") : QStringLiteral("pause.fill");
-            freeze.font = KesraFontSpec::caption2();
+            freeze.font = KesraFontDescriptor::caption2();
             freeze.isActive = row.frozen;
             freeze.toolTip = QString::fromStdString(row.frozen ? vexoText("Resume", "Devam", language)
                                                                : vexoText("Freeze Process", "Dondur", language));
             row.freezeButton = freeze;
             KesraSymbolButton::Model quit;
             quit.symbolName = QStringLiteral("xmark.circle");
-            quit.font = KesraFontSpec::caption2();
+            quit.font = KesraFontDescriptor::caption2();
             quit.toolTip = QString::fromStdString(vexoText("Quit Process (SIGTERM)", "Kapat (SIGTERM)", language));
             row.quitButton = quit;
         }

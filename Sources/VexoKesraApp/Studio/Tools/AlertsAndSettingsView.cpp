@@ -35,7 +35,7 @@ namespace {
 using KesraStudioPageLayout::column;
 using KesraStudioPageLayout::glassCard;
 
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 using Presenter = AlertsAndSettingsPresenter;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
@@ -52,17 +52,17 @@ QColor withOpacity(QColor color, double opacity) {
 }
 
 KesraSymbolLabel* cardTitle(const char* symbol, VexoTextStyle style) {
-    return new KesraSymbolLabel(QString::fromLatin1(symbol), QString(), KesraFontSpec::style(style, QFont::Bold),
+    return new KesraSymbolLabel(QString::fromLatin1(symbol), QString(), KesraFontDescriptor::style(style, QFont::Bold),
                                 VexoGlassTokens::textPrimary());
 }
 
-KesraTextLabel* text(KesraFontSpec font, const QColor& color, bool wraps = false) {
+KesraTextLabel* text(KesraFontDescriptor font, const QColor& color, bool wraps = false) {
     auto* label = new KesraTextLabel(QString(), font, color);
     if (wraps) label->setMaximumLines(0);
     return label;
 }
 
-KesraSymbolButton* glassButton(const char* symbol, KesraFontSpec font) {
+KesraSymbolButton* glassButton(const char* symbol, KesraFontDescriptor font) {
     KesraSymbolButton::Model model;
     model.symbolName = QString::fromLatin1(symbol);
     model.font = font;
@@ -118,8 +118,8 @@ struct AlertsAndSettingsView::SliderCell {
         auto* layout = column(panel, 4);
         layout->setContentsMargins(10, 10, 10, 10);
         auto* head = new QHBoxLayout();
-        title = text(KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
-        value = text(KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::warning());
+        title = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
+        value = text(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::warning());
         value->setTruncates(false);
         head->addWidget(title, 1, Qt::AlignVCenter);
         head->addWidget(value, 0, Qt::AlignVCenter);
@@ -141,9 +141,9 @@ struct AlertsAndSettingsView::AlertRow {
         auto* row = new QHBoxLayout(panel);
         row->setContentsMargins(8, 8, 8, 8);
         row->setSpacing(10);
-        icon = new KesraSymbolLabel(QString(), QString(), KesraFontSpec::caption(), QColor());
-        message = text(KesraFontSpec::caption(), VexoGlassTokens::textPrimary());
-        time = text(KesraFontSpec::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
+        icon = new KesraSymbolLabel(QString(), QString(), KesraFontDescriptor::caption(), QColor());
+        message = text(KesraFontDescriptor::caption(), VexoGlassTokens::textPrimary());
+        time = text(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
         time->setTruncates(false);
         row->addWidget(icon, 0, Qt::AlignVCenter);
         row->addWidget(message, 1, Qt::AlignVCenter);
@@ -178,7 +178,7 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         row->setSpacing(18);
         auto* interval = new QVBoxLayout();
         interval->setSpacing(6);
-        intervalCaption_ = text(KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+        intervalCaption_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         interval->addWidget(intervalCaption_);
         VexoFlowLayout* flow = nullptr;
         QWidget* presets = flowBox(8, 8, flow);
@@ -200,7 +200,7 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         row->addLayout(interval, 1);
         auto* unit = new QVBoxLayout();
         unit->setSpacing(6);
-        unitCaption_ = text(KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+        unitCaption_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         unitPicker_ = new KesraSegmentedPicker({}, 210);
         unitPicker_->onSelect = [this](int index) {
             const TemperatureUnit chosen = index == 1 ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
@@ -225,7 +225,7 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         for (const Presenter::Toggle toggle :
              {Presenter::Toggle::launchAtLogin, Presenter::Toggle::hideDockIcon, Presenter::Toggle::startMinimized,
               Presenter::Toggle::collapseHeavyCharts}) {
-            auto* check = new KesraCheckBox(QString(), KesraFontSpec::callout(), QColor());
+            auto* check = new KesraCheckBox(QString(), KesraFontDescriptor::callout(), QColor());
             check->onToggle = [this, toggle](bool on) {
                 switch (toggle) {
                     case Presenter::Toggle::launchAtLogin: viewModel_.setLaunchAtLogin(on); break;
@@ -255,11 +255,11 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
             auto* cap = new KesraFilledPanel(VexoGlassTokens::surface3(), 6);
             auto* capLayout = new QHBoxLayout(cap);
             capLayout->setContentsMargins(8, 3, 8, 3);
-            auto* keys = text(KesraFontSpec::caption(QFont::Bold, Design::monospaced), QColor());
+            auto* keys = text(KesraFontDescriptor::caption(QFont::Bold, Design::monospaced), QColor());
             keys->setTruncates(false);
             capLayout->addWidget(keys);
             cap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            auto* description = text(KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+            auto* description = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
             row->addWidget(cap, 0, Qt::AlignVCenter);
             row->addWidget(description, 1, Qt::AlignVCenter);
             keyCaps_.push_back(keys);
@@ -284,17 +284,17 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         auto* head = new QHBoxLayout();
         head->setSpacing(8);
         lanTitle_ = cardTitle("iphone.radiowaves.left.and.right", VexoTextStyle::headline);
-        liveBadge_ = new KesraCapsuleBadge({QString(), VexoGlassTokens::success(), KesraFontSpec::caption2(QFont::Bold), 7,
+        liveBadge_ = new KesraCapsuleBadge({QString(), VexoGlassTokens::success(), KesraFontDescriptor::caption2(QFont::Bold), 7,
                                             2, 0.24});
         head->addWidget(lanTitle_, 0, Qt::AlignVCenter);
         head->addWidget(liveBadge_, 0, Qt::AlignVCenter);
         head->addStretch(1);
         textColumn->addLayout(head);
-        lanDescription_ = text(KesraFontSpec::caption(), VexoGlassTokens::textSecondary(), true);
+        lanDescription_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary(), true);
         textColumn->addWidget(lanDescription_);
         VexoFlowLayout* flow = nullptr;
         QWidget* controls = flowBox(10, 8, flow);
-        lanToggle_ = new KesraSwitchToggle(QString(), KesraFontSpec::callout(), QColor());
+        lanToggle_ = new KesraSwitchToggle(QString(), KesraFontDescriptor::callout(), QColor());
         lanToggle_->onToggle = [this](bool on) {
             viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.lanPortalEnabled = on; });
             refresh();
@@ -303,17 +303,17 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         addressPanel_ = new KesraFilledPanel(VexoGlassTokens::surface2(), 7);
         auto* addressLayout = new QHBoxLayout(addressPanel_);
         addressLayout->setContentsMargins(9, 4, 9, 4);
-        address_ = text(KesraFontSpec::caption(QFont::Bold, Design::monospaced), QColor());
+        address_ = text(KesraFontDescriptor::caption(QFont::Bold, Design::monospaced), QColor());
         address_->setTruncates(false);
         addressLayout->addWidget(address_);
         flow->addWidget(addressPanel_);
-        copyURL_ = glassButton("doc.on.doc", KesraFontSpec::caption2(QFont::Bold));
+        copyURL_ = glassButton("doc.on.doc", KesraFontDescriptor::caption2(QFont::Bold));
         QObject::connect(copyURL_, &QAbstractButton::clicked, this, [this] {
             const auto copied = LANAndCLICardsPresenter::copyURL(viewModel_.lanPortalURLString(), viewModel_.language());
             copy(copied.text, copied.toast);
         });
         flow->addWidget(copyURL_);
-        prometheus_ = glassButton("chart.xyaxis.line", KesraFontSpec::caption2(QFont::Bold));
+        prometheus_ = glassButton("chart.xyaxis.line", KesraFontDescriptor::caption2(QFont::Bold));
         QObject::connect(prometheus_, &QAbstractButton::clicked, this, [this] {
             const auto copied =
                 LANAndCLICardsPresenter::copyPrometheusURL(viewModel_.lanPortalURLString(), viewModel_.language());
@@ -344,17 +344,17 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         auto* rows = column(body, 10);
         auto* head = new QHBoxLayout();
         cliTitle_ = cardTitle("terminal.fill", VexoTextStyle::headline);
-        cliModes_ = text(KesraFontSpec::caption2(QFont::Normal, Design::monospaced), VexoGlassTokens::textMuted());
+        cliModes_ = text(KesraFontDescriptor::caption2(QFont::Normal, Design::monospaced), VexoGlassTokens::textMuted());
         head->addWidget(cliTitle_, 0, Qt::AlignVCenter);
         head->addStretch(1);
         head->addWidget(cliModes_, 0, Qt::AlignVCenter);
         rows->addLayout(head);
-        cliDescription_ = text(KesraFontSpec::caption(), VexoGlassTokens::textSecondary(), true);
+        cliDescription_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary(), true);
         rows->addWidget(cliDescription_);
         VexoFlowLayout* flow = nullptr;
         QWidget* buttons = flowBox(8, 6, flow);
         for (int i = 0; i < 7; ++i) {
-            auto* button = glassButton("doc.on.doc", KesraFontSpec::caption(QFont::Normal, Design::monospaced));
+            auto* button = glassButton("doc.on.doc", KesraFontDescriptor::caption(QFont::Normal, Design::monospaced));
             QObject::connect(button, &QAbstractButton::clicked, this, [this, i] {
                 const auto card =
                     LANAndCLICardsPresenter::cliCard(viewModel_.config(), cliBinaryPath_, viewModel_.language());
@@ -381,15 +381,15 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         thresholdsTitle_ = cardTitle("bell.badge.fill", VexoTextStyle::headline);
         head->addWidget(thresholdsTitle_, 0, Qt::AlignVCenter);
         head->addStretch(1);
-        notifications_ = new KesraCheckBox(QString(), KesraFontSpec::body(), QColor());
+        notifications_ = new KesraCheckBox(QString(), KesraFontDescriptor::body(), QColor());
         notifications_->onToggle = [this](bool on) {
             viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.alerts.systemNotificationsEnabled = on; });
         };
-        sound_ = new KesraCheckBox(QString(), KesraFontSpec::body(), QColor());
+        sound_ = new KesraCheckBox(QString(), KesraFontDescriptor::body(), QColor());
         sound_->onToggle = [this](bool on) {
             viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.alerts.soundAlertEnabled = on; });
         };
-        alertsSwitch_ = new KesraSwitchToggle(QString(), KesraFontSpec::body(), QColor());
+        alertsSwitch_ = new KesraSwitchToggle(QString(), KesraFontDescriptor::body(), QColor());
         alertsSwitch_->onToggle = [this](bool on) {
             viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.alerts.alertsEnabled = on; });
         };
@@ -444,7 +444,7 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         emptyLogHolder_ = new QWidget();
         auto* emptyLayout = column(emptyLogHolder_, 0);
         emptyLayout->setContentsMargins(0, 8, 0, 8);
-        emptyLog_ = text(KesraFontSpec::caption(), VexoGlassTokens::textMuted(), true);
+        emptyLog_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textMuted(), true);
         emptyLayout->addWidget(emptyLog_);
         rows->addWidget(emptyLogHolder_);
         alertRows_ = new QVBoxLayout();
@@ -504,7 +504,7 @@ void AlertsAndSettingsView::refresh() {
         presetValues_.push_back(preset.value);
         auto look = presets_[i]->model();
         look.text = qt(preset.label);
-        look.font = KesraFontSpec::caption(preset.isSelected ? QFont::Bold : QFont::Medium);
+        look.font = KesraFontDescriptor::caption(preset.isSelected ? QFont::Bold : QFont::Medium);
         look.plainFill = preset.isSelected ? withOpacity(sampling.accent, 0.28) : VexoGlassTokens::surface2();
         look.plainBorder = preset.isSelected ? sampling.accent : VexoGlassTokens::borderSubtle();
         presets_[i]->setModel(look);

@@ -25,7 +25,7 @@ namespace vexo {
 
 namespace {
 
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -52,7 +52,7 @@ private:
     QColor border_;
 };
 
-KesraSymbolButton::Model plainSymbol(const QString& symbol, KesraFontSpec font, const QColor& color) {
+KesraSymbolButton::Model plainSymbol(const QString& symbol, KesraFontDescriptor font, const QColor& color) {
     KesraSymbolButton::Model model;
     model.symbolName = symbol;
     model.font = font;
@@ -63,7 +63,7 @@ KesraSymbolButton::Model plainSymbol(const QString& symbol, KesraFontSpec font, 
     return model;
 }
 
-KesraFontSpec markFont() { return {8, QFont::Bold}; }
+KesraFontDescriptor markFont() { return {8, QFont::Bold}; }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ struct AppAwareHUDRulesCard::Row {
         auto* layout = new QHBoxLayout(plate);
         layout->setContentsMargins(10, 8, 10, 8);
         layout->setSpacing(10);
-        check = new KesraSymbolButton(plainSymbol(QStringLiteral("circle"), KesraFontSpec::style(VexoTextStyle::title3),
+        check = new KesraSymbolButton(plainSymbol(QStringLiteral("circle"), KesraFontDescriptor::style(VexoTextStyle::title3),
                                                   VexoGlassTokens::textMuted()));
         layout->addWidget(check, 0, Qt::AlignVCenter);
 
@@ -91,7 +91,7 @@ struct AppAwareHUDRulesCard::Row {
         text->setSpacing(2);
         auto* line = new QHBoxLayout();
         line->setSpacing(6);
-        name = new KesraTextLabel(QString(), KesraFontSpec::callout(QFont::DemiBold), VexoGlassTokens::textPrimary());
+        name = new KesraTextLabel(QString(), KesraFontDescriptor::callout(QFont::DemiBold), VexoGlassTokens::textPrimary());
         active = new KesraCapsuleBadge({QStringLiteral("ACTIVE"), VexoGlassTokens::success(), markFont(), 6, 2, 0.25});
         line->addWidget(name, 0, Qt::AlignVCenter);
         line->addWidget(active, 0, Qt::AlignVCenter);
@@ -101,11 +101,11 @@ struct AppAwareHUDRulesCard::Row {
         text->addWidget(identifier);
         layout->addLayout(text, 1);
 
-        action = new KesraCapsuleBadge({QString(), QColor(), KesraFontSpec::caption(QFont::DemiBold), 9, 3, 1,
+        action = new KesraCapsuleBadge({QString(), QColor(), KesraFontDescriptor::caption(QFont::DemiBold), 9, 3, 1,
                                         QString(), VexoGlassTokens::surface2()});
         layout->addWidget(action, 0, Qt::AlignVCenter);
         trash = new KesraSymbolButton(
-            plainSymbol(QStringLiteral("trash"), KesraFontSpec::caption(), VexoGlassTokens::textSecondary()));
+            plainSymbol(QStringLiteral("trash"), KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary()));
         layout->addWidget(trash, 0, Qt::AlignVCenter);
     }
 
@@ -146,12 +146,12 @@ AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWid
         auto* titleLine = new QHBoxLayout();
         titleLine->setSpacing(8);
         title_ = new KesraSymbolLabel(QStringLiteral("wand.and.stars"), QString(),
-                                      KesraFontSpec::style(VexoTextStyle::headline, QFont::Bold), QColor());
-        badge_ = new KesraCapsuleBadge({QString(), QColor(), KesraFontSpec::caption2(QFont::Bold), 8, 3, 0.24});
+                                      KesraFontDescriptor::style(VexoTextStyle::headline, QFont::Bold), QColor());
+        badge_ = new KesraCapsuleBadge({QString(), QColor(), KesraFontDescriptor::caption2(QFont::Bold), 8, 3, 0.24});
         titleLine->addWidget(title_, 0, Qt::AlignVCenter);
         titleLine->addWidget(badge_, 0, Qt::AlignVCenter);
         titleLine->addStretch(1);
-        subtitle_ = new KesraTextLabel(QString(), KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+        subtitle_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         subtitle_->setMaximumLines(0);
         titleBlock->addLayout(titleLine);
         titleBlock->addWidget(subtitle_);
@@ -163,7 +163,7 @@ AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWid
         load_ = new KesraSymbolButton(loadModel);
         QObject::connect(load_, &QAbstractButton::clicked, this, [this] { viewModel_.loadRecommendedAppAwareRules(); });
         head->addWidget(load_, 0, Qt::AlignVCenter);
-        autoSwitch_ = new KesraSwitchToggle(QString(), KesraFontSpec::callout(), QColor());
+        autoSwitch_ = new KesraSwitchToggle(QString(), KesraFontDescriptor::callout(), QColor());
         autoSwitch_->onToggle = [this](bool on) {
             viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.appAwareHUD.isEnabled = on; });
         };
@@ -177,7 +177,7 @@ AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWid
     {
         auto* bar = new QHBoxLayout();
         bar->setSpacing(8);
-        appMenu_ = new KesraPopUpButton({QStringLiteral("macwindow"), QString(), KesraFontSpec::caption(QFont::Medium),
+        appMenu_ = new KesraPopUpButton({QStringLiteral("macwindow"), QString(), KesraFontDescriptor::caption(QFont::Medium),
                                          VexoGlassTokens::textPrimary(), VexoGlassTokens::surface2(), std::nullopt, 7,
                                          QMarginsF(9, 5, 8, 5)});
         appMenu_->setMaximumWidth(220);
@@ -197,7 +197,7 @@ AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWid
             editor_.customAppName = text.toStdString();
             refresh();
         });
-        actionPicker_ = new KesraPopUpButton({QString(), QString(), KesraFontSpec::caption(QFont::Medium),
+        actionPicker_ = new KesraPopUpButton({QString(), QString(), KesraFontDescriptor::caption(QFont::Medium),
                                               VexoGlassTokens::textPrimary(), VexoGlassTokens::surface2(),
                                               VexoGlassTokens::borderSubtle(), 7, QMarginsF(9, 5, 8, 5)});
         actionPicker_->setFixedWidth(175);
@@ -220,7 +220,7 @@ AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWid
         stack->addLayout(bar);
     }
 
-    empty_ = new KesraTextLabel(QString(), KesraFontSpec::caption(), VexoGlassTokens::textMuted());
+    empty_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::textMuted());
     empty_->setMaximumLines(0);
     stack->addWidget(empty_);
     rowsLayout_ = new QVBoxLayout();

@@ -24,12 +24,12 @@ namespace vexo {
 
 namespace {
 
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 KesraPopUpButton::Model pickerModel() {
-    return {QString(), QString(), KesraFontSpec::caption(QFont::Medium), VexoGlassTokens::textPrimary(),
+    return {QString(), QString(), KesraFontDescriptor::caption(QFont::Medium), VexoGlassTokens::textPrimary(),
             VexoGlassTokens::surface2(), VexoGlassTokens::borderSubtle(), 6, QMarginsF(8, 4, 7, 4)};
 }
 
@@ -39,7 +39,7 @@ VexoGlassInputField* field() {
     return field;
 }
 
-KesraSymbolButton::Model glass(const QString& symbol, KesraFontSpec font, bool active = false) {
+KesraSymbolButton::Model glass(const QString& symbol, KesraFontDescriptor font, bool active = false) {
     KesraSymbolButton::Model model;
     model.symbolName = symbol;
     model.font = font;
@@ -62,17 +62,17 @@ struct AutomationRulesCard::RuleRow {
         auto* row = new QHBoxLayout(panel);
         row->setContentsMargins(10, 7, 10, 7);
         row->setSpacing(10);
-        toggle = new KesraSwitchToggle(QString(), KesraFontSpec::caption(), VexoGlassTokens::success());
+        toggle = new KesraSwitchToggle(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::success());
         row->addWidget(toggle, 0, Qt::AlignVCenter);
         auto* text = new QVBoxLayout();
         text->setSpacing(1);
-        name = new KesraTextLabel(QString(), KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textPrimary());
-        description = new KesraTextLabel(QString(), KesraFontSpec::caption2(QFont::Normal, Design::monospacedDigits),
+        name = new KesraTextLabel(QString(), KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textPrimary());
+        description = new KesraTextLabel(QString(), KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits),
                                          VexoGlassTokens::textSecondary());
         text->addWidget(name);
         text->addWidget(description);
         row->addLayout(text, 1);
-        trash = new KesraSymbolButton(glass(QStringLiteral("trash"), KesraFontSpec::caption2()));
+        trash = new KesraSymbolButton(glass(QStringLiteral("trash"), KesraFontDescriptor::caption2()));
         row->addWidget(trash, 0, Qt::AlignVCenter);
     }
 };
@@ -89,9 +89,9 @@ struct AutomationRulesCard::EventRow {
         auto* row = new QHBoxLayout(widget);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        icon = new KesraSymbolLabel(QStringLiteral("bolt.circle.fill"), QString(), KesraFontSpec::caption2(), QColor());
-        message = new KesraTextLabel(QString(), KesraFontSpec::caption2(), VexoGlassTokens::textPrimary());
-        time = new KesraTextLabel(QString(), KesraFontSpec::caption2(QFont::Normal, Design::monospacedDigits),
+        icon = new KesraSymbolLabel(QStringLiteral("bolt.circle.fill"), QString(), KesraFontDescriptor::caption2(), QColor());
+        message = new KesraTextLabel(QString(), KesraFontDescriptor::caption2(), VexoGlassTokens::textPrimary());
+        time = new KesraTextLabel(QString(), KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits),
                                   VexoGlassTokens::textMuted());
         time->setTruncates(false);
         row->addWidget(icon, 0, Qt::AlignVCenter);
@@ -118,8 +118,8 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
         auto* titles = new QVBoxLayout();
         titles->setSpacing(2);
         title_ = new KesraSymbolLabel(QStringLiteral("bolt.badge.automatic.fill"), QString(),
-                                      KesraFontSpec::style(VexoTextStyle::headline, QFont::Bold), QColor());
-        subtitle_ = new KesraTextLabel(QString(), KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+                                      KesraFontDescriptor::style(VexoTextStyle::headline, QFont::Bold), QColor());
+        subtitle_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         subtitle_->setMaximumLines(0);
         titles->addWidget(title_, 0, Qt::AlignLeading);
         titles->addWidget(subtitle_);
@@ -127,7 +127,7 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
         load_ = new KesraSymbolButton(glass(QStringLiteral("sparkles"), {12.5, QFont::Medium}));
         QObject::connect(load_, &QAbstractButton::clicked, this, [this] { viewModel_.loadRecommendedAutomationRules(); });
         head->addWidget(load_, 0, Qt::AlignVCenter);
-        master_ = new KesraSwitchToggle(QString(), KesraFontSpec::callout(), VexoGlassTokens::success());
+        master_ = new KesraSwitchToggle(QString(), KesraFontDescriptor::callout(), VexoGlassTokens::success());
         master_->onToggle = [this](bool on) {
             viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.automation.isEnabled = on; });
         };
@@ -156,7 +156,7 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
         auto* thresholdRow = new QHBoxLayout(threshold_);
         thresholdRow->setContentsMargins(0, 0, 0, 0);
         thresholdRow->setSpacing(4);
-        thresholdText_ = new KesraTextLabel(QString(), KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits),
+        thresholdText_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits),
                                             VexoGlassTokens::warning());
         thresholdText_->setFixedWidth(44);
         thresholdText_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -194,7 +194,7 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
     }
 
     // The rules, or the empty text.
-    empty_ = new KesraTextLabel(QString(), KesraFontSpec::caption(), VexoGlassTokens::textMuted());
+    empty_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::textMuted());
     empty_->setMaximumLines(0);
     auto* emptyHolder = new QWidget();
     auto* emptyLayout = new QVBoxLayout(emptyHolder);
@@ -211,7 +211,7 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
     events->setContentsMargins(0, 0, 0, 0);
     events->setSpacing(12);
     events->addWidget(new KesraDivider());
-    eventsHeading_ = new KesraTextLabel(QString(), KesraFontSpec::caption2(QFont::Bold), VexoGlassTokens::textMuted());
+    eventsHeading_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textMuted());
     events->addWidget(eventsHeading_);
     for (std::size_t i = 0; i < AutomationRulesPresenter::maxShownEvents; ++i) {
         eventRows_.push_back(new EventRow());

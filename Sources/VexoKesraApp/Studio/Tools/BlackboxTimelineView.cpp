@@ -26,20 +26,20 @@ namespace vexo {
 
 namespace {
 
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-KesraFontSpec headline() { return {VexoTextStyles::points(VexoTextStyle::headline), QFont::Bold}; }
-KesraFontSpec title2Digits() { return {VexoTextStyles::points(VexoTextStyle::title2), QFont::Bold, Design::monospacedDigits}; }
-KesraFontSpec title2() { return {VexoTextStyles::points(VexoTextStyle::title2), QFont::Normal}; }
+KesraFontDescriptor headline() { return {VexoTextStyles::points(VexoTextStyle::headline), QFont::Bold}; }
+KesraFontDescriptor title2Digits() { return {VexoTextStyles::points(VexoTextStyle::title2), QFont::Bold, Design::monospacedDigits}; }
+KesraFontDescriptor title2() { return {VexoTextStyles::points(VexoTextStyle::title2), QFont::Normal}; }
 
-KesraTextLabel* text(KesraFontSpec font, const QColor& color, QWidget* parent = nullptr) {
+KesraTextLabel* text(KesraFontDescriptor font, const QColor& color, QWidget* parent = nullptr) {
     return new KesraTextLabel(QString(), font, color, parent);
 }
 
 /// A text in a box of fixed width, aligned to one side of it.
-KesraTextLabel* boxed(KesraFontSpec font, const QColor& color, int width, Qt::Alignment alignment) {
+KesraTextLabel* boxed(KesraFontDescriptor font, const QColor& color, int width, Qt::Alignment alignment) {
     auto* label = text(font, color);
     label->setFixedWidth(width);
     label->setAlignment(alignment | Qt::AlignVCenter);
@@ -67,13 +67,13 @@ struct BlackboxTimelineView::Tile {
         column->setSpacing(5);
         auto* head = new QHBoxLayout();
         head->setSpacing(5);
-        symbol = new KesraSymbolLabel(QString(), QString(), KesraFontSpec::caption(), QColor());
-        title = text(KesraFontSpec::caption2(QFont::Bold), VexoGlassTokens::textMuted());
+        symbol = new KesraSymbolLabel(QString(), QString(), KesraFontDescriptor::caption(), QColor());
+        title = text(KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textMuted());
         head->addWidget(symbol, 0, Qt::AlignVCenter);
         head->addWidget(title, 1, Qt::AlignVCenter);
         column->addLayout(head);
         value = text(title2Digits(), QColor());
-        detail = text(KesraFontSpec::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textSecondary());
+        detail = text(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textSecondary());
         column->addWidget(value);
         column->addWidget(detail);
         card = new VexoGlassCard(13, 12, body, parent);
@@ -103,11 +103,11 @@ struct BlackboxTimelineView::CulpritRow {
         auto* row = new QHBoxLayout(panel);
         row->setContentsMargins(10, 6, 10, 6);
         row->setSpacing(10);
-        name = text(KesraFontSpec::callout(QFont::DemiBold), VexoGlassTokens::textPrimary());
-        minutes = boxed(KesraFontSpec::caption(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textSecondary(),
+        name = text(KesraFontDescriptor::callout(QFont::DemiBold), VexoGlassTokens::textPrimary());
+        minutes = boxed(KesraFontDescriptor::caption(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textSecondary(),
                         56, Qt::AlignTrailing);
-        peakCPU = boxed(KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), QColor(), 78, Qt::AlignTrailing);
-        peakTemp = boxed(KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), QColor(), 58, Qt::AlignTrailing);
+        peakCPU = boxed(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), QColor(), 78, Qt::AlignTrailing);
+        peakTemp = boxed(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), QColor(), 58, Qt::AlignTrailing);
         row->addWidget(name, 1);
         row->addWidget(minutes);
         row->addWidget(peakCPU);
@@ -139,13 +139,13 @@ struct BlackboxTimelineView::MinuteRow {
         auto* row = new QHBoxLayout(panel);
         row->setContentsMargins(9, 5, 9, 5);
         row->setSpacing(10);
-        const auto digits = KesraFontSpec::caption(QFont::Normal, Design::monospacedDigits);
+        const auto digits = KesraFontDescriptor::caption(QFont::Normal, Design::monospacedDigits);
         time = boxed(digits, VexoGlassTokens::textMuted(), 48, Qt::AlignLeading);
         cpu = boxed(digits, VexoGlassTokens::textPrimary(), 126, Qt::AlignLeading);
-        temp = boxed(KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), QColor(), 54, Qt::AlignTrailing);
+        temp = boxed(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), QColor(), 54, Qt::AlignTrailing);
         battery = boxed(digits, VexoGlassTokens::success(), 46, Qt::AlignTrailing);
         watts = boxed(digits, VexoGlassTokens::warning(), 38, Qt::AlignTrailing);
-        culprit = text(KesraFontSpec::caption2(), VexoGlassTokens::textSecondary());
+        culprit = text(KesraFontDescriptor::caption2(), VexoGlassTokens::textSecondary());
         culprit->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         for (QWidget* widget : {time, cpu, temp, battery, watts}) row->addWidget(widget);
         row->addStretch(1);
@@ -185,7 +185,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         auto* column = new QVBoxLayout();
         column->setSpacing(2);
         title_ = new KesraSymbolLabel(QStringLiteral("clock.arrow.circlepath"), QString(), headline(), QColor());
-        subtitle_ = text(KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+        subtitle_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         subtitle_->setMaximumLines(2);
         column->addWidget(title_, 0, Qt::AlignLeading);
         column->addWidget(subtitle_);
@@ -227,7 +227,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
         auto* head = new QHBoxLayout();
-        chartTitle_ = text(KesraFontSpec::subheadline(QFont::Bold), VexoGlassTokens::textPrimary());
+        chartTitle_ = text(KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary());
         head->addWidget(chartTitle_, 1);
         auto* legend = new QHBoxLayout();
         legend->setSpacing(12);
@@ -235,7 +235,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
             auto* item = new QHBoxLayout();
             item->setSpacing(4);
             auto* dot = new VexoColorDot(7);
-            auto* label = text(KesraFontSpec::caption2(QFont::DemiBold), VexoGlassTokens::textSecondary());
+            auto* label = text(KesraFontDescriptor::caption2(QFont::DemiBold), VexoGlassTokens::textSecondary());
             label->setTruncates(false);
             item->addWidget(dot, 0, Qt::AlignVCenter);
             item->addWidget(label, 0, Qt::AlignVCenter);
@@ -253,7 +253,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         empty->addWidget(new KesraSymbolLabel(QStringLiteral("waveform.path.ecg"), QString(), title2(),
                                               VexoGlassTokens::textMuted()),
                          0, Qt::AlignHCenter);
-        chartEmptyText_ = text(KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+        chartEmptyText_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         chartEmptyText_->setMaximumLines(0);
         chartEmptyText_->setAlignment(Qt::AlignHCenter);
         empty->addWidget(chartEmptyText_);
@@ -267,7 +267,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         chart_->setFixedHeight(150);
         chartColumn->addWidget(chart_);
         auto* times = new QHBoxLayout();
-        const auto digits = KesraFontSpec::caption2(QFont::Normal, Design::monospacedDigits);
+        const auto digits = KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits);
         firstTime_ = text(digits, VexoGlassTokens::textMuted());
         lastTime_ = text(digits, VexoGlassTokens::textMuted());
         times->addWidget(firstTime_);
@@ -284,7 +284,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(9);
-        culpritTitle_ = new KesraSymbolLabel(QStringLiteral("list.number"), QString(), KesraFontSpec::subheadline(QFont::Bold),
+        culpritTitle_ = new KesraSymbolLabel(QStringLiteral("list.number"), QString(), KesraFontDescriptor::subheadline(QFont::Bold),
                                              VexoGlassTokens::textPrimary());
         column->addWidget(culpritTitle_, 0, Qt::AlignLeading);
         culpritRows_ = new QVBoxLayout();
@@ -301,9 +301,9 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
         auto* head = new QHBoxLayout();
-        logTitle_ = new KesraSymbolLabel(QStringLiteral("tablecells"), QString(), KesraFontSpec::subheadline(QFont::Bold),
+        logTitle_ = new KesraSymbolLabel(QStringLiteral("tablecells"), QString(), KesraFontDescriptor::subheadline(QFont::Bold),
                                          VexoGlassTokens::textPrimary());
-        logCount_ = text(KesraFontSpec::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
+        logCount_ = text(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
         logCount_->setTruncates(false);
         head->addWidget(logTitle_, 0, Qt::AlignVCenter);
         head->addStretch(1);
@@ -312,7 +312,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         minuteRows_ = new QVBoxLayout();
         minuteRows_->setSpacing(8);
         column->addLayout(minuteRows_);
-        noMinutes_ = text(KesraFontSpec::caption(), VexoGlassTokens::textMuted());
+        noMinutes_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textMuted());
         noMinutesBox_ = new QWidget();
         auto* padded = new QVBoxLayout(noMinutesBox_);
         padded->setContentsMargins(0, 10, 0, 10);

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QTextOption>
 
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -34,12 +34,12 @@ void DesignerChoiceTile::setModel(Model model) {
     update();
 }
 
-QFont DesignerChoiceTile::font() const { return KesraFontSpec::caption(model_.weight).font(); }
+QFont DesignerChoiceTile::font() const { return KesraFontDescriptor::caption(model_.weight).font(); }
 
 QSize DesignerChoiceTile::sizeHint() const {
     const QFontMetricsF metrics(font());
     // Sized for the bold face, so selecting a tile never moves its neighbours.
-    const QFontMetricsF bold(KesraFontSpec::caption(QFont::Bold).font());
+    const QFontMetricsF bold(KesraFontDescriptor::caption(QFont::Bold).font());
     const double textWidth = std::max(metrics.horizontalAdvance(model_.title), bold.horizontalAdvance(model_.title));
     // Two pixels of slack: the wrapping layout measures a line a hair wider than its advance.
     return {static_cast<int>(std::ceil(textWidth + 2 * horizontalPadding_)) + 2,
@@ -47,7 +47,7 @@ QSize DesignerChoiceTile::sizeHint() const {
 }
 
 QSize DesignerChoiceTile::minimumSizeHint() const {
-    const QFontMetricsF metrics(KesraFontSpec::caption(QFont::Bold).font());
+    const QFontMetricsF metrics(KesraFontDescriptor::caption(QFont::Bold).font());
     double widest = 0;
     for (const QString& word : model_.title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         widest = std::max(widest, metrics.horizontalAdvance(word));

@@ -7,7 +7,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -31,8 +31,8 @@ QString sliderStyle(const QColor& accent) {
 
 DesignerSliderControl::DesignerSliderControl(QWidget* parent)
     : KesraFilledPanel(VexoGlassTokens::surface1(), 8, parent),
-      title_(new KesraTextLabel(QString(), KesraFontSpec::caption2(), VexoGlassTokens::textSecondary())),
-      value_(new KesraTextLabel(QString(), KesraFontSpec::caption2(QFont::Bold, KesraFontSpec::Design::monospacedDigits),
+      title_(new KesraTextLabel(QString(), KesraFontDescriptor::caption2(), VexoGlassTokens::textSecondary())),
+      value_(new KesraTextLabel(QString(), KesraFontDescriptor::caption2(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits),
                                 QColor())),
       slider_(new QSlider(Qt::Horizontal)) {
     auto* column = new QVBoxLayout(this);

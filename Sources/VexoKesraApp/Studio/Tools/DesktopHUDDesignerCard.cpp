@@ -43,11 +43,11 @@ using Flag = Presenter::Flag;
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 KesraTextLabel* captionHeading() {
-    return new KesraTextLabel(QString(), KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textSecondary());
+    return new KesraTextLabel(QString(), KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textSecondary());
 }
 
 KesraTextLabel* smallHeading() {
-    return new KesraTextLabel(QString(), KesraFontSpec::caption2(QFont::Bold), VexoGlassTokens::textMuted());
+    return new KesraTextLabel(QString(), KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textMuted());
 }
 
 QWidget* divider() {
@@ -76,7 +76,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         title_ = new KesraSymbolLabel(QStringLiteral("rectangle.inset.topright.filled"), QString(),
                                       {VexoTextStyles::points(VexoTextStyle::headline), QFont::Bold},
                                       VexoGlassTokens::textPrimary());
-        subtitle_ = new KesraTextLabel(QString(), KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+        subtitle_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         subtitle_->setMaximumLines(0);
         titleColumn->addWidget(title_, 0, Qt::AlignLeading);
         titleColumn->addWidget(subtitle_);
@@ -88,7 +88,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         auto* controlRow = new QHBoxLayout(controls);
         controlRow->setContentsMargins(0, 0, 0, 0);
         controlRow->setSpacing(10);
-        enable_ = new KesraSwitchToggle(QString(), KesraFontSpec::body(), VexoGlassTokens::accentViolet());
+        enable_ = new KesraSwitchToggle(QString(), KesraFontDescriptor::body(), VexoGlassTokens::accentViolet());
         enable_->onToggle = [this](bool on) { updateHUD([on](HUDSettings& hud) { hud.isEnabled = on; }); };
         reset_ = new KesraGlassButton();
         QObject::connect(reset_, &QAbstractButton::clicked, this, [this] { viewModel_.resetHUDDefaults(); });
@@ -132,7 +132,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         auto* flagsBox = heightForWidthBox();
         auto* flagsGrid = new KesraAdaptiveGridLayout(145, 8, 6, flagsBox);
         for (const Flag flag : kFlags) {
-            auto* box = new KesraCheckBox(QString(), KesraFontSpec::caption(), VexoGlassTokens::accentViolet());
+            auto* box = new KesraCheckBox(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::accentViolet());
             box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             box->onToggle = [this, flag](bool on) { updateHUD([&](HUDSettings& hud) { Presenter::setFlag(hud, flag, on); }); };
             checkBoxes_.push_back(box);
@@ -165,7 +165,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
             auto* item = new QWidget();
             auto* itemRows = column(item, 4);
             heading = smallHeading();
-            menu = new KesraPopUpButton({QString(), QString(), KesraFontSpec::callout(), VexoGlassTokens::textPrimary(),
+            menu = new KesraPopUpButton({QString(), QString(), KesraFontDescriptor::callout(), VexoGlassTokens::textPrimary(),
                                          VexoGlassTokens::surface2(), VexoGlassTokens::borderSubtle(), 6,
                                          QMarginsF(9, 4, 8, 4)});
             menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -308,7 +308,7 @@ void DesktopHUDDesignerCard::refresh() {
     for (std::size_t index = 0; index < card.presets.size() && index < presets_.size(); ++index) {
         const auto& preset = card.presets[index];
         presets_[index].second->setLabel({std::nullopt, 5, qt(preset.symbol), qt(preset.title),
-                                          KesraFontSpec::caption(QFont::DemiBold).font(), 4});
+                                          KesraFontDescriptor::caption(QFont::DemiBold).font(), 4});
     }
 
     headings_[1]->setText(qt(card.placementHeading));

@@ -26,7 +26,7 @@ namespace {
 
 using KesraStudioPageLayout::column;
 
-using Design = KesraFontSpec::Design;
+using Design = KesraFontDescriptor::Design;
 
 constexpr const char* kFieldStyle =
     "QLineEdit { background: rgba(255, 255, 255, 26); border: 1px solid rgba(255, 255, 255, 36);"
@@ -42,7 +42,7 @@ const QColor& pink() {
     return color;
 }
 
-KesraTextLabel* text(KesraFontSpec font, const QColor& color) { return new KesraTextLabel(QString(), font, color); }
+KesraTextLabel* text(KesraFontDescriptor font, const QColor& color) { return new KesraTextLabel(QString(), font, color); }
 
 KesraGlassButton* glassButton(const QString& symbol, const QString& label, const QFont& font) {
     auto* button = new KesraGlassButton();
@@ -67,8 +67,8 @@ struct FlightRecorderView::Tile {
         layout->setContentsMargins(9, 9, 9, 9);
         layout->setSpacing(2);
         title = text({9.5, QFont::Normal}, VexoGlassTokens::textMuted());
-        value = text(KesraFontSpec::subheadline(QFont::Bold), QColor());
-        value->setFontSpec({KesraFontSpec::subheadlinePoints, QFont::Bold, Design::monospacedDigits});
+        value = text(KesraFontDescriptor::subheadline(QFont::Bold), QColor());
+        value->setFontDescriptor({KesraFontDescriptor::subheadlinePoints, QFont::Bold, Design::monospacedDigits});
         layout->addWidget(title);
         layout->addWidget(value);
     }
@@ -101,14 +101,14 @@ struct FlightRecorderView::RunRow {
         row->setSpacing(10);
         auto* names = new QVBoxLayout();
         names->setSpacing(2);
-        label = text(KesraFontSpec::callout(QFont::Bold), VexoGlassTokens::textPrimary());
-        subline = text(KesraFontSpec::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
+        label = text(KesraFontDescriptor::callout(QFont::Bold), VexoGlassTokens::textPrimary());
+        subline = text(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
         names->addWidget(label);
         names->addWidget(subline);
         row->addLayout(names, 1);
         auto* metrics = new QHBoxLayout();
         metrics->setSpacing(10);
-        const auto digits = KesraFontSpec::caption2(QFont::Normal, Design::monospacedDigits);
+        const auto digits = KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits);
         cpu = text(digits, VexoGlassTokens::textPrimary());
         clock = text(digits, VexoGlassTokens::textPrimary());
         temp = text(digits, QColor());
@@ -159,7 +159,7 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         head->setSpacing(2);
         controlTitle_ = new KesraSymbolLabel(QStringLiteral("waveform.badge.magnifyingglass"), QString(),
                                              {VexoTextStyles::points(VexoTextStyle::headline), QFont::Bold}, QColor());
-        controlHelp_ = text(KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+        controlHelp_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         controlHelp_->setMaximumLines(0);
         head->addWidget(controlTitle_, 0, Qt::AlignLeading);
         head->addWidget(controlHelp_);
@@ -185,8 +185,8 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         auto* head = new QHBoxLayout();
         head->setSpacing(6);
         head->addWidget(new VexoColorDot(9, nullptr, VexoGlassTokens::danger()), 0, Qt::AlignVCenter);
-        bannerHeading_ = text(KesraFontSpec::subheadline(QFont::Bold), VexoGlassTokens::danger());
-        bannerStatus_ = text(KesraFontSpec::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::textPrimary());
+        bannerHeading_ = text(KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::danger());
+        bannerStatus_ = text(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::textPrimary());
         bannerStatus_->setTruncates(false);
         head->addWidget(bannerHeading_, 1, Qt::AlignVCenter);
         head->addWidget(bannerStatus_, 0, Qt::AlignVCenter);
@@ -209,7 +209,7 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         auto* rows = column(body, 10);
         auto* head = new QHBoxLayout();
         comparisonHeading_ = new KesraSymbolLabel(QStringLiteral("arrow.left.arrow.right.circle.fill"), QString(),
-                                                  KesraFontSpec::subheadline(QFont::Bold), violet());
+                                                  KesraFontDescriptor::subheadline(QFont::Bold), violet());
         clearCompare_ = new KesraGlassButton();
         QObject::connect(clearCompare_, &QAbstractButton::clicked, this, [this] {
             picks_ = {};
@@ -236,7 +236,7 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         auto* rows = column(body, 10);
         auto* head = new QHBoxLayout();
         runsHeading_ = new KesraSymbolLabel(QStringLiteral("list.bullet.rectangle.portrait"), QString(),
-                                            KesraFontSpec::subheadline(QFont::Bold), VexoGlassTokens::textPrimary());
+                                            KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary());
         clearAll_ = new KesraGlassButton();
         QObject::connect(clearAll_, &QAbstractButton::clicked, this, [this] {
             picks_ = {};
@@ -254,13 +254,13 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         empty->addWidget(new KesraSymbolLabel(QStringLiteral("waveform.path.ecg.rectangle"), QString(),
                                               {VexoTextStyles::points(VexoTextStyle::title2)}, VexoGlassTokens::textMuted()),
                          0, Qt::AlignHCenter);
-        emptyRunsText_ = text(KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+        emptyRunsText_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         emptyRunsText_->setMaximumLines(0);
         emptyRunsText_->setAlignment(Qt::AlignHCenter);
         empty->addWidget(emptyRunsText_);
         rows->addWidget(emptyRuns_);
 
-        tip_ = text(KesraFontSpec::caption2(), VexoGlassTokens::textMuted());
+        tip_ = text(KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted());
         rows->addWidget(tip_);
         runRows_ = new QVBoxLayout();
         runRows_->setSpacing(10);

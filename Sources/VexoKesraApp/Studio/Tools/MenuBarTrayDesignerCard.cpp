@@ -58,12 +58,12 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
         title_ = new KesraSymbolLabel(QStringLiteral("menubar.rectangle"), QString(),
                                       {VexoTextStyles::points(VexoTextStyle::headline), QFont::Bold},
                                       VexoGlassTokens::textPrimary());
-        description_ = new KesraTextLabel(QString(), KesraFontSpec::caption(), VexoGlassTokens::textSecondary());
+        description_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         description_->setMaximumLines(0);
         titleColumn->addWidget(title_, 0, Qt::AlignLeading);
         titleColumn->addWidget(description_);
         header->addLayout(titleColumn, 1);
-        show_ = new KesraSwitchToggle(QString(), KesraFontSpec::body(), VexoGlassTokens::accentViolet());
+        show_ = new KesraSwitchToggle(QString(), KesraFontDescriptor::body(), VexoGlassTokens::accentViolet());
         show_->onToggle = [this](bool on) {
             updateConfig([on](KesraAppConfiguration& config) { config.tray.isEnabled = on; });
         };
@@ -81,7 +81,7 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
         auto* styleColumn = new QVBoxLayout(styleBox);
         styleColumn->setContentsMargins(0, 0, 0, 0);
         styleColumn->setSpacing(6);
-        styleHeading_ = new KesraTextLabel(QString(), KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textSecondary());
+        styleHeading_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textSecondary());
         styleColumn->addWidget(styleHeading_);
         auto* chips = new QHBoxLayout();
         chips->setSpacing(8);
@@ -103,7 +103,7 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
         auto* flagColumn = new QVBoxLayout();
         flagColumn->setSpacing(6);
         for (const Flag flag : {Flag::useSemanticColors, Flag::showBrandIcon, Flag::useSeparateItems}) {
-            auto* box = new KesraCheckBox(QString(), KesraFontSpec::caption(), VexoGlassTokens::accentViolet());
+            auto* box = new KesraCheckBox(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::accentViolet());
             box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             box->onToggle = [this, flag](bool on) {
                 updateConfig([&](KesraAppConfiguration& config) { Presenter::setFlag(config.tray, flag, on); });
@@ -114,7 +114,7 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
         settings->addLayout(flagColumn);
         auto* memoryColumn = new QVBoxLayout();
         memoryColumn->setSpacing(4);
-        memoryHeading_ = new KesraTextLabel(QString(), KesraFontSpec::caption2(QFont::Bold), VexoGlassTokens::textMuted());
+        memoryHeading_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textMuted());
         memory_ = new KesraSegmentedPicker({}, kMemoryPickerWidth);
         memory_->setFitsLabels(true);
         memory_->onSelect = [this](int index) {
@@ -137,7 +137,7 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
         auto* modules = heightForWidthBox();
         auto* moduleRows = column(modules, 7);
         modulesHeading_ =
-            new KesraTextLabel(QString(), KesraFontSpec::caption(QFont::Bold), VexoGlassTokens::textSecondary());
+            new KesraTextLabel(QString(), KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textSecondary());
         moduleRows->addWidget(modulesHeading_);
         metrics_ = std::make_unique<MetricTilesPicker>(
             viewModel_.language(), [this](KesraMetricKind metric) { viewModel_.toggleTrayMetric(metric); },

@@ -5,7 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
@@ -54,7 +54,7 @@ struct MetricReorderStrip::Chip {
         row->setContentsMargins(8, 4, 8, 4);
         row->setSpacing(4);
         left = arrow("chevron.left");
-        code = new KesraTextLabel(QString(), {10, QFont::Bold, KesraFontSpec::Design::monospaced}, QColor());
+        code = new KesraTextLabel(QString(), {10, QFont::Bold, KesraFontDescriptor::Design::monospaced}, QColor());
         code->setTruncates(false);
         right = arrow("chevron.right");
         row->addWidget(left, 0, Qt::AlignVCenter);
@@ -65,7 +65,7 @@ struct MetricReorderStrip::Chip {
 
 MetricReorderStrip::MetricReorderStrip(QWidget* parent)
     : QWidget(parent),
-      title_(new KesraTextLabel(QString(), KesraFontSpec::caption2(QFont::Bold), VexoGlassTokens::textMuted())),
+      title_(new KesraTextLabel(QString(), KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textMuted())),
       scroll_(new QScrollArea()) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

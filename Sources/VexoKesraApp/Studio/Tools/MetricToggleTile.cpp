@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -18,7 +18,7 @@ constexpr double kPaddingX = 9;
 constexpr double kPaddingY = 7;
 constexpr double kSpacing = 6;
 
-int symbolSide() { return KesraSymbolLabel::symbolSide(KesraFontSpec::caption2().font()); }
+int symbolSide() { return KesraSymbolLabel::symbolSide(KesraFontDescriptor::caption2().font()); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void MetricToggleTile::setModel(HUDDesignerControlsPresenter::Tile model) {
 }
 
 QSize MetricToggleTile::sizeHint() const {
-    const QFontMetricsF metrics(KesraFontSpec::caption(QFont::DemiBold).font());
+    const QFontMetricsF metrics(KesraFontDescriptor::caption(QFont::DemiBold).font());
     const double content = symbolSide() * 2 + kSpacing * 3 + metrics.horizontalAdvance(text());
     const double height = std::max<double>(symbolSide(), metrics.height());
     return {static_cast<int>(std::ceil(content + 2 * kPaddingX)), static_cast<int>(std::ceil(height + 2 * kPaddingY))};
@@ -67,7 +67,7 @@ void MetricToggleTile::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QPointF(checkX, top),
                        check_.pixmap(QString::fromStdString(model_.checkSymbol), side, model_.checkColor, ratio));
 
-    const QFont font = KesraFontSpec::caption(model_.titleWeight).font();
+    const QFont font = KesraFontDescriptor::caption(model_.titleWeight).font();
     painter.setFont(font);
     painter.setPen(VexoGlassTokens::textPrimary());
     const double titleWidth = content.width() - 2 * side - 2 * kSpacing;

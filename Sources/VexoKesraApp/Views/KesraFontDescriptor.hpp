@@ -9,7 +9,7 @@ namespace vexo {
 /// A font as the designs name it: a size in points, a weight and a design (the system face, the
 /// fixed-pitch face, or the system face with digits of one width). The named text styles take the
 /// kit's sizes (`VexoTextStyles`).
-struct KesraFontSpec {
+struct KesraFontDescriptor {
     enum class Design { standard, monospaced, monospacedDigits };
 
     double points = 13;
@@ -20,25 +20,25 @@ struct KesraFontSpec {
     static constexpr double subheadlinePoints = 11;
     static constexpr double bodyPoints = 13;
 
-    static KesraFontSpec style(VexoTextStyle style, QFont::Weight weight = QFont::Normal,
+    static KesraFontDescriptor style(VexoTextStyle style, QFont::Weight weight = QFont::Normal,
                                Design design = Design::standard) {
         return {VexoTextStyles::points(style), weight, design};
     }
-    static KesraFontSpec caption(QFont::Weight weight = QFont::Normal, Design design = Design::standard) {
+    static KesraFontDescriptor caption(QFont::Weight weight = QFont::Normal, Design design = Design::standard) {
         return style(VexoTextStyle::caption, weight, design);
     }
-    static KesraFontSpec caption2(QFont::Weight weight = QFont::Normal, Design design = Design::standard) {
+    static KesraFontDescriptor caption2(QFont::Weight weight = QFont::Normal, Design design = Design::standard) {
         return style(VexoTextStyle::caption2, weight, design);
     }
-    static KesraFontSpec subheadline(QFont::Weight weight = QFont::Normal) {
+    static KesraFontDescriptor subheadline(QFont::Weight weight = QFont::Normal) {
         return style(VexoTextStyle::subheadline, weight);
     }
-    static KesraFontSpec callout(QFont::Weight weight = QFont::Normal) { return style(VexoTextStyle::callout, weight); }
-    static KesraFontSpec body(QFont::Weight weight = QFont::Normal) { return style(VexoTextStyle::body, weight); }
+    static KesraFontDescriptor callout(QFont::Weight weight = QFont::Normal) { return style(VexoTextStyle::callout, weight); }
+    static KesraFontDescriptor body(QFont::Weight weight = QFont::Normal) { return style(VexoTextStyle::body, weight); }
 
     QFont font() const;
 
-    bool operator==(const KesraFontSpec&) const = default;
+    bool operator==(const KesraFontDescriptor&) const = default;
 };
 
 }  // namespace vexo

@@ -1,10 +1,10 @@
-#include "VexoKesraApp/Views/KesraFontSpec.hpp"
+#include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 
 #include "VexoKit/UI/VexoFonts.hpp"
 
 namespace vexo {
 
-QFont KesraFontSpec::font() const {
+QFont KesraFontDescriptor::font() const {
     switch (design) {
         case Design::monospaced: return VexoFonts::monospaced(points, weight);
         case Design::monospacedDigits: return VexoFonts::monospacedDigit(points, weight);
