@@ -10,6 +10,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLine.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/System/VexoSuiteApp.hpp"
@@ -60,9 +61,7 @@ KesraStudioSidebar::KesraStudioSidebar(KesraStudioViewModel& viewModel, std::fun
 
     // The floating-HUD card.
     auto* hudContent = new QWidget();
-    auto* hud = new QVBoxLayout(hudContent);
-    hud->setContentsMargins(0, 0, 0, 0);
-    hud->setSpacing(7);
+    auto* hud = KesraStudioPageLayout::column(hudContent, 7);
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(6);
     hudTitle_ = new KesraTextLine(VexoTextStyles::font(VexoTextStyle::caption2, QFont::Bold), VexoGlassTokens::textMuted(),
@@ -101,9 +100,7 @@ KesraStudioSidebar::KesraStudioSidebar(KesraStudioViewModel& viewModel, std::fun
 
     // The machine card.
     auto* machineContent = new QWidget();
-    auto* machine = new QVBoxLayout(machineContent);
-    machine->setContentsMargins(0, 0, 0, 0);
-    machine->setSpacing(4);
+    auto* machine = KesraStudioPageLayout::column(machineContent, 4);
     modelLine_ = new KesraTextLine(VexoTextStyles::font(VexoTextStyle::caption2, QFont::Bold), VexoGlassTokens::textMuted(),
                                    machineContent);
     coresLine_ = new KesraTextLine(VexoFonts::monospaced(10.5, QFont::Medium), VexoGlassTokens::textPrimary(), machineContent);

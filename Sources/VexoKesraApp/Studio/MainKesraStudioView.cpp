@@ -19,6 +19,7 @@
 #include "VexoKesraApp/Studio/KesraStudioSidebar.hpp"
 #include "VexoKesraApp/Studio/KesraStudioSidebarPresenter.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/Emblems/VexoEmblemRenderer.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoGroundBackground.hpp"
@@ -114,9 +115,7 @@ void MainKesraStudioView::build() {
     if (content_) return;
     content_ = new QWidget(this);
     content_->setGeometry(rect());
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = KesraStudioPageLayout::column(content_, 0);
 
     header_ = new KesraStudioHeaderBar(viewModel_);
     headerRow_ = new VexoUnifiedHeaderBar(header_, VexoUnifiedTitlebarMetrics::standardHeight, 16, 8, Qt::transparent,
@@ -138,9 +137,7 @@ void MainKesraStudioView::build() {
     column->addWidget(stripDivider_);
 
     bannerGroup_ = new QWidget(content_);
-    auto* group = new QVBoxLayout(bannerGroup_);
-    group->setContentsMargins(0, 0, 0, 0);
-    group->setSpacing(0);
+    auto* group = KesraStudioPageLayout::column(bannerGroup_, 0);
     bannerSlot_ = new QWidget(bannerGroup_);
     auto* banner = new QVBoxLayout(bannerSlot_);
     banner->setContentsMargins(14, 8, 14, 8);

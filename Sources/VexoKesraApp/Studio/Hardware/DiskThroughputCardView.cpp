@@ -8,6 +8,7 @@
 #include "VexoKesraApp/Views/KesraMultiSeriesChartView.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
@@ -19,9 +20,7 @@ DiskThroughputCardView::DiskThroughputCardView(QWidget* parent)
       ssdTemperature_(new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits),
                                          VexoGlassTokens::textSecondary(), this)),
       chart_(new KesraMultiSeriesChartView({}, StorageSidePresenter::minimumChartScale, this)) {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    auto* stack = KesraStudioPageLayout::column(this, 10);
 
     auto* header = new QHBoxLayout();
     header->addWidget(title_, 0, Qt::AlignVCenter);
@@ -36,14 +35,12 @@ DiskThroughputCardView::DiskThroughputCardView(QWidget* parent)
         tile = new MemoryStorageTile(MemoryStorageTile::rateStyle(), gridHost);
         grid->addWidget(tile);
     }
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    gridHost->setSizePolicy(policy);
+    gridHost->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     stack->addWidget(gridHost);
 
     chart_->setFixedHeight(82);
     stack->addWidget(chart_);
-    setSizePolicy(policy);
+    setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
 }
 
 void DiskThroughputCardView::setModel(const StorageSidePresenter::Throughput& model) {

@@ -10,6 +10,7 @@
 #include "VexoKesraApp/Views/KesraRadialGaugeView.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
@@ -41,9 +42,7 @@ DriveHealthCardView::TitleParts DriveHealthCardView::makeTitleParts(QWidget* par
 }
 
 DriveHealthCardView::DriveHealthCardView(QWidget* parent) : QWidget(parent), titleRow_(nullptr), gauge_(nullptr) {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    auto* stack = KesraStudioPageLayout::column(this, 12);
 
     auto* wide = new QWidget();
     wide_ = makeTitleParts(wide);
@@ -57,9 +56,7 @@ DriveHealthCardView::DriveHealthCardView(QWidget* parent) : QWidget(parent), tit
 
     auto* narrow = new QWidget();
     narrow_ = makeTitleParts(narrow);
-    auto* narrowStack = new QVBoxLayout(narrow);
-    narrowStack->setContentsMargins(0, 0, 0, 0);
-    narrowStack->setSpacing(8);
+    auto* narrowStack = KesraStudioPageLayout::column(narrow, 8);
     for (QWidget* part : {static_cast<QWidget*>(narrow_.label), static_cast<QWidget*>(narrow_.capsule),
                           static_cast<QWidget*>(narrow_.button)}) {
         narrowStack->addWidget(part, 0, Qt::AlignLeading);

@@ -14,6 +14,7 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -43,9 +44,7 @@ KesraSymbolButton::Model applyButtonModel(const QString& text) {
 FanControlStudioCard::FanControlStudioCard(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = KesraStudioPageLayout::column(content, 12);
 
     // Header: title and explanation, then "Restore Auto".
     auto* header = new QHBoxLayout();
@@ -84,9 +83,7 @@ FanControlStudioCard::FanControlStudioCard(KesraStudioViewModel& viewModel, QWid
 
     // The curve editor.
     editor_ = new QWidget(content);
-    auto* editor = new QVBoxLayout(editor_);
-    editor->setContentsMargins(0, 0, 0, 0);
-    editor->setSpacing(10);
+    auto* editor = KesraStudioPageLayout::column(editor_, 10);
     auto* live = new QHBoxLayout();
     live->setSpacing(10);
     liveLine_ = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), {},

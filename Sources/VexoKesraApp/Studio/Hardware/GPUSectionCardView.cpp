@@ -8,6 +8,7 @@
 #include "VexoKesraApp/Views/KesraSparklineView.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -19,9 +20,7 @@ using Design = KesraFontDescriptor::Design;
 GPUSectionCardView::GPUSectionCardView(QWidget* parent) : QWidget(parent) {
     const QColor cyan = VexoGlassTokens::accentCyan();
     auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = KesraStudioPageLayout::column(content, 12);
 
     auto* header = new QHBoxLayout();
     header->setSpacing(12);

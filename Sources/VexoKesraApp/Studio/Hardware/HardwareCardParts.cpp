@@ -4,6 +4,7 @@
 
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -16,9 +17,7 @@ VexoGlassCard* HardwareCardParts::card(double padding, QWidget* content, QWidget
 }
 
 void HardwareCardParts::setHeightForWidth(QWidget* widget) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    widget->setSizePolicy(policy);
+    widget->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
 }
 
 KesraFilledPanel* HardwareCardParts::tile(double radius, double padding, double spacing, QVBoxLayout** column,

@@ -8,6 +8,7 @@
 #include "VexoKesraApp/Views/KesraCapsuleBadge.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/SegmentedProgressBarView.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
@@ -28,9 +29,7 @@ MemoryBreakdownCardView::MemoryBreakdownCardView(QWidget* parent)
                                   VexoGlassTokens::textSecondary(), this)),
       badge_(new KesraCapsuleBadge(badgeModel({}), this)),
       bar_(new SegmentedProgressBarView({}, 16, this)) {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    auto* stack = KesraStudioPageLayout::column(this, 12);
 
     auto* header = new QHBoxLayout();
     auto* titles = new QVBoxLayout();
@@ -50,11 +49,9 @@ MemoryBreakdownCardView::MemoryBreakdownCardView(QWidget* parent)
         tile = new MemoryStorageTile(MemoryStorageTile::legendStyle(), gridHost);
         grid->addWidget(tile);
     }
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    gridHost->setSizePolicy(policy);
+    gridHost->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     stack->addWidget(gridHost);
-    setSizePolicy(policy);
+    setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
 }
 
 void MemoryBreakdownCardView::setModel(const MemorySidePresenter::Breakdown& model) {

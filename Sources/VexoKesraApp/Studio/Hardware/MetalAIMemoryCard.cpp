@@ -12,6 +12,7 @@
 #include "VexoKesraApp/Views/KesraRadialGaugeView.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -33,9 +34,7 @@ KesraCapsuleBadge::Model riskBadgeModel(const QString& text, const QColor& color
 MetalAIMemoryCard::MetalAIMemoryCard(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = KesraStudioPageLayout::column(content, 12);
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);

@@ -8,6 +8,7 @@
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -17,9 +18,7 @@ using Parts = HardwareCardParts;
 
 PerCoreMatrixCardView::PerCoreMatrixCardView(QWidget* parent) : QWidget(parent) {
     auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = KesraStudioPageLayout::column(content, 14);
 
     auto* header = new QHBoxLayout();
     header->setSpacing(12);

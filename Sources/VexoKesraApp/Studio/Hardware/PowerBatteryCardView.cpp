@@ -9,6 +9,7 @@
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
@@ -43,9 +44,7 @@ QGridLayout* tileGrid(int columns, std::vector<MemoryStorageTile*>& tiles, int c
 }  // namespace
 
 PowerBatteryCardView::PowerBatteryCardView(QWidget* parent) : QWidget(parent) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = KesraStudioPageLayout::column(this, 10);
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
@@ -61,9 +60,7 @@ PowerBatteryCardView::PowerBatteryCardView(QWidget* parent) : QWidget(parent) {
     column->addLayout(tileGrid(2, power_, 4, this));
 
     batterySection_ = new QWidget(this);
-    auto* battery = new QVBoxLayout(batterySection_);
-    battery->setContentsMargins(0, 0, 0, 0);
-    battery->setSpacing(10);
+    auto* battery = KesraStudioPageLayout::column(batterySection_, 10);
     auto* divider = new KesraFilledPanel(VexoGlassTokens::borderSubtle(), 0, batterySection_);
     divider->setFixedHeight(1);
     battery->addWidget(divider);

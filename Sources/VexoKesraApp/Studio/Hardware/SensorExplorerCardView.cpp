@@ -13,6 +13,7 @@
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -96,9 +97,7 @@ private:
 SensorExplorerCardView::SensorExplorerCardView(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = KesraStudioPageLayout::column(content, 12);
 
     title_ = new KesraSymbolLabel(QStringLiteral("sensor.tag.radiowaves.forward.fill"), {},
                                   KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary(), content);

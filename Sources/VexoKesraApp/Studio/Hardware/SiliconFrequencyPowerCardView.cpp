@@ -9,6 +9,7 @@
 #include "VexoKesraApp/Views/KesraCapsuleBadge.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -20,9 +21,7 @@ using Design = KesraFontDescriptor::Design;
 
 SiliconFrequencyPowerCardView::SiliconFrequencyPowerCardView(QWidget* parent) : QWidget(parent) {
     auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = KesraStudioPageLayout::column(content, 12);
 
     auto* header = new QHBoxLayout();
     header->setSpacing(10);

@@ -9,6 +9,7 @@
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -59,9 +60,7 @@ ThermalBenchmarkCardView::Arrangement ThermalBenchmarkCardView::build(bool isWid
     a.root = new QWidget();
 
     auto* description = new QWidget(a.root);
-    auto* column = new QVBoxLayout(description);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = KesraStudioPageLayout::column(description, 4);
     a.title = new KesraSymbolLabel(QStringLiteral("flame.fill"), {}, KesraFontDescriptor::subheadline(QFont::Bold), {},
                                    description);
     a.explanation = new KesraTextLabel({}, Parts::smallCaption(), VexoGlassTokens::textSecondary(), description);

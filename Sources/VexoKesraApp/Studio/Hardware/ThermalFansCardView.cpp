@@ -9,6 +9,7 @@
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
@@ -16,9 +17,7 @@ namespace vexo {
 using Parts = HardwareCardParts;
 
 ThermalFansCardView::ThermalFansCardView(QWidget* parent) : QWidget(parent) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = KesraStudioPageLayout::column(this, 12);
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);

@@ -6,6 +6,7 @@
 #include "VexoKesraApp/Studio/Hardware/HardwareCardParts.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -15,9 +16,7 @@ using Parts = HardwareCardParts;
 
 ThermalHeadlineTile::ThermalHeadlineTile(QWidget* parent) : QWidget(parent) {
     auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = KesraStudioPageLayout::column(content, 6);
     auto* row = new QHBoxLayout();
     row->setSpacing(5);
     symbol_ = new KesraSymbolLabel({}, {}, KesraFontDescriptor::caption(), {}, content);

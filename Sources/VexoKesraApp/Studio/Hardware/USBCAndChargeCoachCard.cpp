@@ -16,6 +16,7 @@
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -48,9 +49,7 @@ KesraCapsuleBadge::Model badge(const std::string& text, const QColor& color, Kes
 USBCAndChargeCoachCard::USBCAndChargeCoachCard(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = KesraStudioPageLayout::column(content, 12);
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
@@ -90,9 +89,7 @@ USBCAndChargeCoachCard::USBCAndChargeCoachCard(KesraStudioViewModel& viewModel, 
 
 QWidget* USBCAndChargeCoachCard::buildPorts(QWidget* parent) {
     portsSection_ = new QWidget(parent);
-    auto* column = new QVBoxLayout(portsSection_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = KesraStudioPageLayout::column(portsSection_, 6);
     auto* heading = new QHBoxLayout();
     heading->setSpacing(8);
     portsHeading_ = new KesraTextLabel({}, Parts::smallCaption(QFont::Bold), VexoGlassTokens::textMuted(), portsSection_);
@@ -137,9 +134,7 @@ USBCAndChargeCoachCard::PortWidgets USBCAndChargeCoachCard::makePort() {
 
 QWidget* USBCAndChargeCoachCard::buildCells(QWidget* parent) {
     cellsSection_ = new QWidget(parent);
-    auto* column = new QVBoxLayout(cellsSection_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = KesraStudioPageLayout::column(cellsSection_, 12);
     chipsRow_ = new QHBoxLayout();
     chipsRow_->setSpacing(8);
     cellsTitle_ = new KesraSymbolLabel(QStringLiteral("battery.100percent.bolt"), {},
@@ -199,9 +194,7 @@ QWidget* USBCAndChargeCoachCard::buildCoach(QWidget* parent) {
 QWidget* USBCAndChargeCoachCard::buildLimiter(QWidget* parent) {
     const QColor violet = VexoGlassTokens::accentViolet();
     auto* block = new QWidget(parent);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(9);
+    auto* column = KesraStudioPageLayout::column(block, 9);
 
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);
@@ -225,9 +218,7 @@ QWidget* USBCAndChargeCoachCard::buildLimiter(QWidget* parent) {
     column->addWidget(description_);
 
     controls_ = new QWidget(block);
-    auto* controls = new QVBoxLayout(controls_);
-    controls->setContentsMargins(0, 0, 0, 0);
-    controls->setSpacing(9);
+    auto* controls = KesraStudioPageLayout::column(controls_, 9);
     auto* flowHost = new QWidget(controls_);
     auto* flow = new VexoFlowLayout(12, 8, flowHost);
 

@@ -14,6 +14,7 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -41,9 +42,7 @@ KesraTextLabel* fixedColumn(KesraFontDescriptor font, const QColor& color, int w
 
 NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), content_(new QWidget()) {
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = KesraStudioPageLayout::column(content_, 12);
 
     // Header: title, VPN badge, gap, target picker, ping switch.
     auto* header = new QHBoxLayout();
@@ -95,9 +94,7 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
 
     // The recent round trips.
     history_ = new QWidget(content_);
-    auto* historyLayout = new QVBoxLayout(history_);
-    historyLayout->setContentsMargins(0, 0, 0, 0);
-    historyLayout->setSpacing(4);
+    auto* historyLayout = KesraStudioPageLayout::column(history_, 4);
     historyCaption_ = new KesraTextLabel({}, KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted(), history_);
     sparkline_ = new KesraSparklineView({{}, {}, 0, 40, 1.6, 0.28}, history_);
     sparkline_->setFixedHeight(36);

@@ -8,6 +8,7 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -78,9 +79,7 @@ OverviewHealthAdvisorView::OverviewHealthAdvisorView(QWidget* parent) : QWidget(
 
     // Stacked: the lead over the buttons flowing onto as many rows as they need.
     auto* narrow = new QWidget();
-    auto* stack = new QVBoxLayout(narrow);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    auto* stack = KesraStudioPageLayout::column(narrow, 10);
     stack->addWidget(makeLead(narrow_, narrow));
     auto* flowHost = new QWidget(narrow);
     auto* flow = new VexoFlowLayout(6, 6, flowHost);

@@ -10,6 +10,7 @@
 #include "VexoKesraApp/Views/KesraSparklineView.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
@@ -43,9 +44,7 @@ OverviewHeroCardView::OverviewHeroCardView(QWidget* parent)
       volumeFree_(new KesraTextLabel({}, {9.5, QFont::Normal, KesraFontDescriptor::Design::monospaced},
                                      VexoGlassTokens::textSecondary(), volumeBlock_)),
       volumeBar_(new KesraBarMeterView({0, kVolumeViolet, 5}, volumeBlock_)) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = KesraStudioPageLayout::column(this, 10);
 
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);
@@ -77,9 +76,7 @@ OverviewHeroCardView::OverviewHeroCardView(QWidget* parent)
     rateLayout_->setSpacing(5);
     column->addWidget(rateBlock_);
 
-    auto* volumeLayout = new QVBoxLayout(volumeBlock_);
-    volumeLayout->setContentsMargins(0, 0, 0, 0);
-    volumeLayout->setSpacing(3);
+    auto* volumeLayout = KesraStudioPageLayout::column(volumeBlock_, 3);
     auto* volumeRow = new QHBoxLayout();
     volumeRow->setSpacing(8);
     volumeFree_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);

@@ -9,6 +9,7 @@
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
@@ -21,9 +22,7 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 QWidget* OverviewSessionStripView::makeHeader(Parts& parts, QWidget* parent) {
     auto* header = new QWidget(parent);
-    auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    auto* layout = KesraStudioPageLayout::column(header, 2);
     parts.title = new KesraSymbolLabel(QStringLiteral("chart.bar.xaxis"), {}, KesraFontDescriptor::caption(QFont::Bold),
                                        VexoGlassTokens::textPrimary(), header);
     parts.title->setTruncates(false);
@@ -38,9 +37,7 @@ QWidget* OverviewSessionStripView::makeHeader(Parts& parts, QWidget* parent) {
 
 QWidget* OverviewSessionStripView::makePill(Parts::Pill& pill, QWidget* parent) {
     auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
+    auto* layout = KesraStudioPageLayout::column(box, 1);
     pill.title = new KesraTextLabel({}, {9, QFont::DemiBold}, VexoGlassTokens::textMuted(), box);
     pill.value = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), {}, box);
     pill.sub = new KesraTextLabel({}, {9, QFont::Normal, KesraFontDescriptor::Design::monospaced}, VexoGlassTokens::textSecondary(),
@@ -83,9 +80,7 @@ OverviewSessionStripView::OverviewSessionStripView(QWidget* parent) : QWidget(pa
 
     // Two blocks: header and reset over a grid of the pills.
     auto* narrow = new QWidget();
-    auto* stack = new QVBoxLayout(narrow);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    auto* stack = KesraStudioPageLayout::column(narrow, 10);
     auto* top = new QHBoxLayout();
     top->setSpacing(8);
     top->addWidget(makeHeader(narrow_, narrow), 0, Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -20,9 +21,7 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 VexoGlassCard* glassCard(QWidget* content, QWidget* parent) {
     auto* card = new VexoGlassCard(12, 12, content, parent);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    card->setSizePolicy(policy);
+    card->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     return card;
 }
 
@@ -46,9 +45,7 @@ OverviewSiliconStripView::OverviewSiliconStripView(QWidget* parent) : QWidget(pa
         grid->addWidget(card);
         card->hide();
     }
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
 }
 
 void OverviewSiliconStripView::buildSilicon() {

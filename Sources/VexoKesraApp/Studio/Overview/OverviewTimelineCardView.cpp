@@ -11,6 +11,7 @@
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoColorDot.hpp"
 
@@ -24,9 +25,7 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 QWidget* OverviewTimelineCardView::makeTitle(Parts& parts, QWidget* parent) {
     auto* block = new QWidget(parent);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    auto* column = KesraStudioPageLayout::column(block, 2);
     parts.title = new KesraTextLabel({}, KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary(), block);
     parts.subtitle = new KesraTextLabel({}, KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted(), block);
     column->addWidget(parts.title);
@@ -87,9 +86,7 @@ OverviewTimelineCardView::OverviewTimelineCardView(QWidget* parent) : QWidget(pa
 
     // Two rows: title and collapse button; legend and picker.
     auto* narrow = new QWidget();
-    auto* stack = new QVBoxLayout(narrow);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
+    auto* stack = KesraStudioPageLayout::column(narrow, 8);
     auto* first = new QHBoxLayout();
     first->setSpacing(8);
     first->addWidget(makeTitle(narrow_, narrow), 0, Qt::AlignVCenter);
@@ -129,9 +126,7 @@ OverviewTimelineCardView::OverviewTimelineCardView(QWidget* parent) : QWidget(pa
     summaryRow->addWidget(summary_, 1, Qt::AlignVCenter);
     summaryPanel_->hide();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    auto* layout = KesraStudioPageLayout::column(this, 10);
     layout->addWidget(fits_);
     layout->addWidget(chartHost_);
     layout->addWidget(summaryPanel_);

@@ -10,6 +10,7 @@
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
@@ -163,9 +164,7 @@ KesraSegmentedPicker* OverviewTopConsumersCardView::makePicker(QWidget* parent) 
 
 QWidget* OverviewTopConsumersCardView::makeTitle(Title& parts, QWidget* parent) {
     auto* block = new QWidget(parent);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    auto* column = KesraStudioPageLayout::column(block, 2);
     parts.label = new KesraSymbolLabel(QStringLiteral("list.bullet.rectangle.portrait"), {},
                                        KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary(), block);
     parts.help = new KesraTextLabel({}, KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted(), block);
@@ -185,18 +184,14 @@ OverviewTopConsumersCardView::OverviewTopConsumersCardView(QWidget* parent) : QW
     row->addWidget(wide_.picker, 0, Qt::AlignVCenter);
 
     auto* narrow = new QWidget();
-    auto* stack = new QVBoxLayout(narrow);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
+    auto* stack = KesraStudioPageLayout::column(narrow, 8);
     stack->addWidget(makeTitle(narrow_, narrow));
     narrow_.picker = makePicker(narrow);
     stack->addWidget(narrow_.picker, 0, Qt::AlignLeading);
 
     fits_ = new KesraViewThatFits(wide, narrow, this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    auto* layout = KesraStudioPageLayout::column(this, 10);
     layout->addWidget(fits_);
     emptyBox_ = new QWidget(this);
     auto* emptyLayout = new QVBoxLayout(emptyBox_);

@@ -11,6 +11,7 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -34,9 +35,7 @@ KesraCapsuleBadge::Model typeChip(const QString& type) {
 PowerAssertionsInspectorCard::PowerAssertionsInspectorCard(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = KesraStudioPageLayout::column(content, 10);
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);

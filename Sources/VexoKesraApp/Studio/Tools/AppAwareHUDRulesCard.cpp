@@ -14,6 +14,7 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassInputField.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
@@ -128,14 +129,10 @@ struct AppAwareHUDRulesCard::Row {
 
 AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), refresher_(new KesraRefreshScheduler(this, [this] { refresh(); })) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
 
     auto* body = new QWidget();
-    auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    auto* stack = KesraStudioPageLayout::column(body, 12);
 
     // Header: title with the in-force badge over the explanation; load; the switch.
     {
@@ -228,7 +225,7 @@ AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWid
     stack->addLayout(rowsLayout_);
 
     auto* card = new VexoGlassCard(16, 14, body, this);
-    card->setSizePolicy(policy);
+    card->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);

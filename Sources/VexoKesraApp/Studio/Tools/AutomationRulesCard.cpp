@@ -13,6 +13,7 @@
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraValueSlider.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassInputField.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -102,14 +103,10 @@ struct AutomationRulesCard::EventRow {
 
 AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
 
     auto* body = new QWidget();
-    auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    auto* stack = KesraStudioPageLayout::column(body, 12);
 
     // Header: title over subtitle, load, the master switch.
     {
@@ -207,9 +204,7 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
 
     // The recent executions.
     events_ = new QWidget();
-    auto* events = new QVBoxLayout(events_);
-    events->setContentsMargins(0, 0, 0, 0);
-    events->setSpacing(12);
+    auto* events = KesraStudioPageLayout::column(events_, 12);
     events->addWidget(new KesraDivider());
     eventsHeading_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textMuted());
     events->addWidget(eventsHeading_);
@@ -220,7 +215,7 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
     stack->addWidget(events_);
 
     auto* card = new VexoGlassCard(16, 14, body, this);
-    card->setSizePolicy(policy);
+    card->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);

@@ -62,9 +62,7 @@ struct BlackboxTimelineView::Tile {
 
     explicit Tile(QWidget* parent) {
         auto* body = new QWidget();
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(5);
+        auto* column = KesraStudioPageLayout::column(body, 5);
         auto* head = new QHBoxLayout();
         head->setSpacing(5);
         symbol = new KesraSymbolLabel(QString(), QString(), KesraFontDescriptor::caption(), QColor());
@@ -223,9 +221,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
     // Timeline chart with its legend, or the empty state below two records.
     {
         auto* body = new QWidget();
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(10);
+        auto* column = KesraStudioPageLayout::column(body, 10);
         auto* head = new QHBoxLayout();
         chartTitle_ = text(KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary());
         head->addWidget(chartTitle_, 1);
@@ -260,9 +256,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         column->addWidget(chartEmpty_);
 
         chartBody_ = new QWidget();
-        auto* chartColumn = new QVBoxLayout(chartBody_);
-        chartColumn->setContentsMargins(0, 0, 0, 0);
-        chartColumn->setSpacing(10);
+        auto* chartColumn = KesraStudioPageLayout::column(chartBody_, 10);
         chart_ = new KesraMultiSeriesChartView({}, BlackboxTimelinePresenter::chartMaxValue);
         chart_->setFixedHeight(150);
         chartColumn->addWidget(chart_);
@@ -281,9 +275,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
     // Culprit leaderboard.
     {
         auto* body = new QWidget();
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(9);
+        auto* column = KesraStudioPageLayout::column(body, 9);
         culpritTitle_ = new KesraSymbolLabel(QStringLiteral("list.number"), QString(), KesraFontDescriptor::subheadline(QFont::Bold),
                                              VexoGlassTokens::textPrimary());
         column->addWidget(culpritTitle_, 0, Qt::AlignLeading);
@@ -297,9 +289,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
     // Minute log.
     {
         auto* body = new QWidget();
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
+        auto* column = KesraStudioPageLayout::column(body, 8);
         auto* head = new QHBoxLayout();
         logTitle_ = new KesraSymbolLabel(QStringLiteral("tablecells"), QString(), KesraFontDescriptor::subheadline(QFont::Bold),
                                          VexoGlassTokens::textPrimary());

@@ -1,4 +1,5 @@
 #include "VexoKesraApp/Studio/Tools/DesignerFittingRow.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 
 #include <algorithm>
 
@@ -17,9 +18,7 @@ DesignerFittingRow::DesignerFittingRow(QWidget* leading, QWidget* trailing, int 
       stackSpacing_(stackSpacing) {
     leading_->setParent(this);
     trailing_->setParent(this);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
 }
 
 int DesignerFittingRow::heightOf(const QWidget* widget, int width) {

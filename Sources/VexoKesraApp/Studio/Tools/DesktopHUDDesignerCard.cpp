@@ -64,9 +64,7 @@ constexpr Flag kFlags[] = {Flag::isPositionLocked, Flag::isClickThrough,  Flag::
 
 DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     auto* rows = column(this, 14);
 
     // 1. Header: the title block, then the HUD switch and the reset.

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 
 namespace vexo {
 
@@ -31,9 +32,7 @@ HUDDesignerSettingsGrid::HUDDesignerSettingsGrid(QWidget* placement, QWidget* st
     : QWidget(parent), placement_(placement), style_(style) {
     placement_->setParent(this);
     style_->setParent(this);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
 }
 
 int HUDDesignerSettingsGrid::heightOf(const QWidget* widget, int width) {

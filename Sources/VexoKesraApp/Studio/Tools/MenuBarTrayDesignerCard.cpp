@@ -44,9 +44,7 @@ constexpr int kMemoryPickerWidth = 215;
 
 MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     auto* rows = column(this, 13);
 
     // 1. Header: title and description, then the switch.
@@ -78,9 +76,7 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
     // row does not fit.
     {
         auto* styleBox = new QWidget();
-        auto* styleColumn = new QVBoxLayout(styleBox);
-        styleColumn->setContentsMargins(0, 0, 0, 0);
-        styleColumn->setSpacing(6);
+        auto* styleColumn = KesraStudioPageLayout::column(styleBox, 6);
         styleHeading_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textSecondary());
         styleColumn->addWidget(styleHeading_);
         auto* chips = new QHBoxLayout();

@@ -8,6 +8,7 @@
 #include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -67,9 +68,7 @@ MetricReorderStrip::MetricReorderStrip(QWidget* parent)
     : QWidget(parent),
       title_(new KesraTextLabel(QString(), KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textMuted())),
       scroll_(new QScrollArea()) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(5);
+    auto* column = KesraStudioPageLayout::column(this, 5);
     column->addWidget(title_);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
