@@ -67,12 +67,21 @@ TEST(LinuxDetachedProcessLauncher, StartsWithoutShellOnNullStreamsAndReapsTheChi
         }
         return false;
     }));
+    // While `sleep` starts, its loader and locale set-up open and close descriptors of their own,
+    // so the set is read until it settles; a leaked descriptor would stay and never let it.
     const fs::path descriptors = fs::path("/proc") / std::to_string(child) / "fd";
+    const std::set<std::string> nullStreams{"0 /dev/null", "1 /dev/null", "2 /dev/null"};
     std::set<std::string> open;
-    for (const auto& entry : fs::directory_iterator(descriptors)) {
-        open.insert(entry.path().filename().string() + " " + fs::read_symlink(entry.path()).string());
-    }
-    EXPECT_EQ(open, (std::set<std::string>{"0 /dev/null", "1 /dev/null", "2 /dev/null"}));
+    EXPECT_TRUE(eventually([&] {
+        open.clear();
+        std::error_code error;
+        for (fs::directory_iterator entry(descriptors, error), end; !error && entry != end; entry.increment(error)) {
+            std::error_code gone;
+            const fs::path target = fs::read_symlink(entry->path(), gone);
+            if (!gone) open.insert(entry->path().filename().string() + " " + target.string());
+        }
+        return open == nullStreams;
+    })) << "descriptors of the child: " << ::testing::PrintToString(open);
 
     // Once it ends it is reaped: no zombie stays behind in /proc.
     EXPECT_TRUE(eventually([&] { return !fs::exists(fs::path("/proc") / std::to_string(child)); }));
