@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "VexoKesraApp/Studio/KesraStudioStatsCapsule.hpp"
+#include "VexoKesraApp/Views/KesraRadialGaugeView.hpp"
 #include "VexoKesraApp/Views/KesraSegmentedPicker.hpp"
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Views/KesraTextLine.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoFonts.hpp"
 
 namespace vexo {
 namespace {
@@ -40,6 +46,97 @@ TEST(KesraTextLabel, WrapsUpToItsLineLimit) {
     label.setMaximumLines(2);
     EXPECT_LT(label.heightForWidth(120), 3 * line);
     EXPECT_GT(label.heightForWidth(120), line);
+}
+
+TEST(KesraTextLabel, AWrappingTextIsMeasuredAgainAfterANewText) {
+    KesraTextLabel label(QStringLiteral("Short note."), KesraFontDescriptor::caption2(), VexoGlassTokens::textSecondary());
+    label.setMaximumLines(0);
+    const int line = label.heightForWidth(120);
+    EXPECT_EQ(label.heightForWidth(400), line);  // two widths kept side by side
+    EXPECT_EQ(label.heightForWidth(120), line);
+    label.setText(QStringLiteral("A much longer note that cannot stay on one line of a narrow card however it is cut."));
+    EXPECT_GT(label.heightForWidth(120), 2 * line);
+    EXPECT_GT(label.heightForWidth(400), line);
+    EXPECT_LT(label.heightForWidth(400), label.heightForWidth(120));
+}
+
+/// Counts the layout requests a widget's parent receives.
+class LayoutRequests : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) ++count;
+        return false;
+    }
+};
+
+// Readings refresh every second: one that keeps the widget's size must only repaint it, while
+// one that changes its size must still reach the layout.
+TEST(KesraLiveReadings, ANewReadingOfTheSameSizeAsksForNoNewLayout) {
+    using Stat = KesraStudioHeaderPresenter::Stat;
+    const auto gauge = [](double progress, QString value, double diameter) {
+        return KesraRadialGaugeView::Model{progress, Qt::green, std::move(value), QStringLiteral("CPU"), diameter, 8};
+    };
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        std::function<void(QWidget*)> sameSize;
+        std::function<void(QWidget*)> newSize;
+    };
+    const std::vector<Case> cases{
+        {"text label",
+         [](QWidget* parent) {
+             return new KesraTextLabel(QStringLiteral("12.3 GB"),
+                                       KesraFontDescriptor::caption2(QFont::DemiBold,
+                                                                     KesraFontDescriptor::Design::monospacedDigits),
+                                       Qt::white, parent);
+         },
+         [](QWidget* w) { static_cast<KesraTextLabel*>(w)->setText(QStringLiteral("45.6 GB")); },
+         [](QWidget* w) { static_cast<KesraTextLabel*>(w)->setText(QStringLiteral("1,045.6 GB")); }},
+        {"text line",
+         [](QWidget* parent) {
+             auto* line = new KesraTextLine(VexoFonts::monospaced(11), Qt::white, parent);
+             line->setText(QStringLiteral("12%"));
+             return line;
+         },
+         [](QWidget* w) { static_cast<KesraTextLine*>(w)->setText(QStringLiteral("47%")); },
+         [](QWidget* w) { static_cast<KesraTextLine*>(w)->setText(QStringLiteral("100%")); }},
+        {"radial gauge", [&](QWidget* parent) { return new KesraRadialGaugeView(gauge(0.12, "12%", 90), parent); },
+         [&](QWidget* w) { static_cast<KesraRadialGaugeView*>(w)->setModel(gauge(0.47, "47%", 90)); },
+         [&](QWidget* w) { static_cast<KesraRadialGaugeView*>(w)->setModel(gauge(0.47, "47%", 120)); }},
+        {"stats capsule",
+         [](QWidget* parent) {
+             auto* capsule = new KesraStudioStatsCapsule(parent);
+             capsule->setStats({Stat{"CPU", "12%", Qt::green}, Stat{"MEM", "61%", Qt::yellow}});
+             return capsule;
+         },
+         [](QWidget* w) {
+             static_cast<KesraStudioStatsCapsule*>(w)->setStats({Stat{"CPU", "47%", Qt::green}, Stat{"MEM", "62%", Qt::yellow}});
+         },
+         [](QWidget* w) {
+             static_cast<KesraStudioStatsCapsule*>(w)->setStats({Stat{"CPU", "100%", Qt::red}, Stat{"MEM", "62%", Qt::yellow}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        auto* layout = new QHBoxLayout(&parent);
+        QWidget* widget = c.make(&parent);
+        layout->addWidget(widget);
+        parent.show();
+        QCoreApplication::processEvents();
+        LayoutRequests requests;
+        parent.installEventFilter(&requests);
+        c.sameSize(widget);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(requests.count, 0);
+        c.newSize(widget);
+        QCoreApplication::processEvents();
+        EXPECT_GT(requests.count, 0);
+        parent.removeEventFilter(&requests);
+    }
 }
 
 TEST(KesraViewThatFits, ShowsTheWideArrangementOnlyWhenItFits) {

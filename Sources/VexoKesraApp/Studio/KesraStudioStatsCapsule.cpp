@@ -30,8 +30,10 @@ KesraStudioStatsCapsule::KesraStudioStatsCapsule(QWidget* parent) : QWidget(pare
 
 void KesraStudioStatsCapsule::setStats(std::vector<KesraStudioHeaderPresenter::Stat> stats) {
     if (stats == stats_) return;
+    const QSize before = sizeHint();
     stats_ = std::move(stats);
-    updateGeometry();
+    // Readings of the same width repaint without a new layout.
+    if (sizeHint() != before) updateGeometry();
     update();
 }
 

@@ -18,8 +18,10 @@ KesraRadialGaugeView::KesraRadialGaugeView(Model model, QWidget* parent) : QWidg
 }
 
 void KesraRadialGaugeView::setModel(Model model) {
+    // Only a new diameter changes the size: a new reading repaints without a new layout.
+    const bool resized = ViewLength::ceilPixels(model.diameter) != ViewLength::ceilPixels(model_.diameter);
     model_ = std::move(model);
-    updateGeometry();
+    if (resized) updateGeometry();
     update();
 }
 

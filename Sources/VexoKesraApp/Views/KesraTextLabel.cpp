@@ -95,7 +95,7 @@ void KesraTextLabel::setTruncates(bool truncates) {
 }
 
 void KesraTextLabel::textChanged() {
-    heightWidth_ = -1;
+    heights_ = {};
     displayedWidth_ = -1;
     const QSize hint = measuredSizeHint();
     // Readings that keep their width (digits of one width) repaint without a new layout.
@@ -138,12 +138,13 @@ int KesraTextLabel::lineCount(int width) const {
 
 int KesraTextLabel::heightForWidth(int width) const {
     if (maximumLines_ == 1) return sizeHint().height();
-    if (width != heightWidth_) {
+    if (heights_[0].width == width) return heights_[0].height;
+    if (heights_[1].width != width) {
         const QFontMetricsF metrics(font_);
-        height_ = ceilPixels(metrics.lineSpacing() * (lineCount(width) - 1) + metrics.height());
-        heightWidth_ = width;
+        heights_[1] = {width, ceilPixels(metrics.lineSpacing() * (lineCount(width) - 1) + metrics.height())};
     }
-    return height_;
+    std::swap(heights_[0], heights_[1]);
+    return heights_[0].height;
 }
 
 QFont KesraTextLabel::fittedFont(int width) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -62,8 +64,13 @@ private:
     bool truncates_ = true;
     /// Measurements kept until the text or the font changes.
     QSize sizeHint_;
-    mutable int heightWidth_ = -1;
-    mutable int height_ = 0;
+    /// Heights for the last two widths asked: a layout asks at the width it gives and, for the
+    /// window's minimum, at the narrowest one, so one entry alone would be measured again each time.
+    struct MeasuredHeight {
+        int width = -1;
+        int height = 0;
+    };
+    mutable std::array<MeasuredHeight, 2> heights_{};
     mutable int displayedWidth_ = -1;
     mutable QString displayed_;
     mutable QFont displayedFont_;

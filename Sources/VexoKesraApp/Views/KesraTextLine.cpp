@@ -17,8 +17,10 @@ KesraTextLine::KesraTextLine(const QFont& font, const QColor& color, QWidget* pa
 
 void KesraTextLine::setText(const QString& text) {
     if (text == text_) return;
+    const QSize before = sizeHint();
     text_ = text;
-    updateGeometry();
+    // A reading of the same width repaints without a new layout.
+    if (sizeHint() != before) updateGeometry();
     update();
 }
 
