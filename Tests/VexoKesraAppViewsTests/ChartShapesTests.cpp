@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -37,6 +38,29 @@ QImage strokedLine(const QPen& pen, bool inRuns) {
         strokeInRuns(painter, line, pen);
     else
         painter.strokePath(line, pen);
+    return image;
+}
+
+/// The area under `line` filled whole or in bands onto a clear 600 × 80 image, under `transform`,
+/// with the charts' fading gradient.
+QImage filledArea(const QPainterPath& line, const QTransform& transform, bool inBands) {
+    QImage image(600, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(transform);
+    QLinearGradient fill(0, 0, 0, 60);
+    fill.setColorAt(0, QColor(64, 224, 160, 200));
+    fill.setColorAt(1, QColor(64, 224, 160, 8));
+    if (inBands) {
+        fillUnderLineInBands(painter, line, 60, fill);
+    } else {
+        QPainterPath area = line;
+        area.lineTo(line.currentPosition().x(), 60);
+        area.lineTo(line.elementAt(0).x, 60);
+        area.closeSubpath();
+        painter.fillPath(area, fill);
+    }
     return image;
 }
 
@@ -192,6 +216,49 @@ private slots:
         // A translucent pen would show the overlaps, so it is stroked whole: the same picture.
         const QPen translucent(QColor(64, 224, 160, 128), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         QCOMPARE(strokedLine(translucent, true), strokedLine(translucent, false));
+    }
+
+    void anAreaFilledInBandsIsTheAreaFilledWhole_data() {
+        QTest::addColumn<QPainterPath>("line");
+        QTest::addColumn<QTransform>("transform");
+        QPainterPath wavy(QPointF(0, 30));
+        for (int i = 1; i < 97; ++i) wavy.lineTo(i * 6.1, 30 + 25 * std::sin(i / 3.0));
+        QPainterPath uneven(QPointF(3.3, 40));  // a run after a gap, with steps straight up and down
+        for (int i = 1; i < 40; ++i) {
+            uneven.lineTo(3.3 + i * 12.7, (i % 5 == 0) ? 5.0 : 40 + 15 * std::cos(i));
+            if (i % 7 == 0) uneven.lineTo(3.3 + i * 12.7, 55);
+        }
+        QTest::newRow("wavy, whole pixels") << wavy << QTransform();
+        QTest::newRow("wavy, half a pixel across") << wavy << QTransform::fromTranslate(0.5, 0.25);
+        QTest::newRow("wavy, scaled by 1.25 as on a fractional screen") << wavy << QTransform::fromScale(0.8, 1.25);
+        QTest::newRow("uneven steps, moved") << uneven << QTransform::fromTranslate(7.3, 0);
+        QTest::newRow("uneven steps, scaled and moved") << uneven << QTransform::fromScale(1.1, 1.25).translate(0.4, 0);
+        QTest::newRow("rotated: filled whole") << wavy << QTransform().rotate(3);
+    }
+    void anAreaFilledInBandsIsTheAreaFilledWhole() {
+        // Bands meet on whole device pixels, so each pixel column's coverage comes from one band:
+        // nowhere a seam. Where a segment is split at a band's edge, the point there is rounded to
+        // the rasterizer's 1/64-pixel grid, so a few pixels beside it may differ by that much.
+        QFETCH(QPainterPath, line);
+        QFETCH(QTransform, transform);
+        const QImage whole = filledArea(line, transform, false);
+        const QImage bands = filledArea(line, transform, true);
+        int covered = 0;
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = bands.pixel(x, y);
+                if (qAlpha(a) > 0) ++covered;
+                if (a != b) ++differing;
+                const int worst = std::max({qAbs(qAlpha(a) - qAlpha(b)), qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                            qAbs(qBlue(a) - qBlue(b))});
+                QVERIFY2(worst <= 4, qPrintable(QStringLiteral("%1, %2: %3 against %4")
+                                                    .arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16)));
+            }
+        }
+        QVERIFY(covered > 5000);
+        QVERIFY2(differing * 200 < covered, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(covered)));
     }
 };
 

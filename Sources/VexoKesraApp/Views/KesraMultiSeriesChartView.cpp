@@ -8,7 +8,6 @@
 
 #include "VexoKesraApp/Views/KesraChartGridShape.hpp"
 #include "VexoKesraApp/Views/KesraStrokeRuns.hpp"
-#include "VexoKesraApp/Views/KesraSparklineAreaShape.hpp"
 #include "VexoKesraApp/Views/KesraSparklineLineShape.hpp"
 #include "VexoKit/Design/ColorFromHex.hpp"
 
@@ -38,17 +37,13 @@ void paintRun(QPainter& painter, const QSizeF& size, const std::vector<double>& 
         else
             line.lineTo(at);
     }
-    QPainterPath area = line;
-    area.lineTo(line.currentPosition().x(), size.height());
-    area.lineTo(line.elementAt(0).x, size.height());
-    area.closeSubpath();
     QColor from = color, to = color;
     from.setAlphaF(0.16f);
     to.setAlphaF(0.0f);
     QLinearGradient fill(0, 0, 0, size.height());
     fill.setColorAt(0, from);
     fill.setColorAt(1, to);
-    painter.fillPath(area, fill);
+    fillUnderLineInBands(painter, line, size.height(), fill);
     QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     strokeInRuns(painter, line, pen);

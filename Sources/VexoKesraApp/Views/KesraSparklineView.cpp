@@ -7,7 +7,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "VexoKesraApp/Views/KesraSparklineAreaShape.hpp"
 #include "VexoKesraApp/Views/KesraSparklineLineShape.hpp"
 
 namespace vexo {
@@ -30,9 +29,9 @@ void KesraSparklineView::setModel(Model model) {
 
 void KesraSparklineView::paint(QPainter& painter, const QRectF& rect, const Model& model) {
     const QSizeF size = rect.size();
-    const QPainterPath area = KesraSparklineAreaShape{model.values, model.minValue, model.maxValue}.path(size);
-    if (area.isEmpty()) return;
+    // The area is the line closed along the bottom edge (the area shape), filled in bands.
     const QPainterPath line = KesraSparklineLineShape{model.values, model.minValue, model.maxValue}.path(size);
+    if (line.isEmpty()) return;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -40,7 +39,7 @@ void KesraSparklineView::paint(QPainter& painter, const QRectF& rect, const Mode
     QLinearGradient fill(0, 0, 0, size.height());
     fill.setColorAt(0, withOpacity(model.color, model.fillOpacity));
     fill.setColorAt(1, withOpacity(model.color, 0.02));
-    painter.fillPath(area, fill);
+    fillUnderLineInBands(painter, line, size.height(), fill);
 
     const double width = std::isfinite(model.lineWidth) && model.lineWidth > 0 ? model.lineWidth : 0;
     if (width > 0) {
