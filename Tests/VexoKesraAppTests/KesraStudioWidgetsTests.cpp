@@ -60,6 +60,22 @@ TEST(KesraTextLabel, AWrappingTextIsMeasuredAgainAfterANewText) {
     EXPECT_LT(label.heightForWidth(400), label.heightForWidth(120));
 }
 
+TEST(KesraTextLine, IsCutOnlyWhenItsWidthIsShortAndFollowsItsFont) {
+    KesraTextLine line(VexoFonts::system(11), Qt::white);
+    line.setText(QStringLiteral("Performance Cores"));
+    const QSize ideal = line.sizeHint();
+    line.resize(ideal);
+    EXPECT_FALSE(line.isElided());
+    line.resize(ideal.width() / 2, ideal.height());
+    EXPECT_TRUE(line.isElided());
+    line.setFont(VexoFonts::system(22));
+    EXPECT_GT(line.sizeHint().width(), ideal.width() * 3 / 2);
+    EXPECT_GT(line.sizeHint().height(), ideal.height());
+    line.setText(QString());
+    EXPECT_EQ(line.sizeHint().width(), 0);
+    EXPECT_FALSE(line.isElided());
+}
+
 /// Counts the layout requests a widget's parent receives.
 class LayoutRequests : public QObject {
 public:

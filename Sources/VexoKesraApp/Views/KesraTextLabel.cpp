@@ -159,8 +159,14 @@ QFont KesraTextLabel::fittedFont(int width) const {
 
 QString KesraTextLabel::displayedText(int width) const {
     if (width != displayedWidth_) {
-        displayedFont_ = fittedFont(width);
-        displayed_ = QFontMetricsF(displayedFont_).elidedText(text_, Qt::ElideRight, width + 0.5);
+        if (sizeHint_.width() <= width) {
+            // The whole text fits in its own font: nothing to shrink or cut, nothing to measure.
+            displayedFont_ = font_;
+            displayed_ = text_;
+        } else {
+            displayedFont_ = fittedFont(width);
+            displayed_ = QFontMetricsF(displayedFont_).elidedText(text_, Qt::ElideRight, width + 0.5);
+        }
         displayedWidth_ = width;
     }
     return displayed_;

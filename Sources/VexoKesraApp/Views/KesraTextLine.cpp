@@ -11,6 +11,7 @@ KesraTextLine::KesraTextLine(QWidget* parent) : KesraTextLine(QFont(), Qt::white
 
 KesraTextLine::KesraTextLine(const QFont& font, const QColor& color, QWidget* parent)
     : QWidget(parent), font_(font), color_(color) {
+    measure();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -19,6 +20,7 @@ void KesraTextLine::setText(const QString& text) {
     if (text == text_) return;
     const QSize before = sizeHint();
     text_ = text;
+    measure();
     // A reading of the same width repaints without a new layout.
     if (sizeHint() != before) updateGeometry();
     update();
@@ -27,6 +29,7 @@ void KesraTextLine::setText(const QString& text) {
 void KesraTextLine::setFont(const QFont& font) {
     if (font == font_) return;
     font_ = font;
+    measure();
     updateGeometry();
     update();
 }
@@ -42,13 +45,16 @@ void KesraTextLine::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
-bool KesraTextLine::isElided() const {
-    return QFontMetricsF(font_).horizontalAdvance(text_) > width() + 0.5;
+void KesraTextLine::measure() {
+    const QFontMetricsF metrics(font_);
+    advance_ = metrics.horizontalAdvance(text_);
+    lineHeight_ = metrics.height();
 }
 
+bool KesraTextLine::isElided() const { return advance_ > width() + 0.5; }
+
 QSize KesraTextLine::sizeHint() const {
-    const QFontMetricsF metrics(font_);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))), static_cast<int>(std::ceil(metrics.height()))};
+    return {static_cast<int>(std::ceil(advance_)), static_cast<int>(std::ceil(lineHeight_))};
 }
 
 QSize KesraTextLine::minimumSizeHint() const { return {0, sizeHint().height()}; }
@@ -58,8 +64,8 @@ void KesraTextLine::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font_);
     painter.setPen(color_);
-    const QFontMetricsF metrics(font_);
-    const QString shown = metrics.elidedText(text_, Qt::ElideRight, width() + 0.5);
+    // A text that fits is drawn as it is, without measuring it again to cut it.
+    const QString shown = isElided() ? QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, width() + 0.5) : text_;
     painter.drawText(QRectF(rect()), static_cast<int>(alignment_ | Qt::AlignVCenter | Qt::TextSingleLine), shown);
 }
 

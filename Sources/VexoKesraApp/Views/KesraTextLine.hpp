@@ -31,8 +31,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// Measures the text in its font, once per change of either.
+    void measure();
+
     QString text_;
     QFont font_;
+    double advance_ = 0;
+    double lineHeight_ = 0;
     QColor color_;
     Qt::Alignment alignment_ = Qt::AlignLeading;
 };
