@@ -47,6 +47,37 @@ private slots:
         }
     }
 
+    void aRepaintInsideACardDrawsWhatTheWholeCardDraws() {
+        // A reading that changes repaints only its own rectangle of the card: inside the edge
+        // and clear of the corners the card is one flat colour, drawn by a plain fill; anywhere
+        // else the whole shape is drawn. Either way the pixels are those of the whole card.
+        VexoGlassCard card(16, 18, nullptr);
+        card.resize(300, 160);
+        const auto rendered = [&card](const QRegion& region) {
+            QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(20, 60, 50));
+            card.render(&image, region.boundingRect().topLeft(), region, {});  // in place
+            return image;
+        };
+        const QImage whole = rendered(QRegion(card.rect()));
+        const struct {
+            QRect area;
+            bool flat;
+        } cases[] = {
+            {{40, 30, 120, 20}, true},     // a reading in the middle
+            {{1, 40, 298, 20}, true},      // a whole row between the corners
+            {{30, 1, 20, 158}, true},      // a whole column between the corners
+            {{0, 40, 100, 20}, false},     // on the edge
+            {{5, 5, 40, 20}, false},       // into the top-leading corner
+            {{250, 130, 49, 29}, false},   // into the bottom-trailing corner
+            {{10, 10, 280, 140}, false},   // past both corners' squares
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(card.isFlatInterior(c.area), c.flat);
+            QCOMPARE(rendered(QRegion(c.area)).copy(c.area), whole.copy(c.area));
+        }
+    }
+
     void groundBackgroundRunsThroughThePaletteStops() {
         VexoGroundBackground ground(VexoProductPalette::deepAbyss);
         const QImage image = test::renderAlone(ground, QSize(1200, 800));

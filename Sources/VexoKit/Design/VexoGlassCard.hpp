@@ -13,6 +13,9 @@ public:
     qreal padding() const { return padding_; }
     qreal cornerRadius() const { return cornerRadius_; }
     QWidget* content() const { return content_; }
+    /// Whether `area` lies where the card is one flat colour: inside its edge and clear of its
+    /// rounded corners.
+    bool isFlatInterior(const QRect& area) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
