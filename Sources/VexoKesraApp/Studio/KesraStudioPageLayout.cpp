@@ -21,8 +21,8 @@ constexpr const char* kScrollBarStyle =
 
 }  // namespace
 
-QSizePolicy heightForWidthPolicy() {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+QSizePolicy heightForWidthPolicy(QSizePolicy::Policy horizontal) {
+    QSizePolicy policy(horizontal, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     return policy;
 }

@@ -19,8 +19,9 @@ inline constexpr int pagePadding = 18;
 inline constexpr int cardSpacing = 14;
 inline constexpr double cardRadius = 14;
 
-/// Preferred in both directions, with the height following the width (wrapping texts and grids).
-QSizePolicy heightForWidthPolicy();
+/// Preferred vertically (and by default horizontally), with the height following the width
+/// (wrapping texts and grids).
+QSizePolicy heightForWidthPolicy(QSizePolicy::Policy horizontal = QSizePolicy::Preferred);
 
 /// A box whose height follows its width (its layout's), so grids and wrapping texts inside report
 /// their true height to the column above.

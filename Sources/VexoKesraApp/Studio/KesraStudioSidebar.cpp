@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "VexoKesraApp/Studio/KesraStudioNavRow.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLine.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/System/VexoSuiteApp.hpp"

@@ -24,20 +24,23 @@ double pairWidth(const KesraStudioHeaderPresenter::Stat& stat) {
 
 }  // namespace
 
-KesraStudioStatsCapsule::KesraStudioStatsCapsule(QWidget* parent) : QWidget(parent) {
+KesraStudioStatsCapsule::KesraStudioStatsCapsule(QWidget* parent) : QWidget(parent), sizeHint_(measuredSize()) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void KesraStudioStatsCapsule::setStats(std::vector<KesraStudioHeaderPresenter::Stat> stats) {
     if (stats == stats_) return;
-    const QSize before = sizeHint();
     stats_ = std::move(stats);
     // Readings of the same width repaint without a new layout.
-    if (sizeHint() != before) updateGeometry();
+    const QSize measured = measuredSize();
+    if (measured != sizeHint_) {
+        sizeHint_ = measured;
+        updateGeometry();
+    }
     update();
 }
 
-QSize KesraStudioStatsCapsule::sizeHint() const {
+QSize KesraStudioStatsCapsule::measuredSize() const {
     double width = kHorizontalPadding * 2;
     for (std::size_t i = 0; i < stats_.size(); ++i) width += pairWidth(stats_[i]) + (i > 0 ? kEntrySpacing : 0);
     const double height =

@@ -21,13 +21,17 @@ public:
 
     const std::vector<KesraStudioHeaderPresenter::Stat>& stats() const { return stats_; }
     void setStats(std::vector<KesraStudioHeaderPresenter::Stat> stats);
-    QSize sizeHint() const override;
+    QSize sizeHint() const override { return sizeHint_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// The size the stats need, measured once per change of them.
+    QSize measuredSize() const;
+
     std::vector<KesraStudioHeaderPresenter::Stat> stats_;
+    QSize sizeHint_;
 };
 
 }  // namespace vexo

@@ -19,12 +19,6 @@ namespace {
 
 constexpr double kGaugeDiameter = 74;
 
-QSizePolicy heightForWidthPolicy() {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
 }  // namespace
 
 DriveHealthCardView::TitleParts DriveHealthCardView::makeTitleParts(QWidget* parent) {
@@ -77,10 +71,10 @@ DriveHealthCardView::DriveHealthCardView(QWidget* parent) : QWidget(parent), tit
         tile = new MemoryStorageTile(MemoryStorageTile::driveStyle(), gridHost);
         grid->addWidget(tile);
     }
-    gridHost->setSizePolicy(heightForWidthPolicy());
+    gridHost->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     gaugeRow->addWidget(gridHost, 1, Qt::AlignVCenter);
     stack->addLayout(gaugeRow);
-    setSizePolicy(heightForWidthPolicy());
+    setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
 }
 
 KesraGlassButton* DriveHealthCardView::cleanButton() const {

@@ -2,18 +2,16 @@
 
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
 
 VexoGlassCard* HardwareCardParts::card(double padding, QWidget* content, QWidget* parent) {
-    auto* card = new VexoGlassCard(padding, 14, content, parent);
-    setHeightForWidth(card);
-    return card;
+    return KesraStudioPageLayout::glassCard(padding, content, parent);
 }
 
 void HardwareCardParts::setHeightForWidth(QWidget* widget) {

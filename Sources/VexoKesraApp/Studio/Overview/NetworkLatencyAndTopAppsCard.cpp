@@ -87,9 +87,7 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
         stack->addWidget(tile.sub);
         grid->addWidget(box);
     }
-    QSizePolicy gridPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    gridPolicy.setHeightForWidth(true);
-    tileHost->setSizePolicy(gridPolicy);
+    tileHost->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     column->addWidget(tileHost);
 
     // The recent round trips.

@@ -91,9 +91,7 @@ OverviewSessionStripView::OverviewSessionStripView(QWidget* parent) : QWidget(pa
     auto* gridHost = new QWidget(narrow);
     auto* grid = new KesraAdaptiveGridLayout(115, 10, 8, gridHost);
     for (auto& pill : narrow_.pills) grid->addWidget(makePill(pill, gridHost));
-    QSizePolicy gridPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    gridPolicy.setHeightForWidth(true);
-    gridHost->setSizePolicy(gridPolicy);
+    gridHost->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
     stack->addWidget(gridHost);
 
     fits_ = new KesraViewThatFits(wide, narrow, this);

@@ -40,12 +40,6 @@ using Presenter = AlertsAndSettingsPresenter;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-QSizePolicy heightForWidthPolicy(QSizePolicy::Policy horizontal = QSizePolicy::Preferred) {
-    QSizePolicy policy(horizontal, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(opacity));
     return color;
@@ -80,7 +74,7 @@ QWidget* flowBox(qreal spacing, qreal lineSpacing, VexoFlowLayout*& layout) {
     auto* box = new QWidget();
     layout = new VexoFlowLayout(spacing, lineSpacing, box);
     layout->setContentsMargins(0, 0, 0, 0);
-    box->setSizePolicy(heightForWidthPolicy(QSizePolicy::Expanding));
+    box->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy(QSizePolicy::Expanding));
     return box;
 }
 

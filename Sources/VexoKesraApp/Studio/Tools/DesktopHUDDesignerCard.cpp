@@ -78,9 +78,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         subtitle_->setMaximumLines(0);
         titleColumn->addWidget(title_, 0, Qt::AlignLeading);
         titleColumn->addWidget(subtitle_);
-        QSizePolicy titlePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        titlePolicy.setHeightForWidth(true);
-        titleBlock->setSizePolicy(titlePolicy);
+        titleBlock->setSizePolicy(KesraStudioPageLayout::heightForWidthPolicy());
 
         auto* controls = new QWidget();
         auto* controlRow = new QHBoxLayout(controls);
