@@ -1,11 +1,25 @@
 #include "VexoKit/System/HotKeyService.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "VexoKit/System/DesktopSession.hpp"
 #include "VexoKit/System/X11HotKeyService.hpp"
 
 namespace vexo::platform {
+
+namespace {
+
+/// Under a Wayland session the X display is XWayland's, which shows an X client the keyboard only
+/// while one of its own windows has the focus: a grab there would take no key.
+bool isWaylandSession() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    return (wayland != nullptr && wayland[0] != '\0') || (type != nullptr && std::string_view(type) == "wayland");
+}
+
+}  // namespace
 
 HotKeyService::~HotKeyService() = default;
 
@@ -31,7 +45,7 @@ bool HotKeyService::deliver(HotKeyID hotKeyID) {
 
 std::shared_ptr<HotKeyService> HotKeyService::system() {
     static const std::shared_ptr<HotKeyService> shared =
-        std::make_shared<X11HotKeyService>(DesktopSession::x11Display());
+        std::make_shared<X11HotKeyService>(isWaylandSession() ? std::nullopt : DesktopSession::x11Display());
     return shared;
 }
 
