@@ -8,15 +8,24 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <thread>
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace vexo {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// The longest request or answer read; anything longer is not one.
+constexpr std::size_t maximumLine = 64;
 
 bool fillAddress(const std::filesystem::path& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
@@ -27,31 +36,52 @@ bool fillAddress(const std::filesystem::path& path, sockaddr_un& address) {
     return true;
 }
 
-/// Reads until a line break, the peer closes, or `timeout` passes.
-std::string readLine(int fd, std::chrono::milliseconds timeout) {
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (line.find('\n') == std::string::npos && line.size() < 64) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd item{fd, POLLIN, 0};
-        if (::poll(&item, 1, static_cast<int>(left.count())) <= 0) break;
-        char buffer[64];
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count <= 0) break;
-        line.append(buffer, static_cast<std::size_t>(count));
-    }
-    return line;
+/// Milliseconds left until `deadline`, at least 0.
+int millisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
 }
 
-bool writeAll(int fd, std::string_view text) {
+/// Waits until `fd` is ready for `events` or the deadline passes.
+bool waitFor(int fd, short events, Clock::time_point deadline) {
+    while (true) {
+        pollfd item{fd, events, 0};
+        const int ready = ::poll(&item, 1, millisecondsLeft(deadline));
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
+/// Writes all of `text` to a non-blocking socket before the deadline.
+bool writeAll(int fd, std::string_view text, Clock::time_point deadline) {
     while (!text.empty()) {
-        const ssize_t count = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+        const ssize_t count = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count > 0) {
+            text.remove_prefix(static_cast<std::size_t>(count));
+            continue;
+        }
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(count));
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, deadline)) continue;
+        return false;
     }
     return true;
+}
+
+/// Reads from a non-blocking socket until a line break, the peer closes, or the deadline passes.
+std::string readLine(int fd, Clock::time_point deadline) {
+    std::string line;
+    while (line.find('\n') == std::string::npos && line.size() < maximumLine) {
+        char buffer[maximumLine];
+        const ssize_t count = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (count > 0) {
+            line.append(buffer, static_cast<std::size_t>(count));
+            continue;
+        }
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLIN, deadline)) continue;
+        break;
+    }
+    return line;
 }
 
 }  // namespace
@@ -60,6 +90,11 @@ KesraSingleInstance::KesraSingleInstance(std::optional<std::filesystem::path> fo
     : folder_(folder ? std::move(*folder) : defaultFolder()) {}
 
 KesraSingleInstance::~KesraSingleInstance() {
+    for (auto& [id, peer] : peers_) {
+        delete peer.notifier.data();
+        ::close(peer.fd);
+    }
+    delete listenNotifier_.data();
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         std::error_code ignored;
@@ -102,7 +137,7 @@ KesraSingleInstance::Role KesraSingleInstance::acquire() {
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listenFd_ < 0) return role_;
     if (::bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 8) != 0) {
+        ::listen(listenFd_, backlog) != 0) {
         ::close(listenFd_);
         listenFd_ = -1;
         return role_;
@@ -114,37 +149,88 @@ KesraSingleInstance::Role KesraSingleInstance::acquire() {
 bool KesraSingleInstance::requestReopen(std::chrono::milliseconds timeout) const {
     sockaddr_un address{};
     if (!fillAddress(socketPath(), address)) return false;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        // Non-blocking: a full backlog answers EAGAIN at once instead of holding the caller in
+        // the kernel until the running instance takes a connection.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0) return false;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            const bool answered = writeAll(fd, reopenRequest) &&
-                                  readLine(fd, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                   deadline - std::chrono::steady_clock::now())) == acknowledgement;
+            const bool answered = writeAll(fd, reopenRequest, deadline) && readLine(fd, deadline) == acknowledgement;
             ::close(fd);
             return answered;
         }
         ::close(fd);
-        // The running instance may not listen yet.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Not listening yet, or its backlog is full: try again shortly.
+        std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(50), deadline - Clock::now()));
     }
     return false;
 }
 
-void KesraSingleInstance::acceptPending(const std::function<void()>& onReopen) const {
-    if (listenFd_ < 0) return;
+void KesraSingleInstance::serve(std::function<void()> onReopen) {
+    if (listenFd_ < 0 || listenNotifier_) return;
+    onReopen_ = std::move(onReopen);
+    listenNotifier_ = new QSocketNotifier(listenFd_, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(listenNotifier_.data(), &QSocketNotifier::activated, listenNotifier_.data(),
+                     [this] { acceptWaiting(); });
+}
+
+void KesraSingleInstance::acceptWaiting() {
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        // Only this user can reach the socket (its folder is private); a short wait for the
-        // request keeps a silent peer from holding the main thread.
-        if (readLine(fd, std::chrono::milliseconds(500)) == reopenRequest) {
-            if (onReopen) onReopen();
-            writeAll(fd, acknowledgement);
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            return;
         }
-        ::close(fd);
+        // Only this user can reach the socket (its folder is private); still, a peer is read only
+        // as its bytes come, and one that stays silent is dropped, never waited for.
+        const std::uint64_t id = nextPeer_++;
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+        peers_.emplace(id, Peer{fd, {}, notifier});
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, id] { readFrom(id); });
+        QTimer::singleShot(peerPatience, notifier, [this, id] { drop(id); });
     }
+}
+
+void KesraSingleInstance::readFrom(std::uint64_t id) {
+    const auto found = peers_.find(id);
+    if (found == peers_.end()) return;
+    Peer& peer = found->second;
+    while (peer.received.find('\n') == std::string::npos && peer.received.size() < maximumLine) {
+        char buffer[maximumLine];
+        const ssize_t count = ::recv(peer.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (count > 0) {
+            peer.received.append(buffer, static_cast<std::size_t>(count));
+            continue;
+        }
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // more later
+        drop(id);  // closed before a whole request
+        return;
+    }
+    if (peer.received == reopenRequest) {
+        const int fd = peer.fd;
+        if (onReopen_) onReopen_();
+        // A few bytes into an empty socket buffer: sent at once, or the peer is gone. (Looked up
+        // again: whatever `onReopen` did, the peer may have been dropped meanwhile.)
+        if (peers_.contains(id)) {
+            [[maybe_unused]] const auto sent =
+                ::send(fd, acknowledgement, std::strlen(acknowledgement), MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+    }
+    drop(id);
+}
+
+void KesraSingleInstance::drop(std::uint64_t id) {
+    const auto found = peers_.find(id);
+    if (found == peers_.end()) return;
+    // Called from the peer's own notifier: it goes once its signal has returned.
+    if (found->second.notifier) {
+        found->second.notifier->setEnabled(false);
+        found->second.notifier->deleteLater();
+    }
+    ::close(found->second.fd);
+    peers_.erase(found);
 }
 
 }  // namespace vexo

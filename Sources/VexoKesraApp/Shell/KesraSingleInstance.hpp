@@ -1,10 +1,15 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+
+#include <QPointer>
+#include <QSocketNotifier>
 
 namespace vexo {
 
@@ -14,6 +19,10 @@ namespace vexo {
 /// A second start finds the lock taken, hands its reopen request over the socket and ends. The
 /// kernel drops the lock of a killed instance, so its stale socket never blocks the next start:
 /// whoever takes the lock replaces the socket.
+///
+/// Neither side ever waits on the other beyond its own deadline: a second start connects without
+/// blocking (a stopped instance whose backlog is full cannot hold it in the kernel), and the
+/// running instance takes connections and reads requests on its event loop as they arrive.
 class KesraSingleInstance {
 public:
     enum class Role {
@@ -28,6 +37,10 @@ public:
     /// The request a second start sends, and the running instance's answer.
     static constexpr const char* reopenRequest = "reopen\n";
     static constexpr const char* acknowledgement = "ok\n";
+    /// Connections the socket queues before the running instance takes them.
+    static constexpr int backlog = 8;
+    /// How long the running instance keeps a connection that has not sent its whole request.
+    static constexpr std::chrono::milliseconds peerPatience{500};
 
     /// Absent folder: the user's runtime folder as above.
     explicit KesraSingleInstance(std::optional<std::filesystem::path> folder = std::nullopt);
@@ -41,25 +54,46 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path socketPath() const { return folder_ / "instance.sock"; }
 
-    /// A secondary's hand-over: connects (retrying while the running instance is still starting)
-    /// and waits for its acknowledgement. True when the running instance took the request.
+    /// A secondary's hand-over: connects (retrying while the running instance is still starting
+    /// or its backlog is full), sends the request and waits for the acknowledgement, all within
+    /// `timeout`. True when the running instance took the request.
     bool requestReopen(std::chrono::milliseconds timeout) const;
 
     /// The listening socket of a primary (non-blocking), or -1.
     int listeningDescriptor() const { return listenFd_; }
-    /// Accepts every waiting connection and answers each reopen request after calling `onReopen`.
-    void acceptPending(const std::function<void()>& onReopen) const;
+    /// A primary's answer to reopen requests, on the calling thread's event loop (the main
+    /// thread's): waiting connections are taken as they come and read as their bytes arrive; a
+    /// whole request runs `onReopen` and is then acknowledged. A connection that sends anything
+    /// else, closes, or is still incomplete after `peerPatience` is dropped unanswered. Nothing
+    /// here waits on a peer.
+    void serve(std::function<void()> onReopen);
+    /// Connections taken and not answered yet.
+    std::size_t waitingPeerCount() const { return peers_.size(); }
 
     /// The user's private folder for the lock and socket.
     static std::filesystem::path defaultFolder();
 
 private:
+    struct Peer {
+        int fd = -1;
+        std::string received;
+        QPointer<QSocketNotifier> notifier;
+    };
+
     bool prepareFolder() const;
+    void acceptWaiting();
+    void readFrom(std::uint64_t peer);
+    void drop(std::uint64_t peer);
 
     std::filesystem::path folder_;
     Role role_ = Role::unavailable;
     int lockFd_ = -1;
     int listenFd_ = -1;
+    std::function<void()> onReopen_;
+    // Children of the application object, so none outlives it.
+    QPointer<QSocketNotifier> listenNotifier_;
+    std::map<std::uint64_t, Peer> peers_;
+    std::uint64_t nextPeer_ = 0;
 };
 
 }  // namespace vexo

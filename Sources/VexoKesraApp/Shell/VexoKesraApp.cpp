@@ -3,16 +3,23 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QSocketNotifier>
+#include <QThread>
+#include <qguiapplication_platform.h>
 
+#include "VexoKesraApp/HUD/X11Connection.hpp"
 #include "VexoKesraApp/Shell/KesraSingleInstance.hpp"
 #include "VexoKesraApp/Shell/KesraStudioScene.hpp"
 #include "VexoKesraApp/Shell/VexoKesraAppDelegate.hpp"
@@ -20,6 +27,8 @@
 #include "VexoKesraApp/ViewModels/QtMainQueue.hpp"
 #include "Platform/ProcessTable/DescriptorLimit.hpp"
 #include "VexoKit/Design/Emblems/VexoEmblemRenderer.hpp"
+#include "VexoKit/System/DesktopSession.hpp"
+#include "VexoKit/System/VexoAppLogger.hpp"
 #include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/UI/QtApplicationWindows.hpp"
 #include "VexoKit/UI/VexoAppearance.hpp"
@@ -46,7 +55,97 @@ void installQuitSignals() {
     ::sigaction(SIGINT, &action, nullptr);
 }
 
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// Qt's X11 plugin ends the process by itself (exit status 1) once it finds its connection to the
+// X server broken, right after saying so; the application's quit sequence never runs on that
+// path. Its message is the last moment the application still holds its state, so the save that
+// quitting does runs there, once, on the main thread.
+xcb_connection_t* qtConnection = nullptr;
+QtMessageHandler previousMessageHandler = nullptr;
+std::function<void()> saveBeforeConnectionLoss;
+
+void watchQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    previousMessageHandler(type, context, message);
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr || QThread::currentThread() != application->thread()) return;
+    if (!saveBeforeConnectionLoss || xcb_connection_has_error(qtConnection) == 0) return;
+    std::exchange(saveBeforeConnectionLoss, nullptr)();
+}
+
+/// Runs `save` when Qt's X connection breaks, until the object goes; nothing off X11.
+class ConnectionLossSave {
+public:
+    explicit ConnectionLossSave(std::function<void()> save) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr || x11->connection() == nullptr) return;
+        qtConnection = x11->connection();
+        saveBeforeConnectionLoss = std::move(save);
+        previousMessageHandler = qInstallMessageHandler(watchQtMessages);
+    }
+    ~ConnectionLossSave() {
+        if (qtConnection == nullptr) return;
+        qInstallMessageHandler(previousMessageHandler);
+        saveBeforeConnectionLoss = nullptr;
+        qtConnection = nullptr;
+    }
+    ConnectionLossSave(const ConnectionLossSave&) = delete;
+    ConnectionLossSave& operator=(const ConnectionLossSave&) = delete;
+};
+
 }  // namespace
+
+VexoKesraApp::Environment VexoKesraApp::Environment::current(int argc, char** argv) {
+    Environment environment{
+        .qtPlatform = variable("QT_QPA_PLATFORM"),
+        .waylandDisplay = variable("WAYLAND_DISPLAY"),
+        .x11Display = platform::DesktopSession::x11Display().value_or(std::string()),
+    };
+    // Qt takes these from the command line before the environment.
+    for (int index = 1; index + 1 < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (argument == "-platform" || argument == "--platform") environment.qtPlatform = argv[index + 1];
+        if (argument == "-display" || argument == "--display") environment.x11Display = argv[index + 1];
+    }
+    return environment;
+}
+
+VexoKesraApp::Start VexoKesraApp::decideStart(const Environment& environment,
+                                              const std::function<bool(const std::string&)>& opens) {
+    const auto onX11 = [&](std::optional<std::string> platform) -> Start {
+        if (environment.x11Display.empty()) {
+            return {.failure = environment.qtPlatform.empty() && environment.waylandDisplay.empty()
+                                   ? "vexokesra: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"
+                                   : "vexokesra: cannot open a display: DISPLAY is not set"};
+        }
+        if (!opens(environment.x11Display)) return {.failure = "vexokesra: cannot open display " + environment.x11Display};
+        return {.platform = std::move(platform)};
+    };
+    if (!environment.qtPlatform.empty()) {
+        // The user's choice; an X11 one ("xcb", "xcb:option") fails in Qt without its display.
+        const std::string_view name = std::string_view(environment.qtPlatform).substr(0, environment.qtPlatform.find(':'));
+        return name == "xcb" ? onX11(std::nullopt) : Start{};
+    }
+    if (!environment.waylandDisplay.empty()) {
+        if (!environment.x11Display.empty() && opens(environment.x11Display)) return {.platform = "xcb"};
+        return {.platform = "wayland"};
+    }
+    return onX11("xcb");
+}
+
+std::string VexoKesraApp::platformDescription(std::string_view platformName, const Environment& environment) {
+    std::string text = "Windowing platform " + std::string(platformName);
+    if (platformName == "xcb" && !environment.x11Display.empty()) {
+        text += " on X display " + environment.x11Display;
+        if (!environment.waylandDisplay.empty()) text += " (XWayland beside Wayland display " + environment.waylandDisplay + ")";
+    } else if (platformName == "wayland" && !environment.waylandDisplay.empty()) {
+        text += " on Wayland display " + environment.waylandDisplay;
+    }
+    return text;
+}
 
 int VexoKesraApp::run(int argc, char** argv) {
     // A second start only hands its reopen request over; it needs no display for that.
@@ -56,6 +155,15 @@ int VexoKesraApp::run(int argc, char** argv) {
         std::fputs("vexokesra: another instance runs but did not answer\n", stderr);
         return 1;
     }
+    // The windowing system is chosen, and the display checked, before the application object:
+    // Qt aborts when its platform finds no display.
+    const Environment environment = Environment::current(argc, argv);
+    const Start start =
+        decideStart(environment, [](const std::string& display) { return X11Connection::open(display) != nullptr; });
+    if (start.failure) {
+        std::fprintf(stderr, "%s\n", start.failure->c_str());
+        return 1;
+    }
     if (instance.role() == KesraSingleInstance::Role::unavailable) {
         std::fprintf(stderr, "vexokesra: %s is not a private folder; running without single-instance hand-over\n",
                      instance.folder().c_str());
@@ -63,10 +171,20 @@ int VexoKesraApp::run(int argc, char** argv) {
     installQuitSignals();
     platform::DescriptorLimit::raiseSoftLimitToHard();
 
+    // The chosen platform goes to Qt as an argument, so the programs this one starts (siblings,
+    // the browser) keep the desktop's own choice.
+    std::string platformArgument = "-platform";
+    std::string platformName = start.platform.value_or(std::string());
+    std::vector<char*> arguments{argv[0]};
+    if (start.platform) arguments.insert(arguments.end(), {platformArgument.data(), platformName.data()});
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    arguments.push_back(nullptr);
+    int argumentCount = static_cast<int>(arguments.size()) - 1;
+
     QApplication::setApplicationName(QStringLiteral("VexoKesra"));
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     QApplication::setDesktopFileName(QStringLiteral("vexokesra"));
-    QApplication application(argc, argv);
+    QApplication application(argumentCount, arguments.data());
     QApplication::setQuitOnLastWindowClosed(VexoKesraAppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     VexoAppearance::apply(application);
     UserDefaults::setStandard(std::make_shared<UserDefaults>("com.morvane.vexokesra"));
@@ -76,20 +194,16 @@ int VexoKesraApp::run(int argc, char** argv) {
     VexoSuiteCommandBus::shared().setMainQueue(mainQueue);
     QtApplicationWindows windows;
     VexoKesraAppDelegate delegate({.mainQueue = mainQueue, .windows = &windows});
+    delegate.viewModel().logger()->log(VexoLogLevel::info, "lifecycle",
+                                       platformDescription(QGuiApplication::platformName().toStdString(), environment));
     KesraStudioScene scene(delegate.viewModel(), windows);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(VexoEmblemRenderer::bitmap(VexoAppIdentity::vexoKesra, 256))));
 
-    std::unique_ptr<QSocketNotifier> reopenRequests;
-    if (instance.role() == KesraSingleInstance::Role::primary) {
-        reopenRequests = std::make_unique<QSocketNotifier>(instance.listeningDescriptor(), QSocketNotifier::Read);
-        QObject::connect(reopenRequests.get(), &QSocketNotifier::activated, &application, [&] {
-            instance.acceptPending([&] {
-                bool visible = false;
-                for (const auto& window : windows.windows()) visible = visible || window->isVisible();
-                delegate.applicationShouldHandleReopen(visible);
-            });
-        });
-    }
+    instance.serve([&] {
+        bool visible = false;
+        for (const auto& window : windows.windows()) visible = visible || window->isVisible();
+        delegate.applicationShouldHandleReopen(visible);
+    });
     std::unique_ptr<QSocketNotifier> quitSignals;
     if (signalPipe[0] >= 0) {
         quitSignals = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
@@ -101,6 +215,9 @@ int VexoKesraApp::run(int argc, char** argv) {
         });
     }
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
+    // When the X server goes, the view model's quit sequence still writes the pending settings and
+    // the open blackbox minute (the windows went with the server).
+    const ConnectionLossSave connectionLoss([&delegate] { delegate.viewModel().handleApplicationWillTerminate(); });
 
     delegate.applicationDidFinishLaunching();
     QApplication::exec();

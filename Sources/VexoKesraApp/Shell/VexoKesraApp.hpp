@@ -1,12 +1,49 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace vexo {
 
 /// The application: one Studio window scene with the command menu, its delegate and the one view
 /// model the delegate makes. A second start hands its reopen request to the running instance and
 /// ends with 0; SIGINT and SIGTERM run the quit sequence and end the program with 0; closing the
-/// last window never quits.
+/// last window never quits. Without a display to start on it says so in one line and ends with 1.
 struct VexoKesraApp {
+    /// What the start chooses the windowing system by, empty when absent: the user's own Qt
+    /// platform (a `-platform` argument, else $QT_QPA_PLATFORM), the Wayland display
+    /// ($WAYLAND_DISPLAY) and the X display (a `-display` argument, else $DISPLAY).
+    struct Environment {
+        std::string qtPlatform;
+        std::string waylandDisplay;
+        std::string x11Display;
+
+        static Environment current(int argc, char** argv);
+    };
+
+    /// How the application starts on this desktop.
+    struct Start {
+        /// The Qt platform the application object is made with; none: the user's own choice.
+        std::optional<std::string> platform{};
+        /// Set when there is no display to start on: the line for stderr (the program ends with 1).
+        std::optional<std::string> failure{};
+
+        bool operator==(const Start&) const = default;
+    };
+
+    /// Decided before the application object exists; `opens` tries to open an X display. A user's
+    /// own platform always stands (an X11 one still needs its X display to open). Otherwise a
+    /// Wayland display with an X display that opens means XWayland ("xcb"): the floating HUD's
+    /// place, stacking and window hints work there, under mutter and KWin as on X11. A Wayland
+    /// display alone (or beside an X display that does not open) runs natively ("wayland"); an X
+    /// display alone runs on X11 ("xcb") and must open.
+    static Start decideStart(const Environment& environment, const std::function<bool(const std::string&)>& opens);
+
+    /// The start's line in the runtime log: the platform in use and the display it runs on.
+    static std::string platformDescription(std::string_view platformName, const Environment& environment);
+
     /// The program's entry: returns the exit status.
     static int run(int argc, char** argv);
 };
