@@ -171,6 +171,12 @@ public:
     std::filesystem::path configHome() const { return root_ / "config"; }
     std::filesystem::path runtimeDirectory() const { return root_ / "runtime"; }
 
+    /// Ends the X server at once (SIGKILL), as a crash would: its clients lose their display.
+    void killXServer() {
+        xserver_.signal(SIGKILL);
+        xserver_.wait(std::chrono::seconds(5));
+    }
+
     /// The environment of every program the session starts, as NAME=value entries.
     std::vector<std::string> environment() const {
         std::vector<std::string> entries{

@@ -1,14 +1,23 @@
 // The real `vexokesra` on a private desktop (Xvfb, openbox, trayer, dunst, its own session bus).
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +30,7 @@ using namespace std::chrono_literals;
 using testing::DesktopSession;
 
 constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
+constexpr const char* kHUDTitle = "VexoKesra HUD";
 
 std::filesystem::path configFile(const DesktopSession& session) { return session.dataHome() / "VexoKesra" / "config.json"; }
 
@@ -51,6 +61,78 @@ std::optional<bool> hudEnabled(const DesktopSession& session) {
     if (!config || !config->contains("hud") || !(*config)["hud"].contains("isEnabled")) return std::nullopt;
     return (*config)["hud"]["isEnabled"].get<bool>();
 }
+
+std::size_t blackboxLines(const DesktopSession& session) {
+    std::ifstream in(session.dataHome() / "VexoKesra" / "blackbox-24h.jsonl");
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) count += line.empty() ? 0 : 1;
+    return count;
+}
+
+/// Connections of the test's own to the running instance's socket, queued until its backlog is
+/// full; closed with the object.
+class QueuedConnections {
+public:
+    explicit QueuedConnections(const std::filesystem::path& socket) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+        while (fds_.size() < 64) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                full_ = errno == EAGAIN;
+                ::close(fd);
+                return;
+            }
+            fds_.push_back(fd);
+        }
+    }
+    ~QueuedConnections() {
+        for (const int fd : fds_) ::close(fd);
+    }
+    QueuedConnections(const QueuedConnections&) = delete;
+    QueuedConnections& operator=(const QueuedConnections&) = delete;
+
+    /// The next connection was refused for a full backlog.
+    bool backlogFull() const { return full_; }
+
+private:
+    std::vector<int> fds_;
+    bool full_ = false;
+};
+
+/// Waits until the window is unmapped, told by the X server itself (no polling between the
+/// change and the test), for at most `limit`.
+class UnmapWatch {
+public:
+    UnmapWatch(const std::string& display, const std::string& window)
+        : connection_(xcb_connect(display.c_str(), nullptr), &xcb_disconnect),
+          window_(static_cast<xcb_window_t>(std::stoul(window))) {
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_.get(), window_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_.get());
+    }
+
+    bool wait(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.get())) {
+                const bool unmapped = (event->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
+                                      reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window == window_;
+                std::free(event);
+                if (unmapped) return true;
+            }
+            if (xcb_connection_has_error(connection_.get()) != 0) return false;
+            pollfd item{xcb_get_file_descriptor(connection_.get()), POLLIN, 0};
+            ::poll(&item, 1, 20);
+        }
+        return false;
+    }
+
+private:
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection_;
+    xcb_window_t window_;
+};
 
 class ApplicationSession : public ::testing::Test {
 protected:
@@ -130,6 +212,47 @@ TEST_F(ApplicationSession, SIGTERMRunsTheQuitSequenceEndsWithZeroAndLeavesReadab
     ASSERT_TRUE(config) << "config.json does not parse";
     EXPECT_EQ(hudEnabled(session_), false);
     EXPECT_FALSE(std::filesystem::exists(session_.dataHome() / "Morvane" / "SuiteTelemetry" / "vexokesra-live.json"));
+}
+
+TEST_F(ApplicationSession, WhenTheXServerGoesTheLastSettingsChangeAndTheOpenBlackboxMinuteAreSaved) {
+    auto app = startApp();
+    ASSERT_TRUE(session_.waitForWindow(kStudioTitle)) << log();
+    const auto hud = session_.waitForWindow(kHUDTitle);  // on by default
+    ASSERT_TRUE(hud) << log();
+    std::this_thread::sleep_for(3s);  // a few samples into the open blackbox minute
+    const std::size_t linesBefore = blackboxLines(session_);
+
+    // The HUD goes the moment the change is applied; the settings are saved 350 ms later, and
+    // the X server goes well before that.
+    UnmapWatch hudGone(session_.display(), *hud);
+    ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
+    ASSERT_TRUE(hudGone.wait(10s)) << log();
+    session_.killXServer();
+
+    // Qt ends the process on its own path (status 1), after the save.
+    EXPECT_EQ(app.wait(15s), 1) << log();
+    EXPECT_EQ(hudEnabled(session_), false) << log();
+    EXPECT_EQ(blackboxLines(session_), linesBefore + 1) << "the open minute";
+    EXPECT_FALSE(std::filesystem::exists(session_.dataHome() / "Morvane" / "SuiteTelemetry" / "vexokesra-live.json"));
+}
+
+TEST_F(ApplicationSession, AStartAgainstAStoppedInstanceWithAFullBacklogEndsWithinItsDeadline) {
+    auto app = startApp();
+    ASSERT_TRUE(session_.waitForWindow(kStudioTitle)) << log();
+    app.signal(SIGSTOP);
+    {
+        const QueuedConnections queued(session_.runtimeDirectory() / "vexokesra" / "instance.sock");
+        ASSERT_TRUE(queued.backlogFull());
+        const auto started = std::chrono::steady_clock::now();
+        const auto late = session_.run({VEXO_APP_PATH}, 30s);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(late.status, 1) << "nobody answered";
+        EXPECT_LT(took, 13s) << "its 10 s deadline, and the start around it";
+    }
+    app.signal(SIGCONT);
+    // The instance lets the dead connections go and answers the next start.
+    EXPECT_EQ(session_.run({VEXO_APP_PATH}, 20s).status, 0) << log();
+    EXPECT_EQ(app.terminate(), 0) << log();
 }
 
 TEST_F(ApplicationSession, HideDockIconKeepsTheStudioOffTheTaskBar) {
