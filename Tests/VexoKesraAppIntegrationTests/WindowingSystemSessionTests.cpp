@@ -1,0 +1,340 @@
+// Which windowing system the real `vexokesra` starts on: without any display, and under a headless
+// sway (a Wayland compositor with XWayland) run by an unprivileged user, as sway refuses root.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Support/DesktopSession.hpp"
+
+namespace vexo {
+namespace {
+
+using namespace std::chrono_literals;
+using Process = testing::DesktopSession::Process;
+
+constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
+constexpr const char* kHUDTitle = "VexoKesra HUD";
+/// The unprivileged user sway runs as when the tests run as root.
+constexpr uid_t kNobody = 65534;
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string programPath(const std::string& name) {
+    std::stringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (dir.empty()) continue;
+        const auto candidate = std::filesystem::path(dir) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return {};
+}
+
+/// Starts `argv` (its first word looked up on PATH unless a path) with exactly `environment`,
+/// standard input from /dev/null and both outputs appended to `output` (standard output to
+/// `stdoutFd` when one is given).
+Process spawn(std::vector<std::string> argv, const std::vector<std::string>& environment,
+              const std::filesystem::path& output, int stdoutFd = -1) {
+    if (argv[0].find('/') == std::string::npos) argv[0] = programPath(argv[0]);
+    std::vector<char*> args;
+    for (auto& word : argv) args.push_back(word.data());
+    args.push_back(nullptr);
+    std::vector<std::string> entries = environment;
+    std::vector<char*> envp;
+    for (auto& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    ::posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : STDERR_FILENO, STDOUT_FILENO);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    if (argv[0].empty() || ::posix_spawn(&pid, args[0], &actions, &attributes, args.data(), envp.data()) != 0) pid = -1;
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    return Process(pid);
+}
+
+/// What `argv` writes to its standard output, once it has ended (at most 10 s).
+std::string output(const std::vector<std::string>& argv) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+    Process process = spawn(argv, {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")},
+                            "/dev/null", ends[1]);
+    ::close(ends[1]);
+    std::string text;
+    char buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd item{ends[0], POLLIN, 0};
+        if (::poll(&item, 1, 100) <= 0) continue;
+        const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
+        if (count <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(ends[0]);
+    process.wait(1s);
+    return text;
+}
+
+/// A fresh folder, removed with everything in it.
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vexo-start-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne) {
+    Folder root;
+    ASSERT_FALSE(root.path().empty());
+    // A display number no X server serves here.
+    int unused = 90;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    struct Case {
+        std::vector<std::string> display;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {{}, "vexokesra: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
+        {{"DISPLAY=:" + std::to_string(unused)}, "vexokesra: cannot open display :" + std::to_string(unused) + "\n"},
+        {{"DISPLAY=", "QT_QPA_PLATFORM=xcb"}, "vexokesra: cannot open a display: DISPLAY is not set\n"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const auto folder = root.path() / std::to_string(index++);
+        std::filesystem::create_directories(folder / "runtime");
+        std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
+        std::vector<std::string> environment{
+            "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+            "HOME=" + folder.string(),
+            "XDG_DATA_HOME=" + (folder / "data").string(),
+            "XDG_CONFIG_HOME=" + (folder / "config").string(),
+            "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
+        };
+        environment.insert(environment.end(), c.display.begin(), c.display.end());
+        auto app = spawn({VEXO_APP_PATH}, environment, folder / "output.log");
+        ASSERT_TRUE(app.started());
+        EXPECT_EQ(app.wait(10s), 1) << c.line;
+        EXPECT_EQ(readText(folder / "output.log"), c.line);
+    }
+}
+
+/// A headless sway with XWayland of its own (no screen, no input devices, the pixman renderer)
+/// run by an unprivileged user, with a fresh home and runtime folder; the application is run as
+/// that user too, as on a desktop. Skipped where sway, XWayland or Qt's Wayland plugin is not
+/// installed, and where the tests run as root but cannot become another user (a user namespace).
+class SwaySession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"sway", "swaymsg", "Xwayland", "setpriv"}) {
+            if (programPath(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+        }
+        if (!std::filesystem::exists(std::filesystem::path(VEXO_QT_PLUGINS_DIR) / "platforms" / "libqwayland-generic.so")) {
+            GTEST_SKIP() << "Qt's Wayland plugin (qt6-wayland) is not installed";
+        }
+        asRoot_ = ::geteuid() == 0;
+        if (asRoot_ && !canBecomeNobody()) GTEST_SKIP() << "sway refuses root, and this root cannot become another user";
+        ASSERT_FALSE(root_.path().empty());
+        ASSERT_TRUE(prepareFolders());
+        std::vector<std::string> environment{
+            "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+            "HOME=" + (root_.path() / "home").string(),
+            "XDG_RUNTIME_DIR=" + runtime().string(),
+            "WLR_BACKENDS=headless",
+            "WLR_RENDERER=pixman",
+            "WLR_LIBINPUT_NO_DEVICES=1",
+        };
+        sway_ = spawn(asUser({"sway", "-c", (root_.path() / "sway.config").string()}), environment,
+                      root_.path() / "sway.log");
+        ASSERT_TRUE(sway_.started());
+        // The configuration's last line writes the displays once sway runs.
+        ASSERT_TRUE(testing::DesktopSession::waitUntil(
+            [&] { return std::filesystem::exists(root_.path() / "sway.env") || !sway_.isRunning(); }, 20s));
+        std::istringstream words(readText(root_.path() / "sway.env"));
+        words >> x11Display_ >> waylandDisplay_ >> swaySocket_;
+        ASSERT_FALSE(swaySocket_.empty()) << readText(root_.path() / "sway.log");
+    }
+
+    void TearDown() override {
+        app_.terminate();
+        sway_.terminate();
+    }
+
+    std::filesystem::path runtime() const { return root_.path() / "runtime"; }
+    std::filesystem::path appLog() const { return root_.path() / "vexokesra.log"; }
+    std::string runtimeLog() const {
+        return readText(root_.path() / "data" / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
+    }
+
+    /// Starts the application on sway's displays, with `extra` entries in its environment.
+    void startApp(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> environment{
+            "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+            "LANG=C.UTF-8",
+            "HOME=" + (root_.path() / "home").string(),
+            "XDG_DATA_HOME=" + (root_.path() / "data").string(),
+            "XDG_CONFIG_HOME=" + (root_.path() / "config").string(),
+            "XDG_CACHE_HOME=" + (root_.path() / "cache").string(),
+            "XDG_RUNTIME_DIR=" + runtime().string(),
+            "WAYLAND_DISPLAY=" + waylandDisplay_,
+            "DISPLAY=" + x11Display_,
+        };
+        environment.insert(environment.end(), extra.begin(), extra.end());
+        app_ = spawn(asUser({VEXO_APP_PATH}), environment, appLog());
+        ASSERT_TRUE(app_.started());
+    }
+
+    /// One window of sway's tree.
+    struct Window {
+        std::string name;
+        /// "xwayland" or "xdg_shell".
+        std::string shell;
+        bool floating = false;
+    };
+
+    std::vector<Window> windows() const {
+        const auto tree = nlohmann::json::parse(output({"swaymsg", "-s", swaySocket_, "-t", "get_tree", "-r"}), nullptr, false);
+        std::vector<Window> found;
+        std::function<void(const nlohmann::json&, bool)> walk = [&](const nlohmann::json& node, bool floating) {
+            if (!node.is_object()) return;
+            if (node.contains("shell") && node["name"].is_string()) {
+                found.push_back({node["name"].get<std::string>(), node["shell"].get<std::string>(), floating});
+            }
+            for (const auto& child : node.value("nodes", nlohmann::json::array())) walk(child, floating);
+            for (const auto& child : node.value("floating_nodes", nlohmann::json::array())) walk(child, true);
+        };
+        walk(tree, false);
+        return found;
+    }
+
+    std::optional<Window> waitForWindow(const std::string& name, std::chrono::milliseconds limit = 30s) const {
+        std::optional<Window> window;
+        testing::DesktopSession::waitUntil(
+            [&] {
+                for (const auto& candidate : windows()) {
+                    if (candidate.name == name) window = candidate;
+                }
+                return window.has_value();
+            },
+            limit);
+        return window;
+    }
+
+    Process app_;
+    std::string x11Display_;
+    std::string waylandDisplay_;
+
+private:
+    std::vector<std::string> asUser(std::vector<std::string> argv) const {
+        if (!asRoot_) return argv;
+        const std::string id = std::to_string(kNobody);
+        argv.insert(argv.begin(), {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"});
+        return argv;
+    }
+
+    static bool canBecomeNobody() {
+        const pid_t child = ::fork();
+        if (child == 0) _exit(::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                                      ::setresuid(kNobody, kNobody, kNobody) == 0
+                                  ? 0
+                                  : 1);
+        int status = 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    bool prepareFolders() const {
+        std::error_code error;
+        for (const char* name : {"home", "data", "config", "cache", "runtime"}) {
+            std::filesystem::create_directories(root_.path() / name, error);
+            if (error) return false;
+        }
+        std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
+        std::ofstream(root_.path() / "sway.config")
+            << "xwayland enable\n"
+            << "exec echo \"$DISPLAY $WAYLAND_DISPLAY $SWAYSOCK\" > " << (root_.path() / "sway.env.part").string()
+            << " && mv " << (root_.path() / "sway.env.part").string() << " " << (root_.path() / "sway.env").string() << "\n";
+        if (!asRoot_) return true;
+        // XWayland puts its socket into /tmp/.X11-unix, which must stay root's when it is made here.
+        if (!std::filesystem::exists("/tmp/.X11-unix")) {
+            std::filesystem::create_directories("/tmp/.X11-unix", error);
+            ::chmod("/tmp/.X11-unix", 01777);
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_.path())) {
+            if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) return false;
+        }
+        return ::chown(root_.path().c_str(), kNobody, kNobody) == 0;
+    }
+
+    Folder root_;
+    bool asRoot_ = false;
+    Process sway_;
+    std::string swaySocket_;
+};
+
+TEST_F(SwaySession, TheStudioAndTheHUDRunOnXWaylandWithTheHUDFloating) {
+    startApp();
+    const auto studio = waitForWindow(kStudioTitle);
+    ASSERT_TRUE(studio) << readText(appLog());
+    EXPECT_EQ(studio->shell, "xwayland");
+    const auto hud = waitForWindow(kHUDTitle);  // on by default
+    ASSERT_TRUE(hud) << readText(appLog());
+    EXPECT_EQ(hud->shell, "xwayland");
+    EXPECT_TRUE(hud->floating);
+    EXPECT_NE(runtimeLog().find("Windowing platform xcb on X display " + x11Display_ +
+                                " (XWayland beside Wayland display " + waylandDisplay_ + ")"),
+              std::string::npos)
+        << runtimeLog();
+    EXPECT_EQ(app_.terminate(), 0) << readText(appLog());
+}
+
+TEST_F(SwaySession, AUsersOwnQtPlatformWinsTheStudioRunsAsANativeWaylandClient) {
+    startApp({"QT_QPA_PLATFORM=wayland"});
+    const auto studio = waitForWindow(kStudioTitle);
+    ASSERT_TRUE(studio) << readText(appLog());
+    EXPECT_EQ(studio->shell, "xdg_shell");
+    EXPECT_NE(runtimeLog().find("Windowing platform wayland on Wayland display " + waylandDisplay_), std::string::npos)
+        << runtimeLog();
+    EXPECT_EQ(app_.terminate(), 0) << readText(appLog());
+}
+
+}  // namespace
+}  // namespace vexo
