@@ -24,41 +24,27 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SpawnedProgram.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 using Process = testing::DesktopSession::Process;
+using testing::findProgram;
+using testing::readFile;
 
 constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
 constexpr const char* kHUDTitle = "VexoKesra HUD";
 /// The unprivileged user sway runs as when the tests run as root.
 constexpr uid_t kNobody = 65534;
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string programPath(const std::string& name) {
-    std::stringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (dir.empty()) continue;
-        const auto candidate = std::filesystem::path(dir) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return {};
-}
-
 /// Starts `argv` (its first word looked up on PATH unless a path) with exactly `environment`,
 /// standard input from /dev/null and both outputs appended to `output` (standard output to
 /// `stdoutFd` when one is given).
 Process spawn(std::vector<std::string> argv, const std::vector<std::string>& environment,
               const std::filesystem::path& output, int stdoutFd = -1) {
-    if (argv[0].find('/') == std::string::npos) argv[0] = programPath(argv[0]);
+    if (argv[0].find('/') == std::string::npos) argv[0] = findProgram(argv[0]);
     std::vector<char*> args;
     for (auto& word : argv) args.push_back(word.data());
     args.push_back(nullptr);
@@ -104,28 +90,8 @@ std::string output(const std::vector<std::string>& argv) {
     return text;
 }
 
-/// A fresh folder, removed with everything in it.
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexo-start-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne) {
-    Folder root;
-    ASSERT_FALSE(root.path().empty());
+    const testing::TempDir root;
     // A display number no X server serves here.
     int unused = 90;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
@@ -154,7 +120,7 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
         auto app = spawn({VEXO_APP_PATH}, environment, folder / "output.log");
         ASSERT_TRUE(app.started());
         EXPECT_EQ(app.wait(10s), 1) << c.line;
-        EXPECT_EQ(readText(folder / "output.log"), c.line);
+        EXPECT_EQ(readFile(folder / "output.log"), c.line);
     }
 }
 
@@ -166,14 +132,13 @@ class SwaySession : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"sway", "swaymsg", "Xwayland", "setpriv"}) {
-            if (programPath(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+            if (findProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
         }
         if (!std::filesystem::exists(std::filesystem::path(VEXO_QT_PLUGINS_DIR) / "platforms" / "libqwayland-generic.so")) {
             GTEST_SKIP() << "Qt's Wayland plugin (qt6-wayland) is not installed";
         }
         asRoot_ = ::geteuid() == 0;
         if (asRoot_ && !canBecomeNobody()) GTEST_SKIP() << "sway refuses root, and this root cannot become another user";
-        ASSERT_FALSE(root_.path().empty());
         ASSERT_TRUE(prepareFolders());
         std::vector<std::string> environment{
             "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
@@ -189,9 +154,9 @@ protected:
         // The configuration's last line writes the displays once sway runs.
         ASSERT_TRUE(testing::DesktopSession::waitUntil(
             [&] { return std::filesystem::exists(root_.path() / "sway.env") || !sway_.isRunning(); }, 20s));
-        std::istringstream words(readText(root_.path() / "sway.env"));
+        std::istringstream words(readFile(root_.path() / "sway.env"));
         words >> x11Display_ >> waylandDisplay_ >> swaySocket_;
-        ASSERT_FALSE(swaySocket_.empty()) << readText(root_.path() / "sway.log");
+        ASSERT_FALSE(swaySocket_.empty()) << readFile(root_.path() / "sway.log");
     }
 
     void TearDown() override {
@@ -202,7 +167,7 @@ protected:
     std::filesystem::path runtime() const { return root_.path() / "runtime"; }
     std::filesystem::path appLog() const { return root_.path() / "vexokesra.log"; }
     std::string runtimeLog() const {
-        return readText(root_.path() / "data" / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
+        return readFile(root_.path() / "data" / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
     }
 
     /// Starts the application on sway's displays, with `extra` entries in its environment.
@@ -304,7 +269,7 @@ private:
         return ::chown(root_.path().c_str(), kNobody, kNobody) == 0;
     }
 
-    Folder root_;
+    testing::TempDir root_;
     bool asRoot_ = false;
     Process sway_;
     std::string swaySocket_;
@@ -313,27 +278,27 @@ private:
 TEST_F(SwaySession, TheStudioAndTheHUDRunOnXWaylandWithTheHUDFloating) {
     startApp();
     const auto studio = waitForWindow(kStudioTitle);
-    ASSERT_TRUE(studio) << readText(appLog());
+    ASSERT_TRUE(studio) << readFile(appLog());
     EXPECT_EQ(studio->shell, "xwayland");
     const auto hud = waitForWindow(kHUDTitle);  // on by default
-    ASSERT_TRUE(hud) << readText(appLog());
+    ASSERT_TRUE(hud) << readFile(appLog());
     EXPECT_EQ(hud->shell, "xwayland");
     EXPECT_TRUE(hud->floating);
     EXPECT_NE(runtimeLog().find("Windowing platform xcb on X display " + x11Display_ +
                                 " (XWayland beside Wayland display " + waylandDisplay_ + ")"),
               std::string::npos)
         << runtimeLog();
-    EXPECT_EQ(app_.terminate(), 0) << readText(appLog());
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 
 TEST_F(SwaySession, AUsersOwnQtPlatformWinsTheStudioRunsAsANativeWaylandClient) {
     startApp({"QT_QPA_PLATFORM=wayland"});
     const auto studio = waitForWindow(kStudioTitle);
-    ASSERT_TRUE(studio) << readText(appLog());
+    ASSERT_TRUE(studio) << readFile(appLog());
     EXPECT_EQ(studio->shell, "xdg_shell");
     EXPECT_NE(runtimeLog().find("Windowing platform wayland on Wayland display " + waylandDisplay_), std::string::npos)
         << runtimeLog();
-    EXPECT_EQ(app_.terminate(), 0) << readText(appLog());
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 
 }  // namespace
