@@ -69,7 +69,7 @@ QtMessageHandler previousMessageHandler = nullptr;
 std::function<void()> saveBeforeConnectionLoss;
 
 void watchQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    previousMessageHandler(type, context, message);
+    if (previousMessageHandler != nullptr) previousMessageHandler(type, context, message);
     const QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr || QThread::currentThread() != application->thread()) return;
     if (!saveBeforeConnectionLoss || xcb_connection_has_error(qtConnection) == 0) return;
