@@ -54,7 +54,8 @@ TEST(KesraTextLabel, AWrappingTextIsMeasuredAgainAfterANewText) {
     const int line = label.heightForWidth(120);
     EXPECT_EQ(label.heightForWidth(400), line);  // two widths kept side by side
     EXPECT_EQ(label.heightForWidth(120), line);
-    label.setText(QStringLiteral("A much longer note that cannot stay on one line of a narrow card however it is cut."));
+    label.setText(QStringLiteral("A much longer note that cannot stay on one line of a narrow card however it is cut, "
+                                 "nor on one line of a wide card in any of the fonts a desktop may give it."));
     EXPECT_GT(label.heightForWidth(120), 2 * line);
     EXPECT_GT(label.heightForWidth(400), line);
     EXPECT_LT(label.heightForWidth(400), label.heightForWidth(120));

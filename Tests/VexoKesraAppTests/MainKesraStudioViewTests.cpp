@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "VexoKesraApp/Studio/KesraForceKillAlert.hpp"
 #include "VexoKesraApp/Studio/KesraStudioHeaderBar.hpp"
@@ -154,6 +158,56 @@ TEST(MainKesraStudioView, HeaderButtonsComeAndGoWithTheirConditionsAndActOnTheVi
     scene.settle();
     EXPECT_TRUE(scene.model().suspendedPIDs().empty());
     EXPECT_TRUE(header->resumeButton()->isHidden());
+}
+
+TEST(MainKesraStudioView, TheStatsCapsuleEndsBeforeTheHeaderButtons) {
+    for (const auto& [size, language] : {std::pair{QSize(880, 620), VexoLanguage::en}, std::pair{QSize(880, 620), VexoLanguage::tr},
+                                         std::pair{QSize(1240, 790), VexoLanguage::en}}) {
+        SCOPED_TRACE(size.width());
+        RootScene scene(size);
+        scene.model().setLanguage(language);
+        // All five figures, and three frozen processes whose resume button takes room before them.
+        scene.harness.shape = [](SystemKesraSnapshot& sample) { sample.silicon.pCoreMHz = 3204; };
+        scene.model().sampleNow();
+        test::SleepChild a;
+        test::SleepChild b;
+        test::SleepChild c;
+        for (const auto* child : {&a, &b, &c}) scene.model().toggleSuspendProcess(sampled(scene.harness, *child));
+        scene.settle();
+        KesraStudioHeaderBar* header = scene.root->header();
+        ASSERT_FALSE(header->resumeButton()->isHidden());
+        const KesraStudioStatsCapsule* capsule = header->statsCapsule();
+        ASSERT_FALSE(capsule->stats().empty());
+        const int capsuleRight = capsule->mapTo(header, QPoint(static_cast<int>(std::ceil(capsule->shownWidth())), 0)).x();
+        EXPECT_LT(capsuleRight, header->hudSwitch()->mapTo(header, QPoint(0, 0)).x());
+        // At the smallest window it drops its last figures; at the usual size it shows them all.
+        EXPECT_EQ(capsule->shownCount() == capsule->stats().size(), size.width() >= 1240);
+    }
+}
+
+TEST(KesraStudioStatsCapsule, ShortOfRoomItShowsTheLeadingEntriesThatFit) {
+    using Stat = KesraStudioHeaderPresenter::Stat;
+    const std::vector<Stat> stats{{"CPU", "34%", Qt::green}, {"CLK", "3.0G", Qt::cyan}, {"RAM", "61%", Qt::green},
+                                  {"TMP", "52°C", Qt::yellow}, {"GPU", "0%", Qt::green}};
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* capsule = new KesraStudioStatsCapsule(&row);
+    capsule->setStats(stats);
+    layout->addWidget(capsule);
+    layout->addStretch(1);
+    const int full = capsule->sizeHint().width();
+    EXPECT_LT(capsule->minimumSizeHint().width(), full);
+    row.show();
+    // Room for everything, for a little less, and for less than the first entry.
+    for (const auto& [width, shown] : {std::pair{full + 40, std::size_t{5}}, std::pair{full - 2, std::size_t{4}},
+                                       std::pair{capsule->minimumSizeHint().width(), std::size_t{1}}}) {
+        SCOPED_TRACE(width);
+        row.resize(width, 40);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(capsule->shownCount(), shown);
+        EXPECT_LE(capsule->shownWidth(), capsule->width());
+    }
 }
 
 TEST(MainKesraStudioView, TheFeedbackButtonStandsBetweenPauseAndLanguageAndFollowsTheLanguage) {

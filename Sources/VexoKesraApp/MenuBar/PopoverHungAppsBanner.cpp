@@ -30,7 +30,7 @@ PopoverHungAppsBanner::PopoverHungAppsBanner(KesraSuiteAccess suite, QWidget* pa
     row->addStretch(1);
     PopoverButton::Look look;
     look.chrome = PopoverButton::Chrome::glass;
-    look.font = VexoFonts::system(VexoTextStyles::points(VexoTextStyle::caption), QFont::Bold);
+    look.font = VexoFonts::system(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Bold);
     open_ = new PopoverButton(look, content());
     row->addWidget(open_, 0, Qt::AlignVCenter);
     connect(open_, &QAbstractButton::clicked, this, [this] {

@@ -52,7 +52,7 @@ PopoverQuickHUDCard::PopoverQuickHUDCard(KesraStudioViewModel& viewModel, QWidge
         PopoverButton::Look look;
         look.chrome = PopoverButton::Chrome::filled;
         look.cornerRadius = 6;
-        look.padding = QMarginsF(2, 5, 2, 5);
+        look.padding = QMarginsF(0, 5, 0, 5);
         look.expands = true;
         anchors_[i] = new PopoverButton(look, content());
         grid->addWidget(anchors_[i], static_cast<int>(i / 3), static_cast<int>(i % 3));

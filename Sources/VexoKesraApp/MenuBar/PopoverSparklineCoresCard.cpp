@@ -43,12 +43,12 @@ PopoverSparklineCoresCard::PopoverSparklineCoresCard(KesraStudioViewModel& viewM
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    const QFont captionBold = VexoFonts::system(VexoTextStyles::points(VexoTextStyle::caption), QFont::Bold);
-    cpuTitle_ = new PopoverText(captionBold, QColor(), content());
+    const QFont titleFont = VexoFonts::system(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Bold);
+    cpuTitle_ = new PopoverText(titleFont, QColor(), content());
     cpuSplit_ = new PopoverText(VexoFonts::monospaced(9.5), VexoGlassTokens::textMuted(), content());
     cpuSplit_->setCompressible(true);
     cpuLine_ = new KesraSparklineView({{}, QColor(), 0, 100, 1.6, 0.28}, content());
-    thermalTitle_ = new PopoverText(captionBold, QColor(), content());
+    thermalTitle_ = new PopoverText(titleFont, QColor(), content());
     thermalValue_ = new PopoverText(VexoFonts::monospaced(9.5), VexoGlassTokens::textSecondary(), content());
     thermalValue_->setCompressible(true);
     thermalLine_ = new KesraSparklineView({{}, QColor(), 25, 105, 1.6, 0.28}, content());
