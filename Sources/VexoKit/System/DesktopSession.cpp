@@ -20,4 +20,8 @@ std::optional<std::string> DesktopSession::x11Display() {
     return std::string(display);
 }
 
+bool DesktopSession::isWaylandSession() {
+    return !variable("WAYLAND_DISPLAY").empty() || variable("XDG_SESSION_TYPE") == "wayland";
+}
+
 }  // namespace vexo::platform
