@@ -10,6 +10,7 @@
 #include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
 #include "VexoKesraApp/Shell/QtKesraSaveDialog.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKit/System/VexoAppLogger.hpp"
 #include "VexoKit/System/VexoGlobalHotkeyManager.hpp"
 #include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/System/VexoSuiteCommandKind.hpp"
@@ -35,7 +36,12 @@ VexoKesraAppDelegate::VexoKesraAppDelegate(Environment environment) : environmen
     if (!environment_.now) environment_.now = [] { return Date::clock::now(); };
     if (!environment_.commandBus) environment_.commandBus = &VexoSuiteCommandBus::shared();
     if (!environment_.notifications) environment_.notifications = &NotificationCenter::defaultCenter();
-    if (!environment_.hotKeyService) environment_.hotKeyService = platform::HotKeyService::system();
+    if (!environment_.hotKeyService) {
+        // Why the desktop grants no global hot keys, told once, goes to the runtime log.
+        environment_.hotKeyService = platform::HotKeyService::system([](const std::string& why) {
+            VexoAppLogger::shared("VexoKesra")->warn(why, "lifecycle");
+        });
+    }
     viewModel_ = environment_.makeViewModel ? environment_.makeViewModel() : makeSystemViewModel(environment_.mainQueue);
     hotkeyManager_ = std::make_unique<VexoGlobalHotkeyManager>(environment_.mainQueue, environment_.hotKeyService);
 }

@@ -67,7 +67,9 @@ AlertsAndSettingsPresenter::Behavior AlertsAndSettingsPresenter::behavior(const 
          config.collapseHeavyCharts},
     };
     out.hotkeysTitle = vexoText("Global Keyboard Shortcuts", "Global Klavye Kısayolları", language);
-    for (const auto& hotkey : KesraGlobalHotkeys::entries(language)) out.hotkeys.push_back({hotkey.chord, hotkey.description});
+    for (const auto& hotkey : KesraGlobalHotkeys::entries(language)) {
+        out.hotkeys.push_back({hotkey.chord, hotkey.description});
+    }
     return out;
 }
 
