@@ -1,12 +1,13 @@
 // The floating HUD: every layout at scale 1 and 1.35 over the laptop and desktop scenes, in
 // English and Turkish, each panel drawn at the size its controller gives it over a dark desktop
 // with room for its shadow; the three themes and the alert glow; and the notch island placed by
-// the controller over a scripted notched screen.
+// the controller over a scripted notched screen; the HUD's right-click menu.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 
 #include "Shots/ShotRegistry.hpp"
@@ -200,6 +201,17 @@ const ShotGroup group([](ShotList& shots) {
         return renderPanel(studio.viewModel());
     });
     for (const VexoLanguage language : shotLanguages) {
+        // The HUD's right-click menu, as it opens over a locked HUD with VexoMemra installed.
+        shots.add("hud/context-menu-laptop-" + languageSuffix(language), [language] {
+            auto options = scene(ShotMachine::laptop, language,
+                                 [](KesraAppConfiguration& config) { config.hud.isPositionLocked = true; });
+            options.memraInstalled = true;
+            ShotStudio studio(options);
+            DesktopHUDView view(studio.viewModel());
+            std::unique_ptr<QMenu> menu(view.makeContextMenu(nullptr));
+            menu->adjustSize();
+            return grabWidget(*menu);
+        });
         shots.add("hud/notchIsland-notched-laptop-" + languageSuffix(language), [language] {
             ShotStudio studio(scene(ShotMachine::laptop, language, [](KesraAppConfiguration& config) {
                 config.hud.layout = HUDLayoutMode::notchIsland;

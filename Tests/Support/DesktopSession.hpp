@@ -194,9 +194,11 @@ public:
         return entries;
     }
 
-    /// Starts `argv` (a path, or a name looked up on PATH) with both outputs in `output`.
-    Process start(const std::vector<std::string>& argv, const std::filesystem::path& output) const {
-        return Process(spawn(argv, output.string(), -1));
+    /// Starts `argv` (a path, or a name looked up on PATH) with both outputs in `output`, and
+    /// `extraEnvironment` (NAME=value entries) added to the session's environment.
+    Process start(const std::vector<std::string>& argv, const std::filesystem::path& output,
+                  const std::vector<std::string>& extraEnvironment = {}) const {
+        return Process(spawn(argv, output.string(), -1, -1, extraEnvironment));
     }
 
     /// Runs `argv` to its end (at most `limit`), with its standard output captured.
@@ -316,7 +318,7 @@ private:
     /// Starts `argv` in the session's environment; `stdoutFd` (when given) becomes its standard
     /// output, `outputFile` takes whatever else it writes. -1 when it could not start.
     pid_t spawn(const std::vector<std::string>& argv, const std::string& outputFile, int stdoutFd,
-                int extraFd = -1) const {
+                int extraFd = -1, const std::vector<std::string>& extraEnvironment = {}) const {
         if (argv.empty()) return -1;
         const std::string path = programPath(argv[0]);
         if (path.empty()) return -1;
@@ -326,6 +328,7 @@ private:
         for (auto& arg : args) argp.push_back(arg.data());
         argp.push_back(nullptr);
         std::vector<std::string> env = environment();
+        env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
         std::vector<char*> envp;
         for (auto& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);

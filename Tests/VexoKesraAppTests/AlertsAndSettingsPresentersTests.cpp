@@ -140,7 +140,7 @@ TEST(AlertsAndSettingsPresenter, HotkeysKeepTheirKeyCapsInEveryLanguage) {
     const auto turkish = Settings::behavior(KesraAppConfiguration::makeDefault(), false, VexoLanguage::tr);
     ASSERT_EQ(english.hotkeys.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(english.hotkeys[i].keys, turkish.hotkeys[i].keys);
-    EXPECT_EQ(english.hotkeys[2].keys, "⌥ ⌘ P");
+    EXPECT_EQ(english.hotkeys[2].keys, "Ctrl+Alt+P");
     EXPECT_EQ(turkish.hotkeys[0].description, "Yüzen Masaüstü HUD'ını Göster / Gizle");
     EXPECT_TRUE(english.toggles[0].isOn);
     EXPECT_FALSE(turkish.toggles[0].isOn);

@@ -87,14 +87,14 @@ TEST(AlertsAndSettingsView, PresetsUnitAndLifecycleWriteTheSettings) {
     EXPECT_TRUE(f.model().config().startMinimized);
     EXPECT_TRUE(f.model().config().collapseHeavyCharts);
     EXPECT_TRUE(page.lifecycleToggle(Toggle::startMinimized)->isOn());
-    EXPECT_EQ(page.keyCap(0)->text(), "⌥ ⌘ H");
+    EXPECT_EQ(page.keyCap(0)->text(), "Ctrl+Alt+H");
 
     // Turkish: titles translated, key caps and preset captions kept.
     f.model().setLanguage(VexoLanguage::tr);
     f.settle();
     EXPECT_EQ(page.lifecycleToggle(Toggle::hideDockIcon)->text(), "Sadece Menü Çubuğu & HUD (Dock İkonunu Gizle)");
     EXPECT_EQ(page.presetButton(0)->model().text, "0.5s (Turbo)");
-    EXPECT_EQ(page.keyCap(2)->text(), "⌥ ⌘ P");
+    EXPECT_EQ(page.keyCap(2)->text(), "Ctrl+Alt+P");
 }
 
 TEST(AlertsAndSettingsView, TheLANCardFollowsTheServerAndCopiesItsAddresses) {

@@ -73,7 +73,7 @@ TEST(HUDContextMenuPresenter, EntriesMarksAndTheVexoMemraItems) {
     input.hud.layout = HUDLayoutMode::topBar;
     auto menu = HUDContextMenuPresenter::entries(input);
     EXPECT_EQ(titles(menu), (std::vector<std::string>{"Quick Presets", "HUD Position", "HUD Layout", "—", "Lock HUD Position",
-                                                      "Click-Through Ghost Mode (⌥⌘L)", "—", "Open VexoKesra Studio",
+                                                      "Click-Through Ghost Mode (Ctrl+Alt+L)", "—", "Open VexoKesra Studio",
                                                       "Hide Floating HUD"}));
     EXPECT_EQ(titles(menu[0].children),
               (std::vector<std::string>{"Developer Pro", "Minimal Top Bar", "AI / GPU Render", "Notch Wings", "Ghost Pill"}));
@@ -88,7 +88,7 @@ TEST(HUDContextMenuPresenter, EntriesMarksAndTheVexoMemraItems) {
     input.language = VexoLanguage::tr;
     menu = HUDContextMenuPresenter::entries(input);
     EXPECT_EQ(titles(menu), (std::vector<std::string>{"Hızlı Profiller", "HUD Konumu", "HUD Düzeni", "—",
-                                                      "Konum Kilidini Aç (Sürüklenebilir)", "Tıklama Geçirgenliği (⌥⌘L)", "—",
+                                                      "Konum Kilidini Aç (Sürüklenebilir)", "Tıklama Geçirgenliği (Ctrl+Alt+L)", "—",
                                                       "VexoMemra: Akıllı RAM Aç", "VexoMemra: Sanal Disk Lab'ı Aç", "—",
                                                       "VexoKesra Stüdyo'yu Aç", "Yüzen HUD'ı Gizle"}));
     EXPECT_EQ(menu[0].children[3].title, "Çentik Kanatları");

@@ -288,7 +288,7 @@ TEST(HUDDesignerPresenter, CardInBothLanguages) {
         }
     }
     ASSERT_EQ(en.placementFlags.size(), 6u);
-    EXPECT_EQ(en.placementFlags[1].title, "Click-Through (⌥⌘L)");
+    EXPECT_EQ(en.placementFlags[1].title, "Click-Through (Ctrl+Alt+L)");
     EXPECT_TRUE(en.placementFlags[4].isOn);  // glow on alert
     ASSERT_EQ(en.metricFlags.size(), 3u);
     EXPECT_EQ(en.metricFlags[2].title, "Show Top Processes (Pro Layout)");
@@ -308,7 +308,7 @@ TEST(HUDDesignerPresenter, CardInBothLanguages) {
     EXPECT_EQ(tr.presets[2].title, "AI / GPU Render");
     EXPECT_EQ(tr.presets[3].title, "Çentik Kanatları");
     EXPECT_EQ(tr.layouts[5].title, "Çentik Adası (Notch)");
-    const std::vector<std::string> flags{"Konumu Kilitle",   "Tıklama Geçirgen (⌥⌘L)", "Üzerinde Saydamlaş",
+    const std::vector<std::string> flags{"Konumu Kilitle",   "Tıklama Geçirgen (Ctrl+Alt+L)", "Üzerinde Saydamlaş",
                                          "Tam Ekranda Gizle", "Uyarıda Parlama",        "Tüm Ekranlara Klonla"};
     for (std::size_t index = 0; index < flags.size(); ++index) EXPECT_EQ(tr.placementFlags[index].title, flags[index]);
     EXPECT_EQ(tr.metricFlags[0].title, "Canlı Grafikleri Göster");

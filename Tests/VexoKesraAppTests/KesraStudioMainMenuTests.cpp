@@ -1,4 +1,6 @@
 #include <memory>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,75 @@ TEST(KesraStudioMainMenu, TheStudioWindowCarriesTheMainMenuWithTheCommandMenu) {
               (Strings{"Yüzen HUD'ı Göster / Gizle [Ctrl+Alt+H]", "HUD'ı Sağ Üste Sabitle", "HUD Konum Kilidini Değiştir",
                        "Tıklama Geçirgenliği Modu [Ctrl+Alt+L]", "—",
                        "Telemetriyi Duraklat / Devam Et [Ctrl+Shift+P]", "Telemetri CSV Dışa Aktar… [Ctrl+Shift+E]"}));
+}
+
+/// Every command of the bar: the top menu's index, the title, its keys and whether it takes them.
+struct BarAction {
+    int menu;
+    std::string title;
+    std::string keys;
+    bool enabled;
+    bool operator==(const BarAction&) const = default;
+};
+
+std::vector<BarAction> barActions(QMenuBar& bar) {
+    std::vector<BarAction> out;
+    for (int index = 0; index < bar.actions().size(); ++index) {
+        for (QAction* action : bar.actions().at(index)->menu()->actions()) {
+            if (action->isSeparator()) continue;
+            out.push_back({index, shown(action->text()), action->shortcut().toString().toStdString(),
+                           action->isEnabled() && action->isVisible()});
+        }
+    }
+    return out;
+}
+
+void PrintTo(const BarAction& action, std::ostream* out) {
+    *out << action.menu << " " << action.title << " [" << action.keys << "] " << (action.enabled ? "on" : "off");
+}
+
+TEST(KesraStudioMainMenu, NoTwoCommandsThatTakeTheirKeysShareThem) {
+    test::ViewModelHarness harness;
+    auto& viewModel = harness.make();
+    KesraStudioWindow window(viewModel);
+    QMenuBar& bar = *window.menuBar();
+    // A command that cannot act here keeps no key and stays off; every other takes its keys while
+    // its menu is closed (it is checked when they come).
+    const std::vector<BarAction> expected{
+        {0, "Send Feedback & Ideas…", "", true},
+        {0, "Hide VexoKesra", "Ctrl+H", true},
+        {0, "Hide Others", "", false},
+        {0, "Show All", "", false},
+        {0, "Quit VexoKesra", "Ctrl+Q", true},
+        {1, "Undo", "Ctrl+Z", true},
+        {1, "Redo", "Ctrl+Shift+Z", true},
+        {1, "Cut", "Ctrl+X", true},
+        {1, "Copy", "Ctrl+C", true},
+        {1, "Paste", "Ctrl+V", true},
+        {1, "Select All", "Ctrl+A", true},
+        {2, "Show / Hide Floating HUD", "Ctrl+Alt+H", true},
+        {2, "Snap HUD to Top-Right", "", true},
+        {2, "Lock / Unlock HUD Position", "", true},
+        {2, "Toggle Click-Through Ghost Mode", "Ctrl+Alt+L", true},
+        {2, "Pause / Resume Telemetry", "Ctrl+Shift+P", true},
+        {2, "Export Telemetry CSV…", "Ctrl+Shift+E", true},
+        {3, "Minimize", "Ctrl+M", true},
+        {3, "Close Window", "Ctrl+W", true},
+        {3, "Bring All to Front", "", true},
+    };
+    const auto unique = [](const std::vector<BarAction>& actions) {
+        std::set<std::string> taken;
+        for (const auto& action : actions) {
+            if (action.enabled && !action.keys.empty() && !taken.insert(action.keys).second) return false;
+        }
+        return true;
+    };
+    // As made, and after every menu opened and closed again.
+    EXPECT_EQ(barActions(bar), expected);
+    EXPECT_TRUE(unique(barActions(bar)));
+    for (QAction* top : bar.actions()) entries(*top->menu());
+    EXPECT_EQ(barActions(bar), expected);
+    EXPECT_TRUE(unique(barActions(bar)));
 }
 
 TEST(KesraStudioMainMenu, EachCommandGoesToTheViewModel) {

@@ -510,7 +510,7 @@ TEST(PopoverQuickHUDPresenter, AnchorsTogglesAndTexts) {
     EXPECT_EQ(model.toggles[0].symbol, "lock.fill");
     EXPECT_TRUE(model.toggles[0].isActive);
     EXPECT_EQ(model.toggles[1].symbol, "cursorarrow.slash");
-    EXPECT_EQ(model.toggles[1].help, "Tıklama Geçirgenliği (⌥⌘L)");
+    EXPECT_EQ(model.toggles[1].help, "Tıklama Geçirgenliği (Ctrl+Alt+L)");
     EXPECT_EQ(model.toggles[2].symbol, "eye.slash.fill");
     EXPECT_EQ(model.toggles[2].help, "Üzerine Gelince HUD'ı Saydamlaştır");
     hud.isClickThrough = false;

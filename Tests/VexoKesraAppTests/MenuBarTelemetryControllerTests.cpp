@@ -394,10 +394,10 @@ std::vector<std::string> titles(const std::vector<Row>& rows) {
 TEST(MenuBarQuickMenuPresenter, RowsFollowTheHUDTheSamplingAndTheSiblings) {
     MenuBarQuickMenuPresenter::Input input;
     EXPECT_EQ(titles(MenuBarQuickMenuPresenter::rows(input)),
-              (std::vector<std::string>{"Hide Floating HUD (⌥⌘H)", "Quick HUD Presets >", "HUD Position >",
-                                        "HUD Layout >", "[ ] Lock HUD Position", "[ ] Click-Through Ghost Mode (⌥⌘L)",
+              (std::vector<std::string>{"Hide Floating HUD (Ctrl+Alt+H)", "Quick HUD Presets >", "HUD Position >",
+                                        "HUD Layout >", "[ ] Lock HUD Position", "[ ] Click-Through Ghost Mode (Ctrl+Alt+L)",
                                         "[ ] Auto-Fade HUD on Hover", "--", "Pause Live Sampling",
-                                        "Open VexoKesra Studio (⌥⌘P)", "--", "Quit VexoKesra"}));
+                                        "Open VexoKesra Studio (Ctrl+Alt+P)", "--", "Quit VexoKesra"}));
     input.hud.isEnabled = false;
     input.hud.isPositionLocked = true;
     input.isPaused = true;
@@ -406,12 +406,12 @@ TEST(MenuBarQuickMenuPresenter, RowsFollowTheHUDTheSamplingAndTheSiblings) {
     input.frozenAppCount = 3;
     auto rows = MenuBarQuickMenuPresenter::rows(input);
     EXPECT_EQ(titles(rows),
-              (std::vector<std::string>{"Show Floating HUD (⌥⌘H)", "Quick HUD Presets >", "HUD Position >",
-                                        "HUD Layout >", "[x] Lock HUD Position", "[ ] Click-Through Ghost Mode (⌥⌘L)",
+              (std::vector<std::string>{"Show Floating HUD (Ctrl+Alt+H)", "Quick HUD Presets >", "HUD Position >",
+                                        "HUD Layout >", "[x] Lock HUD Position", "[ ] Click-Through Ghost Mode (Ctrl+Alt+L)",
                                         "[ ] Auto-Fade HUD on Hover", "--", "Resume Live Sampling",
-                                        "Open VexoKesra Studio (⌥⌘P)", "--", "VexoMemra: Smart RAM Offload",
+                                        "Open VexoKesra Studio (Ctrl+Alt+P)", "--", "VexoMemra: Smart RAM Offload",
                                         "VexoMemra: Thaw Frozen Apps (3)", "VexoMemra: Virtual Disk Lab",
-                                        "VexoHalt: Kill All Frozen Apps", "VexoHalt: Target Window (⌥⌘X)", "--",
+                                        "VexoHalt: Kill All Frozen Apps", "VexoHalt: Target Window (Ctrl+Alt+X)", "--",
                                         "Quit VexoKesra"}));
     EXPECT_EQ(rows.back().keyEquivalent, "Ctrl+Q");
     // No frozen applications: no thaw item; a VexoHalt status counts its problem applications.
@@ -439,13 +439,13 @@ TEST(MenuBarQuickMenuPresenter, EveryTitleTurkishAndTheSubmenus) {
     input.hud.layout = HUDLayoutMode::notchIsland;
     const auto rows = MenuBarQuickMenuPresenter::rows(input);
     EXPECT_EQ(titles(rows),
-              (std::vector<std::string>{"Yüzen HUD'ı Gizle (⌥⌘H)", "Hızlı HUD Profilleri >", "HUD Konumu >",
+              (std::vector<std::string>{"Yüzen HUD'ı Gizle (Ctrl+Alt+H)", "Hızlı HUD Profilleri >", "HUD Konumu >",
                                         "HUD Düzeni >", "[ ] HUD Konumunu Kilitle",
-                                        "[ ] Tıklama Geçirgenliği Modu (⌥⌘L)", "[ ] Üzerine Gelince HUD'ı Saydamlaştır",
-                                        "--", "Canlı İzlemeyi Duraklat", "VexoKesra Stüdyo'yu Aç (⌥⌘P)", "--",
+                                        "[ ] Tıklama Geçirgenliği Modu (Ctrl+Alt+L)", "[ ] Üzerine Gelince HUD'ı Saydamlaştır",
+                                        "--", "Canlı İzlemeyi Duraklat", "VexoKesra Stüdyo'yu Aç (Ctrl+Alt+P)", "--",
                                         "VexoMemra: Akıllı RAM Aç", "VexoMemra: Donukları Uyandır (1)",
                                         "VexoMemra: Sanal Disk Lab", "VexoHalt: 4 Donmuş Uygulamayı Öldür",
-                                        "VexoHalt: Pencere Hedefle (⌥⌘X)", "--", "VexoKesra'tan Çık"}));
+                                        "VexoHalt: Pencere Hedefle (Ctrl+Alt+X)", "--", "VexoKesra'tan Çık"}));
     EXPECT_EQ(titles(rows[1].children), (std::vector<std::string>{"Geliştirici Pro", "Minimal Üst Bar", "AI / GPU Render",
                                                                   "Çentik Kanatları", "Hayalet Hap"}));
     EXPECT_EQ(titles(rows[2].children),
@@ -480,10 +480,10 @@ TEST_F(MenuBarControllerTest, QuickMenuRowsPerInstalledSiblingAndTheirActions) {
     ASSERT_NE(findAction(menu, "VexoMemra: Smart RAM Offload"), nullptr);
     EXPECT_EQ(findAction(menu, "VexoMemra: Thaw Frozen Apps (0)"), nullptr);
 
-    findAction(menu, "Hide Floating HUD (⌥⌘H)")->trigger();
+    findAction(menu, "Hide Floating HUD (Ctrl+Alt+H)")->trigger();
     EXPECT_FALSE(viewModel->config().hud.isEnabled);
     emit menu.aboutToShow();
-    findAction(menu, "Show Floating HUD (⌥⌘H)")->trigger();
+    findAction(menu, "Show Floating HUD (Ctrl+Alt+H)")->trigger();
     EXPECT_TRUE(viewModel->config().hud.isEnabled);
     findAction(menu, "Bottom-Left")->trigger();
     EXPECT_EQ(viewModel->config().hud.anchor, HUDPositionAnchor::bottomLeft);
@@ -497,7 +497,7 @@ TEST_F(MenuBarControllerTest, QuickMenuRowsPerInstalledSiblingAndTheirActions) {
     EXPECT_FALSE(viewModel->config().hud.isPositionLocked);  // the preset locked it; the item flips it
     findAction(menu, "Pause Live Sampling")->trigger();
     EXPECT_TRUE(viewModel->isPaused());
-    findAction(menu, "Open VexoKesra Studio (⌥⌘P)")->trigger();
+    findAction(menu, "Open VexoKesra Studio (Ctrl+Alt+P)")->trigger();
     EXPECT_TRUE(studioRequested);
     findAction(menu, "Quit VexoKesra")->trigger();
     EXPECT_EQ(quits, 1);

@@ -152,11 +152,15 @@ TEST(VexoKesraAppDelegate, RegistersTheThreeHotKeysAndGoesOnWithoutARefusedOne) 
     app.applicationDidFinishLaunching();
     scene.harness.queue->advance(120ms);
     std::vector<std::uint32_t> keys;
+    std::vector<std::string> descriptions;  // what a desktop that lists its shortcuts shows
     for (const auto& [ref, registration] : scene.hotKeys->registrations()) {
         EXPECT_EQ(registration.carbonModifiers, kCommandOption);
         keys.push_back(registration.keyCode);
+        descriptions.push_back(registration.description);
     }
     EXPECT_EQ(keys, (std::vector<std::uint32_t>{4, 35}));
+    EXPECT_EQ(descriptions,
+              (std::vector<std::string>{"Show / Hide Floating Desktop HUD", "Bring VexoKesra Studio to Front"}));
 
     const bool wasEnabled = app.viewModel().config().hud.isEnabled;
     EXPECT_TRUE(scene.hotKeys->press(4, kCommandOption));

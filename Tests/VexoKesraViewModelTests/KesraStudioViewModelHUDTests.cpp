@@ -200,7 +200,7 @@ TEST(KesraStudioViewModelHUD, TogglesAndPresetShowTheirToastsInBothLanguages) {
         {[&] { model.toggleHUDVisible(); }, "Floating HUD enabled"},
         {[&] { model.toggleHUDPositionLock(); }, "HUD position locked"},
         {[&] { model.toggleHUDPositionLock(); }, "HUD position unlocked (draggable)"},
-        {[&] { model.toggleHUDClickThrough(); }, "Click-through Ghost Mode ON (⌥⌘L to disable)"},
+        {[&] { model.toggleHUDClickThrough(); }, "Click-through Ghost Mode ON (Ctrl+Alt+L to disable)"},
         {[&] { model.toggleHUDClickThrough(); }, "Click-through Ghost Mode OFF"},
         {[&] { model.togglePause(); }, "Live telemetry paused"},
         {[&] { model.togglePause(); }, "Live telemetry resumed"},

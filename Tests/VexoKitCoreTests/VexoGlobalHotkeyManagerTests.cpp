@@ -41,7 +41,7 @@ TEST_F(VexoGlobalHotkeyManagerTests, IdsCountUpAndAreNeverReused) {
     const auto registered = service->registrations();
     ASSERT_EQ(registered.size(), 2u);
     EXPECT_EQ(registered.begin()->second,
-              (FakeHotKeyService::Registration{4, 0x900, {VexoGlobalHotkeyManager::signature, 1}}));
+              (FakeHotKeyService::Registration{4, 0x900, {VexoGlobalHotkeyManager::signature, 1}, ""}));
 
     manager.unregister(99);  // never issued
     manager.unregister(1);

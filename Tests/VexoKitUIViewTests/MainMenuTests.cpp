@@ -112,7 +112,7 @@ TEST(VexoAppMenuController, BuildsTheApplicationFileEditCustomAndWindowMenusInOr
         {menus[0], "Settings…", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {menus[0], "Send Feedback & Ideas…", QKeySequence()},
         {menus[0], "Hide VexoKesra", QKeySequence(Qt::CTRL | Qt::Key_H)},
-        {menus[0], "Hide Others", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H)},
+        {menus[0], "Hide Others", QKeySequence()},  // no counterpart here: no key (Ctrl+Alt+H is the HUD's)
         {menus[0], "Show All", QKeySequence()},
         {menus[0], "Quit VexoKesra", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {menus[1], "New Recording", QKeySequence(Qt::CTRL | Qt::Key_N)},

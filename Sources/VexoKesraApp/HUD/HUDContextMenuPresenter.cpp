@@ -2,6 +2,7 @@
 
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/System/VexoKeyChord.hpp"
 #include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 
@@ -55,7 +56,7 @@ std::vector<Entry> HUDContextMenuPresenter::entries(const DesktopHUDInput& input
                             ? text("Unlock Position (Allow Drag)", "Konum Kilidini Aç (Sürüklenebilir)")
                             : text("Lock HUD Position", "HUD Konumunu Kilitle"),
                         Action{Action::Kind::togglePositionLock, {}, {}, {}}));
-    menu.push_back(item(text("Click-Through Ghost Mode (⌥⌘L)", "Tıklama Geçirgenliği (⌥⌘L)"),
+    menu.push_back(item(VexoKeyChord::linuxText(text("Click-Through Ghost Mode (⌥⌘L)", "Tıklama Geçirgenliği (⌥⌘L)")),
                         Action{Action::Kind::toggleClickThrough, {}, {}, {}}));
     menu.push_back(divider());
     if (input.isVexoMemraInstalled) {

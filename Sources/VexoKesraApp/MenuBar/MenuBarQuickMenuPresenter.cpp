@@ -2,6 +2,7 @@
 
 #include "VexoKesraCore/Models/HUDPreset.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/System/VexoKeyChord.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 
 namespace vexo {
@@ -45,8 +46,12 @@ std::vector<Row> MenuBarQuickMenuPresenter::rows(const Input& input) {
     const VexoLanguage language = input.language;
     const auto text = [language](std::string_view en, std::string_view tr) { return vexoText(en, tr, language); };
     std::vector<Row> rows;
-    rows.push_back(item(input.hud.isEnabled ? text("Hide Floating HUD (⌥⌘H)", "Yüzen HUD'ı Gizle (⌥⌘H)")
-                                            : text("Show Floating HUD (⌥⌘H)", "Yüzen HUD'ı Göster (⌥⌘H)"),
+    // Titles that name a chord read it as this keyboard does.
+    const auto chordText = [&text](std::string_view en, std::string_view tr) {
+        return VexoKeyChord::linuxText(text(en, tr));
+    };
+    rows.push_back(item(input.hud.isEnabled ? chordText("Hide Floating HUD (⌥⌘H)", "Yüzen HUD'ı Gizle (⌥⌘H)")
+                                            : chordText("Show Floating HUD (⌥⌘H)", "Yüzen HUD'ı Göster (⌥⌘H)"),
                         Action::toggleHUD));
     rows.push_back(submenu<HUDPreset>(text("Quick HUD Presets", "Hızlı HUD Profilleri"), Action::applyPreset, language,
                                       std::nullopt));
@@ -56,7 +61,7 @@ std::vector<Row> MenuBarQuickMenuPresenter::rows(const Input& input) {
                                           input.hud.layout));
     rows.push_back(item(text("Lock HUD Position", "HUD Konumunu Kilitle"), Action::toggleLock,
                         input.hud.isPositionLocked));
-    rows.push_back(item(text("Click-Through Ghost Mode (⌥⌘L)", "Tıklama Geçirgenliği Modu (⌥⌘L)"),
+    rows.push_back(item(chordText("Click-Through Ghost Mode (⌥⌘L)", "Tıklama Geçirgenliği Modu (⌥⌘L)"),
                         Action::toggleClickThrough, input.hud.isClickThrough));
     rows.push_back(item(text("Auto-Fade HUD on Hover", "Üzerine Gelince HUD'ı Saydamlaştır"), Action::toggleHoverFade,
                         input.hud.autoFadeOnHover));
@@ -64,7 +69,7 @@ std::vector<Row> MenuBarQuickMenuPresenter::rows(const Input& input) {
     rows.push_back(item(input.isPaused ? text("Resume Live Sampling", "Canlı İzlemeye Devam Et")
                                        : text("Pause Live Sampling", "Canlı İzlemeyi Duraklat"),
                         Action::togglePause));
-    rows.push_back(item(text("Open VexoKesra Studio (⌥⌘P)", "VexoKesra Stüdyo'yu Aç (⌥⌘P)"), Action::openStudio));
+    rows.push_back(item(chordText("Open VexoKesra Studio (⌥⌘P)", "VexoKesra Stüdyo'yu Aç (⌥⌘P)"), Action::openStudio));
     if (input.isVexoMemraInstalled || input.isVexoHaltInstalled) rows.push_back(separator());
     if (input.isVexoMemraInstalled) {
         rows.push_back(item(text("VexoMemra: Smart RAM Offload", "VexoMemra: Akıllı RAM Aç"), Action::memraOffload));
@@ -86,7 +91,7 @@ std::vector<Row> MenuBarQuickMenuPresenter::rows(const Input& input) {
             rows.push_back(item(text("VexoHalt: Kill All Frozen Apps", "VexoHalt: Donmuş Uygulamaları Öldür"),
                                 Action::haltFrozen));
         }
-        rows.push_back(item(text("VexoHalt: Target Window (⌥⌘X)", "VexoHalt: Pencere Hedefle (⌥⌘X)"),
+        rows.push_back(item(chordText("VexoHalt: Target Window (⌥⌘X)", "VexoHalt: Pencere Hedefle (⌥⌘X)"),
                             Action::haltCrosshair));
     }
     rows.push_back(separator());

@@ -2,6 +2,7 @@
 
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/System/VexoKeyChord.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 
 namespace vexo {
@@ -27,7 +28,8 @@ PopoverQuickHUDPresenter::Model PopoverQuickHUDPresenter::present(const HUDSetti
                      vexoText("Lock HUD Position", "HUD Konumunu Kilitle", language)},
         ToggleButton{Toggle::clickThrough, hud.isClickThrough ? "cursorarrow.slash" : "cursorarrow",
                      hud.isClickThrough,
-                     vexoText("Click-Through Ghost Mode (⌥⌘L)", "Tıklama Geçirgenliği (⌥⌘L)", language)},
+                     VexoKeyChord::linuxText(
+                         vexoText("Click-Through Ghost Mode (⌥⌘L)", "Tıklama Geçirgenliği (⌥⌘L)", language))},
         ToggleButton{Toggle::autoFade, hud.autoFadeOnHover ? "eye.slash.fill" : "eye", hud.autoFadeOnHover,
                      vexoText("Auto-Fade HUD on Hover", "Üzerine Gelince HUD'ı Saydamlaştır", language)},
     };

@@ -10,8 +10,8 @@
 #include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
 #include "VexoKesraApp/Shell/QtKesraSaveDialog.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKit/System/VexoAppLogger.hpp"
 #include "VexoKit/System/VexoGlobalHotkeyManager.hpp"
-#include "VexoKit/System/VexoHotkeyDescriptor.hpp"
 #include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/System/VexoSuiteCommandKind.hpp"
 #include "VexoKit/UI/VexoWindowActivation.hpp"
@@ -36,7 +36,12 @@ VexoKesraAppDelegate::VexoKesraAppDelegate(Environment environment) : environmen
     if (!environment_.now) environment_.now = [] { return Date::clock::now(); };
     if (!environment_.commandBus) environment_.commandBus = &VexoSuiteCommandBus::shared();
     if (!environment_.notifications) environment_.notifications = &NotificationCenter::defaultCenter();
-    if (!environment_.hotKeyService) environment_.hotKeyService = platform::HotKeyService::system();
+    if (!environment_.hotKeyService) {
+        // Why the desktop grants no global hot keys, told once, goes to the runtime log.
+        environment_.hotKeyService = platform::HotKeyService::system([](const std::string& why) {
+            VexoAppLogger::shared("VexoKesra")->warn(why, "lifecycle");
+        });
+    }
     viewModel_ = environment_.makeViewModel ? environment_.makeViewModel() : makeSystemViewModel(environment_.mainQueue);
     hotkeyManager_ = std::make_unique<VexoGlobalHotkeyManager>(environment_.mainQueue, environment_.hotKeyService);
 }
@@ -152,23 +157,28 @@ void VexoKesraAppDelegate::registerWindowVisibilityObservers() {
 
 void VexoKesraAppDelegate::registerGlobalHotkeys() {
     const std::weak_ptr<bool> alive = alive_;
-    auto whileAlive = [alive, this](void (VexoKesraAppDelegate::*action)()) {
-        return [alive, this, action] {
-            const auto living = alive.lock();
-            if (living && *living) (this->*action)();
-        };
-    };
-    constexpr std::uint32_t modifiers = VexoHotkeyDescriptor::cmdOptionFlag;
-    // A combination the desktop holds is refused; the application goes on without it.
-    hotkeyManager_->registerHotkey({hudHotkeyCode, modifiers}, [alive, this] {
-        const auto living = alive.lock();
-        if (living && *living) viewModel_->toggleHUDVisible();
-    });
-    hotkeyManager_->registerHotkey({clickThroughHotkeyCode, modifiers}, [alive, this] {
-        const auto living = alive.lock();
-        if (living && *living) viewModel_->toggleHUDClickThrough();
-    });
-    hotkeyManager_->registerHotkey({studioHotkeyCode, modifiers}, whileAlive(&VexoKesraAppDelegate::openStudioWindow));
+    // A combination the desktop holds is refused; the application goes on without it. The
+    // descriptions name the keys where the desktop lists them (its shortcut settings).
+    for (const auto& hotkey : KesraGlobalHotkeys::entries(viewModel_->language())) {
+        hotkeyManager_->registerHotkey(
+            hotkey.descriptor,
+            [alive, this, command = hotkey.command] {
+                const auto living = alive.lock();
+                if (!living || !*living) return;
+                switch (command) {
+                    case KesraGlobalHotkeys::Command::toggleHUD:
+                        viewModel_->toggleHUDVisible();
+                        break;
+                    case KesraGlobalHotkeys::Command::toggleClickThrough:
+                        viewModel_->toggleHUDClickThrough();
+                        break;
+                    case KesraGlobalHotkeys::Command::openStudio:
+                        openStudioWindow();
+                        break;
+                }
+            },
+            hotkey.description);
+    }
 }
 
 bool VexoKesraAppDelegate::peekOverlayStart() const {

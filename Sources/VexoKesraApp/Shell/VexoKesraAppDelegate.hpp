@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "VexoKesraApp/Shell/KesraGlobalHotkeys.hpp"
 #include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
 #include "VexoKit/System/HotKeyService.hpp"
 #include "VexoKit/System/MainQueue.hpp"
@@ -70,10 +71,10 @@ public:
         TrayHost* trayHost = nullptr;
     };
 
-    /// Option-Command-H, -L and -P as the Mac's key codes and Carbon modifiers (Control+Alt here).
-    static constexpr std::uint32_t hudHotkeyCode = 4;
-    static constexpr std::uint32_t clickThroughHotkeyCode = 37;
-    static constexpr std::uint32_t studioHotkeyCode = 35;
+    /// Option-Command-H, -L and -P as the Mac's key codes (Ctrl+Alt here).
+    static constexpr std::uint32_t hudHotkeyCode = KesraGlobalHotkeys::hudKeyCode;
+    static constexpr std::uint32_t clickThroughHotkeyCode = KesraGlobalHotkeys::clickThroughKeyCode;
+    static constexpr std::uint32_t studioHotkeyCode = KesraGlobalHotkeys::studioKeyCode;
     /// How old a pending suite command may be and still keep the Studio hidden at launch.
     static constexpr double overlayCommandMaxAgeSeconds = 25;
     static constexpr std::chrono::milliseconds deferredShowDelay{120};

@@ -6,6 +6,7 @@
 
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/System/VexoKeyChord.hpp"
 
 namespace vexo {
 
@@ -84,8 +85,8 @@ void KesraStudioViewModel::toggleHUDPositionLock() {
 void KesraStudioViewModel::toggleHUDClickThrough() {
     updateConfig([](KesraAppConfiguration& config) { config.hud.isClickThrough = !config.hud.isClickThrough; });
     showToast(config_.hud.isClickThrough
-                  ? vexoText("Click-through Ghost Mode ON (⌥⌘L to disable)",
-                             "Tıklama Geçirgenliği AÇIK (kapatmak için ⌥⌘L)", language_)
+                  ? VexoKeyChord::linuxText(vexoText("Click-through Ghost Mode ON (⌥⌘L to disable)",
+                                                     "Tıklama Geçirgenliği AÇIK (kapatmak için ⌥⌘L)", language_))
                   : vexoText("Click-through Ghost Mode OFF", "Tıklama Geçirgenliği KAPALI", language_),
               false);
 }

@@ -12,6 +12,8 @@ struct DesktopSession {
     /// and reads its own windows and the other X clients' ones as on an X11 desktop, but sees the
     /// keyboard only while one of its own windows has the focus.
     static std::optional<std::string> x11Display();
+    /// Whether the session is a Wayland one: $WAYLAND_DISPLAY set, or $XDG_SESSION_TYPE "wayland".
+    static bool isWaylandSession();
 };
 
 }  // namespace vexo::platform

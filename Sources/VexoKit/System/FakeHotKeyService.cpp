@@ -11,11 +11,12 @@ void FakeHotKeyService::refuse(std::uint32_t keyCode, std::uint32_t carbonModifi
 
 std::optional<HotKeyService::HotKeyRef> FakeHotKeyService::registerHotKey(std::uint32_t keyCode,
                                                                           std::uint32_t carbonModifiers,
-                                                                          HotKeyID hotKeyID) {
+                                                                          HotKeyID hotKeyID,
+                                                                          const std::string& description) {
     std::lock_guard guard(lock_);
     if (refused_.contains({keyCode, carbonModifiers})) return std::nullopt;
     const HotKeyRef ref = nextRef_++;
-    registrations_.emplace(ref, Registration{keyCode, carbonModifiers, hotKeyID});
+    registrations_.emplace(ref, Registration{keyCode, carbonModifiers, hotKeyID, description});
     return ref;
 }
 

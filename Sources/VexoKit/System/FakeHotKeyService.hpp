@@ -18,13 +18,14 @@ public:
         std::uint32_t keyCode = 0;
         std::uint32_t carbonModifiers = 0;
         HotKeyID hotKeyID;
+        std::string description;
         bool operator==(const Registration&) const = default;
     };
 
     void refuse(std::uint32_t keyCode, std::uint32_t carbonModifiers);
 
-    std::optional<HotKeyRef> registerHotKey(std::uint32_t keyCode, std::uint32_t carbonModifiers,
-                                            HotKeyID hotKeyID) override;
+    std::optional<HotKeyRef> registerHotKey(std::uint32_t keyCode, std::uint32_t carbonModifiers, HotKeyID hotKeyID,
+                                            const std::string& description) override;
     void unregisterHotKey(HotKeyRef hotKey) override;
 
     /// The combinations registered now, by reference.

@@ -1,27 +1,22 @@
 #include "VexoKit/System/HotKeyService.hpp"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string_view>
 
 #include "VexoKit/System/DesktopSession.hpp"
+#include "VexoKit/System/PortalHotKeyService.hpp"
 #include "VexoKit/System/X11HotKeyService.hpp"
 
 namespace vexo::platform {
 
-namespace {
-
-/// Under a Wayland session the X display is XWayland's, which shows an X client the keyboard only
-/// while one of its own windows has the focus: a grab there would take no key.
-bool isWaylandSession() {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    return (wayland != nullptr && wayland[0] != '\0') || (type != nullptr && std::string_view(type) == "wayland");
-}
-
-}  // namespace
-
 HotKeyService::~HotKeyService() = default;
+
+HotKeyService::Modifiers HotKeyService::Modifiers::of(std::uint32_t carbonModifiers) {
+    // Carbon's masks of the left keys, then of the right ones.
+    return {.command = (carbonModifiers & 0x100U) != 0,
+            .shift = (carbonModifiers & (0x200U | 0x2000U)) != 0,
+            .option = (carbonModifiers & (0x800U | 0x4000U)) != 0,
+            .control = (carbonModifiers & (0x1000U | 0x8000U)) != 0};
+}
 
 HotKeyService::HandlerRef HotKeyService::installHandler(PressHandler handler) {
     std::lock_guard guard(lock_);
@@ -43,9 +38,17 @@ bool HotKeyService::deliver(HotKeyID hotKeyID) {
                        [hotKeyID](const auto& entry) { return entry.second && entry.second(hotKeyID); });
 }
 
-std::shared_ptr<HotKeyService> HotKeyService::system() {
-    static const std::shared_ptr<HotKeyService> shared =
-        std::make_shared<X11HotKeyService>(isWaylandSession() ? std::nullopt : DesktopSession::x11Display());
+std::shared_ptr<HotKeyService> HotKeyService::system(Report report) {
+    static const std::shared_ptr<HotKeyService> shared = [&report]() -> std::shared_ptr<HotKeyService> {
+        const auto display = DesktopSession::x11Display();
+        if (!DesktopSession::isWaylandSession()) return std::make_shared<X11HotKeyService>(display);
+        // X11 grabs through XWayland see the keys only while one of this program's windows has
+        // the focus: they stand in only where the portal has no global shortcuts.
+        PortalHotKeyService::Options options;
+        if (display) options.fallback = std::make_shared<X11HotKeyService>(display);
+        options.report = std::move(report);
+        return std::make_shared<PortalHotKeyService>(std::move(options));
+    }();
     return shared;
 }
 

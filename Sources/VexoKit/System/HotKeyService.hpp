@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,19 @@ public:
     /// Called on the service's own thread for each press; returns false to decline it, so the
     /// next handler gets it.
     using PressHandler = std::function<bool(HotKeyID)>;
+    /// Told, on any thread, why the service cannot serve (once for each reason).
+    using Report = std::function<void(const std::string&)>;
+
+    /// The modifiers of a Carbon mask, left and right keys alike; other bits (Caps Lock) are no
+    /// part of a combination. Command is Ctrl here, Option Alt, Control Super.
+    struct Modifiers {
+        bool command = false;
+        bool shift = false;
+        bool option = false;
+        bool control = false;
+        static Modifiers of(std::uint32_t carbonModifiers);
+        bool operator==(const Modifiers&) const = default;
+    };
 
     virtual ~HotKeyService();
 
@@ -34,13 +48,16 @@ public:
 
     /// Registers the combination for the whole desktop; none when the system refuses (taken by
     /// another program, a key with no counterpart here, no desktop to register with).
+    /// `description` says what the keys do, for a desktop that lists the shortcuts it grants.
     virtual std::optional<HotKeyRef> registerHotKey(std::uint32_t keyCode, std::uint32_t carbonModifiers,
-                                                    HotKeyID hotKeyID) = 0;
+                                                    HotKeyID hotKeyID, const std::string& description) = 0;
     virtual void unregisterHotKey(HotKeyRef hotKey) = 0;
 
-    /// The service of this desktop session: X11 key grabs when the session is an X11 one; under
-    /// Wayland or without a display every registration is refused.
-    static std::shared_ptr<HotKeyService> system();
+    /// The service of this desktop session, made at the first call (`report` of that call stays):
+    /// under Wayland the desktop portal's global shortcuts, with X11 grabs (XWayland) where the
+    /// portal has none; X11 key grabs on an X11 desktop; without a display every registration is
+    /// refused.
+    static std::shared_ptr<HotKeyService> system(Report report = {});
 
 protected:
     /// Offers one press to the handlers in installation order, until one takes it; true if one did.

@@ -33,13 +33,14 @@ VexoGlobalHotkeyManager::~VexoGlobalHotkeyManager() {
 }
 
 std::optional<std::uint32_t> VexoGlobalHotkeyManager::registerHotkey(const VexoHotkeyDescriptor& descriptor,
-                                                                     Action action) {
+                                                                     Action action,
+                                                                     const std::string& description) {
     // The id is used up before the system is asked; after the last id (the counter wrapped to 0)
     // nothing more is registered.
     const std::uint32_t id = nextID_;
     if (id == 0) return std::nullopt;
     ++nextID_;
-    const auto ref = service_->registerHotKey(descriptor.keyCode, descriptor.carbonModifiers, {signature, id});
+    const auto ref = service_->registerHotKey(descriptor.keyCode, descriptor.carbonModifiers, {signature, id}, description);
     if (!ref) return std::nullopt;
     hotKeyRefs_[id] = *ref;
     (*handlers_)[id] = std::move(action);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "VexoKit/System/HotKeyService.hpp"
 #include "VexoKit/System/MainQueue.hpp"
@@ -32,7 +33,9 @@ public:
     VexoGlobalHotkeyManager& operator=(const VexoGlobalHotkeyManager&) = delete;
 
     /// The new id, or none when the system refuses the combination (or every id has been used).
-    std::optional<std::uint32_t> registerHotkey(const VexoHotkeyDescriptor& descriptor, Action action);
+    /// `description` names what the keys do where the desktop lists the shortcuts it grants.
+    std::optional<std::uint32_t> registerHotkey(const VexoHotkeyDescriptor& descriptor, Action action,
+                                                const std::string& description = {});
     /// Removes one registration; an id this manager doesn't hold changes nothing.
     void unregister(std::uint32_t id);
     /// Removes every registration; ids go on where they were.

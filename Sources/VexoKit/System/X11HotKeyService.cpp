@@ -284,7 +284,8 @@ X11HotKeyService::~X11HotKeyService() = default;
 
 std::optional<HotKeyService::HotKeyRef> X11HotKeyService::registerHotKey(std::uint32_t keyCode,
                                                                          std::uint32_t carbonModifiers,
-                                                                         HotKeyID hotKeyID) {
+                                                                         HotKeyID hotKeyID,
+                                                                         const std::string& /*description*/) {
     const auto keycode = keycodeFor(keyCode);
     if (!connection_ || !keycode) return std::nullopt;
     const std::uint16_t modifiers = modifiersFor(carbonModifiers);
@@ -303,15 +304,12 @@ std::optional<std::uint8_t> X11HotKeyService::keycodeFor(std::uint32_t macKeyCod
 }
 
 std::uint16_t X11HotKeyService::modifiersFor(std::uint32_t carbonModifiers) {
-    constexpr std::uint32_t command = 0x100;
-    constexpr std::uint32_t shift = 0x200 | 0x2000;
-    constexpr std::uint32_t option = 0x800 | 0x4000;
-    constexpr std::uint32_t control = 0x1000 | 0x8000;
+    const Modifiers modifiers = Modifiers::of(carbonModifiers);
     std::uint16_t mask = 0;
-    if ((carbonModifiers & command) != 0) mask |= XCB_MOD_MASK_CONTROL;
-    if ((carbonModifiers & shift) != 0) mask |= XCB_MOD_MASK_SHIFT;
-    if ((carbonModifiers & option) != 0) mask |= XCB_MOD_MASK_1;
-    if ((carbonModifiers & control) != 0) mask |= XCB_MOD_MASK_4;
+    if (modifiers.command) mask |= XCB_MOD_MASK_CONTROL;
+    if (modifiers.shift) mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers.option) mask |= XCB_MOD_MASK_1;
+    if (modifiers.control) mask |= XCB_MOD_MASK_4;
     return mask;
 }
 

@@ -26,14 +26,15 @@ public:
 
     bool isConnected() const { return connection_ != nullptr; }
 
-    std::optional<HotKeyRef> registerHotKey(std::uint32_t keyCode, std::uint32_t carbonModifiers,
-                                            HotKeyID hotKeyID) override;
+    /// An X server keeps no descriptions: `description` goes unused.
+    std::optional<HotKeyRef> registerHotKey(std::uint32_t keyCode, std::uint32_t carbonModifiers, HotKeyID hotKeyID,
+                                            const std::string& description) override;
     void unregisterHotKey(HotKeyRef hotKey) override;
 
     /// The X key code at the Mac key's position, or none for a key without a counterpart.
     static std::optional<std::uint8_t> keycodeFor(std::uint32_t macKeyCode);
     /// The X modifier mask: Command → Control, Option → Alt (Mod1), Control → Super (Mod4),
-    /// Shift → Shift; other Carbon bits are ignored.
+    /// Shift → Shift.
     static std::uint16_t modifiersFor(std::uint32_t carbonModifiers);
 
 private:

@@ -141,7 +141,13 @@ QAction* VexoAppMenuController::addStandardItem(QMenu* menu, std::function<std::
                                                 VexoStandardMenuAction command, const std::string& keyEquivalent,
                                                 VexoMenuModifiers modifiers) {
     QAction* action = menu->addAction(menuText(title()));
-    if (!keyEquivalent.empty()) action->setShortcut(modifiers.keySequence(keyEquivalent));
+    // A command that does not exist here keeps no key, which may be another command's here
+    // (Option-Command-H is Ctrl+Alt+H, the HUD's), and stays disabled.
+    if (VexoStandardMenuActions::isAvailable(command)) {
+        if (!keyEquivalent.empty()) action->setShortcut(modifiers.keySequence(keyEquivalent));
+    } else {
+        action->setEnabled(false);
+    }
     connect(action, &QAction::triggered, this, [command] {
         if (VexoStandardMenuActions::canPerform(command)) VexoStandardMenuActions::perform(command);
     });
@@ -296,10 +302,15 @@ void VexoAppMenuController::menuNeedsUpdate(QMenu* menu) {
 }
 
 void VexoAppMenuController::menuDidClose(QMenu* menu) {
-    // A disabled action takes no shortcut: once its menu is closed, every command takes its
-    // shortcut again and is checked when it comes (handleMenuAction, the standard commands).
+    // A disabled action takes no shortcut: once its menu is closed, every command that can act
+    // takes its shortcut again and is checked when it comes (handleMenuAction, the standard
+    // commands). One that does not exist here stays disabled.
     for (QAction* action : menu->actions()) {
-        if (itemBindings_.count(action) != 0 || standardActions_.count(action) != 0) action->setEnabled(true);
+        const auto standard = standardActions_.find(action);
+        if (itemBindings_.count(action) != 0 ||
+            (standard != standardActions_.end() && VexoStandardMenuActions::isAvailable(standard->second))) {
+            action->setEnabled(true);
+        }
     }
 }
 

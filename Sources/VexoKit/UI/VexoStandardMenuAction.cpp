@@ -113,16 +113,19 @@ bool isOrdinaryWindow(const QWidget* w) {
 
 }  // namespace
 
+bool VexoStandardMenuActions::isAvailable(VexoStandardMenuAction action) {
+    return action != VexoStandardMenuAction::hideOtherApplications &&
+           action != VexoStandardMenuAction::unhideAllApplications;
+}
+
 bool VexoStandardMenuActions::canPerform(VexoStandardMenuAction action) {
+    if (!isAvailable(action)) return false;
     switch (action) {
         case VexoStandardMenuAction::hide:
         case VexoStandardMenuAction::arrangeInFront: {
             const auto windows = QApplication::topLevelWidgets();
             return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return isOrdinaryWindow(w); });
         }
-        case VexoStandardMenuAction::hideOtherApplications:
-        case VexoStandardMenuAction::unhideAllApplications:
-            return false;
         case VexoStandardMenuAction::terminate:
             return true;
         case VexoStandardMenuAction::performMiniaturize:

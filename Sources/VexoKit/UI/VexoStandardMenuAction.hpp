@@ -22,10 +22,12 @@ enum class VexoStandardMenuAction {
 };
 
 struct VexoStandardMenuActions {
+    /// Whether the command exists here at all. Hiding the other applications and showing them all
+    /// has no counterpart on Linux desktops.
+    static bool isAvailable(VexoStandardMenuAction action);
     /// Whether something would carry the command out now: an editing command needs a focused text
     /// widget that can (Copy needs a selection, Paste an editable field, Undo something to undo);
-    /// Minimize and Close need an active window. Hiding other applications and showing them all
-    /// has no counterpart on Linux desktops: never.
+    /// Minimize and Close need an active window; a command that is not available, never.
     static bool canPerform(VexoStandardMenuAction action);
     /// Carries the command out when something can; otherwise nothing happens.
     static void perform(VexoStandardMenuAction action);

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "VexoKesraApp/Shell/KesraGlobalHotkeys.hpp"
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKesraCore/Models/TemperatureUnit.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -66,11 +67,9 @@ AlertsAndSettingsPresenter::Behavior AlertsAndSettingsPresenter::behavior(const 
          config.collapseHeavyCharts},
     };
     out.hotkeysTitle = vexoText("Global Keyboard Shortcuts", "Global Klavye Kısayolları", language);
-    out.hotkeys = {
-        {"⌥ ⌘ H", vexoText("Show / Hide Floating Desktop HUD", "Yüzen Masaüstü HUD'ını Göster / Gizle", language)},
-        {"⌥ ⌘ L", vexoText("Toggle HUD Click-Through Ghost Mode", "HUD Tıklama Geçirgenliği Modunu Aç/Kapa", language)},
-        {"⌥ ⌘ P", vexoText("Bring VexoKesra Studio to Front", "VexoKesra Stüdyo Penceresini Aç", language)},
-    };
+    for (const auto& hotkey : KesraGlobalHotkeys::entries(language)) {
+        out.hotkeys.push_back({hotkey.chord, hotkey.description});
+    }
     return out;
 }
 

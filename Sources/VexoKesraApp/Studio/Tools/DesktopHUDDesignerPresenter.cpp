@@ -9,6 +9,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/System/VexoKeyChord.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
@@ -163,7 +164,8 @@ DesktopHUDDesignerPresenter::Card DesktopHUDDesignerPresenter::card(const HUDSet
     card.placementHeading = vexoText("1. Screen Position (Click to Snap Live)",
                                      "1. Ekran Konumu (Anlık Hizalamak İçin Tıklayın)", language);
     const auto check = [&](Flag which, std::string_view en, std::string_view tr) {
-        return CheckBox{which, vexoText(en, tr, language), flag(hud, which)};
+        // A chord in a label reads as this keyboard does.
+        return CheckBox{which, VexoKeyChord::linuxText(vexoText(en, tr, language)), flag(hud, which)};
     };
     card.placementFlags = {
         check(Flag::isPositionLocked, "Lock Position", "Konumu Kilitle"),
