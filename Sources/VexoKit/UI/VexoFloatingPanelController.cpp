@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -12,11 +11,12 @@
 
 #include "VexoKit/UI/VexoFloatingPanelGeometry.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
+#include "VexoKit/UI/VexoWindowDragArea.hpp"
 
 namespace vexo {
 
 /// The controller's panel: frameless, on top, off the task bar, transparent where its content
-/// paints nothing, movable by a press on its background. It reports Escape and the loss of the
+/// paints nothing, moved by dragging its background. It reports Escape and the loss of the
 /// active state to the controller.
 class VexoFloatingPanelController::Panel final : public QWidget {
 public:
@@ -65,19 +65,17 @@ protected:
         }
     }
 
-    void mousePressEvent(QMouseEvent* event) override {
-        // A press that no control took lands on the background: the window manager moves the panel.
-        if (event->button() == Qt::LeftButton && windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-            event->accept();
-            return;
-        }
-        QWidget::mousePressEvent(event);
+    bool event(QEvent* event) override {
+        // A press that no control took lands on the background: held and dragged, it moves the
+        // panel with the window manager; a click leaves the panel where it is.
+        return moveGesture_.handle(*this, *event) || QWidget::event(event);
     }
 
 private:
     QPointer<VexoFloatingPanelController> owner_;
     QVBoxLayout* layout_ = nullptr;
     QWidget* content_ = nullptr;
+    VexoWindowDragArea::MoveGesture moveGesture_;
 };
 
 VexoFloatingPanelController::VexoFloatingPanelController(QSizeF size, bool dismissOnResignKey,
