@@ -16,13 +16,13 @@
 namespace vexo {
 
 /// The controller's panel: frameless, on top, off the task bar, transparent where its content
-/// paints nothing, moved by dragging its background. It reports Escape and the loss of the
+/// paints nothing, moved by dragging its background. It asks for the desktop's window shadow; on
+/// X11 that is the compositing manager's to draw or not. It reports Escape and the loss of the
 /// active state to the controller.
 class VexoFloatingPanelController::Panel final : public QWidget {
 public:
     explicit Panel(VexoFloatingPanelController* owner)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::NoDropShadowWindowHint),
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
           owner_(owner) {
         setAttribute(Qt::WA_TranslucentBackground);
         // The panel does not activate when mapped; the controller makes it active itself.
