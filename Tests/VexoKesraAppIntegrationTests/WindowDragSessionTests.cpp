@@ -66,8 +66,8 @@ protected:
     /// buttons of a Mac would take), below the window's menu bar.
     void pointAtHeader() const {
         const auto [x, y] = origin();
-        ASSERT_EQ(session_.run({"xdotool", "mousemove", "--sync", std::to_string(x + 40), std::to_string(y + 50)}).status,
-                  0);
+        ASSERT_EQ(
+            session_.run({"xdotool", "mousemove", "--sync", std::to_string(x + 40), std::to_string(y + 50)}).status, 0);
     }
 
     /// Moves the pointer well away from where it was, as a user does after a click.

@@ -15,8 +15,8 @@
 #include "VexoKesraApp/Studio/KesraStudioHeaderBar.hpp"
 #include "VexoKesraApp/Studio/KesraStudioNavRow.hpp"
 #include "VexoKesraApp/Studio/KesraStudioSidebar.hpp"
-#include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioStatsCapsule.hpp"
+#include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
 #include "VexoKesraApp/Views/KesraCapsuleLabel.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLine.hpp"
@@ -25,8 +25,8 @@
 #include "VexoKit/Design/VexoToastBanner.hpp"
 #include "VexoKit/UI/Panels/VexoFeedbackButton.hpp"
 #include "VexoKit/UI/Panels/VexoSuiteQuickActionsStrip.hpp"
-#include "VexoKit/UI/VexoUnifiedHeaderBar.hpp"
 #include "VexoKit/UI/VexoLanguageMenuButton.hpp"
+#include "VexoKit/UI/VexoUnifiedHeaderBar.hpp"
 
 namespace vexo {
 namespace {

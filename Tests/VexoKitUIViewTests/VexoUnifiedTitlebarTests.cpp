@@ -2,15 +2,15 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QStyleHints>
-#include <QWindow>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 #include <string>

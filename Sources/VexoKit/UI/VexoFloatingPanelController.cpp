@@ -22,8 +22,7 @@ namespace vexo {
 class VexoFloatingPanelController::Panel final : public QWidget {
 public:
     explicit Panel(VexoFloatingPanelController* owner)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-          owner_(owner) {
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), owner_(owner) {
         setAttribute(Qt::WA_TranslucentBackground);
         // The panel does not activate when mapped; the controller makes it active itself.
         setAttribute(Qt::WA_ShowWithoutActivating);

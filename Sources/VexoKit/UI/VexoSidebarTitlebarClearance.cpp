@@ -11,7 +11,8 @@ VexoSidebarTitlebarClearance::VexoSidebarTitlebarClearance(QWidget* content, dou
     : QWidget(parent), content_(content), layout_(new QVBoxLayout(this)), extraTop_(extraTop) {
     layout_->setSpacing(0);
     layout_->addWidget(content_);
-    new VexoTitlebarMetricsFollower(*this, [this](const VexoUnifiedTitlebarMetrics& metrics) { applyMetrics(metrics); });
+    new VexoTitlebarMetricsFollower(*this,
+                                    [this](const VexoUnifiedTitlebarMetrics& metrics) { applyMetrics(metrics); });
 }
 
 double VexoSidebarTitlebarClearance::topInset(const VexoUnifiedTitlebarMetrics& metrics, double extraTop) {

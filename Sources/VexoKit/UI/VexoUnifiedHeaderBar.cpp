@@ -22,7 +22,8 @@ VexoUnifiedHeaderBar::VexoUnifiedHeaderBar(QWidget* content, double minHeight, d
     layout_->setSpacing(0);
     layout_->addWidget(content_, 1, Qt::AlignVCenter);
     setMinimumHeight(ViewLength::wholePixels(minHeight_));
-    new VexoTitlebarMetricsFollower(*this, [this](const VexoUnifiedTitlebarMetrics& metrics) { applyMetrics(metrics); });
+    new VexoTitlebarMetricsFollower(*this,
+                                    [this](const VexoUnifiedTitlebarMetrics& metrics) { applyMetrics(metrics); });
 }
 
 void VexoUnifiedHeaderBar::applyMetrics(const VexoUnifiedTitlebarMetrics& metrics) {
@@ -38,7 +39,9 @@ void VexoUnifiedHeaderBar::applyMetrics(const VexoUnifiedTitlebarMetrics& metric
     }
 }
 
-QSize VexoUnifiedHeaderBar::sizeHint() const { return QWidget::sizeHint().expandedTo(QSize(0, ViewLength::wholePixels(minHeight_))); }
+QSize VexoUnifiedHeaderBar::sizeHint() const {
+    return QWidget::sizeHint().expandedTo(QSize(0, ViewLength::wholePixels(minHeight_)));
+}
 
 bool VexoUnifiedHeaderBar::event(QEvent* event) {
     // Presses that no control took land here: the row moves the window like a title bar.
