@@ -111,7 +111,7 @@ public:
     }
 };
 
-enum class SheetScene { empty, filled, error, sending, receipt };
+enum class SheetScene { empty, filled, longDetails, error, sending, receipt };
 
 QImage sheetShot(SheetScene scene, VexoLanguage language) {
     ShotSettings settings(language);
@@ -133,6 +133,15 @@ QImage sheetShot(SheetScene scene, VexoLanguage language) {
         state.setMessage(turkish ? "Özel fan eğrisini kaydettikten sonra bilgisayar uykudan uyanınca eğri otomatiğe dönüyor."
                                  : "After saving a custom fan curve, waking the machine from sleep puts the fans back "
                                    "on automatic.");
+        if (scene == SheetScene::longDetails) {
+            // Details longer than the editor's least height: it grows to hold them.
+            state.setMessage(state.message() +
+                             (turkish ? "\n\nAdımlar:\n1. Özel eğriyi seçip uygulayın.\n2. Kapağı kapatıp on dakika "
+                                        "bekleyin.\n3. Açın: fanlar yine otomatikte, eğri seçili görünüyor."
+                                      : "\n\nSteps:\n1. Choose the custom curve and apply it.\n2. Close the lid "
+                                        "and wait ten minutes.\n3. Open it: the fans are on automatic again while the "
+                                        "curve still shows as chosen."));
+        }
         state.setScreenshots({{UUID::random(), "clipboard-1773480930.png", "image/png", screenshotPNG(QColor(92, 196, 255), 0)},
                               {UUID::random(), "thermals.png", "image/png", screenshotPNG(QColor(255, 169, 92), 1)}});
         state.setStatusHint(vexoText("Screenshot pasted from clipboard.", "Panodaki ekran görüntüsü eklendi.", language));
@@ -239,6 +248,7 @@ QImage buttonsShot(VexoLanguage language) {
 const ShotGroup group([](ShotList& shots) {
     const std::vector<std::pair<SheetScene, std::string>> scenes{{SheetScene::empty, "empty"},
                                                                  {SheetScene::filled, "filled"},
+                                                                 {SheetScene::longDetails, "long-details"},
                                                                  {SheetScene::error, "error"},
                                                                  {SheetScene::sending, "sending"},
                                                                  {SheetScene::receipt, "receipt"}};

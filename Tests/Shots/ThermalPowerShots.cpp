@@ -3,7 +3,8 @@
 // of the smallest window (683 × 492) and, for the laptop, the whole page at that width. The
 // laptop also hands out power through two USB-C ports and reports three cells; a second laptop
 // scene is plugged in, charging under a thermal limit, with the custom fan curve open, two
-// sensors pinned and both commands' outcomes shown.
+// sensors pinned and both commands' outcomes shown; a third has the curve open and no
+// temperature at all.
 #include <QCoreApplication>
 #include <QPainter>
 #include <QScrollArea>
@@ -115,6 +116,24 @@ const ShotGroup group([](ShotList& shots) {
             model.applyHardwareChargeAction(ChargeControlAction::pause);
             studio.harness().queue->drain();
             return drawWholePage(studio, kWidePageArea.width());
+        });
+        // The curve's live line without a headline temperature: 55 °C.
+        shots.add("thermals/fan-curve-no-temperature-laptop-" + languageSuffix(language), [language] {
+            ShotStudio studio({.machine = ShotMachine::laptop,
+                               .language = language,
+                               .configure =
+                                   [](KesraAppConfiguration& config) {
+                                       config.fanControl.mode = FanControlMode::customCurve;
+                                   },
+                               .shape =
+                                   [](SystemKesraSnapshot& sample) {
+                                       sample.thermal.cpuAverageCelsius.reset();
+                                       sample.thermal.socAverageCelsius.reset();
+                                       sample.thermal.gpuAverageCelsius.reset();
+                                       sample.thermal.sensors.clear();
+                                   },
+                               .usesSceneProfile = true});
+            return drawWholePage(studio, kNarrowPageArea.width());
         });
     }
 });

@@ -132,6 +132,7 @@ TEST(CPUGPUDetailView, ShortRunClickStartsTheBenchmarkAndCountsDownOnTheVirtualC
     EXPECT_TRUE(idle->runningButtons->isHidden());
     EXPECT_EQ(idle->shortRun->model().text, QStringLiteral("15s Kesra"));
     EXPECT_EQ(idle->longRun->model().text, QStringLiteral("30s Burn"));
+    EXPECT_EQ(idle->longRun->model().symbolName, QStringLiteral("flame"));  // the outline, not the title's flame.fill
     EXPECT_TRUE(idle->results->isHidden());
     EXPECT_EQ(idle->explanation->text(),
               QStringLiteral("Safely load all 8 cores to inspect max P-Core GHz turbo, fan ramp-up, and cooling "

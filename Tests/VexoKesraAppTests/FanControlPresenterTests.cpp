@@ -98,8 +98,8 @@ TEST(FanControlPresenter, LiveLine) {
         {"47.5 reads 48", halfway, 60, VexoLanguage::en, "Live Curve Target at 60°C → 48% Fan", 60, 47.5},
         {"Turkish", config, 80, VexoLanguage::tr, "80°C için Canlı Eğri Hedefi → %80 Fan", 80, 80},
         {"Fahrenheit", fahrenheit, 65, VexoLanguage::en, "Live Curve Target at 149°F → 50% Fan", 65, 50},
-        // Without a headline temperature the line shows what Apply sends: the curve at 60 °C.
-        {"no temperature", config, std::nullopt, VexoLanguage::en, "Live Curve Target at 60°C → 44% Fan", 60, 43.75},
+        // Without a headline temperature the line reads 55 °C (Apply evaluates the curve at 60 °C).
+        {"no temperature", config, std::nullopt, VexoLanguage::en, "Live Curve Target at 55°C → 38% Fan", 55, 37.5},
     };
     for (const auto& c : cases) {
         const auto m = present(c.config, withFan(c.cpu));

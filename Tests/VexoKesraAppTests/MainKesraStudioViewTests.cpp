@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,8 +18,8 @@
 #include "VexoKesraApp/Studio/KesraStudioHeaderBar.hpp"
 #include "VexoKesraApp/Studio/KesraStudioNavRow.hpp"
 #include "VexoKesraApp/Studio/KesraStudioSidebar.hpp"
-#include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioStatsCapsule.hpp"
+#include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
 #include "VexoKesraApp/Views/KesraCapsuleLabel.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLine.hpp"
@@ -25,7 +27,9 @@
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/Design/VexoToastBanner.hpp"
 #include "VexoKit/UI/Panels/VexoFeedbackButton.hpp"
+#include "VexoKit/UI/Panels/VexoSuiteQuickActionsStrip.hpp"
 #include "VexoKit/UI/VexoLanguageMenuButton.hpp"
+#include "VexoKit/UI/VexoUnifiedHeaderBar.hpp"
 
 namespace vexo {
 namespace {
@@ -55,7 +59,7 @@ TEST(KesraForceKillAlert, TextsInEnglishAndTurkish) {
 struct RootScene {
     explicit RootScene(QSize size = {1240, 790}) {
         harness.make();
-        VexoSuiteSiblings siblings;  // no sibling's tool or bundle: the strip takes no room
+        VexoSuiteSiblings siblings;  // no sibling's tool or bundle: the strip is empty
         siblings.home = harness.dir / "home";
         siblings.systemApplications = harness.dir / "Applications";
         siblings.workspace = &harness.workspace;
@@ -80,6 +84,32 @@ struct RootScene {
     bool haltInstalled = true;
     std::unique_ptr<MainKesraStudioView> root;
 };
+
+TEST(MainKesraStudioView, TheSuiteStripKeepsItsPlaceAndShowsASiblingInstalledMeanwhileAtTheNextChange) {
+    RootScene scene;
+    MainKesraStudioView& root = *scene.root;
+    const auto bodyTop = [&root] { return root.sidebarColumn()->mapTo(&root, QPoint(0, 0)).y(); };
+    // No sibling: the strip is empty and takes no room, but it and both dividers stay.
+    EXPECT_TRUE(root.quickActionsStrip()->model().isEmpty);
+    EXPECT_TRUE(root.quickActionsStripSlot()->isVisibleTo(&root));
+    EXPECT_EQ(root.quickActionsStripSlot()->height(), 0);
+    EXPECT_EQ(bodyTop(), root.headerRow()->height() + 2);
+
+    // VexoHalt is installed while the window is open: its group comes with the next summary.
+    std::filesystem::create_directories(scene.harness.dir / "home" / "Applications" / "VexoHalt.app");
+    VexoMemraLiveStatus memra;
+    memra.timestamp = scene.harness.now();
+    memra.senderPID = static_cast<std::int32_t>(::getpid());
+    memra.swapTotalBytes = 4'000'000'000;
+    scene.harness.suiteBus.publishMemraStatus(memra, false);
+    scene.model().sampleNow();
+    scene.settle();
+    std::vector<std::string> chips;
+    for (const auto& chip : root.quickActionsStrip()->model().chips) chips.push_back(chip.title.toStdString());
+    EXPECT_EQ(chips, (std::vector<std::string>{"Kill Frozen", "Target Window", "Quick Kill HUD", "24h Usage"}));
+    EXPECT_GT(root.quickActionsStripSlot()->height(), 0);
+    EXPECT_EQ(bodyTop(), root.headerRow()->height() + 1 + root.quickActionsStripSlot()->height() + 1);
+}
 
 TEST(MainKesraStudioView, BuildsNothingWhileTheStudioIsHidden) {
     RootScene scene;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 
@@ -23,6 +24,7 @@
 #include "VexoKit/UI/VexoFloatingPanelController.hpp"
 #include "VexoKit/UI/VexoFloatingPanelGeometry.hpp"
 #include "VexoKit/UI/VexoTearOffDragRegion.hpp"
+#include "VexoKit/UI/VexoWindowDragArea.hpp"
 
 namespace vexo {
 namespace {
@@ -171,6 +173,31 @@ TEST(VexoFloatingPanelController, LosingTheActiveStateDismissesOnlyWhenAsked) {
         EXPECT_EQ(controller.isVisible(), !dismissOnResignKey);
         EXPECT_EQ(dismissals > 0, dismissOnResignKey);
     }
+}
+
+TEST(VexoFloatingPanelController, ABackgroundPressMovesThePanelOnlyWhenDragged) {
+    int moves = 0;
+    const auto saved = VexoWindowDragArea::systemMove();
+    VexoWindowDragArea::systemMove() = [&moves](QWindow&) {
+        ++moves;
+        return true;
+    };
+    VexoFloatingPanelController controller(QSizeF(300, 200), false);
+    controller.show(false, VexoScreenRect{100, 100, 0, 0}, [] { return new QLabel("panel"); });
+    QWidget* panel = controller.panel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    const QPoint at(150, 150);
+    // A click (and a double click) on the background leaves the panel where it is.
+    QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(panel->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(moves, 0);
+    // Held and dragged the platform's drag distance: the window manager takes the move.
+    QTest::mousePress(panel->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(panel->windowHandle(), at + QPoint(distance, 0));
+    QTest::mouseRelease(panel->windowHandle(), Qt::LeftButton, {}, at + QPoint(distance, 0));
+    EXPECT_EQ(moves, 1);
+    VexoWindowDragArea::systemMove() = saved;
 }
 
 /// A widget that follows drags itself.

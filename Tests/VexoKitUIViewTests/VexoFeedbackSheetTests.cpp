@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include "Support/LoopbackStubServer.hpp"
@@ -304,6 +305,24 @@ TEST_F(FeedbackSheetTest, SubmitRunsOffTheMainThreadThenShowsTheReceiptAndStarts
     EXPECT_EQ(find<QPlainTextEdit>(*sheet, "messageEditor")->toPlainText(), "");
     EXPECT_EQ(find<QLineEdit>(*sheet, "emailField")->text(), " ada@example.org ");
     EXPECT_EQ(count(*sheet, "screenshotTile"), 0);
+}
+
+TEST_F(FeedbackSheetTest, TheDetailsEditorIsAtLeast105PointsAndGrowsWithItsText) {
+    auto sheet = makeSheet();
+    QWidget* frame = find(*sheet, "messageFrame");
+    auto* editor = find<QPlainTextEdit>(*sheet, "messageEditor");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->height(), 105);
+    QTest::keyClicks(editor, "One line.");
+    EXPECT_EQ(frame->height(), 105);
+    // Twelve lines: taller than the minimum, every line shown without scrolling the editor.
+    for (int line = 0; line < 11; ++line) QTest::keyClicks(editor, "\rAnother line.");
+    QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 105, 2000);
+    EXPECT_EQ(frame->height(), frame->sizeHint().height());
+    EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0);
+    // Emptied again: back to the minimum.
+    editor->clear();
+    QTRY_COMPARE_WITH_TIMEOUT(frame->height(), 105, 2000);
 }
 
 TEST_F(FeedbackSheetTest, AFailedSendKeepsTheFormAndTheNextSendClearsTheError) {

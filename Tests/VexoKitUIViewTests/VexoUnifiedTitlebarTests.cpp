@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 #include <string>
 
+#include "VexoKit/UI/VexoSidebarTitlebarClearance.hpp"
 #include "VexoKit/UI/VexoUnifiedHeaderBar.hpp"
 #include "VexoKit/UI/VexoUnifiedTitlebar.hpp"
 #include "VexoKit/UI/VexoUnifiedTitlebarMetrics.hpp"
@@ -131,9 +136,41 @@ TEST(VexoUnifiedHeaderBar, InsetsItsContentAfterTheWindowButtonsAndKeepsItsMinim
     QCoreApplication::processEvents();
     EXPECT_EQ(header->metrics().leadingClearance, 16);
     EXPECT_EQ(content->x(), 16);
+}
 
-    EXPECT_EQ(VexoUnifiedHeaderBar::sidebarTopInset(Metrics::defaults(), 8), 45);
-    EXPECT_EQ(VexoUnifiedHeaderBar::sidebarTopInset(Metrics::calculate(0, 0, 0, true, 16, 14, 14), 8), 24);
+TEST(VexoSidebarTitlebarClearance, InsetsTheTopByTheClearanceAndFollowsItsWindow) {
+    // Outside any unified-title-bar window: the default clearance of 37, plus 8.
+    auto* orphanContent = new QLabel("Sidebar");
+    VexoSidebarTitlebarClearance orphan(orphanContent, 8);
+    orphan.resize(200, 300);
+    orphan.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(orphan.topInset(), 45);
+    EXPECT_EQ(orphanContent->geometry(), QRect(0, 45, 200, 255));
+
+    QMainWindow window;
+    auto* root = new QWidget();
+    window.setCentralWidget(root);
+    new VexoUnifiedTitlebar(root, VexoUnifiedTitlebarMode::unifiedHeader, 16, 14);
+    auto* content = new QLabel("Sidebar");
+    auto* sidebar = new VexoSidebarTitlebarClearance(content, 8, root);
+    sidebar->setGeometry(0, 0, 200, 400);
+    window.resize(800, 500);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content->y(), 45);
+    // Full screen with the Studio's leading 16: 16 + 8; back to normal: 37 + 8 again.
+    window.showFullScreen();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sidebar->topInset(), 24);
+    sidebar->resize(200, 401);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content->y(), 24);
+    EXPECT_EQ(content->x(), 0);
+    EXPECT_EQ(content->width(), 200);  // no other edge is touched
+    window.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sidebar->topInset(), 45);
 }
 
 TEST(VexoWindowDragArea, DoubleClickFollowsTheTitleBarSettingExactly) {
@@ -160,7 +197,67 @@ private:
     std::function<std::optional<std::string>()> saved_;
 };
 
+/// Counts the window moves asked of the window manager for one test, instead of asking it.
+class ScopedSystemMove {
+public:
+    ScopedSystemMove() : saved_(VexoWindowDragArea::systemMove()) {
+        VexoWindowDragArea::systemMove() = [this](QWindow&) {
+            ++moves;
+            return true;
+        };
+    }
+    ~ScopedSystemMove() { VexoWindowDragArea::systemMove() = saved_; }
+    int moves = 0;
+
+private:
+    std::function<bool(QWindow&)> saved_;
+};
+
+/// Sends `widget` one left-button event at `local`, as the window delivers it.
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButtons held) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, {});
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST(VexoWindowDragArea, TheWindowMovesOnlyOnceThePointerTravelsTheDragDistanceWithTheButtonDown) {
+    ScopedSystemMove system;
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    QWidget window;
+    window.resize(700, 300);
+    auto* header = new VexoUnifiedHeaderBar(new QWidget(), 52, 16, 8, Qt::transparent, &window);
+    header->setGeometry(0, 0, 700, 52);
+    auto* area = new VexoWindowDragArea(&window);
+    area->setGeometry(0, 100, 700, 40);
+    window.show();
+    QCoreApplication::processEvents();
+
+    for (QWidget* surface : {static_cast<QWidget*>(header), static_cast<QWidget*>(area)}) {
+        const QPoint at(40, 20);
+        system.moves = 0;
+        // A click released without moving (a tap on a touchpad): the window stays put.
+        sendMouse(surface, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(surface, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        EXPECT_EQ(system.moves, 0);
+        // A press that wanders less than the drag distance stays a click.
+        sendMouse(surface, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(surface, QEvent::MouseMove, at + QPoint(distance - 1, 0), Qt::LeftButton);
+        sendMouse(surface, QEvent::MouseButtonRelease, at + QPoint(distance - 1, 0), Qt::NoButton);
+        EXPECT_EQ(system.moves, 0);
+        // Held and dragged the distance: the window manager moves the window, once per press.
+        sendMouse(surface, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(surface, QEvent::MouseMove, at + QPoint(0, distance), Qt::LeftButton);
+        sendMouse(surface, QEvent::MouseMove, at + QPoint(0, distance + 30), Qt::LeftButton);
+        EXPECT_EQ(system.moves, 1);
+        // After the release, a move starts nothing.
+        sendMouse(surface, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        sendMouse(surface, QEvent::MouseMove, at + QPoint(2 * distance, 0), Qt::LeftButton);
+        EXPECT_EQ(system.moves, 1);
+    }
+}
+
 TEST(VexoWindowDragArea, ADoubleClickOnTheHeadersEmptyAreaActsOnTheWindowAndButtonsKeepTheirClicks) {
+    ScopedSystemMove system;
     QWidget window;
     window.resize(700, 300);
     auto* content = new QWidget();
@@ -180,10 +277,18 @@ TEST(VexoWindowDragArea, ADoubleClickOnTheHeadersEmptyAreaActsOnTheWindowAndButt
         EXPECT_FALSE(window.isMaximized());
     }
     {
+        // A quick double click as the window delivers it: press, release, double click, release.
         ScopedDoubleClickSetting setting(std::nullopt);
-        QTest::mouseDClick(header, Qt::LeftButton, {}, QPoint(40, 26));
+        const auto doubleClick = [header] {
+            const QPoint at(40, 26);
+            sendMouse(header, QEvent::MouseButtonPress, at, Qt::LeftButton);
+            sendMouse(header, QEvent::MouseButtonRelease, at, Qt::NoButton);
+            sendMouse(header, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+            sendMouse(header, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        };
+        doubleClick();
         EXPECT_TRUE(window.isMaximized());
-        QTest::mouseDClick(header, Qt::LeftButton, {}, QPoint(40, 26));
+        doubleClick();
         EXPECT_FALSE(window.isMaximized());
     }
     int clicks = 0;
@@ -195,6 +300,7 @@ TEST(VexoWindowDragArea, ADoubleClickOnTheHeadersEmptyAreaActsOnTheWindowAndButt
         QTest::mouseDClick(header, Qt::LeftButton, {}, QPoint(40, 26));
         EXPECT_TRUE(window.isMinimized());
     }
+    EXPECT_EQ(system.moves, 0);
 }
 
 }  // namespace

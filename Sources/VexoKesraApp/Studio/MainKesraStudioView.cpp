@@ -133,8 +133,9 @@ void MainKesraStudioView::build() {
         options_.siblings.value_or(VexoSuiteSiblings::system()), stripSlot_);
     strip->addWidget(strip_);
     column->addWidget(stripSlot_);
-    stripDivider_ = dividerLine(Qt::Horizontal, content_);
-    column->addWidget(stripDivider_);
+    // The strip and its divider are always there; without a sibling the strip is empty and
+    // takes no room, so the two dividers meet.
+    column->addWidget(dividerLine(Qt::Horizontal, content_));
 
     bannerGroup_ = new QWidget(content_);
     auto* group = KesraStudioPageLayout::column(bannerGroup_, 0);
@@ -218,28 +219,19 @@ void MainKesraStudioView::refresh() {
 }
 
 void MainKesraStudioView::refreshSuitePanels() {
-    // The strip looks for the siblings' tools and bundles again on every change it is handed, and
-    // of the live figures it shows only VexoMemra's frozen applications and VexoHalt's problem
-    // count: it is handed a change of those (or of the language) only, not every sample.
+    // Every change the strip is handed makes it look for the siblings' tools and bundles again,
+    // so a sibling installed while the window is open shows its chips at the next summary.
     const bool languageChanged = panelLanguage_ != viewModel_.language();
     panelLanguage_ = viewModel_.language();
     if (languageChanged) strip_->setLanguage(viewModel_.language());
-    const std::int64_t frozenApps = viewModel_.virtualMemorySummary().frozenAppCount;
-    if (stripFrozenApps_ != frozenApps) {
-        stripFrozenApps_ = frozenApps;
-        strip_->setVirtualMemorySummary(viewModel_.virtualMemorySummary());
+    if (stripSummary_ != viewModel_.virtualMemorySummary()) {
+        stripSummary_ = viewModel_.virtualMemorySummary();
+        strip_->setVirtualMemorySummary(stripSummary_);
     }
-    const auto& halt = viewModel_.suiteHaltStatus();
-    const std::optional<std::int64_t> haltProblems =
-        halt ? std::optional<std::int64_t>(halt->problematicCount) : std::nullopt;
-    if (stripHaltProblems_ != haltProblems) {
-        stripHaltProblems_ = haltProblems;
-        strip_->setHaltStatus(halt);
+    if (stripHaltStatus_ != viewModel_.suiteHaltStatus()) {
+        stripHaltStatus_ = viewModel_.suiteHaltStatus();
+        strip_->setHaltStatus(*stripHaltStatus_);
     }
-    // Without a sibling the strip takes no room, and its divider goes with it.
-    const bool stripShown = !strip_->model().isEmpty;
-    stripSlot_->setVisible(stripShown);
-    stripDivider_->setVisible(stripShown);
 
     const auto& memra = viewModel_.suiteMemraStatus();
     const bool offloading = memra && memra->offloadProgress;

@@ -101,10 +101,9 @@ private:
     QWidget* stripSlot_ = nullptr;
     VexoSuiteQuickActionsStrip* strip_ = nullptr;
     VexoOffloadProgressBanner* banner_ = nullptr;
-    std::optional<std::int64_t> stripFrozenApps_;
-    std::optional<std::optional<std::int64_t>> stripHaltProblems_;
+    std::optional<VexoVirtualMemorySummary> stripSummary_;
+    std::optional<std::optional<VexoHaltLiveStatus>> stripHaltStatus_;
     std::optional<VexoLanguage> panelLanguage_;
-    QWidget* stripDivider_ = nullptr;
     QWidget* bannerGroup_ = nullptr;
     QWidget* bannerSlot_ = nullptr;
     class SidebarScrollArea;

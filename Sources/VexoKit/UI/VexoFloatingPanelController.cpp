@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -12,18 +11,18 @@
 
 #include "VexoKit/UI/VexoFloatingPanelGeometry.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
+#include "VexoKit/UI/VexoWindowDragArea.hpp"
 
 namespace vexo {
 
 /// The controller's panel: frameless, on top, off the task bar, transparent where its content
-/// paints nothing, movable by a press on its background. It reports Escape and the loss of the
+/// paints nothing, moved by dragging its background. It asks for the desktop's window shadow; on
+/// X11 that is the compositing manager's to draw or not. It reports Escape and the loss of the
 /// active state to the controller.
 class VexoFloatingPanelController::Panel final : public QWidget {
 public:
     explicit Panel(VexoFloatingPanelController* owner)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::NoDropShadowWindowHint),
-          owner_(owner) {
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), owner_(owner) {
         setAttribute(Qt::WA_TranslucentBackground);
         // The panel does not activate when mapped; the controller makes it active itself.
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -65,19 +64,17 @@ protected:
         }
     }
 
-    void mousePressEvent(QMouseEvent* event) override {
-        // A press that no control took lands on the background: the window manager moves the panel.
-        if (event->button() == Qt::LeftButton && windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-            event->accept();
-            return;
-        }
-        QWidget::mousePressEvent(event);
+    bool event(QEvent* event) override {
+        // A press that no control took lands on the background: held and dragged, it moves the
+        // panel with the window manager; a click leaves the panel where it is.
+        return moveGesture_.handle(*this, *event) || QWidget::event(event);
     }
 
 private:
     QPointer<VexoFloatingPanelController> owner_;
     QVBoxLayout* layout_ = nullptr;
     QWidget* content_ = nullptr;
+    VexoWindowDragArea::MoveGesture moveGesture_;
 };
 
 VexoFloatingPanelController::VexoFloatingPanelController(QSizeF size, bool dismissOnResignKey,

@@ -1,24 +1,14 @@
 #include "VexoKit/UI/VexoUnifiedHeaderBar.hpp"
 
-#include <cmath>
-
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 
-#include "VexoKit/UI/VexoUnifiedTitlebar.hpp"
+#include "VexoKit/UI/VexoTitlebarMetricsFollower.hpp"
 #include "VexoKit/UI/VexoWindowDragArea.hpp"
+#include "VexoKit/UI/ViewLength.hpp"
 
 namespace vexo {
-
-namespace {
-
-int points(double value) {
-    return std::isfinite(value) && value > 0 ? static_cast<int>(std::lround(value)) : 0;
-}
-
-}  // namespace
 
 VexoUnifiedHeaderBar::VexoUnifiedHeaderBar(QWidget* content, double minHeight, double trailingPadding,
                                            double verticalPadding, QColor backgroundColor, QWidget* parent)
@@ -31,19 +21,16 @@ VexoUnifiedHeaderBar::VexoUnifiedHeaderBar(QWidget* content, double minHeight, d
       backgroundColor_(backgroundColor) {
     layout_->setSpacing(0);
     layout_->addWidget(content_, 1, Qt::AlignVCenter);
-    setMinimumHeight(points(minHeight_));
-    applyMetrics(VexoUnifiedTitlebar::metricsFor(this));
-}
-
-double VexoUnifiedHeaderBar::sidebarTopInset(const VexoUnifiedTitlebarMetrics& metrics, double extraTop) {
-    return metrics.sidebarTopClearance + extraTop;
+    setMinimumHeight(ViewLength::wholePixels(minHeight_));
+    new VexoTitlebarMetricsFollower(*this,
+                                    [this](const VexoUnifiedTitlebarMetrics& metrics) { applyMetrics(metrics); });
 }
 
 void VexoUnifiedHeaderBar::applyMetrics(const VexoUnifiedTitlebarMetrics& metrics) {
     metrics_ = metrics;
-    const int leading = points(metrics.leadingClearance);
-    const int trailing = points(trailingPadding_);
-    const int vertical = points(verticalPadding_);
+    const int leading = ViewLength::wholePixels(metrics.leadingClearance);
+    const int trailing = ViewLength::wholePixels(trailingPadding_);
+    const int vertical = ViewLength::wholePixels(verticalPadding_);
     // Leading and trailing follow the layout direction (layout margins are left and right).
     if (isRightToLeft()) {
         layout_->setContentsMargins(trailing, vertical, leading, vertical);
@@ -52,28 +39,19 @@ void VexoUnifiedHeaderBar::applyMetrics(const VexoUnifiedTitlebarMetrics& metric
     }
 }
 
-void VexoUnifiedHeaderBar::followPublisher() {
-    VexoUnifiedTitlebar* publisher = VexoUnifiedTitlebar::publisherFor(this);
-    if (publisher == publisher_) return;
-    if (publisher_) disconnect(publisher_, nullptr, this, nullptr);
-    publisher_ = publisher;
-    if (publisher_) {
-        connect(publisher_, &VexoUnifiedTitlebar::metricsChanged, this,
-                [this](const VexoUnifiedTitlebarMetrics& metrics) { applyMetrics(metrics); });
-    }
-    applyMetrics(VexoUnifiedTitlebar::metricsFor(this));
+QSize VexoUnifiedHeaderBar::sizeHint() const {
+    return QWidget::sizeHint().expandedTo(QSize(0, ViewLength::wholePixels(minHeight_)));
 }
 
-QSize VexoUnifiedHeaderBar::sizeHint() const { return QWidget::sizeHint().expandedTo(QSize(0, points(minHeight_))); }
-
 bool VexoUnifiedHeaderBar::event(QEvent* event) {
+    // Presses that no control took land here: the row moves the window like a title bar.
+    if (VexoWindowDragArea::handleMouseEvent(*this, *event, dragGesture_)) return true;
     switch (event->type()) {
         case QEvent::LayoutDirectionChange:
             applyMetrics(metrics_);
             break;
         case QEvent::ParentChange:
         case QEvent::Show:
-            followPublisher();
             // Above siblings that scroll or overlap beneath it.
             raise();
             break;
@@ -87,14 +65,6 @@ void VexoUnifiedHeaderBar::paintEvent(QPaintEvent*) {
     if (backgroundColor_.alpha() == 0) return;
     QPainter painter(this);
     painter.fillRect(rect(), backgroundColor_);
-}
-
-void VexoUnifiedHeaderBar::mousePressEvent(QMouseEvent* event) {
-    if (!VexoWindowDragArea::handleMouseEvent(*this, *event)) QWidget::mousePressEvent(event);
-}
-
-void VexoUnifiedHeaderBar::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!VexoWindowDragArea::handleMouseEvent(*this, *event)) QWidget::mouseDoubleClickEvent(event);
 }
 
 }  // namespace vexo

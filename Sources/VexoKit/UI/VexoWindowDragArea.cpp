@@ -1,17 +1,61 @@
 #include "VexoKit/UI/VexoWindowDragArea.hpp"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWindow>
 
 #include "VexoKit/Utilities/UserDefaults.hpp"
 
 namespace vexo {
 
+bool VexoWindowDragArea::MoveGesture::handle(QWidget& widget, QEvent& anyEvent) {
+    const QEvent::Type type = anyEvent.type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease) {
+        return false;
+    }
+    auto& event = static_cast<QMouseEvent&>(anyEvent);
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (event.button() != Qt::LeftButton) return false;
+            origin_ = event.globalPosition();
+            event.accept();
+            return true;
+        case QEvent::MouseMove: {
+            if (!origin_ || !(event.buttons() & Qt::LeftButton)) return false;
+            event.accept();
+            const QPointF travelled = event.globalPosition() - *origin_;
+            if (travelled.manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) return true;
+            // The button is down now, so the window manager follows the pointer until the release.
+            origin_.reset();
+            QWidget* window = widget.window();
+            QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
+            const auto& move = systemMove();
+            if (handle != nullptr && move) move(*handle);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (event.button() != Qt::LeftButton || !origin_) return false;
+            origin_.reset();
+            event.accept();
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::function<std::optional<std::string>()>& VexoWindowDragArea::doubleClickSetting() {
     static std::function<std::optional<std::string>()> setting = []() -> std::optional<std::string> {
         return UserDefaults::standard()->string("AppleActionOnDoubleClick");
     };
     return setting;
+}
+
+std::function<bool(QWindow&)>& VexoWindowDragArea::systemMove() {
+    static std::function<bool(QWindow&)> move = [](QWindow& window) { return window.startSystemMove(); };
+    return move;
 }
 
 VexoTitlebarDoubleClickAction VexoWindowDragArea::actionFor(const std::optional<std::string>& setting) {
@@ -38,35 +82,24 @@ void VexoWindowDragArea::perform(VexoTitlebarDoubleClickAction action, QWidget& 
     }
 }
 
-bool VexoWindowDragArea::handleMouseEvent(QWidget& widget, QMouseEvent& event) {
-    if (event.button() != Qt::LeftButton) return false;
-    QWidget* window = widget.window();
-    if (!window) return false;
-    if (event.type() == QEvent::MouseButtonDblClick) {
+bool VexoWindowDragArea::handleMouseEvent(QWidget& widget, QEvent& event, MoveGesture& gesture) {
+    if (event.type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent&>(event).button() == Qt::LeftButton) {
+        QWidget* window = widget.window();
+        if (window == nullptr) return false;
         const auto& setting = doubleClickSetting();
         perform(actionFor(setting ? setting() : std::nullopt), *window);
         event.accept();
         return true;
     }
-    if (event.type() == QEvent::MouseButtonPress) {
-        // The window manager moves the window until the button is released.
-        if (QWindow* handle = window->windowHandle()) handle->startSystemMove();
-        event.accept();
-        return true;
-    }
-    return false;
+    return gesture.handle(widget, event);
 }
 
 VexoWindowDragArea::VexoWindowDragArea(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void VexoWindowDragArea::mousePressEvent(QMouseEvent* event) {
-    if (!handleMouseEvent(*this, *event)) QWidget::mousePressEvent(event);
-}
-
-void VexoWindowDragArea::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!handleMouseEvent(*this, *event)) QWidget::mouseDoubleClickEvent(event);
+bool VexoWindowDragArea::event(QEvent* event) {
+    return handleMouseEvent(*this, *event, gesture_) || QWidget::event(event);
 }
 
 }  // namespace vexo

@@ -33,14 +33,15 @@ std::string FanControlPresenter::modeLabel(FanControlMode mode, VexoLanguage lan
 }
 
 double FanControlPresenter::liveTemperature(const ThermalSnapshot& thermal) {
-    // The same fallback the apply uses, so the line shows what an apply would send.
-    return thermal.headlineCelsius().value_or(60.0);
+    // Without a headline temperature the line reads 55 °C, while an apply evaluates the curve at
+    // 60 °C: the line and the target sent may then differ.
+    return thermal.headlineCelsius().value_or(55.0);
 }
 
 double FanControlPresenter::liveTarget(const FanControlSettings& settings, double celsius) {
     FanControlSettings curve = settings;
     curve.mode = FanControlMode::customCurve;
-    return curve.targetPercent(celsius).value_or(55.0);
+    return curve.targetPercent(celsius).value_or(50.0);
 }
 
 FanControlPresenter::Model FanControlPresenter::present(const Inputs& in) {

@@ -68,9 +68,9 @@ struct FanControlPresenter {
 
     /// The card's own labels: Turkish for Turkish, English for every other language.
     static std::string modeLabel(FanControlMode mode, VexoLanguage language);
-    /// The temperature an apply evaluates the curve at: the headline temperature, else 60 °C.
+    /// The live line's temperature: the headline temperature, else 55 °C.
     static double liveTemperature(const ThermalSnapshot& thermal);
-    /// The curve's percentage at `celsius`, as an apply of the custom curve would send it.
+    /// The curve's percentage at `celsius`, else 50.
     static double liveTarget(const FanControlSettings& settings, double celsius);
 
     static Model present(const Inputs& inputs);

@@ -156,7 +156,7 @@ void ThermalBenchmarkCardView::apply(Arrangement& a, const Presenter::Model& mod
         a.resultTexts[i]->setColor(model.results[i].color);
     }
     a.shortRun->setModel(runButton(QStringLiteral("bolt.fill"), Parts::qt(model.shortRun), true));
-    a.longRun->setModel(runButton(QStringLiteral("flame.fill"), Parts::qt(model.longRun), false));
+    a.longRun->setModel(runButton(QStringLiteral("flame"), Parts::qt(model.longRun), false));
     a.stop->setModel(stopButton(Parts::qt(model.stop)));
     a.countdown->setText(Parts::qt(model.countdown));
     a.idleButtons->setVisible(!model.isRunning);

@@ -72,8 +72,10 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
     line->setFixedHeight(1);
     rows->addWidget(line);
 
-    // 3. Controls: style chips, then flags and memory format; the chips above the rest when the
-    // row does not fit.
+    // 3. Controls: style chips, then flags and memory format, centred on one line. That line is
+    // about 860 points wide (the chips alone 420 to 460), while the card is 605 wide inside in the
+    // smallest window: squeezed into one line there, the chips and check boxes would lose most of
+    // their texts, so when the line does not fit the chips go above the rest.
     {
         auto* styleBox = new QWidget();
         auto* styleColumn = KesraStudioPageLayout::column(styleBox, 6);
@@ -120,6 +122,7 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
                 config.memoryDisplayFormat = formats[static_cast<std::size_t>(index)];
             });
         };
+        memoryColumn->addStretch(1);
         memoryColumn->addWidget(memoryHeading_);
         memoryColumn->addWidget(memory_);
         memoryColumn->addStretch(1);

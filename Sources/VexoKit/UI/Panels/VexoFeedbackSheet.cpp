@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "VexoKit/Cloud/CurlHTTPSession.hpp"
@@ -159,15 +161,42 @@ private:
     QImage image_;
 };
 
-/// The details editor's frame: `surface1` with a subtle edge, the editor inset by 6 points.
+/// The details editor's frame: `surface1` with a subtle edge, the editor inset by 6 points. It is
+/// at least 105 points tall and grows with the text beyond that, so the sheet scrolls rather than
+/// the editor.
 class EditorFrame : public VexoRoundedPanel {
 public:
-    explicit EditorFrame(QPlainTextEdit* editor) : VexoRoundedPanel(VexoGlassTokens::surface1(), 8, VexoGlassTokens::borderSubtle()) {
-        auto* layout = column(this, 0, 6);
+    static constexpr int kMinimumHeight = 105;
+    static constexpr int kPadding = 6;
+
+    explicit EditorFrame(QPlainTextEdit* editor)
+        : VexoRoundedPanel(VexoGlassTokens::surface1(), 8, VexoGlassTokens::borderSubtle()), editor_(editor) {
+        auto* layout = column(this, 0, kPadding);
         layout->addWidget(editor);
-        // At its minimum height; longer text scrolls inside.
-        setFixedHeight(105);
+        setObjectName("messageFrame");
+        setMinimumHeight(kMinimumHeight);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // The frame holds every line, so the editor itself never scrolls.
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The text's lines follow the editor's width: a new count of lines is a new height.
+        connect(editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { updateGeometry(); });
     }
+
+    QSize sizeHint() const override {
+        // Every laid-out line of the text, the document's margins and one more point, so that
+        // the editor finds no line left to scroll to.
+        const QTextDocument* document = editor_->document();
+        qreal text = 2 * document->documentMargin() + 2 * editor_->frameWidth() + 1;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            text += document->documentLayout()->blockBoundingRect(block).height();
+        }
+        return {VexoRoundedPanel::sizeHint().width(),
+                std::max(kMinimumHeight, static_cast<int>(std::ceil(text)) + 2 * kPadding)};
+    }
+
+private:
+    QPlainTextEdit* editor_;
 };
 
 /// Reads at most `limit` + 1 bytes of a regular file: none when it can't be read.
