@@ -29,8 +29,10 @@
 #include "VexoKit/Design/VexoStyledButton.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoCreditsDisclosureRow.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoCreditsButton.hpp"
+#include "VexoKit/UI/Panels/VexoPanelDrawing.hpp"
 #include "VexoKit/UI/Panels/VexoPlainSymbolButton.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
+#include "VexoKit/UI/VexoFonts.hpp"
 
 namespace vexo {
 namespace {
@@ -436,6 +438,15 @@ TEST_F(AISettingsCard, CreditsSectionShowsTheStoresLastErrorInEveryState) {
     bool found = false;
     for (const auto* label : labels) found = found || label->text().contains("down for maintenance");
     EXPECT_TRUE(found);
+
+    // The icon keeps its 11 points beside the section's larger 11.5-point text.
+    const auto* icon = credits->errorRow()->findChild<QLabel*>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->accessibleName(), "exclamationmark.triangle.fill");
+    EXPECT_EQ(icon->size(), QSize(VexoPanelDrawing::symbolSide(11), VexoPanelDrawing::symbolSide(11)));
+    const auto* text = credits->errorRow()->findChild<QLabel*>("errorText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font().pixelSize(), VexoFonts::pixelSize(11.5));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ QWidget* VexoCreditsViewParts::errorRow(const QString& message, double textPoint
     layout->setSpacing(6);
     auto* iconColumn = new QVBoxLayout();
     iconColumn->setContentsMargins(0, 1, 0, 0);
-    iconColumn->addWidget(symbol("exclamationmark.triangle.fill", textPoints, VexoGlassTokens::warning()));
+    iconColumn->addWidget(symbol("exclamationmark.triangle.fill", errorIconPoints, VexoGlassTokens::warning()));
     iconColumn->addStretch(1);
     layout->addLayout(iconColumn);
     auto* label = text(message, VexoFonts::system(textPoints), VexoGlassTokens::textPrimary(), true);
