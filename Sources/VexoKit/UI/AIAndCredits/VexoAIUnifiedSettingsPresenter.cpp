@@ -28,11 +28,12 @@ std::string trimmedSlashes(std::string_view text) {
     return std::string(text);
 }
 
-// The chat endpoint of a catalogue provider, when the user's key may go there: its base URL is
-// https or loopback http, and the chat path appended keeps the base's scheme, host and port
-// (a path such as "@elsewhere.example/" would otherwise move the request to another host).
-std::optional<std::string> trustedChatEndpoint(const VexoAIProviderSpec& provider) {
-    const auto base = provider.trustedBaseURL();
+// The chat endpoint of a catalogue provider, when its requests may go there: its base URL is
+// trusted with what they carry (VexoAIProviderSpec::trustedBaseURL), and the chat path appended
+// keeps the base's scheme, host and port (a path such as "@elsewhere.example/" would otherwise
+// move the request to another host).
+std::optional<std::string> trustedChatEndpoint(const VexoAIProviderSpec& provider, bool carriesKey) {
+    const auto base = provider.trustedBaseURL(carriesKey);
     if (!base) return std::nullopt;
     const std::string trimmedBase = trimmedSlashes(*base);
     std::string endpoint = trimmedBase + provider.chatPath;
@@ -87,7 +88,8 @@ VexoAIConfig VexoAIUnifiedSettingsPresenter::applyModelSelection(const VexoUnifi
     const auto provider = document.provider(row.providerId);
     if (row.isLocal) {
         std::optional<std::string> endpoint;
-        if (provider) endpoint = trustedChatEndpoint(*provider);
+        // A local server that takes no key may stand elsewhere on the LAN, over plain http.
+        if (provider) endpoint = trustedChatEndpoint(*provider, provider->requiresApiKey);
         if (!endpoint) endpoint = std::string(kLocalServerBaseURL) + std::string(kLocalChatPath);
         return {VexoAIProvider::openAI, *endpoint, row.apiModelId};
     }
@@ -95,7 +97,8 @@ VexoAIConfig VexoAIUnifiedSettingsPresenter::applyModelSelection(const VexoUnifi
         return {VexoAIProvider::morvaneCredits, gatewayChatEndpoint(), row.id};
     }
     std::optional<std::string> endpoint;
-    if (provider && provider->apiFormat == "openai-compatible") endpoint = trustedChatEndpoint(*provider);
+    // The user's own key goes with these requests.
+    if (provider && provider->apiFormat == "openai-compatible") endpoint = trustedChatEndpoint(*provider, true);
     return {VexoAIProvider::openAI, endpoint.value_or(std::string(openAIChatCompletionsURL)), row.apiModelId};
 }
 
