@@ -327,7 +327,7 @@ TEST_F(AISettingsCard, UpdateModelListIsBusyWhileTheCatalogueSyncs) {
     EXPECT_TRUE(card->advancedSection()->statusLabel()->text().endsWith("· 2 local installed"));
 }
 
-TEST_F(AISettingsCard, ShowingRefreshesTheAccountThenTheCatalogueAndHidingCallsTheSecondStepOff) {
+TEST_F(AISettingsCard, ShowingRefreshesTheAccountThenTheCatalogueAndHidingCallsBothStepsOff) {
     stores.serveOllama(kOllamaTags);
     {
         auto card = makeCard();
@@ -343,6 +343,18 @@ TEST_F(AISettingsCard, ShowingRefreshesTheAccountThenTheCatalogueAndHidingCallsT
     ASSERT_TRUE(stores.pumpUntil([&] { return stores.catalogStore.discoveredLocalModels().size() == 2; }));
     EXPECT_FALSE(stores.creditsStore.isSignedIn());
     card->hide();
+
+    // Hidden while the gateway has not answered yet: the account refresh is called off.
+    stores.manager->saveToken("test-token");
+    stores.gateway.route("GET", "/v1/me", test::StubResponse::hang());
+    card->show();
+    ASSERT_TRUE(stores.creditsStore.isRefreshing());
+    ASSERT_TRUE(stores.gateway.waitForRequests(1, std::chrono::seconds(5)));
+    card->hide();
+    EXPECT_FALSE(stores.creditsStore.isRefreshing());
+    stores.pumpUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(stores.creditsStore.lastError());
+    EXPECT_EQ(stores.local.requestCount(), 2U) << "no second catalogue step";
 }
 
 TEST_F(AISettingsCard, CreditsSectionSignedOutShowsTheOfferAndTheBadge) {
