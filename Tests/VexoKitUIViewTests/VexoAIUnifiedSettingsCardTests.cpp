@@ -459,6 +459,26 @@ TEST_F(AISettingsCard, CreditsSectionShowsTheStoresLastErrorInEveryState) {
     const auto* text = credits->errorRow()->findChild<QLabel*>("errorText");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->font().pixelSize(), VexoFonts::pixelSize(11.5));
+
+    // Laid out, the text is as tall as its lines, short or long, so it starts level with the icon.
+    card->show();
+    const auto textOf = [&] { return credits->errorRow()->findChild<QLabel*>("errorText"); };
+    std::string longMessage;
+    for (int i = 0; i < 40; ++i) longMessage += "down for maintenance ";
+    for (const std::string& message : {std::string("down for maintenance"), longMessage}) {
+        stores.gateway.route("GET", "/v1/me", test::StubResponse::text(503, message));
+        done = false;
+        stores.creditsStore.refresh([&done] { done = true; });
+        ASSERT_TRUE(stores.pumpUntil([&done] { return done; }));
+        settle(*card);
+        QCoreApplication::processEvents();
+        ASSERT_NE(textOf(), nullptr);
+        EXPECT_EQ(textOf()->height(), textOf()->heightForWidth(textOf()->width())) << message.size();
+        EXPECT_LE(textOf()->mapTo(card.get(), QPoint(0, textOf()->height())).y(),
+                  credits->errorRow()->mapTo(card.get(), QPoint(0, credits->errorRow()->height())).y());
+    }
+    EXPECT_GT(textOf()->height(), 2 * textOf()->fontMetrics().height()) << "a long message wraps";
+    card->hide();
 }
 
 }  // namespace

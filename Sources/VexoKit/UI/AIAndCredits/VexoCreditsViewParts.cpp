@@ -52,6 +52,10 @@ QWidget* VexoCreditsViewParts::errorRow(const QString& message, double textPoint
     iconColumn->addStretch(1);
     layout->addLayout(iconColumn);
     auto* label = text(message, VexoFonts::system(textPoints), VexoGlassTokens::textPrimary(), true);
+    // As tall as its lines at the width it gets, so the first line stays level with the icon.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
     label->setObjectName("errorText");
     layout->addWidget(label, 1, Qt::AlignTop);
     return row;
