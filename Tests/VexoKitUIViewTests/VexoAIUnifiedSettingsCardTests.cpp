@@ -9,9 +9,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "Support/AISettingsStores.hpp"
+#include "Support/SyntheticModelCatalogue.hpp"
 #include "VexoKit/Cloud/VexoAIModelCatalogStore.hpp"
 #include "VexoKit/Cloud/VexoCreditsAccountStore.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIAdvancedSection.hpp"
@@ -20,6 +23,8 @@
 #include "VexoKit/UI/AIAndCredits/VexoAICreditsSection.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIDisclosureCard.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIModelBrowserSection.hpp"
+#include "VexoKit/UI/AIAndCredits/VexoAIModelRowList.hpp"
+#include "VexoKit/UI/AIAndCredits/VexoAIModelRowView.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIOwnKeySection.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIQuickPicksSection.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAITileButton.hpp"
@@ -33,6 +38,7 @@
 #include "VexoKit/UI/Panels/VexoPlainSymbolButton.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {
@@ -117,7 +123,7 @@ TEST_F(AISettingsCard, ShowsModelsDiscoveredOnAStubOllamaServer) {
     settle(*card);
     auto* browser = card->browserSection();
     ASSERT_EQ(browser->shownRows().size(), 2U);
-    click(browser->rowButtons()[0]);
+    click(browser->rowList()->view(0));
     EXPECT_EQ(config, (VexoAIConfig{VexoAIProvider::ollamaLocal, "http://127.0.0.1:11434/api/chat", "qwen3:8b"}));
     settle(*card);
     EXPECT_EQ(card->quickPicksSection()->activeText().toStdString(), "Aktif: " + card->allRows()[3].displayName);
@@ -154,7 +160,7 @@ TEST_F(AISettingsCard, ACatalogueProviderWithAForeignHTTPBaseIsNotUsedForTheUser
     card->uiState().setSearchQuery("free gpt");
     settle(*card);
     ASSERT_EQ(card->browserSection()->shownRows().size(), 1U);
-    click(card->browserSection()->rowButtons()[0]);
+    click(card->browserSection()->rowList()->view(0));
     EXPECT_EQ(config, (VexoAIConfig{VexoAIProvider::openAI, "https://api.openai.com/v1/chat/completions", "free-gpt"}));
     EXPECT_EQ(stores.catalogue.requestCount(), 1U);
 }
@@ -288,8 +294,100 @@ TEST_F(AISettingsCard, BrowserSearchChipsAndEmptyText) {
     click(browser->chips()[5]);
     EXPECT_EQ(card->uiState().selectedCategory(), VexoAIModelFilterCategory::reasoning) << "no way to select none";
 
-    click(browser->rowButtons()[1]);
+    click(browser->rowList()->view(1));
     EXPECT_EQ(config.model, "morvane-agent-pro");
+}
+
+TEST_F(AISettingsCard, TheBrowserBuildsRowsNearTheVisiblePartOnlyAndKeepsThoseThatStay) {
+    stores.serveCatalogue(JSONCoder<VexoAIModelCatalogDocument>::encode(test::syntheticModelCatalogue(120)).dump());
+    ASSERT_TRUE(stores.refreshCatalogue());
+    auto card = makeCard();
+    card->uiState().setShowAllModels(true);
+    card->show();
+    settle(*card);
+    auto* browser = card->browserSection();
+    auto* list = browser->rowList();
+    const std::size_t count = list->rowCount();
+    ASSERT_EQ(count, 123U);
+    EXPECT_EQ(browser->list()->height(), 260) << "capped";
+
+    // Every row has its place, measured without being built: the list is as tall as all of them.
+    const auto bottomOf = [&](std::size_t i) {
+        return i + 1 < count ? list->rowTop(i + 1) - VexoAIModelRowList::spacing
+                             : list->totalHeight() - VexoAIModelRowList::verticalInset;
+    };
+    EXPECT_EQ(list->rowTop(0), VexoAIModelRowList::verticalInset);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (auto* view = list->view(i)) {
+            EXPECT_EQ(view->height(), bottomOf(i) - list->rowTop(i)) << i;
+            EXPECT_EQ(view->height(), VexoAIModelRowView::heightFor(view->content(), list->width())) << i;
+        }
+    }
+    EXPECT_EQ(list->totalHeight(), list->height());
+    EXPECT_GT(list->totalHeight(), 50 * static_cast<int>(count));
+    const auto builtNear = [&](int value) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const int top = list->rowTop(i);
+            const int bottom = bottomOf(i);
+            const bool near = bottom > value - VexoAIModelRowList::buildMargin &&
+                              top < value + browser->list()->viewport()->height() + VexoAIModelRowList::buildMargin;
+            if ((list->view(i) != nullptr) != near) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(builtNear(0));
+    EXPECT_LT(list->builtCount(), 15U);
+
+    // Scrolled to the end: the last rows are built, the first ones let go.
+    auto* bar = browser->list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(builtNear(bar->value()));
+    EXPECT_NE(list->view(count - 1), nullptr);
+    EXPECT_EQ(list->view(0), nullptr);
+    bar->setValue(0);
+
+    // A search keeps the view of a row that stays, and its look; a pick marks the new row.
+    auto* autoRouter = list->view(0);
+    ASSERT_NE(autoRouter, nullptr);
+    EXPECT_TRUE(autoRouter->content().selected);
+    EXPECT_EQ(autoRouter->content().badges.size(), 1U);
+    QTest::keyClicks(browser->searchField(), "morv");
+    settle(*card);
+    ASSERT_EQ(list->rowCount(), 3U);
+    EXPECT_EQ(list->view(0), autoRouter);
+    EXPECT_EQ(list->totalHeight(), list->rowTop(2) + list->view(2)->height() + VexoAIModelRowList::verticalInset);
+    click(list->view(1));
+    settle(*card);
+    EXPECT_EQ(config.model, "morvane-agent-pro");
+    EXPECT_FALSE(list->view(0)->content().selected);
+    EXPECT_TRUE(list->view(1)->content().selected);
+    card->hide();
+}
+
+TEST(AIModelRowView, HeightFollowsTheSummaryLinesAndTheChipRows) {
+    VexoAIModelRowView::Content plain{"Model", "Vendor", "", {}, {{"Standard", QColor(255, 255, 255)}}, false, {}};
+    auto oneLine = plain;
+    oneLine.summary = "Fast.";
+    auto long_ = plain;
+    long_.summary = QString("Strong reasoning and coding model for complex work. ").repeated(12);
+    auto twoLines = plain;
+    twoLines.summary = QString("Strong reasoning and coding model for complex work. ").repeated(2);
+    auto manyChips = plain;
+    manyChips.chips = {{"Very Economical", Qt::white}, {"12+ GB RAM", Qt::white}, {"Vision & Deep Thinking", Qt::white}};
+    const qreal summaryLine = VexoPanelDrawing::lineHeight(VexoFonts::system(11));
+    const int width = 420;
+    const int base = VexoAIModelRowView::heightFor(plain, width);
+
+    EXPECT_NEAR(VexoAIModelRowView::heightFor(oneLine, width) - base, 5 + summaryLine, 1);
+    EXPECT_NEAR(VexoAIModelRowView::heightFor(twoLines, width) - base, 5 + 2 * summaryLine, 1);
+    EXPECT_EQ(VexoAIModelRowView::heightFor(long_, width), VexoAIModelRowView::heightFor(twoLines, width))
+        << "at most two lines";
+    EXPECT_EQ(VexoAIModelRowView::heightFor(manyChips, width), base) << "three chips on one line";
+    EXPECT_GT(VexoAIModelRowView::heightFor(manyChips, 150), base) << "the chips wrap when narrow";
+
+    VexoAIModelRowView view(long_);
+    EXPECT_EQ(view.heightForWidth(width), VexoAIModelRowView::heightFor(long_, width));
+    EXPECT_EQ(view.accessibleName(), "Model");
 }
 
 TEST_F(AISettingsCard, AdvancedFieldsWriteAsTypedAndShowTheProvidersPlaceholders) {

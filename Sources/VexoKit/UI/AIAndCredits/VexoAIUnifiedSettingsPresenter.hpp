@@ -57,6 +57,7 @@ struct VexoAIUnifiedSettingsPresenter {
         std::string description;
         VexoUnifiedModelRowItem row;
         bool isSelected = false;
+        bool operator==(const QuickPick&) const = default;
     };
     /// Auto, Fast & Economical, Most Capable and Free (Local), each for the first of its
     /// candidates the list holds; a pick without a row is left out.
