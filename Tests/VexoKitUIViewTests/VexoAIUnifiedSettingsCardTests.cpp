@@ -351,16 +351,19 @@ TEST_F(AISettingsCard, TheBrowserBuildsRowsNearTheVisiblePartOnlyAndKeepsThoseTh
     ASSERT_NE(autoRouter, nullptr);
     EXPECT_TRUE(autoRouter->content().selected);
     EXPECT_EQ(autoRouter->content().badges.size(), 1U);
+    const auto tiles = card->quickPicksSection()->tiles();
     QTest::keyClicks(browser->searchField(), "morv");
     settle(*card);
     ASSERT_EQ(list->rowCount(), 3U);
     EXPECT_EQ(list->view(0), autoRouter);
+    EXPECT_EQ(card->quickPicksSection()->tiles(), tiles) << "the same picks keep their tiles";
     EXPECT_EQ(list->totalHeight(), list->rowTop(2) + list->view(2)->height() + VexoAIModelRowList::verticalInset);
     click(list->view(1));
     settle(*card);
     EXPECT_EQ(config.model, "morvane-agent-pro");
     EXPECT_FALSE(list->view(0)->content().selected);
     EXPECT_TRUE(list->view(1)->content().selected);
+    EXPECT_FALSE(card->quickPicksSection()->picks()[0].isSelected) << "the Auto tile is no longer the pick";
     card->hide();
 }
 
