@@ -11,11 +11,12 @@
 #include <memory>
 #include <string>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "OffscreenApplication.hpp"
 #include "Support/SyntheticModelCatalogue.hpp"
 #include "VexoKit/Cloud/CurlHTTPSession.hpp"
 #include "VexoKit/Cloud/VexoAIModelCatalogStore.hpp"
@@ -31,16 +32,7 @@ namespace {
 
 using namespace vexo;
 
-/// One application object for the whole program, offscreen unless the caller chose a platform.
-void ensureApplication() {
-    static std::unique_ptr<QApplication> application;
-    if (application) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vexo-benchmarks";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
-}
+using bench::ensureApplication;
 
 /// A private folder for the stores' files, removed at the end.
 struct TemporaryFolder {
