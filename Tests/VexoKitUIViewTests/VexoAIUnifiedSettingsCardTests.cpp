@@ -376,7 +376,8 @@ TEST(AIModelRowView, HeightFollowsTheSummaryLinesAndTheChipRows) {
     auto twoLines = plain;
     twoLines.summary = QString("Strong reasoning and coding model for complex work. ").repeated(2);
     auto manyChips = plain;
-    manyChips.chips = {{"Very Economical", Qt::white}, {"12+ GB RAM", Qt::white}, {"Vision & Deep Thinking", Qt::white}};
+    manyChips.chips = {{"Very Economical", Qt::white}, {"12+ GB RAM", Qt::white},
+                       {"Vision & Deep Thinking", Qt::white}};
     const qreal summaryLine = VexoPanelDrawing::lineHeight(VexoFonts::system(11));
     const int width = 420;
     const int base = VexoAIModelRowView::heightFor(plain, width);

@@ -1,6 +1,7 @@
 #include "VexoKit/UI/AIAndCredits/VexoAIModelBrowserSection.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,13 +95,14 @@ VexoAIModelBrowserSection::VexoAIModelBrowserSection(VexoAIUnifiedSettingsCard& 
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    rows_ = new VexoAIModelRowList(
-        *scroll_, {.isSelected = [this](const VexoUnifiedModelRowItem& row) {
-                       return VexoAIUnifiedSettingsPresenter::isRowSelected(row, card_.config());
-                   },
-                   .describe = [this](const VexoUnifiedModelRowItem& row, bool selected) { return describe(row, selected); },
-                   .pick = [this](const VexoUnifiedModelRowItem& row) { card_.applyModelSelection(row); },
-                   .heightChanged = [this](int height) { fitList(height); }});
+    VexoAIModelRowList::Hooks hooks;
+    hooks.isSelected = [this](const VexoUnifiedModelRowItem& row) {
+        return VexoAIUnifiedSettingsPresenter::isRowSelected(row, card_.config());
+    };
+    hooks.describe = [this](const VexoUnifiedModelRowItem& row, bool selected) { return describe(row, selected); };
+    hooks.pick = [this](const VexoUnifiedModelRowItem& row) { card_.applyModelSelection(row); };
+    hooks.heightChanged = [this](int height) { fitList(height); };
+    rows_ = new VexoAIModelRowList(*scroll_, std::move(hooks));
     scroll_->setWidget(rows_);
     stack->addWidget(scroll_);
 
