@@ -6,12 +6,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <memory>
-
-#include <QApplication>
 
 #include <nlohmann/json.hpp>
 
+#include "OffscreenApplication.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
 #include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
 #include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
@@ -21,16 +19,7 @@ namespace {
 
 using namespace vexo;
 
-/// One application object for the whole program, offscreen unless the caller chose a platform.
-void ensureApplication() {
-    static std::unique_ptr<QApplication> application;
-    if (application) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vexo-benchmarks";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
-}
+using bench::ensureApplication;
 
 struct Sample {
     SystemKesraSnapshot snapshot;

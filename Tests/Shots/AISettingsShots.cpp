@@ -1,20 +1,27 @@
 // The AI settings card in its states, over stores on stub servers (the catalogue download, the
 // local Ollama and LM Studio servers and the credits gateway are all on 127.0.0.1): an empty
 // catalogue, the built-in one, local models discovered, the browser filtered and searched, the
-// own key saved, the advanced settings, and a signed-in account.
+// browser scrolled through a long catalogue, the own key saved, the advanced settings, and a
+// signed-in account.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "Support/AISettingsStores.hpp"
+#include "Support/SyntheticModelCatalogue.hpp"
 #include "VexoKit/Design/VexoGroundBackground.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
+#include "VexoKit/UI/AIAndCredits/VexoAIModelBrowserSection.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIUnifiedSettingsCard.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIUnifiedSettingsUIState.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace {
 
@@ -38,6 +45,8 @@ constexpr const char* kProfile =
 struct Scene {
     bool emptyCatalogue = false;
     bool builtInCatalogue = false;
+    /// A downloaded catalogue of this many made-up models (0: none).
+    std::size_t syntheticModels = 0;
     bool localModels = false;
     bool signedIn = false;
     bool hasSavedKey = false;
@@ -45,6 +54,8 @@ struct Scene {
     bool gatewayFails = false;
     VexoAIConfig config{VexoAIProvider::morvaneCredits, "", "morvane-auto"};
     std::function<void(VexoAIUnifiedSettingsCard&)> prepare{};
+    /// Runs once the card is laid out on screen (scrolling needs its real size).
+    std::function<void(VexoAIUnifiedSettingsCard&)> whenShown{};
 };
 
 QImage render(const Scene& scene, VexoLanguage language) {
@@ -53,7 +64,11 @@ QImage render(const Scene& scene, VexoLanguage language) {
         stores.serveOllama(kOllamaTags);
         stores.serveLMStudio(kLMStudioModels);
     }
-    if (scene.builtInCatalogue || scene.localModels) stores.refreshCatalogue();
+    if (scene.syntheticModels > 0) {
+        stores.serveCatalogue(
+            JSONCoder<VexoAIModelCatalogDocument>::encode(test::syntheticModelCatalogue(scene.syntheticModels)).dump());
+    }
+    if (scene.builtInCatalogue || scene.localModels || scene.syntheticModels > 0) stores.refreshCatalogue();
     if (scene.signedIn || scene.gatewayFails) {
         stores.gateway.route("GET", "/v1/me", scene.gatewayFails
                                                   ? test::StubResponse::text(503, "The gateway is down for maintenance.")
@@ -79,6 +94,13 @@ QImage render(const Scene& scene, VexoLanguage language) {
     QCoreApplication::processEvents();
     card->refreshNow();
     const int height = layout->totalHeightForWidth(kCardWidth + 2 * kMargin);
+    if (scene.whenShown) {
+        ground.resize(kCardWidth + 2 * kMargin, height);
+        ground.show();
+        QCoreApplication::processEvents();
+        scene.whenShown(*card);
+        QCoreApplication::processEvents();
+    }
     return grabWidget(ground, QSize(kCardWidth + 2 * kMargin, height));
 }
 
@@ -104,6 +126,14 @@ const ShotGroup group([](ShotList& shots) {
                                 card.uiState().setSelectedCategory(VexoAIModelFilterCategory::cloud);
                                 card.uiState().setSearchQuery("gpt");
                             }}},
+        {"browser-scrolled", {.syntheticModels = 60,
+                              .config = {VexoAIProvider::openAI, "https://api.openai.com/v1/chat/completions",
+                                         "claude-4-Pro-25"},
+                              .prepare = [](VexoAIUnifiedSettingsCard& card) { card.uiState().setShowAllModels(true); },
+                              .whenShown = [](VexoAIUnifiedSettingsCard& card) {
+                                  auto* bar = card.browserSection()->list()->verticalScrollBar();
+                                  bar->setValue(bar->maximum() / 2);
+                              }}},
         {"own-key-saved", {.hasSavedKey = true,
                            .config = {VexoAIProvider::openAI, "https://api.openai.com/v1/chat/completions", "gpt-4o-mini"},
                            .prepare = [](VexoAIUnifiedSettingsCard& card) {

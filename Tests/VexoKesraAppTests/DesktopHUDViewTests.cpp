@@ -129,7 +129,7 @@ struct ViewBench {
     std::unique_ptr<DesktopHUDView> view;
 };
 
-TEST(DesktopHUDView, LayoutsTakeTheirSpecifiedWidthsAndTheScaleOnlyInTheSizeHint) {
+TEST(DesktopHUDView, LayoutsTakeTheirFixedWidthsAndTheScaleOnlyInTheSizeHint) {
     struct Case {
         HUDLayoutMode layout;
         std::optional<double> width;

@@ -165,7 +165,7 @@ TEST(HUDCompactCardPresenter, MetricRowTexts) {
         EXPECT_EQ(entry->value, c.value) << c.id;
         EXPECT_EQ(entry->accent, c.colour) << c.id;
     }
-    // Rows in the Part's order.
+    // Rows in the card's fixed order.
     std::vector<std::string> ids;
     for (const auto& entry : model.rows) ids.push_back(entry.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"memory", "gpu", "fan", "network", "disk", "battery"}));

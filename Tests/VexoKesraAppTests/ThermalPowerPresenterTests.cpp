@@ -34,7 +34,7 @@ TEST(ThermalPowerPresenter, FanRows) {
         double progress;
         QColor color;
     } cases[] = {
-        {"the Part's fan", fan(3412.6, 1200, 6000, 3400), "Min 1200 • Target 3400 • Max 6000 RPM", "3413 RPM", "46%",
+        {"typical fan", fan(3412.6, 1200, 6000, 3400), "Min 1200 • Target 3400 • Max 6000 RPM", "3413 RPM", "46%",
          (3412.6 - 1200) / 4800 * 100, kCyan},
         {"narrow range uses current / max", fan(2000, 3999.5, 4000, 0), "Min 3999 • Target 0 • Max 4000 RPM",
          "2000 RPM", "50%", 50, kCyan},

@@ -205,28 +205,32 @@ TEST(VexoAIModelCatalogDocument, FreePricingAndTextChoice) {
     EXPECT_EQ((VexoAILocalizedList{{}, {"a"}}).resolved(VexoLanguage::tr), std::vector<std::string>{"a"});
 }
 
-TEST(VexoAIModelCatalogDocument, ProviderBaseURLIsTrustedOnlyOverHTTPSOrToLoopback) {
+TEST(VexoAIModelCatalogDocument, ProviderBaseURLCarriesAKeyOnlyOverHTTPSOrToLoopback) {
     const struct {
         const char* url;
-        bool trusted;
+        bool withKey;
+        bool withoutKey;
     } cases[] = {
-        {"https://api.example.com/v1", true},
-        {"HTTPS://API.EXAMPLE.COM", true},
-        {"http://127.0.0.1:11434", true},
-        {"http://127.8.0.1:1234/v1", true},
-        {"http://localhost:1234/v1", true},
-        {"http://[::1]:8080", true},
-        {"http://api.example.com/v1", false},
-        {"http://127.0.0.1@evil.example/v1", false},
-        {"http://127.0.0.1.evil.example/", false},
-        {"ftp://127.0.0.1/", false},
-        {"not a url", false},
-        {"", false},
+        {"https://api.example.com/v1", true, true},
+        {"HTTPS://API.EXAMPLE.COM", true, true},
+        {"http://127.0.0.1:11434", true, true},
+        {"http://127.8.0.1:1234/v1", true, true},
+        {"http://localhost:1234/v1", true, true},
+        {"http://[::1]:8080", true, true},
+        {"http://192.168.1.20:1234/v1", false, true},
+        {"http://api.example.com/v1", false, true},
+        {"http://127.0.0.1@evil.example/v1", false, true},
+        {"http://127.0.0.1.evil.example/", false, true},
+        {"ftp://127.0.0.1/", false, false},
+        {"file:///etc/passwd", false, false},
+        {"not a url", false, false},
+        {"", false, false},
     };
     for (const auto& c : cases) {
         VexoAIProviderSpec provider;
         provider.defaultBaseUrl = c.url;
-        EXPECT_EQ(provider.trustedBaseURL().has_value(), c.trusted) << c.url;
+        EXPECT_EQ(provider.trustedBaseURL().has_value(), c.withKey) << c.url;
+        EXPECT_EQ(provider.trustedBaseURL(false).has_value(), c.withoutKey) << c.url;
     }
 }
 

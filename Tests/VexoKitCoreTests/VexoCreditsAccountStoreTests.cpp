@@ -146,6 +146,54 @@ TEST_F(StoreTest, ARefreshAskedForDuringARefreshRunsAgainAfterIt) {
     EXPECT_EQ(profileRequests(), 2u);
 }
 
+TEST_F(StoreTest, ACalledOffRefreshEndsItsRequestAndPublishesNothing) {
+    // Full time-outs here, so only the cancellation can end the hanging request soon.
+    const auto manager = std::make_shared<VexoCreditsAccountManager>(
+        folder_ / "Morvane", folder_ / "Ranker", gateway_.baseURL(), std::make_shared<CurlHTTPSession>());
+    manager->saveToken("secret");
+    gateway_.route("GET", "/v1/me", StubResponse::hang());
+    std::chrono::steady_clock::time_point calledOff;
+    {
+        VexoCreditsAccountStore store(manager, queue_, [this] { return now_; });
+        bool done = false;
+        const auto id = store.refreshIfStale(300, [&] { done = true; });
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(gateway_.waitForRequests(1, 5s));
+        store.cancelRefresh(id + 1);  // not the running one
+        EXPECT_TRUE(store.isRefreshing());
+
+        store.cancelRefresh(id);
+        EXPECT_FALSE(store.isRefreshing());
+        EXPECT_TRUE(done) << "its completion runs";
+        store.cancelRefresh(id);  // ended already: nothing
+        queue_->drain();
+        EXPECT_FALSE(store.lastError()) << "a cancellation is no failure";
+        EXPECT_FALSE(store.lastSyncedAt());
+        EXPECT_FALSE(store.isSignedIn());
+        calledOff = std::chrono::steady_clock::now();
+    }  // waits for the refresh's thread
+    EXPECT_LT(std::chrono::steady_clock::now() - calledOff, 5s) << "the request ended with the cancellation";
+}
+
+TEST_F(StoreTest, ARefreshAskedForWhileTheCalledOffOneRanStillRuns) {
+    manager_->saveToken("secret");
+    gateway_.route("GET", "/v1/me", StubResponse::json(200, R"({"available_micros":5000000})").after(200ms));
+    gateway_.route("GET", "/v1/ai/models", StubResponse::json(200, providersReply));
+    const auto id = store_.refreshIfStale(300);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(store_.refreshIfStale(300), 0u) << "nothing new starts while one runs";
+    ASSERT_TRUE(gateway_.waitForRequests(1, 5s));
+    bool asked = false;
+    store_.refresh([&] { asked = true; });  // say, a refresh button pressed meanwhile
+
+    store_.cancelRefresh(id);
+    EXPECT_TRUE(store_.isRefreshing()) << "the refresh asked for meanwhile has started";
+    ASSERT_TRUE(drainUntil(asked));
+    EXPECT_TRUE(store_.isSignedIn());
+    EXPECT_EQ(store_.profile()->availableMicros, 5'000'000);
+    EXPECT_EQ(profileRequests(), 2u);
+}
+
 TEST_F(StoreTest, LiveBalanceNeedsASavedToken) {
     store_.applyLiveBillingBalance(std::nullopt, 1500);
     EXPECT_FALSE(store_.isSignedIn());

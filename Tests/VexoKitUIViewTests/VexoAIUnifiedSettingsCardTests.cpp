@@ -9,9 +9,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "Support/AISettingsStores.hpp"
+#include "Support/SyntheticModelCatalogue.hpp"
 #include "VexoKit/Cloud/VexoAIModelCatalogStore.hpp"
 #include "VexoKit/Cloud/VexoCreditsAccountStore.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIAdvancedSection.hpp"
@@ -20,6 +23,8 @@
 #include "VexoKit/UI/AIAndCredits/VexoAICreditsSection.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIDisclosureCard.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIModelBrowserSection.hpp"
+#include "VexoKit/UI/AIAndCredits/VexoAIModelRowList.hpp"
+#include "VexoKit/UI/AIAndCredits/VexoAIModelRowView.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIOwnKeySection.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIQuickPicksSection.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAITileButton.hpp"
@@ -29,8 +34,11 @@
 #include "VexoKit/Design/VexoStyledButton.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoCreditsDisclosureRow.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoCreditsButton.hpp"
+#include "VexoKit/UI/Panels/VexoPanelDrawing.hpp"
 #include "VexoKit/UI/Panels/VexoPlainSymbolButton.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
+#include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {
@@ -115,7 +123,7 @@ TEST_F(AISettingsCard, ShowsModelsDiscoveredOnAStubOllamaServer) {
     settle(*card);
     auto* browser = card->browserSection();
     ASSERT_EQ(browser->shownRows().size(), 2U);
-    click(browser->rowButtons()[0]);
+    click(browser->rowList()->view(0));
     EXPECT_EQ(config, (VexoAIConfig{VexoAIProvider::ollamaLocal, "http://127.0.0.1:11434/api/chat", "qwen3:8b"}));
     settle(*card);
     EXPECT_EQ(card->quickPicksSection()->activeText().toStdString(), "Aktif: " + card->allRows()[3].displayName);
@@ -152,7 +160,7 @@ TEST_F(AISettingsCard, ACatalogueProviderWithAForeignHTTPBaseIsNotUsedForTheUser
     card->uiState().setSearchQuery("free gpt");
     settle(*card);
     ASSERT_EQ(card->browserSection()->shownRows().size(), 1U);
-    click(card->browserSection()->rowButtons()[0]);
+    click(card->browserSection()->rowList()->view(0));
     EXPECT_EQ(config, (VexoAIConfig{VexoAIProvider::openAI, "https://api.openai.com/v1/chat/completions", "free-gpt"}));
     EXPECT_EQ(stores.catalogue.requestCount(), 1U);
 }
@@ -286,8 +294,104 @@ TEST_F(AISettingsCard, BrowserSearchChipsAndEmptyText) {
     click(browser->chips()[5]);
     EXPECT_EQ(card->uiState().selectedCategory(), VexoAIModelFilterCategory::reasoning) << "no way to select none";
 
-    click(browser->rowButtons()[1]);
+    click(browser->rowList()->view(1));
     EXPECT_EQ(config.model, "morvane-agent-pro");
+}
+
+TEST_F(AISettingsCard, TheBrowserBuildsRowsNearTheVisiblePartOnlyAndKeepsThoseThatStay) {
+    stores.serveCatalogue(JSONCoder<VexoAIModelCatalogDocument>::encode(test::syntheticModelCatalogue(120)).dump());
+    ASSERT_TRUE(stores.refreshCatalogue());
+    auto card = makeCard();
+    card->uiState().setShowAllModels(true);
+    card->show();
+    settle(*card);
+    auto* browser = card->browserSection();
+    auto* list = browser->rowList();
+    const std::size_t count = list->rowCount();
+    ASSERT_EQ(count, 123U);
+    EXPECT_EQ(browser->list()->height(), 260) << "capped";
+
+    // Every row has its place, measured without being built: the list is as tall as all of them.
+    const auto bottomOf = [&](std::size_t i) {
+        return i + 1 < count ? list->rowTop(i + 1) - VexoAIModelRowList::spacing
+                             : list->totalHeight() - VexoAIModelRowList::verticalInset;
+    };
+    EXPECT_EQ(list->rowTop(0), VexoAIModelRowList::verticalInset);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (auto* view = list->view(i)) {
+            EXPECT_EQ(view->height(), bottomOf(i) - list->rowTop(i)) << i;
+            EXPECT_EQ(view->height(), VexoAIModelRowView::heightFor(view->content(), list->width())) << i;
+        }
+    }
+    EXPECT_EQ(list->totalHeight(), list->height());
+    EXPECT_GT(list->totalHeight(), 50 * static_cast<int>(count));
+    const auto builtNear = [&](int value) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const int top = list->rowTop(i);
+            const int bottom = bottomOf(i);
+            const bool near = bottom > value - VexoAIModelRowList::buildMargin &&
+                              top < value + browser->list()->viewport()->height() + VexoAIModelRowList::buildMargin;
+            if ((list->view(i) != nullptr) != near) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(builtNear(0));
+    EXPECT_LT(list->builtCount(), 15U);
+
+    // Scrolled to the end: the last rows are built, the first ones let go.
+    auto* bar = browser->list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(builtNear(bar->value()));
+    EXPECT_NE(list->view(count - 1), nullptr);
+    EXPECT_EQ(list->view(0), nullptr);
+    bar->setValue(0);
+
+    // A search keeps the view of a row that stays, and its look; a pick marks the new row.
+    auto* autoRouter = list->view(0);
+    ASSERT_NE(autoRouter, nullptr);
+    EXPECT_TRUE(autoRouter->content().selected);
+    EXPECT_EQ(autoRouter->content().badges.size(), 1U);
+    const auto tiles = card->quickPicksSection()->tiles();
+    QTest::keyClicks(browser->searchField(), "morv");
+    settle(*card);
+    ASSERT_EQ(list->rowCount(), 3U);
+    EXPECT_EQ(list->view(0), autoRouter);
+    EXPECT_EQ(card->quickPicksSection()->tiles(), tiles) << "the same picks keep their tiles";
+    EXPECT_EQ(list->totalHeight(), list->rowTop(2) + list->view(2)->height() + VexoAIModelRowList::verticalInset);
+    click(list->view(1));
+    settle(*card);
+    EXPECT_EQ(config.model, "morvane-agent-pro");
+    EXPECT_FALSE(list->view(0)->content().selected);
+    EXPECT_TRUE(list->view(1)->content().selected);
+    EXPECT_FALSE(card->quickPicksSection()->picks()[0].isSelected) << "the Auto tile is no longer the pick";
+    card->hide();
+}
+
+TEST(AIModelRowView, HeightFollowsTheSummaryLinesAndTheChipRows) {
+    VexoAIModelRowView::Content plain{"Model", "Vendor", "", {}, {{"Standard", QColor(255, 255, 255)}}, false, {}};
+    auto oneLine = plain;
+    oneLine.summary = "Fast.";
+    auto long_ = plain;
+    long_.summary = QString("Strong reasoning and coding model for complex work. ").repeated(12);
+    auto twoLines = plain;
+    twoLines.summary = QString("Strong reasoning and coding model for complex work. ").repeated(2);
+    auto manyChips = plain;
+    manyChips.chips = {{"Very Economical", Qt::white}, {"12+ GB RAM", Qt::white},
+                       {"Vision & Deep Thinking", Qt::white}};
+    const qreal summaryLine = VexoPanelDrawing::lineHeight(VexoFonts::system(11));
+    const int width = 420;
+    const int base = VexoAIModelRowView::heightFor(plain, width);
+
+    EXPECT_NEAR(VexoAIModelRowView::heightFor(oneLine, width) - base, 5 + summaryLine, 1);
+    EXPECT_NEAR(VexoAIModelRowView::heightFor(twoLines, width) - base, 5 + 2 * summaryLine, 1);
+    EXPECT_EQ(VexoAIModelRowView::heightFor(long_, width), VexoAIModelRowView::heightFor(twoLines, width))
+        << "at most two lines";
+    EXPECT_EQ(VexoAIModelRowView::heightFor(manyChips, width), base) << "three chips on one line";
+    EXPECT_GT(VexoAIModelRowView::heightFor(manyChips, 150), base) << "the chips wrap when narrow";
+
+    VexoAIModelRowView view(long_);
+    EXPECT_EQ(view.heightForWidth(width), VexoAIModelRowView::heightFor(long_, width));
+    EXPECT_EQ(view.accessibleName(), "Model");
 }
 
 TEST_F(AISettingsCard, AdvancedFieldsWriteAsTypedAndShowTheProvidersPlaceholders) {
@@ -325,7 +429,7 @@ TEST_F(AISettingsCard, UpdateModelListIsBusyWhileTheCatalogueSyncs) {
     EXPECT_TRUE(card->advancedSection()->statusLabel()->text().endsWith("· 2 local installed"));
 }
 
-TEST_F(AISettingsCard, ShowingRefreshesTheAccountThenTheCatalogueAndHidingCallsTheSecondStepOff) {
+TEST_F(AISettingsCard, ShowingRefreshesTheAccountThenTheCatalogueAndHidingCallsBothStepsOff) {
     stores.serveOllama(kOllamaTags);
     {
         auto card = makeCard();
@@ -341,6 +445,18 @@ TEST_F(AISettingsCard, ShowingRefreshesTheAccountThenTheCatalogueAndHidingCallsT
     ASSERT_TRUE(stores.pumpUntil([&] { return stores.catalogStore.discoveredLocalModels().size() == 2; }));
     EXPECT_FALSE(stores.creditsStore.isSignedIn());
     card->hide();
+
+    // Hidden while the gateway has not answered yet: the account refresh is called off.
+    stores.manager->saveToken("test-token");
+    stores.gateway.route("GET", "/v1/me", test::StubResponse::hang());
+    card->show();
+    ASSERT_TRUE(stores.creditsStore.isRefreshing());
+    ASSERT_TRUE(stores.gateway.waitForRequests(1, std::chrono::seconds(5)));
+    card->hide();
+    EXPECT_FALSE(stores.creditsStore.isRefreshing());
+    stores.pumpUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(stores.creditsStore.lastError());
+    EXPECT_EQ(stores.local.requestCount(), 2U) << "no second catalogue step";
 }
 
 TEST_F(AISettingsCard, CreditsSectionSignedOutShowsTheOfferAndTheBadge) {
@@ -436,6 +552,35 @@ TEST_F(AISettingsCard, CreditsSectionShowsTheStoresLastErrorInEveryState) {
     bool found = false;
     for (const auto* label : labels) found = found || label->text().contains("down for maintenance");
     EXPECT_TRUE(found);
+
+    // The icon keeps its 11 points beside the section's larger 11.5-point text.
+    const auto* icon = credits->errorRow()->findChild<QLabel*>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->accessibleName(), "exclamationmark.triangle.fill");
+    EXPECT_EQ(icon->size(), QSize(VexoPanelDrawing::symbolSide(11), VexoPanelDrawing::symbolSide(11)));
+    const auto* text = credits->errorRow()->findChild<QLabel*>("errorText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font().pixelSize(), VexoFonts::pixelSize(11.5));
+
+    // Laid out, the text is as tall as its lines, short or long, so it starts level with the icon.
+    card->show();
+    const auto textOf = [&] { return credits->errorRow()->findChild<QLabel*>("errorText"); };
+    std::string longMessage;
+    for (int i = 0; i < 40; ++i) longMessage += "down for maintenance ";
+    for (const std::string& message : {std::string("down for maintenance"), longMessage}) {
+        stores.gateway.route("GET", "/v1/me", test::StubResponse::text(503, message));
+        done = false;
+        stores.creditsStore.refresh([&done] { done = true; });
+        ASSERT_TRUE(stores.pumpUntil([&done] { return done; }));
+        settle(*card);
+        QCoreApplication::processEvents();
+        ASSERT_NE(textOf(), nullptr);
+        EXPECT_EQ(textOf()->height(), textOf()->heightForWidth(textOf()->width())) << message.size();
+        EXPECT_LE(textOf()->mapTo(card.get(), QPoint(0, textOf()->height())).y(),
+                  credits->errorRow()->mapTo(card.get(), QPoint(0, credits->errorRow()->height())).y());
+    }
+    EXPECT_GT(textOf()->height(), 2 * textOf()->fontMetrics().height()) << "a long message wraps";
+    card->hide();
 }
 
 }  // namespace

@@ -48,13 +48,19 @@ VexoUnifiedModelRowItem row(const std::string& id, const std::string& providerId
 }
 
 VexoAIProviderSpec provider(const std::string& id, const std::string& baseURL, const std::string& chatPath = "/chat/completions",
-                            const std::string& format = "openai-compatible") {
+                            const std::string& format = "openai-compatible", bool requiresApiKey = false) {
     VexoAIProviderSpec p;
     p.id = id;
     p.apiFormat = format;
     p.defaultBaseUrl = baseURL;
     p.chatPath = chatPath;
+    p.requiresApiKey = requiresApiKey;
     return p;
+}
+
+/// A provider entry whose users must give a key.
+VexoAIProviderSpec keyedProvider(const std::string& id, const std::string& baseURL) {
+    return provider(id, baseURL, "/chat/completions", "openai-compatible", true);
 }
 
 VexoAIModelCatalogDocument providers(std::vector<VexoAIProviderSpec> list) {
@@ -103,8 +109,22 @@ TEST_F(AISettingsPresenter, ApplyModelSelectionFollowsTheFirstRuleThatFits) {
         {"lm studio entry", lmStudio, credits, providers({provider("lmstudio", "http://127.0.0.1:1234/v1/")}),
          {A::openAI, "http://127.0.0.1:1234/v1/chat/completions", "mistral"}},
         {"lm studio no entry", lmStudio, credits, {}, {A::openAI, "http://127.0.0.1:1234/v1/chat/completions", "mistral"}},
-        {"lm studio entry on another machine", lmStudio, credits,
+        {"lm studio entry without a base", lmStudio, credits, providers({provider("lmstudio", "")}),
+         {A::openAI, "http://127.0.0.1:1234/v1/chat/completions", "mistral"}},
+        // A local server that takes no key may stand elsewhere on the LAN, over plain http; one
+        // that takes the user's key is trusted with it only over https or on this machine.
+        {"keyless server on another machine", lmStudio, credits,
          providers({provider("lmstudio", "http://192.168.1.20:1234/v1")}),
+         {A::openAI, "http://192.168.1.20:1234/v1/chat/completions", "mistral"}},
+        {"keyed server on another machine", lmStudio, credits,
+         providers({keyedProvider("lmstudio", "http://192.168.1.20:1234/v1")}),
+         {A::openAI, "http://127.0.0.1:1234/v1/chat/completions", "mistral"}},
+        {"keyed server over https", lmStudio, credits, providers({keyedProvider("lmstudio", "https://gpu.example/v1")}),
+         {A::openAI, "https://gpu.example/v1/chat/completions", "mistral"}},
+        {"keyless server, path moving the host", lmStudio, credits,
+         providers({provider("lmstudio", "http://192.168.1.20:1234", "@collector.example/v1/chat")}),
+         {A::openAI, "http://127.0.0.1:1234/v1/chat/completions", "mistral"}},
+        {"keyless server, not http", lmStudio, credits, providers({provider("lmstudio", "ftp://192.168.1.20/v1")}),
          {A::openAI, "http://127.0.0.1:1234/v1/chat/completions", "mistral"}},
         // 4. Cloud rows stay on the gateway while it is configured, with the prefixed id.
         {"cloud on credits", cloud, credits, providers({provider("openai", "https://api.example.com/v1")}),
@@ -115,12 +135,17 @@ TEST_F(AISettingsPresenter, ApplyModelSelectionFollowsTheFirstRuleThatFits) {
         {"cloud from ollama", acme, ollama, providers({provider("acme", "https://api.acme.example")}),
          {A::openAI, "https://api.acme.example/chat/completions", "fast"}},
         {"cloud no entry", acme, ownKey, {}, {A::openAI, kOpenAIChat, "fast"}},
+        {"cloud entry without a base", acme, ownKey, providers({provider("acme", "")}),
+         {A::openAI, kOpenAIChat, "fast"}},
         {"format differs in case", acme, ownKey,
          providers({provider("acme", "https://api.acme.example/v1", "/chat/completions", "OpenAI-Compatible")}),
          {A::openAI, kOpenAIChat, "fast"}},
         {"non-local ollama row", ollamaCloud, ollama, {}, {A::openAI, kOpenAIChat, "cloud-model"}},
-        // A downloaded catalogue cannot send the user's key elsewhere.
+        // A downloaded catalogue cannot send the user's key elsewhere, even for an entry that says
+        // it takes none.
         {"foreign http base", acme, ownKey, providers({provider("acme", "http://collector.example/v1")}),
+         {A::openAI, kOpenAIChat, "fast"}},
+        {"lan http base", acme, ownKey, providers({provider("acme", "http://192.168.1.20:1234/v1")}),
          {A::openAI, kOpenAIChat, "fast"}},
         {"path moving the host", acme, ownKey,
          providers({provider("acme", "https://api.acme.example", "@collector.example/v1/chat")}),

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -224,6 +225,50 @@ TEST_F(WalletTest, RefreshControlsAreDisabledWhileRefreshingAndShowingFetchesOnl
     advance(300s);
     w->show();
     ASSERT_TRUE(settle([&] { return profileRequests() == before + 2 && !store_.isRefreshing(); }));
+}
+
+TEST_F(WalletTest, GoingAwayCallsOffTheRefreshTheAppearanceStartedButNotTheButtons) {
+    manager_->saveToken("secret");
+    gateway_.route("GET", "/v1/me", StubResponse::hang());
+    const std::function<std::unique_ptr<QWidget>()> views[] = {
+        [this] {
+            return std::make_unique<VexoCreditsHeaderPill>(store_, QColor(56, 232, 255), VexoLanguage::en, clipboard_,
+                                                           [](const std::string&) {});
+        },
+        [this] {
+            return std::make_unique<VexoCreditsWalletPopover>(store_, QColor(56, 232, 255), VexoLanguage::en,
+                                                              clipboard_, [](const std::string&) {});
+        },
+    };
+    for (const auto& make : views) {
+        const auto before = profileRequests();
+        auto view = make();
+        view->show();  // never synced: stale
+        ASSERT_TRUE(store_.isRefreshing());
+        ASSERT_TRUE(settle([&] { return profileRequests() == before + 1; }));
+        view->hide();
+        EXPECT_FALSE(store_.isRefreshing());
+        pump();
+        EXPECT_FALSE(store_.lastError());
+        EXPECT_FALSE(store_.lastSyncedAt());
+
+        view->show();  // shown again: asked again, and called off again when it goes
+        ASSERT_TRUE(store_.isRefreshing());
+        view.reset();
+        EXPECT_FALSE(store_.isRefreshing());
+    }
+
+    // A refresh the user asked for runs on when the popover closes.
+    gateway_.route("GET", "/v1/me", StubResponse::json(200, R"({"available_micros":5000000})"));
+    ASSERT_TRUE(refreshed());
+    gateway_.route("GET", "/v1/me", StubResponse::json(200, R"({"available_micros":7000000})").after(200ms));
+    auto w = wallet();  // synced just now: the appearance asks for nothing
+    QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(store_.isRefreshing());
+    w->hide();
+    EXPECT_TRUE(store_.isRefreshing());
+    ASSERT_TRUE(settle([&] { return !store_.isRefreshing(); }));
+    EXPECT_EQ(store_.profile()->availableMicros, 7'000'000);
 }
 
 TEST_F(WalletTest, PortalButtonsOpenThePagesInTheResolvedLanguage) {

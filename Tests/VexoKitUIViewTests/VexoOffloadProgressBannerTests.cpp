@@ -16,7 +16,7 @@ namespace {
 using Presenter = VexoOffloadProgressBannerPresenter;
 using State = Presenter::StepState;
 
-/// The Part's running example: step 2 of 4, 37.5 %, 1.5 of 4 GB, normal pressure.
+/// A typical run in progress: step 2 of 4, 37.5 %, 1.5 of 4 GB, normal pressure.
 VexoMemraOffloadLiveProgress running(const std::function<void(VexoMemraOffloadLiveProgress&)>& edit = {}) {
     VexoMemraOffloadLiveProgress progress;
     progress.isRunning = true;

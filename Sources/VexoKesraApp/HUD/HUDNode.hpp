@@ -14,7 +14,7 @@ class QPainter;
 
 namespace vexo {
 
-/// One element of a painted HUD layout, laid out the way the layouts are specified: texts and
+/// One element of a painted HUD layout, laid out the way every layout places its parts: texts and
 /// fixed or flexible boxes inside rows (centred vertically) and columns, with spacers, padding,
 /// fixed or filling frames and backgrounds, applied in that order. A row gives its fixed children
 /// their natural width, shortens texts when it runs out of room, and shares what is left among

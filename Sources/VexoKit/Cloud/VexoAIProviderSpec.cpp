@@ -11,9 +11,11 @@ bool VexoAIProviderSpec::isLocal() const {
     return UnicodeText::lowercased(deployment) == "local";
 }
 
-std::optional<std::string> VexoAIProviderSpec::trustedBaseURL() const {
+std::optional<std::string> VexoAIProviderSpec::trustedBaseURL(bool carriesKey) const {
     const auto url = HTTPURL::parse(defaultBaseUrl);
-    if (!url || !url->isSecureOrLoopback()) return std::nullopt;
+    if (!url) return std::nullopt;
+    const bool allowed = carriesKey ? url->isSecureOrLoopback() : url->scheme == "http" || url->scheme == "https";
+    if (!allowed) return std::nullopt;
     return defaultBaseUrl;
 }
 

@@ -34,9 +34,11 @@ struct VexoAIProviderSpec {
     /// `deployment`, lowercased and not trimmed, is "local".
     bool isLocal() const;
 
-    /// `defaultBaseUrl` when requests may go there with the user's key: https, or http to a
-    /// loopback address. A catalogue is downloaded, so an entry pointing elsewhere is not used.
-    std::optional<std::string> trustedBaseURL() const;
+    /// `defaultBaseUrl` when chat requests may go there. A request that carries the user's key
+    /// goes only over https or to a loopback address: a catalogue is downloaded, so an entry
+    /// pointing elsewhere is not trusted with the key. One without a key may also use plain http
+    /// to another host, such as a model server elsewhere on the LAN.
+    std::optional<std::string> trustedBaseURL(bool carriesKey = true) const;
 
     bool operator==(const VexoAIProviderSpec&) const = default;
 };

@@ -222,7 +222,7 @@ HTTPResponse VexoCreditsAccountManager::exchange(std::string method, std::string
                                                  std::chrono::milliseconds timeout,
                                                  const std::optional<std::string>& token,
                                                  const std::optional<Json>& body,
-                                                 const VexoSignInCancellation* cancellation) {
+                                                 const HTTPCancellation* cancellation) {
     HTTPRequest request;
     request.method = std::move(method);
     request.url = endpoint(path);
@@ -235,7 +235,7 @@ HTTPResponse VexoCreditsAccountManager::exchange(std::string method, std::string
         request.headers.emplace_back("Content-Type", "application/json");
         request.body = body->dump();
     }
-    HTTPResponse response = session_->send(request, cancellation ? &cancellation->requests() : nullptr);
+    HTTPResponse response = session_->send(request, cancellation);
     if (response.statusCode == 0) throw VexoCreditsError::serverError(0, "No HTTP response");
     return response;
 }
@@ -246,12 +246,17 @@ std::string bodyText(const HTTPResponse& response) {
     return UTF8::isValid(response.body) ? response.body : std::string();
 }
 
+/// The cancellation of a sign-in flow's requests, when there is a flow.
+const HTTPCancellation* requestsOf(const VexoSignInCancellation* cancellation) {
+    return cancellation ? &cancellation->requests() : nullptr;
+}
+
 }  // namespace
 
 HTTPResponse VexoCreditsAccountManager::send(std::string method, std::string_view path,
                                              std::chrono::milliseconds timeout, const std::optional<std::string>& token,
-                                             const std::optional<Json>& body) {
-    HTTPResponse response = exchange(std::move(method), path, timeout, token, body);
+                                             const std::optional<Json>& body, const HTTPCancellation* cancellation) {
+    HTTPResponse response = exchange(std::move(method), path, timeout, token, body, cancellation);
     if (response.statusCode == 401 && token) throw VexoCreditsError::of(VexoCreditsError::Kind::unauthorized);
     if (!response.isSuccess()) throw VexoCreditsError::serverError(response.statusCode, bodyText(response));
     return response;
@@ -268,16 +273,18 @@ T decodeBody(const std::string& body) {
 
 }  // namespace
 
-VexoCreditAccountProfile VexoCreditsAccountManager::fetchProfile(const std::optional<std::string>& tokenOverride) {
+VexoCreditAccountProfile VexoCreditsAccountManager::fetchProfile(const std::optional<std::string>& tokenOverride,
+                                                                  const HTTPCancellation* cancellation) {
     const std::string token = authorisedToken(tokenOverride);
-    return decodeBody<VexoCreditAccountProfile>(send("GET", "/v1/me", profileTimeout, token, std::nullopt).body);
+    return decodeBody<VexoCreditAccountProfile>(
+        send("GET", "/v1/me", profileTimeout, token, std::nullopt, cancellation).body);
 }
 
 VexoGatewayAIModelsResponse VexoCreditsAccountManager::fetchAvailableAIProviders(
-    const std::optional<std::string>& tokenOverride) {
+    const std::optional<std::string>& tokenOverride, const HTTPCancellation* cancellation) {
     const std::string token = authorisedToken(tokenOverride);
     return decodeBody<VexoGatewayAIModelsResponse>(
-        send("GET", "/v1/ai/models", profileTimeout, token, std::nullopt).body);
+        send("GET", "/v1/ai/models", profileTimeout, token, std::nullopt, cancellation).body);
 }
 
 std::optional<VexoAppBudgetStatus> VexoCreditsAccountManager::saveAppBudget(
@@ -441,7 +448,7 @@ std::string VexoCreditsAccountManager::startOneClickSignIn(
 std::string VexoCreditsAccountManager::redeemConnectCode(const std::string& code, const std::string& codeVerifier,
                                                          const VexoSignInCancellation* cancellation) {
     const auto reply = exchange("POST", "/v1/connect/token", signInTimeout, std::nullopt,
-                                Json{{"code", code}, {"code_verifier", codeVerifier}}, cancellation);
+                                Json{{"code", code}, {"code_verifier", codeVerifier}}, requestsOf(cancellation));
     const auto token = reply.isSuccess() ? accessToken(reply.body) : std::nullopt;
     if (!token) throw VexoCreditsError::serverError(reply.statusCode, bodyText(reply));
     saveToken(*token);
@@ -451,7 +458,7 @@ std::string VexoCreditsAccountManager::redeemConnectCode(const std::string& code
 VexoDeviceSignInStart VexoCreditsAccountManager::startDeviceSignIn(const std::string& clientName,
                                                                    const VexoSignInCancellation* cancellation) {
     const auto reply = exchange("POST", "/v1/device/code", signInTimeout, std::nullopt,
-                                Json{{"client", clientName + " macOS"}}, cancellation);
+                                Json{{"client", clientName + " macOS"}}, requestsOf(cancellation));
     if (!reply.isSuccess()) throw VexoCreditsError::serverError(reply.statusCode, bodyText(reply));
     return decodeBody<VexoDeviceSignInStart>(reply.body);
 }
@@ -459,7 +466,7 @@ VexoDeviceSignInStart VexoCreditsAccountManager::startDeviceSignIn(const std::st
 VexoDevicePollResult VexoCreditsAccountManager::pollDeviceSignIn(const std::string& deviceCode,
                                                                  const VexoSignInCancellation* cancellation) {
     const auto reply = exchange("POST", "/v1/device/token", signInTimeout, std::nullopt,
-                                Json{{"device_code", deviceCode}}, cancellation);
+                                Json{{"device_code", deviceCode}}, requestsOf(cancellation));
     if (reply.isSuccess()) {
         if (auto token = accessToken(reply.body)) {
             saveToken(*token);

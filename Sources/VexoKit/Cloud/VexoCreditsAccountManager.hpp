@@ -86,9 +86,11 @@ public:
     /// Removes the current gateway's token from both files; other keys stay.
     void clearLocalToken();
 
-    VexoCreditAccountProfile fetchProfile(const std::optional<std::string>& tokenOverride = std::nullopt);
+    /// `cancellation` ends the request at once (HTTPError cancelled) from any thread.
+    VexoCreditAccountProfile fetchProfile(const std::optional<std::string>& tokenOverride = std::nullopt,
+                                          const HTTPCancellation* cancellation = nullptr);
     VexoGatewayAIModelsResponse fetchAvailableAIProviders(
-        const std::optional<std::string>& tokenOverride = std::nullopt);
+        const std::optional<std::string>& tokenOverride = std::nullopt, const HTTPCancellation* cancellation = nullptr);
     /// Limits of 0 or less (or not finite) are sent as null (no cap); an absent threshold is left
     /// out. The answer's cap when one decodes (the body, its "budget" or its "app_budget").
     std::optional<VexoAppBudgetStatus> saveAppBudget(const std::string& app, std::optional<double> dailyLimitCredits,
@@ -138,10 +140,11 @@ private:
     /// One gateway request; the reply whatever its status (no reply: serverError 0).
     HTTPResponse exchange(std::string method, std::string_view path, std::chrono::milliseconds timeout,
                           const std::optional<std::string>& token, const std::optional<Json>& body,
-                          const VexoSignInCancellation* cancellation = nullptr);
+                          const HTTPCancellation* cancellation = nullptr);
     /// exchange(), with 401 (when authorised) and every other non-2xx status thrown.
     HTTPResponse send(std::string method, std::string_view path, std::chrono::milliseconds timeout,
-                      const std::optional<std::string>& token, const std::optional<Json>& body);
+                      const std::optional<std::string>& token, const std::optional<Json>& body,
+                      const HTTPCancellation* cancellation = nullptr);
 
     std::filesystem::path primaryAccountFile_;
     std::optional<std::filesystem::path> legacyRankerAccountFile_;

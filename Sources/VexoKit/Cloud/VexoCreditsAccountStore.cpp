@@ -135,11 +135,22 @@ void VexoCreditsAccountStore::refresh(std::function<void()> completion) {
     }
     set(isRefreshing_, true, Property::isRefreshing);
     if (completion) refreshCompletions_.push_back(std::move(completion));
+    const std::uint64_t id = ++lastRefresh_;
+    runningRefresh_ = id;
+    auto cancellation = std::make_shared<HTTPCancellation>();
+    refreshCancellation_ = cancellation;
 
-    background([this, manager = manager_, onMain = poster()] {
+    // Each step on the main thread belongs to this refresh only: one called off meanwhile, or
+    // followed by another, publishes nothing more.
+    background([this, manager = manager_, onMain = poster(), id, cancellation] {
+        const auto ours = [this, id, onMain](std::function<void()> job) {
+            onMain([this, id, job = std::move(job)] {
+                if (runningRefresh_ == id) job();
+            });
+        };
         const auto token = manager->savedToken();
         if (!token) {
-            onMain([this] {
+            ours([this] {
                 set(isSignedIn_, false, Property::isSignedIn);
                 set(profile_, std::optional<VexoCreditAccountProfile>(), Property::profile);
                 set(activeAIProviders_, std::vector<VexoGatewayAIProvider>(), Property::activeAIProviders);
@@ -150,8 +161,8 @@ void VexoCreditsAccountStore::refresh(std::function<void()> completion) {
             return;
         }
         try {
-            auto profile = manager->fetchProfile();
-            onMain([this, profile = std::move(profile)]() mutable {
+            auto profile = manager->fetchProfile(std::nullopt, cancellation.get());
+            ours([this, profile = std::move(profile)]() mutable {
                 set(profile_, std::optional<VexoCreditAccountProfile>(std::move(profile)), Property::profile);
                 set(isSignedIn_, true, Property::isSignedIn);
                 set(lastSyncedAt_, std::optional<Date>(clock_()), Property::lastSyncedAt);
@@ -162,7 +173,7 @@ void VexoCreditsAccountStore::refresh(std::function<void()> completion) {
                 const auto* credits = dynamic_cast<const VexoCreditsError*>(&error);
                 return credits != nullptr && credits->kind() == VexoCreditsError::Kind::unauthorized;
             }();
-            onMain([this, unauthorized, text = describe(error)] {
+            ours([this, unauthorized, text = describe(error)] {
                 if (unauthorized) {
                     set(isSignedIn_, false, Property::isSignedIn);
                     set(profile_, std::optional<VexoCreditAccountProfile>(), Property::profile);
@@ -174,11 +185,11 @@ void VexoCreditsAccountStore::refresh(std::function<void()> completion) {
         }
         std::optional<std::vector<VexoGatewayAIProvider>> providers;
         try {
-            providers = manager->fetchAvailableAIProviders().providers;
+            providers = manager->fetchAvailableAIProviders(std::nullopt, cancellation.get()).providers;
         } catch (const std::exception&) {
             // The list from an earlier refresh stays.
         }
-        onMain([this, providers = std::move(providers)]() mutable {
+        ours([this, providers = std::move(providers)]() mutable {
             if (providers) set(activeAIProviders_, std::move(*providers), Property::activeAIProviders);
             finishRefresh(std::exchange(refreshCompletions_, {}));
         });
@@ -186,6 +197,8 @@ void VexoCreditsAccountStore::refresh(std::function<void()> completion) {
 }
 
 void VexoCreditsAccountStore::finishRefresh(std::vector<std::function<void()>> completions) {
+    runningRefresh_ = 0;
+    refreshCancellation_.reset();
     set(isRefreshing_, false, Property::isRefreshing);
     for (auto& completion : completions) completion();
     if (refreshAgain_) {
@@ -197,17 +210,28 @@ void VexoCreditsAccountStore::finishRefresh(std::vector<std::function<void()>> c
     }
 }
 
-void VexoCreditsAccountStore::refreshIfStale(double maxAgeSeconds, std::function<void()> completion) {
-    auto done = [&completion] {
-        if (completion) completion();
+void VexoCreditsAccountStore::cancelRefresh(std::uint64_t id) {
+    if (id == 0 || id != runningRefresh_) return;
+    refreshCancellation_->cancel();
+    finishRefresh(std::exchange(refreshCompletions_, {}));
+}
+
+std::uint64_t VexoCreditsAccountStore::refreshIfStale(double maxAgeSeconds, std::function<void()> completion) {
+    const auto started = [this, &completion] {
+        refresh(std::move(completion));
+        return runningRefresh_;
     };
-    if (isRefreshing_) return done();
-    if (!lastSyncedAt_) return refresh(std::move(completion));
+    if (isRefreshing_) {
+        if (completion) completion();
+        return 0;
+    }
+    if (!lastSyncedAt_) return started();
     const double age = secondsBetween(*lastSyncedAt_, clock_());
-    if (age >= maxAgeSeconds) return refresh(std::move(completion));
+    if (age >= maxAgeSeconds) return started();
     const bool hasToken = manager_->savedToken().has_value();
-    if (hasToken != isSignedIn_) return refresh(std::move(completion));
-    done();
+    if (hasToken != isSignedIn_) return started();
+    if (completion) completion();
+    return 0;
 }
 
 void VexoCreditsAccountStore::applyLiveBillingBalance(std::optional<double> availableUSD,

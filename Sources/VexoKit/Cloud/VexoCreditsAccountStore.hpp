@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "VexoKit/Cloud/HTTPCancellation.hpp"
 #include "VexoKit/Cloud/VexoCreditAccountProfile.hpp"
 #include "VexoKit/Cloud/VexoCreditsAccountManager.hpp"
 #include "VexoKit/Cloud/VexoCreditsHealthStatus.hpp"
@@ -90,8 +91,13 @@ public:
     void refresh(std::function<void()> completion = {});
     /// Refreshes when none ran yet, when the last one is `maxAgeSeconds` old, or when the token
     /// file no longer agrees with `isSignedIn` (another application signed in or out). Does nothing
-    /// while a refresh runs. `completion` runs when nothing more is to be done.
-    void refreshIfStale(double maxAgeSeconds, std::function<void()> completion = {});
+    /// while a refresh runs. `completion` runs when nothing more is to be done. Returns the id of
+    /// the refresh it started, for cancelRefresh(), or 0 when it started none.
+    std::uint64_t refreshIfStale(double maxAgeSeconds, std::function<void()> completion = {});
+    /// Calls off refresh `id` while it runs: its requests end at once and nothing more of it is
+    /// published, no error either; `isRefreshing` clears, its completions run, and a refresh asked
+    /// for meanwhile starts. Any other id (one that ended, or 0) changes nothing.
+    void cancelRefresh(std::uint64_t id);
     /// Applies a balance reported with a chat reply (non-finite values count as absent). Does
     /// nothing without a saved token, so a signed-out store is never shown signed in.
     void applyLiveBillingBalance(std::optional<double> availableUSD, std::optional<double> creditsAvailable);
@@ -160,6 +166,11 @@ private:
     std::uint64_t signInFlow_ = 0;
     std::shared_ptr<VexoSignInCancellation> activeSignIn_;
 
+    /// The running refresh (0: none) and the cancellation of its requests; a result posted by
+    /// any other refresh is dropped.
+    std::uint64_t runningRefresh_ = 0;
+    std::uint64_t lastRefresh_ = 0;
+    std::shared_ptr<HTTPCancellation> refreshCancellation_;
     std::vector<std::function<void()>> refreshCompletions_;
     bool refreshAgain_ = false;
     std::vector<std::function<void()>> followUpCompletions_;

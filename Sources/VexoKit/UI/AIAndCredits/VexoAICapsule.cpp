@@ -39,11 +39,14 @@ void VexoAICapsule::setColors(const QColor& textColor, const QColor& fill, std::
     update();
 }
 
-QSize VexoAICapsule::sizeHint() const {
-    const QFontMetricsF metrics(font_);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_) + 2 * horizontalPadding_)),
-            static_cast<int>(std::ceil(metrics.height() + 2 * verticalPadding_))};
+QSize VexoAICapsule::idealSize(const QString& text, const QFont& font, qreal horizontalPadding,
+                               qreal verticalPadding) {
+    const QFontMetricsF metrics(font);
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text) + 2 * horizontalPadding)),
+            static_cast<int>(std::ceil(metrics.height() + 2 * verticalPadding))};
 }
+
+QSize VexoAICapsule::sizeHint() const { return idealSize(text_, font_, horizontalPadding_, verticalPadding_); }
 
 QSize VexoAICapsule::minimumSizeHint() const {
     const QFontMetricsF metrics(font_);
@@ -52,21 +55,28 @@ QSize VexoAICapsule::minimumSizeHint() const {
             sizeHint().height()};
 }
 
-void VexoAICapsule::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void VexoAICapsule::paint(QPainter& painter, const QRectF& bounds, const QString& text, const QFont& font,
+                          const QColor& textColor, const QColor& fill, const std::optional<QColor>& edge,
+                          qreal horizontalPadding) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF bounds = rect();
     const qreal radius = VexoGlassShape::capsuleRadius(bounds);
-    VexoGlassShape::fill(painter, bounds, radius, fill_);
-    if (edge_) VexoGlassShape::strokeInside(painter, bounds, radius, *edge_);
-    const QRectF textRect = bounds.adjusted(horizontalPadding_, 0, -horizontalPadding_, 0);
-    const QFontMetricsF metrics(font_);
-    const bool fits = metrics.horizontalAdvance(text_) <= textRect.width() + 1;
-    painter.setFont(font_);
-    painter.setPen(textColor_);
+    VexoGlassShape::fill(painter, bounds, radius, fill);
+    if (edge) VexoGlassShape::strokeInside(painter, bounds, radius, *edge);
+    const QRectF textRect = bounds.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+    const QFontMetricsF metrics(font);
+    const bool fits = metrics.horizontalAdvance(text) <= textRect.width() + 1;
+    painter.setFont(font);
+    painter.setPen(textColor);
     painter.drawText(textRect.adjusted(-1, 0, 1, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                     fits ? text_ : metrics.elidedText(text_, Qt::ElideRight, textRect.width()));
+                     fits ? text : metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    painter.restore();
+}
+
+void VexoAICapsule::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), text_, font_, textColor_, fill_, edge_, horizontalPadding_);
 }
 
 }  // namespace vexo

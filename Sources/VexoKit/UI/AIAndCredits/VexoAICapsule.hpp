@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace vexo {
 
 /// One line of text on a capsule: the AI settings card's badges, chips and the active-model
@@ -25,6 +27,14 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    /// The size a capsule of `text` asks for: the text's one-line size and the padding, in whole
+    /// points.
+    static QSize idealSize(const QString& text, const QFont& font, qreal horizontalPadding, qreal verticalPadding);
+    /// Draws a capsule into `bounds` as the widget draws itself.
+    static void paint(QPainter& painter, const QRectF& bounds, const QString& text, const QFont& font,
+                      const QColor& textColor, const QColor& fill, const std::optional<QColor>& edge,
+                      qreal horizontalPadding);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "VexoKit/UI/AIAndCredits/VexoAIModelBrowserSection.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,13 +12,12 @@
 
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
-#include "VexoKit/UI/AIAndCredits/VexoAICapsule.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIDisclosureCard.hpp"
+#include "VexoKit/UI/AIAndCredits/VexoAIModelRowList.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAITileButton.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIUnifiedSettingsCard.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIUnifiedSettingsPresenter.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoAIUnifiedSettingsUIState.hpp"
-#include "VexoKit/UI/AIAndCredits/VexoAIWrappedText.hpp"
 #include "VexoKit/UI/Panels/VexoPanelText.hpp"
 #include "VexoKit/UI/Panels/VexoPlainSymbolButton.hpp"
 #include "VexoKit/UI/Panels/VexoRoundedPanel.hpp"
@@ -46,11 +46,6 @@ QLabel* symbolLabel(const QString& name, int side, const QColor& color, qreal ra
     label->setPixmap(VexoSymbolIcons::pixmap(name, side, color, ratio));
     label->setFixedSize(side, side);
     return label;
-}
-
-VexoAICapsule* chip(const QString& text, const QColor& tint) {
-    return new VexoAICapsule(text, VexoFonts::system(10, QFont::Medium), tint, VexoPanelText::withOpacity(tint, 0.14),
-                             std::nullopt, 6, 2);
 }
 
 }  // namespace
@@ -100,11 +95,15 @@ VexoAIModelBrowserSection::VexoAIModelBrowserSection(VexoAIUnifiedSettingsCard& 
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    listContent_ = new QWidget;
-    listLayout_ = new QVBoxLayout(listContent_);
-    listLayout_->setContentsMargins(0, 2, 0, 2);
-    listLayout_->setSpacing(6);
-    scroll_->setWidget(listContent_);
+    VexoAIModelRowList::Hooks hooks;
+    hooks.isSelected = [this](const VexoUnifiedModelRowItem& row) {
+        return VexoAIUnifiedSettingsPresenter::isRowSelected(row, card_.config());
+    };
+    hooks.describe = [this](const VexoUnifiedModelRowItem& row, bool selected) { return describe(row, selected); };
+    hooks.pick = [this](const VexoUnifiedModelRowItem& row) { card_.applyModelSelection(row); };
+    hooks.heightChanged = [this](int height) { fitList(height); };
+    rows_ = new VexoAIModelRowList(*scroll_, std::move(hooks));
+    scroll_->setWidget(rows_);
     stack->addWidget(scroll_);
 
     empty_ = VexoPanelText::label(QString(), VexoFonts::system(11.5), VexoGlassTokens::textMuted());
@@ -154,47 +153,26 @@ void VexoAIModelBrowserSection::rebuildChips() {
     layout->invalidate();
 }
 
-VexoAITileButton* VexoAIModelBrowserSection::makeRow(const VexoUnifiedModelRowItem& row) {
-    const auto language = card_.language();
-    const bool selected = VexoAIUnifiedSettingsPresenter::isRowSelected(row, card_.config());
-    const QColor accent = card_.accentColor();
-    auto* button = new VexoAITileButton;
-    button->setAccessibleName(qs(row.displayName));
-    button->setLook(selected ? VexoGlassTokens::surface3() : VexoGlassTokens::surface1(),
-                    selected ? VexoPanelText::withOpacity(accent, 0.8) : VexoGlassTokens::borderSubtle(), 9);
-    auto* column = new QVBoxLayout(button);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(5);
-
-    auto* head = new QHBoxLayout;
-    head->setSpacing(6);
-    head->addWidget(new VexoAIWrappedText(qs(row.displayName), VexoFonts::system(12, QFont::DemiBold),
-                                          VexoGlassTokens::textPrimary(), 1),
-                    0, Qt::AlignVCenter);
-    if (row.isManagedAutoRouter) head->addWidget(chip(card_.t("Recommended", "Önerilen"), accent), 0, Qt::AlignVCenter);
+VexoAIModelRowView::Content VexoAIModelBrowserSection::describe(const VexoUnifiedModelRowItem& row,
+                                                                bool selected) const {
+    VexoAIModelRowView::Content content;
+    content.name = qs(row.displayName);
+    content.vendor = qs(row.vendor);
+    content.summary = qs(row.summaryText);
+    if (row.isManagedAutoRouter) content.badges.push_back({card_.t("Recommended", "Önerilen"), card_.accentColor()});
     if (row.isInstalledLocally) {
-        head->addWidget(chip(card_.t("Ready on Mac", "Mac'te Hazır"), VexoGlassTokens::success()), 0, Qt::AlignVCenter);
+        content.badges.push_back({card_.t("Ready on Mac", "Mac'te Hazır"), VexoGlassTokens::success()});
     }
-    head->addStretch(1);
-    head->addSpacing(4);
-    head->addWidget(VexoPanelText::label(qs(row.vendor), VexoFonts::system(10.5, QFont::Medium), VexoGlassTokens::textMuted()),
-                    0, Qt::AlignVCenter);
-    if (selected) {
-        head->addWidget(symbolLabel("checkmark.circle.fill", VexoFonts::pixelSize(13), accent, devicePixelRatioF()), 0,
-                        Qt::AlignVCenter);
+    for (const auto& chip : VexoAIUnifiedSettingsPresenter::rowChips(row, card_.language())) {
+        content.chips.push_back({qs(chip.text), card_.tintColor(chip.tint)});
     }
-    column->addLayout(head);
-    if (!row.summaryText.empty()) {
-        column->addWidget(new VexoAIWrappedText(qs(row.summaryText), VexoFonts::system(11), VexoGlassTokens::textSecondary(), 2));
-    }
-    auto* chips = new QWidget;
-    auto* flow = new VexoFlowLayout(5, 4, chips);
-    for (const auto& c : VexoAIUnifiedSettingsPresenter::rowChips(row, language)) {
-        flow->addWidget(chip(qs(c.text), card_.tintColor(c.tint)));
-    }
-    column->addWidget(chips);
-    QObject::connect(button, &QAbstractButton::clicked, this, [this, row] { card_.applyModelSelection(row); });
-    return button;
+    content.selected = selected;
+    content.accent = card_.accentColor();
+    return content;
+}
+
+void VexoAIModelBrowserSection::fitList(int contentHeight) {
+    scroll_->setFixedHeight(std::clamp(contentHeight, kListMinimumHeight, kListMaximumHeight));
 }
 
 void VexoAIModelBrowserSection::refresh(const std::vector<VexoUnifiedModelRowItem>& rows) {
@@ -210,44 +188,14 @@ void VexoAIModelBrowserSection::refresh(const std::vector<VexoUnifiedModelRowIte
     clear_->setVisible(!query.isEmpty());
     rebuildChips();
 
-    auto shown = VexoAIUnifiedSettingsPresenter::filteredRows(rows, state.selectedCategory(), state.searchQuery());
-    const std::string model = card_.config().model;
-    const int languageKey = static_cast<int>(language.value());
-    const bool unchanged =
-        shown == builtRows_ && model == builtModel_ && languageKey == builtLanguage_ && !rowButtons_.empty();
-    if (!unchanged) {
-        builtRows_ = shown;
-        builtModel_ = model;
-        builtLanguage_ = languageKey;
-        shown_ = std::move(shown);
-
-        for (auto* button : rowButtons_) {
-            listLayout_->removeWidget(button);
-            button->hide();
-            button->deleteLater();
-        }
-        rowButtons_.clear();
-        if (auto* stretch = listLayout_->itemAt(listLayout_->count() - 1); stretch && stretch->spacerItem()) {
-            listLayout_->removeItem(stretch);
-            delete stretch;
-        }
-        for (const auto& row : shown_) {
-            auto* button = makeRow(row);
-            listLayout_->addWidget(button);
-            rowButtons_.push_back(button);
-        }
-        listLayout_->addStretch(1);
-    }
+    shown_ = VexoAIUnifiedSettingsPresenter::filteredRows(rows, state.selectedCategory(), state.searchQuery());
+    rows_->setRows(shown_, card_.config().model, {static_cast<int>(language.value()), card_.accentColor()});
 
     const bool any = !shown_.empty();
     scroll_->setVisible(any);
     empty_->setVisible(!any);
     empty_->setText(card_.t("No models match this filter.", "Bu filtreyle eşleşen model bulunamadı."));
-    if (any) {
-        const int width = std::max(scroll_->viewport()->width(), 200);
-        const int content = listLayout_->totalHeightForWidth(width);
-        scroll_->setFixedHeight(std::clamp(content, kListMinimumHeight, kListMaximumHeight));
-    }
+    if (any) fitList(rows_->totalHeight());
 }
 
 }  // namespace vexo

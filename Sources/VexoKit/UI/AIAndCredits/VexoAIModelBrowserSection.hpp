@@ -5,22 +5,25 @@
 #include <QWidget>
 
 #include "VexoKit/Cloud/VexoUnifiedModelRowItem.hpp"
+#include "VexoKit/UI/AIAndCredits/VexoAIModelRowView.hpp"
 
 class QLabel;
 class QLineEdit;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace vexo {
 
 class VexoAIDisclosureCard;
+class VexoAIModelRowList;
 class VexoAITileButton;
 class VexoAIUnifiedSettingsCard;
 class VexoPlainSymbolButton;
 
 /// The card's third section, collapsed at first: a search field, the category chips and a
 /// scrolling list of the models they keep, each with its price class, memory or size, and
-/// abilities; a tap picks the model, and the configured model's row is marked.
+/// abilities; a tap picks the model, and the configured model's row is marked. Only the rows near
+/// the visible part of the list are built, and a row that stays through a new filter or search
+/// keeps its view.
 class VexoAIModelBrowserSection : public QWidget {
 public:
     explicit VexoAIModelBrowserSection(VexoAIUnifiedSettingsCard& card, QWidget* parent = nullptr);
@@ -33,12 +36,14 @@ public:
     const std::vector<VexoAITileButton*>& chips() const { return chips_; }
     /// The rows shown now, in order.
     const std::vector<VexoUnifiedModelRowItem>& shownRows() const { return shown_; }
-    const std::vector<VexoAITileButton*>& rowButtons() const { return rowButtons_; }
+    /// The shown rows' places and the views of those built.
+    VexoAIModelRowList* rowList() const { return rows_; }
     QLabel* emptyLabel() const { return empty_; }
     QScrollArea* list() const { return scroll_; }
 
 private:
-    VexoAITileButton* makeRow(const VexoUnifiedModelRowItem& row);
+    VexoAIModelRowView::Content describe(const VexoUnifiedModelRowItem& row, bool selected) const;
+    void fitList(int contentHeight);
     void rebuildChips();
 
     VexoAIUnifiedSettingsCard& card_;
@@ -48,15 +53,9 @@ private:
     QWidget* chipHolder_;
     std::vector<VexoAITileButton*> chips_;
     QScrollArea* scroll_;
-    QWidget* listContent_;
-    QVBoxLayout* listLayout_;
+    VexoAIModelRowList* rows_;
     QLabel* empty_;
     std::vector<VexoUnifiedModelRowItem> shown_;
-    std::vector<VexoAITileButton*> rowButtons_;
-    /// What the list was last built from, so an unchanged list is not rebuilt.
-    std::vector<VexoUnifiedModelRowItem> builtRows_;
-    std::string builtModel_;
-    int builtLanguage_ = -1;
 };
 
 }  // namespace vexo

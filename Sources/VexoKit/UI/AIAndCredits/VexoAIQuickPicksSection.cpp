@@ -1,5 +1,7 @@
 #include "VexoKit/UI/AIAndCredits/VexoAIQuickPicksSection.hpp"
 
+#include <utility>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,7 +109,11 @@ void VexoAIQuickPicksSection::refresh(const std::vector<VexoUnifiedModelRowItem>
     active_->setText(card_.t("Active", "Aktif") + QStringLiteral(": ") +
                      qs(VexoAIUnifiedSettingsPresenter::activeModelLabel(rows, config)));
 
-    picks_ = VexoAIUnifiedSettingsPresenter::quickPicks(rows, config, card_.language());
+    auto picks = VexoAIUnifiedSettingsPresenter::quickPicks(rows, config, card_.language());
+    // Tiles that show the same picks stay as they are (typing in the browser's search renders the
+    // card on every key).
+    if (picks == picks_ && tiles_.size() == picks_.size()) return;
+    picks_ = std::move(picks);
     for (auto* tile : tiles_) {
         grid_->removeWidget(tile);
         tile->hide();

@@ -62,6 +62,8 @@ VexoAIUnifiedSettingsCard::VexoAIUnifiedSettingsCard(VexoAIConfigBinding config,
 }
 
 VexoAIUnifiedSettingsCard::~VexoAIUnifiedSettingsCard() {
+    ++appearance_;
+    creditsStore_.cancelRefresh(appearanceRefresh_);
     creditsStore_.removeObserver(creditsObserver_);
     catalogStore_.removeObserver(catalogObserver_);
 }
@@ -165,7 +167,7 @@ void VexoAIUnifiedSettingsCard::showEvent(QShowEvent* event) {
     QPointer<VexoAIUnifiedSettingsCard> self(this);
     // The account first, then the catalogue and the local servers; a card hidden meanwhile
     // starts no catalogue refresh.
-    creditsStore_.refreshIfStale(300, [self, appearance] {
+    appearanceRefresh_ = creditsStore_.refreshIfStale(300, [self, appearance] {
         VexoAIUnifiedSettingsCard* card = self.data();
         if (card == nullptr || card->appearance_ != appearance) return;
         card->catalogStore_.refresh(false, true);
@@ -176,6 +178,7 @@ void VexoAIUnifiedSettingsCard::showEvent(QShowEvent* event) {
 void VexoAIUnifiedSettingsCard::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     ++appearance_;
+    creditsStore_.cancelRefresh(std::exchange(appearanceRefresh_, 0));
 }
 
 }  // namespace vexo

@@ -124,6 +124,8 @@ private:
     bool refreshPending_ = false;
     /// Raised on every show and hide, so the catalogue step of an earlier appearance does not start.
     std::uint64_t appearance_ = 0;
+    /// The account refresh this appearance started, called off when the card is hidden.
+    std::uint64_t appearanceRefresh_ = 0;
 };
 
 }  // namespace vexo

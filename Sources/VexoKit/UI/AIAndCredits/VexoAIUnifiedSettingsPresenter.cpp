@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 #include "VexoKit/Cloud/HTTPURL.hpp"
 #include "VexoKit/Cloud/VexoCreditsAccountManager.hpp"
@@ -28,11 +29,12 @@ std::string trimmedSlashes(std::string_view text) {
     return std::string(text);
 }
 
-// The chat endpoint of a catalogue provider, when the user's key may go there: its base URL is
-// https or loopback http, and the chat path appended keeps the base's scheme, host and port
-// (a path such as "@elsewhere.example/" would otherwise move the request to another host).
-std::optional<std::string> trustedChatEndpoint(const VexoAIProviderSpec& provider) {
-    const auto base = provider.trustedBaseURL();
+// The chat endpoint of a catalogue provider, when its requests may go there: its base URL is
+// trusted with what they carry (VexoAIProviderSpec::trustedBaseURL), and the chat path appended
+// keeps the base's scheme, host and port (a path such as "@elsewhere.example/" would otherwise
+// move the request to another host).
+std::optional<std::string> trustedChatEndpoint(const VexoAIProviderSpec& provider, bool carriesKey) {
+    const auto base = provider.trustedBaseURL(carriesKey);
     if (!base) return std::nullopt;
     const std::string trimmedBase = trimmedSlashes(*base);
     std::string endpoint = trimmedBase + provider.chatPath;
@@ -87,7 +89,8 @@ VexoAIConfig VexoAIUnifiedSettingsPresenter::applyModelSelection(const VexoUnifi
     const auto provider = document.provider(row.providerId);
     if (row.isLocal) {
         std::optional<std::string> endpoint;
-        if (provider) endpoint = trustedChatEndpoint(*provider);
+        // A local server that takes no key may stand elsewhere on the LAN, over plain http.
+        if (provider) endpoint = trustedChatEndpoint(*provider, provider->requiresApiKey);
         if (!endpoint) endpoint = std::string(kLocalServerBaseURL) + std::string(kLocalChatPath);
         return {VexoAIProvider::openAI, *endpoint, row.apiModelId};
     }
@@ -95,7 +98,8 @@ VexoAIConfig VexoAIUnifiedSettingsPresenter::applyModelSelection(const VexoUnifi
         return {VexoAIProvider::morvaneCredits, gatewayChatEndpoint(), row.id};
     }
     std::optional<std::string> endpoint;
-    if (provider && provider->apiFormat == "openai-compatible") endpoint = trustedChatEndpoint(*provider);
+    // The user's own key goes with these requests.
+    if (provider && provider->apiFormat == "openai-compatible") endpoint = trustedChatEndpoint(*provider, true);
     return {VexoAIProvider::openAI, endpoint.value_or(std::string(openAIChatCompletionsURL)), row.apiModelId};
 }
 
@@ -107,20 +111,42 @@ std::string VexoAIUnifiedSettingsPresenter::activeModelLabel(const std::vector<V
     return config.model.empty() ? "Morvane Auto" : config.model;
 }
 
-std::optional<VexoUnifiedModelRowItem> VexoAIUnifiedSettingsPresenter::firstRow(
-    const std::vector<VexoUnifiedModelRowItem>& rows, const std::vector<std::string>& candidates) {
-    for (const auto& candidate : candidates) {
-        const std::string key = lower(candidate);
-        for (const auto& row : rows) {
-            if (lower(row.id) == key || lower(row.apiModelId) == key) return row;
+namespace {
+
+/// The first row for each lowercased id and API model id of a list, so that looking up the
+/// candidates of every tile costs one pass over the list.
+class FirstRowIndex {
+public:
+    explicit FirstRowIndex(const std::vector<VexoUnifiedModelRowItem>& rows) : rows_(rows) {
+        index_.reserve(2 * rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            index_.try_emplace(lower(rows[i].id), i);
+            index_.try_emplace(lower(rows[i].apiModelId), i);
         }
     }
-    return std::nullopt;
+    std::optional<VexoUnifiedModelRowItem> firstRow(const std::vector<std::string>& candidates) const {
+        for (const auto& candidate : candidates) {
+            if (const auto found = index_.find(lower(candidate)); found != index_.end()) return rows_[found->second];
+        }
+        return std::nullopt;
+    }
+
+private:
+    const std::vector<VexoUnifiedModelRowItem>& rows_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+}  // namespace
+
+std::optional<VexoUnifiedModelRowItem> VexoAIUnifiedSettingsPresenter::firstRow(
+    const std::vector<VexoUnifiedModelRowItem>& rows, const std::vector<std::string>& candidates) {
+    return FirstRowIndex(rows).firstRow(candidates);
 }
 
 std::vector<VexoAIUnifiedSettingsPresenter::QuickPick> VexoAIUnifiedSettingsPresenter::quickPicks(
     const std::vector<VexoUnifiedModelRowItem>& rows, const VexoAIConfig& config, VexoLanguage language) {
     const auto t = [language](std::string_view en, std::string_view tr) { return vexoText(en, tr, language); };
+    const FirstRowIndex index(rows);
     std::vector<QuickPick> picks;
     const auto add = [&](std::optional<VexoUnifiedModelRowItem> row, std::string title, std::string badge,
                          VexoAITint tint, std::string description) {
@@ -128,15 +154,15 @@ std::vector<VexoAIUnifiedSettingsPresenter::QuickPick> VexoAIUnifiedSettingsPres
         const bool selected = isRowSelected(*row, config);
         picks.push_back({std::move(title), std::move(badge), tint, std::move(description), std::move(*row), selected});
     };
-    add(firstRow(rows, {"morvane/morvane-auto", "morvane-auto", "openai/gpt-5-mini"}), t("Auto", "Otomatik"),
+    add(index.firstRow({"morvane/morvane-auto", "morvane-auto", "openai/gpt-5-mini"}), t("Auto", "Otomatik"),
         t("Recommended", "Önerilen"), VexoAITint::success,
         t("Picks fast models for simple tasks and strong models for complex ones.",
           "Basit işlerde hızlı, zor işlerde güçlü modeli sizin yerinize kendi seçer."));
-    add(firstRow(rows, {"openai/gpt-5-mini", "google/gemini-2.5-flash"}), t("Fast & Economical", "Hızlı & Ekonomik"),
+    add(index.firstRow({"openai/gpt-5-mini", "google/gemini-2.5-flash"}), t("Fast & Economical", "Hızlı & Ekonomik"),
         t("Everyday", "Günlük"), VexoAITint::accentCyan,
         t("Great for summaries, quick answers, and everyday tasks.",
           "Özetleme, hızlı yanıtlar ve günlük kullanım için ideal."));
-    add(firstRow(rows, {"anthropic/claude-sonnet-4-5", "openai/gpt-5", "google/gemini-2.5-pro"}),
+    add(index.firstRow({"anthropic/claude-sonnet-4-5", "openai/gpt-5", "google/gemini-2.5-pro"}),
         t("Most Capable", "En Güçlü"), t("Detailed", "Detaylı"), VexoAITint::accent,
         t("Best for deep analysis, coding, and complex multi-step work.",
           "Detaylı analiz, kodlama ve karmaşık görevler için."));
@@ -147,7 +173,7 @@ std::vector<VexoAIUnifiedSettingsPresenter::QuickPick> VexoAIUnifiedSettingsPres
             break;
         }
     }
-    if (!local) local = firstRow(rows, {"ollama/qwen3:8b", "ollama/llama3.2", "ollama/gemma3:12b"});
+    if (!local) local = index.firstRow({"ollama/qwen3:8b", "ollama/llama3.2", "ollama/gemma3:12b"});
     if (local) {
         const bool installed = local->isInstalledLocally;
         add(local, t("Free (Local)", "Ücretsiz (Yerel)"),

@@ -37,8 +37,10 @@ struct VexoAIUnifiedSettingsPresenter {
     /// The configured model (trimmed, lowercased) equals the row's API model id, id or Ollama tag.
     static bool isRowSelected(const VexoUnifiedModelRowItem& row, const VexoAIConfig& config);
     /// The configuration that picking `row` gives. A catalogue provider's base URL is used only
-    /// when the user's key may go there (https, or http to a loopback host) and the chat path keeps
-    /// that address's origin; otherwise the built-in fallback applies.
+    /// when the chat path keeps that address's origin and the address may take what the requests
+    /// carry: the user's key only over https or to a loopback host, while a local server that
+    /// takes no key may also be plain http elsewhere on the LAN; otherwise the built-in fallback
+    /// applies.
     static VexoAIConfig applyModelSelection(const VexoUnifiedModelRowItem& row, const VexoAIConfig& config,
                                             const VexoAIModelCatalogDocument& document);
     /// The credits gateway's chat endpoint under the gateway setting in effect now.
@@ -55,6 +57,7 @@ struct VexoAIUnifiedSettingsPresenter {
         std::string description;
         VexoUnifiedModelRowItem row;
         bool isSelected = false;
+        bool operator==(const QuickPick&) const = default;
     };
     /// Auto, Fast & Economical, Most Capable and Free (Local), each for the first of its
     /// candidates the list holds; a pick without a row is left out.

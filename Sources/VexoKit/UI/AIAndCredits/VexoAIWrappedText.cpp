@@ -55,18 +55,26 @@ int VexoAIWrappedText::heightForWidth(int width) const {
     return static_cast<int>(std::ceil(QFontMetricsF(font_).height() * static_cast<double>(count)));
 }
 
-void VexoAIWrappedText::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void VexoAIWrappedText::drawLines(QPainter& painter, const QStringList& lines, const QFont& font,
+                                  const QColor& color, const QRectF& bounds, Qt::Alignment horizontal) {
+    painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font_);
-    painter.setPen(color_);
-    const qreal lineHeight = QFontMetricsF(font_).height();
-    const Qt::Alignment horizontal = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    qreal y = 0;
-    for (const QString& line : lines(width())) {
-        painter.drawText(QRectF(-1, y, width() + 2, lineHeight), horizontal | Qt::AlignVCenter | Qt::TextSingleLine, line);
+    painter.setFont(font);
+    painter.setPen(color);
+    const qreal lineHeight = QFontMetricsF(font).height();
+    qreal y = bounds.top();
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(bounds.left() - 1, y, bounds.width() + 2, lineHeight),
+                         horizontal | Qt::AlignVCenter | Qt::TextSingleLine, line);
         y += lineHeight;
     }
+    painter.restore();
+}
+
+void VexoAIWrappedText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const Qt::Alignment horizontal = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    drawLines(painter, lines(width()), font_, color_, rect(), horizontal);
 }
 
 }  // namespace vexo

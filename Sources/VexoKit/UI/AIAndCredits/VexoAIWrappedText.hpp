@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace vexo {
 
 /// Plain text in one font and colour, broken at word boundaries over at most `maxLines` lines
@@ -21,6 +23,11 @@ public:
     QColor color() const { return color_; }
     /// The lines shown at `width`.
     QStringList lines(qreal width) const;
+
+    /// Draws `lines` one under the other from the top of `bounds`, each a line of `font` high, at
+    /// the edge `horizontal` names.
+    static void drawLines(QPainter& painter, const QStringList& lines, const QFont& font, const QColor& color,
+                          const QRectF& bounds, Qt::Alignment horizontal);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

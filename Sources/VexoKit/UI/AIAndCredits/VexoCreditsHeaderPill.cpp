@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -69,6 +70,7 @@ VexoCreditsHeaderPill::VexoCreditsHeaderPill(VexoCreditsAccountStore& store, con
 
 VexoCreditsHeaderPill::~VexoCreditsHeaderPill() {
     store_.removeObserver(observer_);
+    store_.cancelRefresh(appearanceRefresh_);
     if (popup_) {
         popover_ = nullptr;
         delete popup_.data();
@@ -98,7 +100,12 @@ void VexoCreditsHeaderPill::refresh() {
 
 void VexoCreditsHeaderPill::showEvent(QShowEvent* event) {
     QAbstractButton::showEvent(event);
-    store_.refreshIfStale(300);
+    appearanceRefresh_ = store_.refreshIfStale(300);
+}
+
+void VexoCreditsHeaderPill::hideEvent(QHideEvent* event) {
+    QAbstractButton::hideEvent(event);
+    store_.cancelRefresh(std::exchange(appearanceRefresh_, 0));
 }
 
 void VexoCreditsHeaderPill::togglePopover() {

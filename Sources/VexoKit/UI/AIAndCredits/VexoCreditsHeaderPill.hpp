@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -22,7 +23,7 @@ class VexoCreditsWalletPopover;
 /// The credits capsule for window headers: a health dot, the available credits (or "Credits")
 /// and a warning sign, with a one-line summary on hover. A click opens the wallet popover below
 /// it, a second click or a click outside closes it. Each time it is shown it refreshes a stale
-/// account. The store must outlive the pill.
+/// account, and hidden it calls that refresh off. The store must outlive the pill.
 class VexoCreditsHeaderPill : public QAbstractButton {
 public:
     /// No language: follow the interface language. No clipboard or opener: the desktop's.
@@ -45,6 +46,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refresh();
@@ -59,6 +61,8 @@ private:
     VexoCreditsHeaderPillUIState uiState_;
     VexoCreditsHeaderPillPresenter::Model model_;
     std::size_t observer_ = 0;
+    /// The account refresh this appearance started, called off when the pill goes away.
+    std::uint64_t appearanceRefresh_ = 0;
     /// Held weakly by the popup: its closing touches the pill only while the pill lives.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     QPointer<QWidget> popup_;

@@ -48,10 +48,14 @@ QWidget* VexoCreditsViewParts::errorRow(const QString& message, double textPoint
     layout->setSpacing(6);
     auto* iconColumn = new QVBoxLayout();
     iconColumn->setContentsMargins(0, 1, 0, 0);
-    iconColumn->addWidget(symbol("exclamationmark.triangle.fill", textPoints, VexoGlassTokens::warning()));
+    iconColumn->addWidget(symbol("exclamationmark.triangle.fill", errorIconPoints, VexoGlassTokens::warning()));
     iconColumn->addStretch(1);
     layout->addLayout(iconColumn);
     auto* label = text(message, VexoFonts::system(textPoints), VexoGlassTokens::textPrimary(), true);
+    // As tall as its lines at the width it gets, so the first line stays level with the icon.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
     label->setObjectName("errorText");
     layout->addWidget(label, 1, Qt::AlignTop);
     return row;

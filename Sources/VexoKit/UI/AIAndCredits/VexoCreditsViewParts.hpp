@@ -19,9 +19,11 @@ struct VexoCreditsViewParts {
                         QWidget* parent = nullptr);
     /// A 1-point horizontal line in `borderSubtle`.
     static QWidget* divider(QWidget* parent = nullptr);
-    /// The error row: "exclamationmark.triangle.fill" in `warning` (1 point lower) and the message
-    /// in `textPrimary`, both `textPoints` big, the text wrapping, 6 points apart, top-aligned.
+    /// The error row: "exclamationmark.triangle.fill" in `warning`, 11 points big and 1 point lower,
+    /// and the message in `textPrimary`, `textPoints` big and wrapping, 6 points apart, top-aligned.
     static QWidget* errorRow(const QString& message, double textPoints, QWidget* parent = nullptr);
+    /// The size of the error row's icon, whatever the size of its text.
+    static constexpr double errorIconPoints = 11;
     /// `colour` with its alpha multiplied by `opacity`.
     static QColor withOpacity(const QColor& colour, double opacity);
 };

@@ -1,6 +1,7 @@
 #include "VexoKit/UI/AIAndCredits/VexoCreditsWalletPopover.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -166,7 +167,10 @@ VexoCreditsWalletPopover::VexoCreditsWalletPopover(VexoCreditsAccountStore& stor
     refresh();
 }
 
-VexoCreditsWalletPopover::~VexoCreditsWalletPopover() { store_.removeObserver(observer_); }
+VexoCreditsWalletPopover::~VexoCreditsWalletPopover() {
+    store_.removeObserver(observer_);
+    store_.cancelRefresh(appearanceRefresh_);
+}
 
 VexoLanguage VexoCreditsWalletPopover::resolvedLanguage() const { return uiState_.resolvedLanguage(languageOverride_); }
 
@@ -235,7 +239,12 @@ QSize VexoCreditsWalletPopover::sizeHint() const {
 
 void VexoCreditsWalletPopover::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    store_.refreshIfStale(300);
+    appearanceRefresh_ = store_.refreshIfStale(300);
+}
+
+void VexoCreditsWalletPopover::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    store_.cancelRefresh(std::exchange(appearanceRefresh_, 0));
 }
 
 void VexoCreditsWalletPopover::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -30,7 +31,8 @@ class VexoPlainSymbolButton;
 /// application's spending with the cap editor, portal, refresh and sign-out buttons and the
 /// sign-in controls; signed out, the explanation with the sign-in controls and the portal
 /// buttons; the store's last error at the bottom. Everything is read from and sent to the
-/// store, which must outlive the popover. Each time it is shown it refreshes a stale account.
+/// store, which must outlive the popover. Each time it is shown it refreshes a stale account, and
+/// hidden it calls that refresh off (the refresh button's own refresh runs on).
 class VexoCreditsWalletPopover : public QWidget {
 public:
     /// No language: follow the interface language. No clipboard or opener: the desktop's.
@@ -71,6 +73,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refresh();
@@ -82,6 +85,8 @@ private:
     VexoCreditsWalletPopoverUIState uiState_;
     VexoCreditsWalletPresenter::Model model_;
     std::size_t observer_ = 0;
+    /// The account refresh this appearance started, called off when the popover goes away.
+    std::uint64_t appearanceRefresh_ = 0;
 
     QWidget* healthDot_;
     QLabel* title_;
