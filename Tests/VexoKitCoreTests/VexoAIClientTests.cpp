@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <ostream>
@@ -196,6 +197,46 @@ TEST_F(AIClientTest, HeadersAndBodiesPerProvider) {
             EXPECT_FALSE(body.contains("stream"));
         }
         EXPECT_EQ(session_->requests().back().timeout, c.stream ? 180'000ms : 90'000ms);
+    }
+}
+
+/// Answers every request with a short chat reply and keeps what it was handed; nothing leaves
+/// the process.
+class CannedChatSession final : public HTTPSession {
+public:
+    HTTPResponse send(const HTTPRequest& request, const HTTPCancellation*) override {
+        requests.push_back(request);
+        return {200, {{"Content-Type", "application/json"}}, R"({"choices":[{"message":{"content":"ok"}}]})"};
+    }
+    HTTPResponse stream(const HTTPRequest& request, const StreamHandler&, const HTTPCancellation*) override {
+        requests.push_back(request);
+        return {200, {}, {}};
+    }
+    std::vector<HTTPRequest> requests;
+};
+
+TEST_F(AIClientTest, TheKeyGoesOnlyOverHTTPSOrToThisMachine) {
+    const auto canned = std::make_shared<CannedChatSession>();
+    const VexoAIClient client(canned, manager_, {});
+    struct Case {
+        std::string endpoint;
+        bool carriesKey;
+    };
+    const std::vector<Case> cases{
+        {"https://api.example/v1/chat/completions", true},
+        {"http://127.0.0.1:1234/v1/chat/completions", true},
+        {"http://localhost:1234/v1/chat/completions", true},
+        {"http://[::1]:1234/v1/chat/completions", true},
+        {"http://192.168.1.20:1234/v1/chat/completions", false},
+        {"http://models.lan:11434/v1/chat/completions", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        EXPECT_EQ(client.complete("", "hello", {VexoAIProvider::openAI, c.endpoint, "m"}, "sk-1"), "ok");
+        const HTTPRequest& sent = canned->requests.back();
+        const bool carries = std::any_of(sent.headers.begin(), sent.headers.end(),
+                                         [](const auto& header) { return header.first == "Authorization"; });
+        EXPECT_EQ(carries, c.carriesKey);
     }
 }
 

@@ -267,6 +267,10 @@ HTTPRequest VexoAIClient::buildRequest(const std::string& systemPrompt, const st
             break;
     }
 
+    // The key never crosses the network in the clear: a plain-http server on another machine (a
+    // local model server elsewhere on the LAN) is asked without it.
+    if (!endpoint->isSecureOrLoopback()) token.clear();
+
     const bool ollama = config.provider == VexoAIProvider::ollamaLocal;
     HTTPRequest request;
     request.method = "POST";
