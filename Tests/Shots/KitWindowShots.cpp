@@ -1,6 +1,6 @@
 // The kit's window pieces: a floating panel shown centred over a desktop, and a window's main
-// menu with each of its menus opened, and the Studio window with its command menu opened, in
-// English and Turkish.
+// menu with each of its menus opened, the language menu, and the Studio window with its command
+// menu opened, in English and Turkish.
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +32,7 @@
 #include "VexoKit/UI/VexoFloatingPanelController.hpp"
 #include "VexoKit/UI/VexoFloatingPanelGeometry.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoLanguageMenuButton.hpp"
 
 namespace {
 
@@ -235,6 +236,30 @@ const ShotGroup mainMenus([](ShotList& shots) {
                           return window.withOpen(index);
                       });
         }
+    }
+});
+
+// The header's language menu opened: every language by its own name, so each script's font shows.
+const ShotGroup languageMenus([](ShotList& shots) {
+    for (const VexoLanguage language : shotLanguages) {
+        shots.add("kit-window/language-menu-" + languageSuffix(language), [language] {
+            QWidget host;
+            VexoLanguageMenuButton button(language, [](VexoLanguage) {}, &host);
+            std::unique_ptr<QMenu> menu(button.makeMenu(nullptr));
+            menu->popup(QPoint(0, 0));
+            for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+            const QSize size = menu->size();
+            const double scale = shotScale();
+            QImage image((size + QSize(24, 24)) * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(QColor(16, 19, 26));
+            QPainter painter(&image);
+            paintShadow(painter, QRectF(QPointF(12, 12), size), 6);
+            menu->render(&painter, QPoint(12, 12), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            painter.end();
+            menu->hide();
+            return image;
+        });
     }
 });
 
