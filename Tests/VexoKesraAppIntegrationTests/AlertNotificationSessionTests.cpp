@@ -178,6 +178,10 @@ TEST_F(StalledNotificationSession, AStoppedNotificationServerDoesNotHoldTheQuit)
     ASSERT_TRUE(DesktopSession::waitUntil([&] { return ownsNotificationName(); }, 15s)) << "dunst did not start";
     // Stopped, not gone: it keeps the name, every call to it waits for an answer that never comes.
     dunst.signal(SIGSTOP);
+    struct Resume {
+        DesktopSession::Process& process;
+        ~Resume() { process.signal(SIGCONT); }
+    } resume{dunst};
 
     writeAlertingSettings(true);
     auto app = session_.start({VEXO_APP_PATH}, session_.root() / "vexokesra.log");
@@ -190,7 +194,6 @@ TEST_F(StalledNotificationSession, AStoppedNotificationServerDoesNotHoldTheQuit)
     const auto status = app.wait(10s);
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-    dunst.signal(SIGCONT);
     RecordProperty("quitMilliseconds", static_cast<int>(took.count()));
     ASSERT_TRUE(status) << "still running after 10 s\n" << log();
     EXPECT_EQ(*status, 0) << log();

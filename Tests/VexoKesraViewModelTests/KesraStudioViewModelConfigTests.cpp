@@ -194,7 +194,7 @@ TEST(KesraStudioViewModelConfig, AFailedSaveIsDroppedAndTheNextChangeSavesTheWho
     EXPECT_EQ(saved.historyCapacity, 300);
 }
 
-/// How many lines of the view model's log hold `text`.
+/// How many lines of the view model's log read exactly `text`.
 std::size_t logLinesWith(const test::ViewModelHarness& harness, const std::string& text) {
     const auto lines = harness.logLines();
     return static_cast<std::size_t>(

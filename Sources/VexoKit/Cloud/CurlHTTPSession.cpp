@@ -137,10 +137,11 @@ HTTPError::Kind kindOf(CURLcode code) {
     }
 }
 
-/// "host", or "host:port" when the port is not the scheme's own; the URL itself when it has no host.
+/// "host", or "host:port" when the port is not the scheme's own. Never the rest of the URL, which
+/// may carry a credential.
 std::string hostOf(const std::string& url) {
     const auto parsed = HTTPURL::parse(url);
-    if (!parsed) return url;
+    if (!parsed) return "an address that is not a URL";
     const std::string host = parsed->host.find(':') != std::string::npos ? "[" + parsed->host + "]" : parsed->host;
     const bool defaultPort = parsed->port == 0 || (parsed->scheme == "http" && parsed->port == 80) ||
                              (parsed->scheme == "https" && parsed->port == 443);
