@@ -69,6 +69,8 @@ struct StubResponse {
     std::optional<std::vector<StubChunk>> chunks;
     /// Waited before the status line.
     std::chrono::milliseconds delay{0};
+    /// When set, the status line and headers go out one byte at a time, each after this pause.
+    std::chrono::milliseconds headByteDelay{0};
 
     static StubResponse json(int status, std::string body) {
         StubResponse r;
@@ -107,6 +109,10 @@ struct StubResponse {
     }
     StubResponse& after(std::chrono::milliseconds wait) {
         delay = wait;
+        return *this;
+    }
+    StubResponse& headDrippedEvery(std::chrono::milliseconds wait) {
+        headByteDelay = wait;
         return *this;
     }
 };
@@ -331,6 +337,12 @@ private:
         for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
         head += "Connection: close\r\n";
         const bool bodyless = response.status == 204 || response.status == 304 || request->method == "HEAD";
+        if (response.headByteDelay.count() > 0) {
+            for (const char byte : head) {
+                if (!pause(response.headByteDelay) || !sendAll(fd, std::string_view(&byte, 1))) return;
+            }
+            head.clear();
+        }
         if (response.chunks) {
             head += "Transfer-Encoding: chunked\r\n\r\n";
             if (!sendAll(fd, head)) return;

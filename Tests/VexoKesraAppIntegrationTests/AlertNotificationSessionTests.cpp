@@ -1,6 +1,8 @@
 // The real `vexokesra` raising an alert on a private desktop: the notification server (dunst)
-// shows it, read back through its history.
+// shows it, read back through its history; a stopped one does not hold the program's quit.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,21 +32,29 @@ struct Shown {
 
 class AlertNotificationSession : public ::testing::Test {
 protected:
+    AlertNotificationSession() = default;
+    explicit AlertNotificationSession(DesktopSession::Options options) : session_(std::move(options)) {}
+
     void SetUp() override {
         if (!session_.toolsAvailable()) GTEST_SKIP() << session_.failure();
         ASSERT_TRUE(session_.isReady()) << session_.failure();
     }
 
     /// Settings under which the first recorded sample raises the CPU-load alert (every load is at
-    /// least 0 %), posted as a notification without a sound.
-    void writeAlertingSettings() {
+    /// least 0 %), posted as a notification without a sound; with `several` the memory alert too,
+    /// both again as often as the shortest cooldown allows.
+    void writeAlertingSettings(bool several = false) {
         const auto file = session_.dataHome() / "VexoKesra" / "config.json";
         std::filesystem::create_directories(file.parent_path());
-        const nlohmann::json document = {{"alerts",
-                                          {{"alertsEnabled", true},
-                                           {"systemNotificationsEnabled", true},
-                                           {"soundAlertEnabled", false},
-                                           {"highCPUUsagePercent", 0}}}};
+        nlohmann::json document = {{"alerts",
+                                    {{"alertsEnabled", true},
+                                     {"systemNotificationsEnabled", true},
+                                     {"soundAlertEnabled", false},
+                                     {"highCPUUsagePercent", 0}}}};
+        if (several) {
+            document["alerts"]["highMemoryPercent"] = 0;
+            document["alerts"]["cooldownSeconds"] = 0;
+        }
         std::ofstream(file) << document.dump(2);
     }
 
@@ -137,6 +148,56 @@ TEST_F(AlertNotificationSession, InTurkishTheNotificationIsTurkish) {
                               "VexoKesra Donanım Uyarısı"))
         << notification->summary << " for " << notification->body;
     EXPECT_EQ(app.terminate(), 0) << log();
+}
+
+/// The same desktop without its own notification server: the test starts dunst itself, so it can stop it.
+class StalledNotificationSession : public AlertNotificationSession {
+protected:
+    StalledNotificationSession() : AlertNotificationSession(DesktopSession::Options{.notifications = false}) {}
+
+    bool ownsNotificationName() const {
+        return session_
+                   .run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                         "string:org.freedesktop.Notifications"})
+                   .output.find("boolean true") != std::string::npos;
+    }
+
+    /// Whether the runtime log holds a line of the "alerts" category: the alerts were raised.
+    bool alertLogged() const {
+        std::ifstream in(session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("\"category\":\"alerts\"") != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(StalledNotificationSession, AStoppedNotificationServerDoesNotHoldTheQuit) {
+    auto dunst = session_.start({"dunst"}, session_.root() / "dunst.log");
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return ownsNotificationName(); }, 15s)) << "dunst did not start";
+    // Stopped, not gone: it keeps the name, every call to it waits for an answer that never comes.
+    dunst.signal(SIGSTOP);
+    struct Resume {
+        DesktopSession::Process& process;
+        ~Resume() { process.signal(SIGCONT); }
+    } resume{dunst};
+
+    writeAlertingSettings(true);
+    auto app = session_.start({VEXO_APP_PATH}, session_.root() / "vexokesra.log");
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return alertLogged(); }, 30s)) << log();
+    // A few more samples: more alerts queue up behind the first call.
+    std::this_thread::sleep_for(3s);
+
+    const auto asked = std::chrono::steady_clock::now();
+    app.signal(SIGTERM);
+    const auto status = app.wait(10s);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    RecordProperty("quitMilliseconds", static_cast<int>(took.count()));
+    ASSERT_TRUE(status) << "still running after 10 s\n" << log();
+    EXPECT_EQ(*status, 0) << log();
+    EXPECT_LT(took, 2s) << log();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,58 @@ TEST(FreedesktopNotificationServer, WithoutServerOrBusRequestsAreDroppedAndLater
     const auto calls = standIn.calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].summary, "second");
+}
+
+/// A notification server that owns the name and never answers: its connection is never read, as
+/// that of a stopped process is not.
+class StalledNotificationServer {
+public:
+    explicit StalledNotificationServer(const std::string& address)
+        : connection_(sdbus::createSessionBusConnectionWithAddress(address)) {
+        connection_->requestName("org.freedesktop.Notifications");
+    }
+
+private:
+    std::unique_ptr<sdbus::IConnection> connection_;
+};
+
+std::chrono::milliseconds elapsedSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+TEST(FreedesktopNotificationServer, AStalledServerHoldsARequestOnlyForTheCallTimeOut) {
+    test::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+    StalledNotificationServer stalled(bus.address());
+    FreedesktopNotificationServer server({.sessionBusAddress = bus.address(), .callTimeout = 300ms});
+
+    const auto started = std::chrono::steady_clock::now();
+    server.post({"vexokesra-highCPUUsage-1", "t", "b", false});
+    server.post({"vexokesra-lowBattery-1", "t", "b", false});
+    ASSERT_TRUE(server.waitUntilSent(5s));
+    const auto waited = elapsedSince(started);
+    RecordProperty("sentMilliseconds", static_cast<int>(waited.count()));
+    // Each request waited out its own time-out, one after the other, and was then given up.
+    EXPECT_GE(waited, 600ms);
+    EXPECT_LT(waited, 2s);
+}
+
+TEST(FreedesktopNotificationServer, StoppingWaitsNeitherForAStalledServerNorForTheQueue) {
+    test::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+    StalledNotificationServer stalled(bus.address());
+    // The desktop's own time-out: each queued request would hold the stop that long.
+    auto server = std::make_unique<FreedesktopNotificationServer>(
+        FreedesktopNotificationServer::Options{.sessionBusAddress = bus.address()});
+    for (int i = 0; i < 6; ++i) server->post({"vexokesra-highCPUUsage-" + std::to_string(i), "t", "b", false});
+    // The first call is with the server, the others wait behind it.
+    ASSERT_FALSE(server->waitUntilSent(300ms));
+
+    const auto started = std::chrono::steady_clock::now();
+    server.reset();
+    const auto stopped = elapsedSince(started);
+    RecordProperty("stopMilliseconds", static_cast<int>(stopped.count()));
+    EXPECT_LT(stopped, 500ms);
 }
 
 TEST(KesraSoundTheme, AlertSoundsAreEventsOfTheFreedesktopTheme) {

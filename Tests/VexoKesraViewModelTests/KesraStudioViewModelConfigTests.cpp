@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -186,6 +192,102 @@ TEST(KesraStudioViewModelConfig, AFailedSaveIsDroppedAndTheNextChangeSavesTheWho
     const auto saved = KesraConfigStore(harness.configFile()).load();
     EXPECT_EQ(saved.refreshIntervalSeconds, 2);
     EXPECT_EQ(saved.historyCapacity, 300);
+}
+
+/// How many lines of the view model's log read exactly `text`.
+std::size_t logLinesWith(const test::ViewModelHarness& harness, const std::string& text) {
+    const auto lines = harness.logLines();
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line == text; }));
+}
+
+/// One change of the settings, and the time for its save to run.
+void changeAndSave(test::ViewModelHarness& harness, double refreshInterval) {
+    harness.viewModel->updateConfig([&](KesraAppConfiguration& config) { config.refreshIntervalSeconds = refreshInterval; });
+    harness.queue->advance(1s);
+}
+
+TEST(KesraStudioViewModelConfig, ASaveThatFailsIsToldOncePerCauseAndOnceWhenSavingWorksAgain) {
+    struct Case {
+        VexoLanguage language;
+        const char* failurePrefix;
+        const char* savedAgain;
+    };
+    for (const Case& c : {Case{VexoLanguage::en, "Settings could not be saved: ", "Settings saved again"},
+                          Case{VexoLanguage::tr, "Ayarlar kaydedilemedi: ", "Ayarlar yeniden kaydedildi"}}) {
+        SCOPED_TRACE(std::string(c.language.rawValue()));
+        test::ViewModelHarness harness;
+        auto& model = harness.make();
+        model.setLanguage(c.language);
+        // A folder in the settings file's place: no save can replace it, whoever runs the test.
+        std::filesystem::create_directories(harness.configFile() / "inside");
+        const std::string folderReason = harness.configFile().string() + " is not a regular file";
+
+        changeAndSave(harness, 2);
+        EXPECT_EQ(model.toastMessage(), c.failurePrefix + folderReason);
+        EXPECT_TRUE(model.toastIsError());
+        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + folderReason), 1u);
+
+        // The same cause again: nothing new is said.
+        harness.queue->advance(5s);
+        changeAndSave(harness, 3);
+        EXPECT_FALSE(model.toastMessage());
+        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + folderReason), 1u);
+
+        // Another cause is told in its turn: a document that cannot be written as JSON.
+        model.updateConfig(
+            [](KesraAppConfiguration& config) { config.hud.scale = std::numeric_limits<double>::infinity(); });
+        harness.queue->advance(1s);
+        EXPECT_EQ(model.toastMessage(), std::string(c.failurePrefix) + "non-finite number cannot be encoded");
+        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: non-finite number cannot be encoded"),
+                  1u);
+
+        // Saving works again: said once, then nothing more.
+        std::filesystem::remove_all(harness.configFile());
+        model.updateConfig([](KesraAppConfiguration& config) { config.hud.scale = 1.0; });
+        harness.queue->advance(1s);
+        EXPECT_EQ(KesraConfigStore(harness.configFile()).load(), model.config());
+        EXPECT_EQ(model.toastMessage(), c.savedAgain);
+        EXPECT_FALSE(model.toastIsError());
+        EXPECT_EQ(logLinesWith(harness, "info lifecycle: Settings saved again"), 1u);
+        harness.queue->advance(5s);
+        changeAndSave(harness, 4);
+        EXPECT_FALSE(model.toastMessage());
+        EXPECT_EQ(logLinesWith(harness, "info lifecycle: Settings saved again"), 1u);
+    }
+}
+
+TEST(KesraStudioViewModelConfig, AReadOnlyDataFolderOrAnUnreadableFileIsToldAsTheSystemsReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind the superuser";
+    struct Case {
+        const char* name;
+        std::function<void(const test::ViewModelHarness&)> block;
+        std::function<void(const test::ViewModelHarness&)> unblock;
+    };
+    const Case cases[] = {
+        {"read-only folder", [](const auto& h) { ::chmod(h.dir.path().c_str(), 0500); },
+         [](const auto& h) { ::chmod(h.dir.path().c_str(), 0700); }},
+        {"unreadable file",
+         [](const auto& h) {
+             KesraConfigStore(h.configFile()).save(KesraAppConfiguration::makeDefault());
+             ::chmod(h.configFile().c_str(), 0);
+         },
+         [](const auto& h) { ::chmod(h.configFile().c_str(), 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ViewModelHarness harness;
+        auto& model = harness.make();
+        c.block(harness);
+        const std::string reason = harness.configFile().string() + ": Permission denied";
+        changeAndSave(harness, 2);
+        EXPECT_EQ(model.toastMessage(), "Settings could not be saved: " + reason);
+        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + reason), 1u);
+        c.unblock(harness);
+        changeAndSave(harness, 3);
+        EXPECT_EQ(model.toastMessage(), "Settings saved again");
+        EXPECT_EQ(KesraConfigStore(harness.configFile()).load().refreshIntervalSeconds, 3);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +201,138 @@ TEST(HTTPSession, AReplyOrALineBeyondItsLimitFailsTheExchange) {
         return true;
     });
     EXPECT_EQ(delivered, 12u);
+}
+
+/// A reply that trickles in: a small chunk every 30 ms, for longer than any test waits.
+StubResponse trickle() {
+    return StubResponse::streamed(200, "text/event-stream", std::vector<StubChunk>(400, StubChunk{30ms, "data: x\n"}));
+}
+
+/// A reply whose head comes one byte every 10 ms, a short header line every 80 ms, and is too
+/// long to ever end in a test.
+StubResponse drippedHead() {
+    StubResponse response;
+    response.body = "never";
+    response.headDrippedEvery(10ms);
+    for (int i = 0; i < 500; ++i) response.withHeader("X-" + std::to_string(i % 10), "1");
+    return response;
+}
+
+struct Outcome {
+    std::optional<HTTPError> error;
+    std::size_t lines = 0;
+    std::chrono::milliseconds took{0};
+};
+
+/// Sends the request whole, or streamed and stopped after `stopAfter` lines (0: never).
+Outcome exchange(HTTPSession& session, const HTTPRequest& request, bool streamed, std::size_t stopAfter = 0) {
+    Outcome outcome;
+    const auto started = Clock::now();
+    try {
+        if (streamed) {
+            session.streamLines(request, nullptr, [&](std::string_view) {
+                return ++outcome.lines != stopAfter;
+            });
+        } else {
+            session.send(request);
+        }
+    } catch (const HTTPError& error) {
+        outcome.error = error;
+    }
+    outcome.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    return outcome;
+}
+
+TEST(HTTPSession, APeerThatDripsIsCutByTheLowSpeedLimitButAFlowingStreamIsNot) {
+    LoopbackStubServer server;
+    server.route("GET", "/trickle", trickle());
+    server.route("GET", "/dripped-head", drippedHead());
+    // At most 13 bytes every 30 ms arrive, or a header line every 80 ms, under 1000 bytes per
+    // second; the idle time-out never runs out and the deadline is far.
+    CurlHTTPSession session({.lowSpeedBytesPerSecond = 1000, .lowSpeedTime = 500ms, .transferAllowance = 30s});
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+
+    struct Case {
+        const char* path;
+        bool streamed;
+        bool cut;
+    };
+    for (const Case& c : {Case{"/trickle", false, true}, Case{"/dripped-head", false, true},
+                          Case{"/dripped-head", true, true}, Case{"/trickle", true, false}}) {
+        SCOPED_TRACE(std::string(c.path) + (c.streamed ? " streamed" : " whole"));
+        const auto outcome = exchange(session, {"GET", server.url(c.path), {}, "", 250ms}, c.streamed, 40);
+        RecordProperty(std::string(c.streamed ? "stream" : "send") + c.path + "Milliseconds",
+                       static_cast<int>(outcome.took.count()));
+        if (!c.cut) {
+            // Its consumer sees every line: it runs until the consumer stops it after 40 lines (1.2 s).
+            EXPECT_FALSE(outcome.error) << outcome.error->what();
+            EXPECT_EQ(outcome.lines, 40u);
+            continue;
+        }
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->kind(), HTTPError::Kind::timedOut);
+        EXPECT_EQ(std::string(outcome.error->what()),
+                  "The request to " + host + " timed out: fewer than 1000 bytes per second for 0.5 s.");
+        EXPECT_GE(outcome.took, 500ms);
+        EXPECT_LT(outcome.took, 2000ms);
+    }
+}
+
+TEST(HTTPSession, AWholeRequestEndsByItsDeadlineWhichGrowsWithTheBodyToSendButAFlowingStreamDoesNot) {
+    LoopbackStubServer server;
+    server.route("POST", "/trickle", trickle());
+    // Fast enough for the low-speed limit: only the deadline ends it, 0.15 s + 0.35 s, plus one
+    // second per MiB of body.
+    CurlHTTPSession session({.lowSpeedBytesPerSecond = 1, .transferAllowance = 350ms, .uploadBytesPerSecond = 1 << 20});
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+
+    const auto plain = exchange(session, {"POST", server.url("/trickle"), {}, "{}", 150ms}, false);
+    const auto upload =
+        exchange(session, {"POST", server.url("/trickle"), {}, std::string(std::size_t{1} << 19, 'u'), 150ms}, false);
+    RecordProperty("plainMilliseconds", static_cast<int>(plain.took.count()));
+    RecordProperty("uploadMilliseconds", static_cast<int>(upload.took.count()));
+    ASSERT_TRUE(plain.error);
+    EXPECT_EQ(std::string(plain.error->what()), "The request to " + host + " timed out: not finished after 0.5 s.");
+    EXPECT_GE(plain.took, 500ms);
+    EXPECT_LT(plain.took, 950ms);
+    ASSERT_TRUE(upload.error);
+    EXPECT_EQ(upload.error->kind(), HTTPError::Kind::timedOut);
+    EXPECT_EQ(std::string(upload.error->what()), "The request to " + host + " timed out: not finished after 1 s.");
+    EXPECT_GE(upload.took, 1000ms);
+    EXPECT_LT(upload.took, 1800ms);
+
+    // A stream's body is not under the deadline: 40 lines take 1.2 s.
+    const auto streamed = exchange(session, {"POST", server.url("/trickle"), {}, "{}", 150ms}, true, 40);
+    EXPECT_FALSE(streamed.error) << streamed.error->what();
+    EXPECT_EQ(streamed.lines, 40u);
+    EXPECT_GE(streamed.took, 1000ms);
+}
+
+TEST(HTTPSession, FailureTextsNameTheHostLastAsked) {
+    LoopbackStubServer first;
+    LoopbackStubServer second;
+    second.route("GET", "/hang", StubResponse::hang());
+    first.route("GET", "/moved", StubResponse::text(302, "").withHeader("Location", second.url("/hang")));
+    CurlHTTPSession session;
+    const auto moved = exchange(session, {"GET", first.url("/moved"), {}, "", 200ms}, false);
+    ASSERT_TRUE(moved.error);
+    EXPECT_EQ(std::string(moved.error->what()),
+              "The request to 127.0.0.1:" + std::to_string(second.port()) + " timed out: no data for 0.2 s.");
+
+    // A port nobody listens on: that of a server that has stopped.
+    std::string closedURL;
+    std::uint16_t closedPort = 0;
+    {
+        LoopbackStubServer gone;
+        closedURL = gone.url("/");
+        closedPort = gone.port();
+    }
+    const auto refused = exchange(session, {"GET", closedURL, {}, "", 2s}, false);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->kind(), HTTPError::Kind::cannotConnect);
+    EXPECT_EQ(std::string(refused.error->what()).rfind("The request to 127.0.0.1:" + std::to_string(closedPort) + " failed: ", 0),
+              0u)
+        << refused.error->what();
 }
 
 TEST(HTTPLineSplitter, JoinsPiecesAndDropsOneCarriageReturn) {

@@ -1,8 +1,11 @@
 #include "VexoKesraApp/Shell/FreedesktopNotificationServer.hpp"
 
+#include <condition_variable>
 #include <cstdint>
 #include <future>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -23,11 +26,44 @@ struct FreedesktopNotificationServer::State {
     std::unique_ptr<sdbus::IConnection> connection;
     std::unique_ptr<sdbus::IProxy> proxy;
 #endif
-    // Last: destroyed first, so a running job finishes before the connection goes.
-    SerialWorkerThread worker;
+    // The server's answer to the call in flight, or the owner stopping: both end the worker's wait.
+    std::mutex lock;
+    std::condition_variable answered;
+    bool stopping = false;
+    std::unique_ptr<SerialWorkerThread> worker = std::make_unique<SerialWorkerThread>();
+
+    ~State() {
+        {
+            std::lock_guard guard(lock);
+            stopping = true;
+        }
+        answered.notify_all();
+        // The call in flight is not waited for and the queued ones are dropped: a server that
+        // does not answer never holds the caller.
+        worker.reset();
+        disconnect();
+    }
+
+    void disconnect() {
+#if VEXO_HAVE_SDBUS
+        // The bus thread first, so no answer arrives while the proxy (and with it the pending call) goes.
+        if (connection) connection->leaveEventLoop();
+        proxy.reset();
+        connection.reset();
+#endif
+    }
 
     void send(const Request& request) {
 #if VEXO_HAVE_SDBUS
+        struct Answer {
+            bool arrived = false;
+            std::optional<std::uint32_t> id;
+        };
+        {
+            std::lock_guard guard(lock);
+            if (stopping) return;
+        }
+        auto answer = std::make_shared<Answer>();
         try {
             if (!proxy) {
                 connection = options.sessionBusAddress
@@ -35,6 +71,7 @@ struct FreedesktopNotificationServer::State {
                                  : sdbus::createSessionBusConnection();
                 proxy = sdbus::createProxy(*connection, "org.freedesktop.Notifications",
                                            "/org/freedesktop/Notifications");
+                connection->enterEventLoopAsync();
             }
             std::map<std::string, sdbus::Variant> hints;
             if (request.playsSound) {
@@ -44,19 +81,36 @@ struct FreedesktopNotificationServer::State {
             }
             const auto known = serverIDs.find(request.identifier);
             const std::uint32_t replaces = known == serverIDs.end() ? 0 : known->second;
-            std::uint32_t id = 0;
-            proxy->callMethod("Notify")
+            proxy->callMethodAsync("Notify")
                 .onInterface("org.freedesktop.Notifications")
                 .withTimeout(options.callTimeout)
                 .withArguments(std::string(applicationName), replaces, std::string(), request.title, request.body,
                                std::vector<std::string>{}, hints, std::int32_t{-1})
-                .storeResultsTo(id);
-            if (id != 0) serverIDs[request.identifier] = id;
+                .uponReplyInvoke([this, answer](const sdbus::Error* error, std::uint32_t id) {
+                    {
+                        std::lock_guard guard(lock);
+                        answer->arrived = true;
+                        if (error == nullptr) answer->id = id;
+                    }
+                    answered.notify_all();
+                });
         } catch (...) {
-            // No bus, no server or a refusal: the notification is lost, as on a desktop that
-            // blocks it; the next one connects afresh.
-            proxy.reset();
-            connection.reset();
+            // No bus: the notification is lost, as on a desktop that blocks it; the next one
+            // connects afresh.
+            disconnect();
+            return;
+        }
+        std::unique_lock guard(lock);
+        // The bus ends the call with a time-out error when the server does not answer in time.
+        answered.wait(guard, [&] { return answer->arrived || stopping; });
+        if (stopping) return;
+        const auto id = answer->id;
+        guard.unlock();
+        if (!id) {
+            // No server, a refusal or no answer in time: lost; the next one connects afresh.
+            disconnect();
+        } else if (*id != 0) {
+            serverIDs[request.identifier] = *id;
         }
 #else
         (void)request;
@@ -74,13 +128,13 @@ FreedesktopNotificationServer::~FreedesktopNotificationServer() = default;
 
 void FreedesktopNotificationServer::post(const Request& request) {
     State* state = state_.get();
-    state_->worker.run([state, request] { state->send(request); });
+    state_->worker->run([state, request] { state->send(request); });
 }
 
 bool FreedesktopNotificationServer::waitUntilSent(std::chrono::milliseconds timeout) {
     auto done = std::make_shared<std::promise<void>>();
     auto future = done->get_future();
-    state_->worker.run([done] { done->set_value(); });
+    state_->worker->run([done] { done->set_value(); });
     return future.wait_for(timeout) == std::future_status::ready;
 }
 

@@ -15,14 +15,17 @@ namespace vexo {
 /// kept for the run and passed as `replaces_id` when the identifier comes again, so the later
 /// notification replaces the earlier one. A request that asks for the default sound carries the
 /// theme's notification sound ("sound-name"), any other "suppress-sound". Without a session bus
-/// or a server the request is dropped; the connection is made again for the next one.
+/// or a server, or when the server does not answer within `callTimeout`, the request is dropped;
+/// the connection is made again for the next one. Destroying the object waits for no server:
+/// the call in flight is abandoned and the requests still queued are dropped.
 class FreedesktopNotificationServer final : public KesraNotificationServer {
 public:
     struct Options {
         /// A D-Bus address in place of the session bus (tests).
         std::optional<std::string> sessionBusAddress{};
-        /// How long one request may wait for the server's answer.
-        std::chrono::milliseconds callTimeout{5000};
+        /// How long one request may wait for the server's answer; the requests behind it wait
+        /// that long too while the server is stalled.
+        std::chrono::milliseconds callTimeout{2000};
     };
 
     explicit FreedesktopNotificationServer(Options options);

@@ -38,6 +38,16 @@ void insertVirtualMemory(std::vector<KesraMetricKind>& metrics) {
     metrics.insert(memory == metrics.end() ? metrics.end() : std::next(memory), KesraMetricKind::virtualMemory);
 }
 
+/// Writes `document`; the reason it could not be written, if it could not.
+std::optional<std::string> writeConfig(const KesraConfigStore& store, const KesraAppConfiguration& document) {
+    try {
+        store.save(document);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return KesraConfigStore::failureReason(error);
+    }
+}
+
 }  // namespace
 
 KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* parent)
@@ -118,12 +128,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
         UserDefaults::standard()->set(migrationDefaultsKey, true);
         // A document that did not decode is never replaced by defaults here: the user's file
         // stays as it is, and the migrated lists reach it with the next saved change.
-        if (loaded.isUsable) {
-            try {
-                configStore_->save(working);
-            } catch (const std::exception&) {
-            }
-        }
+        if (loaded.isUsable) saveConfig(working);
     }
 
     hardwareProfile_ = environment.readHardwareProfile ? environment.readHardwareProfile()
@@ -590,10 +595,7 @@ void KesraStudioViewModel::handleApplicationWillTerminate() {
         if (saveConfigWorkItem_) saveConfigWorkItem_->cancel();
         const KesraAppConfiguration value = std::move(**pendingConfigSave_);
         pendingConfigSave_->reset();
-        try {
-            configStore_->save(value);
-        } catch (const std::exception&) {
-        }
+        saveConfig(value);
     }
     logger_->log(VexoLogLevel::info, "lifecycle", "VexoKesra terminating cleanly");
 }
@@ -630,16 +632,34 @@ void KesraStudioViewModel::scheduleConfigSave(const KesraAppConfiguration& value
     if (baselineHUD_) toSave.hud = *baselineHUD_;
     // A fresh slot per save: the quit sequence takes the value of the one still pending.
     pendingConfigSave_ = std::make_shared<std::optional<KesraAppConfiguration>>(std::move(toSave));
-    saveConfigWorkItem_ = mainQueue_->postAfter(configSaveDelay, [store = configStore_, pending = pendingConfigSave_] {
-        if (!pending->has_value()) return;
-        const KesraAppConfiguration document = std::move(**pending);
-        pending->reset();
-        try {
-            store->save(document);
-        } catch (const std::exception&) {
-            // The running document stays as it is; the next change saves it whole.
-        }
-    });
+    saveConfigWorkItem_ = mainQueue_->postAfter(
+        configSaveDelay, [store = configStore_, pending = pendingConfigSave_, alive = alive_, this] {
+            if (!pending->has_value()) return;
+            const KesraAppConfiguration document = std::move(**pending);
+            pending->reset();
+            // On failure the running document stays as it is; the next change saves it whole.
+            const auto failure = writeConfig(*store, document);
+            if (*alive) reportConfigSave(failure);
+        });
+}
+
+void KesraStudioViewModel::saveConfig(const KesraAppConfiguration& document) {
+    reportConfigSave(writeConfig(*configStore_, document));
+}
+
+void KesraStudioViewModel::reportConfigSave(const std::optional<std::string>& failure) {
+    if (failure) {
+        if (failure == configSaveFailure_) return;
+        configSaveFailure_ = failure;
+        logger_->log(VexoLogLevel::error, "lifecycle", "Settings could not be saved: " + *failure);
+        showToast(vexoText("Settings could not be saved: " + *failure, "Ayarlar kaydedilemedi: " + *failure, language_),
+                  true);
+        return;
+    }
+    if (!configSaveFailure_) return;
+    configSaveFailure_.reset();
+    logger_->log(VexoLogLevel::info, "lifecycle", "Settings saved again");
+    showToast(vexoText("Settings saved again", "Ayarlar yeniden kaydedildi", language_), false);
 }
 
 void KesraStudioViewModel::syncLANPortal(bool enabled, std::uint16_t port) {

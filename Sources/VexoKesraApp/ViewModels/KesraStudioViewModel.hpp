@@ -467,6 +467,11 @@ private:
     void handleConfigChanged(const KesraAppConfiguration& oldValue, const KesraAppConfiguration& newValue);
     void syncLANPortal(bool enabled, std::uint16_t port);
     void scheduleConfigSave(const KesraAppConfiguration& value);
+    /// Writes the document now and reports the outcome (`reportConfigSave`).
+    void saveConfig(const KesraAppConfiguration& document);
+    /// A save that failed for `failure`, or worked (absent): a log line and a toast when saving
+    /// stops working for a new reason, and once when it works again; nothing otherwise.
+    void reportConfigSave(const std::optional<std::string>& failure);
     std::optional<VexoVirtualMemorySummary> lanVirtualMemory() const;
     Date now() const;
 
@@ -557,6 +562,8 @@ private:
     /// The value the pending save will write; taken by the save (or by the quit sequence).
     std::shared_ptr<std::optional<KesraAppConfiguration>> pendingConfigSave_ =
         std::make_shared<std::optional<KesraAppConfiguration>>();
+    /// Why the last save failed, as reported; absent while saving works.
+    std::optional<std::string> configSaveFailure_;
     std::shared_ptr<MainQueue::WorkItem> toastDismissWorkItem_;
 
     // HUD, app-aware rules, exports and benchmark.

@@ -24,7 +24,9 @@ void SerialWorkerThread::loop(const std::stop_token& stop) {
         std::function<void()> job;
         {
             std::unique_lock guard(lock_);
-            if (!wake_.wait(guard, stop, [this] { return !jobs_.empty(); })) return;
+            // Once stopped, the jobs still waiting are dropped (the wait itself reports them as ready).
+            wake_.wait(guard, stop, [this] { return !jobs_.empty(); });
+            if (stop.stop_requested() || jobs_.empty()) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }

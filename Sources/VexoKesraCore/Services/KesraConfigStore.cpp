@@ -22,7 +22,19 @@ std::optional<KesraAppConfiguration> decodeDocument(const std::string& bytes) {
     }
 }
 
+KesraConfigStore::SaveError failure(const std::filesystem::path& path, std::error_code code) {
+    return {path.string() + ": " + code.message(), path, code};
+}
+
 }  // namespace
+
+KesraConfigStore::SaveError::SaveError(std::string reason, const std::filesystem::path& path, std::error_code code)
+    : std::filesystem::filesystem_error(reason, path, code), reason_(std::move(reason)) {}
+
+std::string KesraConfigStore::failureReason(const std::exception& error) {
+    if (const auto* saveError = dynamic_cast<const SaveError*>(&error)) return saveError->reason();
+    return error.what();
+}
 
 KesraConfigStore::KesraConfigStore(std::optional<std::filesystem::path> configURL)
     : configURL_(configURL ? std::move(*configURL) : AppDirectories::productDirectory() / "config.json") {}
@@ -49,9 +61,7 @@ KesraConfigStore::CheckedLoad KesraConfigStore::loadChecked() const {
 void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
     const auto folder = configURL_.has_parent_path() ? configURL_.parent_path() : std::filesystem::path(".");
     // Private folders, whatever the umask (another account must not change the settings).
-    if (const auto error = AppDirectories::createPrivateDirectories(folder)) {
-        throw std::filesystem::filesystem_error("cannot create the settings folder", folder, error);
-    }
+    if (const auto error = AppDirectories::createPrivateDirectories(folder)) throw failure(folder, error);
 
     std::string text;
     try {
@@ -66,21 +76,21 @@ void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
     std::string previous;
     if (auto error = FileContents::read(configURL_, previous)) {
         if (error != std::errc::no_such_file_or_directory) {
-            throw std::filesystem::filesystem_error("cannot read the settings file before replacing it", configURL_,
-                                                    error);
+            struct stat info {};
+            if (::stat(configURL_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+                throw SaveError(configURL_.string() + " is not a regular file", configURL_, error);
+            }
+            throw failure(configURL_, error);
         }
     } else if (!decodeDocument(previous)) {
         struct stat info {};
         const mode_t mode = ::stat(configURL_.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0600;
         if (auto copyError = AtomicFileWriter::write(invalidCopyURL(), previous, mode)) {
-            throw std::filesystem::filesystem_error("cannot keep the unreadable settings file", invalidCopyURL(),
-                                                    copyError);
+            throw failure(invalidCopyURL(), copyError);
         }
     }
 
-    if (auto error = AtomicFileWriter::write(configURL_, text, 0600)) {
-        throw std::filesystem::filesystem_error("cannot write the settings file", configURL_, error);
-    }
+    if (auto error = AtomicFileWriter::write(configURL_, text, 0600)) throw failure(configURL_, error);
 }
 
 }  // namespace vexo

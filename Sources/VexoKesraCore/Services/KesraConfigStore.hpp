@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
 
@@ -33,11 +35,26 @@ public:
     };
     CheckedLoad loadChecked() const;
 
-    /// Creates the folder, encodes and writes the document atomically. Throws
-    /// std::filesystem::filesystem_error when a folder, the kept copy or the file cannot be
-    /// written (nothing is replaced then), and JSONEncodingError for a document holding a
-    /// number that is not finite (nothing is written).
+    /// Why a save stopped at the file system: the file or folder concerned and the system's
+    /// reason, in words fit to show the user (`reason()`).
+    class SaveError : public std::filesystem::filesystem_error {
+    public:
+        SaveError(std::string reason, const std::filesystem::path& path, std::error_code code);
+        /// "<path>: <the system's message>", or "<path> is not a regular file".
+        const std::string& reason() const { return reason_; }
+
+    private:
+        std::string reason_;
+    };
+
+    /// Creates the folder, encodes and writes the document atomically. Throws SaveError when a
+    /// folder, the kept copy or the file cannot be written, or when the file in place cannot be
+    /// read or is not a regular file (nothing is replaced then), and JSONEncodingError for a
+    /// document holding a number that is not finite (nothing is written).
     void save(const KesraAppConfiguration& configuration) const;
+
+    /// The text a failed save reports to the user: a SaveError's reason, else the error's own text.
+    static std::string failureReason(const std::exception& error);
 
     /// Where a replaced unreadable file is kept: the settings file's name plus ".invalid".
     std::filesystem::path invalidCopyURL() const;

@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+
+#include "VexoKit/Cloud/HTTPURL.hpp"
+#include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
 
@@ -18,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 /// Longest wait of one poll round; cancellation also wakes the poll at once.
 constexpr std::chrono::milliseconds pollSlice{100};
+/// How far apart the low-speed limit's progress readings are at least.
+constexpr std::chrono::milliseconds progressSpacing{50};
 
 void initialiseCurlOnce() {
     static std::once_flag once;
@@ -53,7 +61,8 @@ struct Exchange {
     bool headDelivered = false;
     bool stoppedByCaller = false;
     bool bodyTooLarge = false;
-    Clock::time_point lastActivity = Clock::now();
+    /// Bytes of heads and body received so far.
+    std::uint64_t received = 0;
 
     /// Hands the final head over once, before the first body bytes or at the end.
     bool deliverHead() {
@@ -75,7 +84,7 @@ struct Exchange {
 size_t onHeaderLine(char* data, size_t size, size_t count, void* context) {
     auto& exchange = *static_cast<Exchange*>(context);
     const size_t length = size * count;
-    exchange.lastActivity = Clock::now();
+    exchange.received += length;
     const std::string_view line(data, length);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new status line: an interim or redirect reply came before; keep only the last head.
@@ -92,7 +101,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* context) {
 size_t onBodyBytes(char* data, size_t size, size_t count, void* context) {
     auto& exchange = *static_cast<Exchange*>(context);
     const size_t length = size * count;
-    exchange.lastActivity = Clock::now();
+    exchange.received += length;
     if (!exchange.deliverHead()) return CURL_WRITEFUNC_ERROR;
     if (exchange.handler == nullptr) {
         // A whole reply is kept in memory: a peer cannot make it grow without end.
@@ -128,6 +137,35 @@ HTTPError::Kind kindOf(CURLcode code) {
     }
 }
 
+/// "host", or "host:port" when the port is not the scheme's own. Never the rest of the URL, which
+/// may carry a credential.
+std::string hostOf(const std::string& url) {
+    const auto parsed = HTTPURL::parse(url);
+    if (!parsed) return "an address that is not a URL";
+    const std::string host = parsed->host.find(':') != std::string::npos ? "[" + parsed->host + "]" : parsed->host;
+    const bool defaultPort = parsed->port == 0 || (parsed->scheme == "http" && parsed->port == 80) ||
+                             (parsed->scheme == "https" && parsed->port == 443);
+    return defaultPort ? host : host + ":" + std::to_string(parsed->port);
+}
+
+/// The host the exchange asked last: redirects move it away from the request's own.
+std::string hostAsked(CURL* easy, const std::string& requestURL) {
+    char* effective = nullptr;
+    if (easy != nullptr && curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+        effective != nullptr && *effective != '\0') {
+        return hostOf(effective);
+    }
+    return hostOf(requestURL);
+}
+
+std::string secondsText(std::chrono::milliseconds duration) {
+    return CLocaleFormat::shortest(static_cast<double>(duration.count()) / 1000.0) + " s";
+}
+
+HTTPError cancelledError(const std::string& host) {
+    return HTTPError(HTTPError::Kind::cancelled, "The request to " + host + " was cancelled.");
+}
+
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -139,9 +177,8 @@ struct ListDeleter {
 };
 
 HTTPResponse perform(const HTTPRequest& request, const HTTPSession::StreamHandler* handler,
-                     const HTTPCancellation* cancellation) {
-    if (cancellation != nullptr && cancellation->isCancelled())
-        throw HTTPError(HTTPError::Kind::cancelled, "The request was cancelled.");
+                     const HTTPCancellation* cancellation, const CurlHTTPSession::Limits& limits) {
+    if (cancellation != nullptr && cancellation->isCancelled()) throw cancelledError(hostOf(request.url));
 
     const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -216,12 +253,29 @@ HTTPResponse perform(const HTTPRequest& request, const HTTPSession::StreamHandle
         }
     } cleanup{multi.get(), e, cancellation, waker};
 
-    exchange.lastActivity = Clock::now();
+    const auto host = [&] { return hostAsked(e, request.url); };
+    const auto idleLimit = std::max(request.timeout, std::chrono::milliseconds(1));
+    const auto started = Clock::now();
+    // The whole exchange, with time to send the body at the slowest rate still taken as working.
+    auto allowed = idleLimit + limits.transferAllowance;
+    if (limits.uploadBytesPerSecond > 0) {
+        allowed += std::chrono::milliseconds(static_cast<std::int64_t>(
+            static_cast<std::uint64_t>(request.body.size()) * 1000 / limits.uploadBytesPerSecond));
+    }
+    const auto deadline = started + allowed;
+    const auto lowSpeedWindow = std::max(limits.lowSpeedTime, 2 * idleLimit);
+    const double lowSpeedBytes = static_cast<double>(limits.lowSpeedBytesPerSecond) *
+                                 std::chrono::duration<double>(lowSpeedWindow).count();
+    // Bytes moved so far, read every `progressSpacing` over the last low-speed window; the first
+    // reading is at or before the window's start once a whole window has passed.
+    std::deque<std::pair<Clock::time_point, std::uint64_t>> progress{{started, 0}};
+    auto lastActivity = started;
+    std::uint64_t lastMoved = 0;
     CURLcode result = CURLE_OK;
     for (;;) {
         int running = 0;
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
-            throw HTTPError(HTTPError::Kind::transport, "The HTTP exchange failed.");
+            throw HTTPError(HTTPError::Kind::transport, "The HTTP exchange with " + host() + " failed.");
         if (running == 0) {
             int left = 0;
             while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
@@ -229,21 +283,50 @@ HTTPResponse perform(const HTTPRequest& request, const HTTPSession::StreamHandle
             }
             break;
         }
-        if (cancellation != nullptr && cancellation->isCancelled())
-            throw HTTPError(HTTPError::Kind::cancelled, "The request was cancelled.");
-        const auto idle = Clock::now() - exchange.lastActivity;
-        if (idle >= request.timeout) throw HTTPError(HTTPError::Kind::timedOut, "The request timed out.");
-        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(request.timeout - idle);
-        const auto wait = std::clamp(remaining, std::chrono::milliseconds(1), pollSlice);
+        if (cancellation != nullptr && cancellation->isCancelled()) throw cancelledError(host());
+
+        const auto now = Clock::now();
+        curl_off_t uploaded = 0;
+        curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+        const std::uint64_t moved = exchange.received + static_cast<std::uint64_t>(std::max<curl_off_t>(uploaded, 0));
+        if (moved != lastMoved) {
+            lastMoved = moved;
+            lastActivity = now;
+        }
+        if (now - lastActivity >= idleLimit) {
+            throw HTTPError(HTTPError::Kind::timedOut, "The request to " + host() + " timed out: no data for " +
+                                                           secondsText(idleLimit) + ".");
+        }
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(idleLimit - (now - lastActivity));
+        // A stream's body is its consumer's to judge: only the idle time-out holds there.
+        if (handler == nullptr || !exchange.headDelivered) {
+            if (now >= deadline) {
+                throw HTTPError(HTTPError::Kind::timedOut, "The request to " + host() +
+                                                               " timed out: not finished after " +
+                                                               secondsText(allowed) + ".");
+            }
+            if (now - progress.back().first >= progressSpacing) progress.emplace_back(now, moved);
+            while (progress.size() > 1 && progress[1].first <= now - lowSpeedWindow) progress.pop_front();
+            if (progress.front().first <= now - lowSpeedWindow &&
+                static_cast<double>(moved - progress.front().second) < lowSpeedBytes) {
+                throw HTTPError(HTTPError::Kind::timedOut,
+                                "The request to " + host() + " timed out: fewer than " +
+                                    std::to_string(limits.lowSpeedBytesPerSecond) + " bytes per second for " +
+                                    secondsText(lowSpeedWindow) + ".");
+            }
+            wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+        }
+        wait = std::clamp(wait, std::chrono::milliseconds(1), pollSlice);
         curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
 
     if (exchange.stoppedByCaller) return exchange.response;
-    if (exchange.bodyTooLarge) throw HTTPError(HTTPError::Kind::transport, "The reply is larger than 8 MiB.");
+    if (exchange.bodyTooLarge)
+        throw HTTPError(HTTPError::Kind::transport, "The reply from " + host() + " is larger than 8 MiB.");
     if (result != CURLE_OK) {
-        if (cancellation != nullptr && cancellation->isCancelled())
-            throw HTTPError(HTTPError::Kind::cancelled, "The request was cancelled.");
-        throw HTTPError(kindOf(result), curl_easy_strerror(result));
+        if (cancellation != nullptr && cancellation->isCancelled()) throw cancelledError(host());
+        throw HTTPError(kindOf(result),
+                        "The request to " + host() + " failed: " + std::string(curl_easy_strerror(result)) + ".");
     }
     exchange.deliverHead();
     return exchange.response;
@@ -251,17 +334,19 @@ HTTPResponse perform(const HTTPRequest& request, const HTTPSession::StreamHandle
 
 }  // namespace
 
-CurlHTTPSession::CurlHTTPSession() {
+CurlHTTPSession::CurlHTTPSession() : CurlHTTPSession(Limits{}) {}
+
+CurlHTTPSession::CurlHTTPSession(Limits limits) : limits_(limits) {
     initialiseCurlOnce();
 }
 
 HTTPResponse CurlHTTPSession::send(const HTTPRequest& request, const HTTPCancellation* cancellation) {
-    return perform(request, nullptr, cancellation);
+    return perform(request, nullptr, cancellation, limits_);
 }
 
 HTTPResponse CurlHTTPSession::stream(const HTTPRequest& request, const StreamHandler& handler,
                                      const HTTPCancellation* cancellation) {
-    auto head = perform(request, &handler, cancellation);
+    auto head = perform(request, &handler, cancellation, limits_);
     head.body.clear();
     return head;
 }
