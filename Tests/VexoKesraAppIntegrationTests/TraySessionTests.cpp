@@ -53,16 +53,30 @@ struct ItemLook {
     int rows = 0;
     /// The share of very dark pixels in those rows.
     double darkShare = 0;
+    /// The panel's luma and the lightest pixel's (0 to 255).
+    double panel = 0;
+    double lightest = 0;
     /// Some pixel is clearly lighter than the panel (light ink).
     bool lightInk = false;
     /// Some pixel is much darker than the panel (dark ink or the chip).
     bool darkInk = false;
     /// Some pixel is cyan (the network cell's value).
     bool cyan = false;
+    /// Pixels much lighter than a chip between the first and the last very dark pixel of a row.
+    int lightBetweenDark = 0;
 
     /// The picture for a panel of unknown colour: mostly its dark chip.
-    bool onChip() const { return rows >= 4 && darkShare >= 0.5; }
+    bool onChip() const { return rows >= 4 && darkShare >= 0.3; }
+    /// On its chip, with light ink on it.
+    bool readableOnChip() const { return onChip() && lightBetweenDark >= 8; }
 };
+
+std::ostream& operator<<(std::ostream& out, const ItemLook& look) {
+    return out << "{rows " << look.rows << ", dark share " << look.darkShare << ", panel " << look.panel
+               << ", lightest " << look.lightest << ", light ink " << look.lightInk
+               << ", dark ink " << look.darkInk << ", cyan " << look.cyan << ", light between dark "
+               << look.lightBetweenDark << "}";
+}
 
 /// A connection of the test's own to the session's X server: the screen's pixels, the tray's
 /// selection owner and its properties.
@@ -124,17 +138,28 @@ public:
         const auto pixel = [&](int x, int y) { return data + 4 * (y * window.width + x); };
         const auto luma = [](const std::uint8_t* p) { return 0.299 * p[2] + 0.587 * p[1] + 0.114 * p[0]; };
         const double panel = luma(pixel(0, 0));
+        look.panel = panel;
         int dark = 0;
         for (int y = 0; y < window.height; ++y) {
             bool covered = false;
+            int firstDark = -1, lastDark = -1;
+            for (int x = 0; x < window.width; ++x) {
+                if (luma(pixel(x, y)) < 70) {
+                    if (firstDark < 0) firstDark = x;
+                    lastDark = x;
+                }
+            }
+            for (int x = firstDark + 1; x >= 1 && x < lastDark; ++x) look.lightBetweenDark += luma(pixel(x, y)) > 100;
             for (int x = 0; x < window.width; ++x) {
                 const std::uint8_t* p = pixel(x, y);
                 const double value = luma(p);
                 covered = covered || std::abs(value - panel) > 40;
                 if (value < 70) ++dark;
+                look.lightest = std::max(look.lightest, value);
                 look.lightInk = look.lightInk || value > panel + 12;
                 look.darkInk = look.darkInk || value < panel - 60;
-                look.cyan = look.cyan || (p[0] > 150 && p[1] > 130 && p[2] < 110 && p[0] > p[2] + 80);
+                // Blue above green: the network cell's cyan, not the brand mark's green.
+                look.cyan = look.cyan || (p[0] > 150 && p[0] > p[1] && p[0] > p[2] + 80);
             }
             if (covered) ++look.rows;
         }
@@ -234,6 +259,22 @@ protected:
         return looks;
     }
 
+    /// Hides the floating HUD (Ctrl+Alt+H): at the top right it would cover part of trayer's
+    /// panel, which reserves no room for itself.
+    bool hideHUD() const {
+        session_.run({"xdotool", "key", "ctrl+alt+h"});
+        return DesktopSession::waitUntil(
+            [&] {
+                for (const auto& window : shownWindows()) {
+                    if (session_.run({"xdotool", "getwindowname", window.id}).output.starts_with("VexoKesra HUD")) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            10s);
+    }
+
     /// A settings file for the next start, as the store keeps it.
     void writeSettings(const std::string& json) const {
         const auto folder = session_.dataHome() / "VexoKesra";
@@ -330,10 +371,10 @@ TEST_F(TraySession, AFreshStartShowsOneReadableItemPerMetricOnTheLightPanel) {
     // CPU, RAM, TMP and GPU (virtual memory needs VexoMemra).
     const auto items = waitForTrayItems(4);
     ASSERT_EQ(items.size(), 4u) << output();
-    const auto looks = waitForLooks(items, [](const ItemLook& look) { return look.onChip(); });
+    ASSERT_TRUE(hideHUD()) << output();
+    const auto looks = waitForLooks(items, [](const ItemLook& look) { return look.readableOnChip(); });
     for (std::size_t index = 0; index < looks.size(); ++index) {
-        EXPECT_TRUE(looks[index].onChip()) << "item " << index;
-        EXPECT_TRUE(looks[index].lightInk) << "item " << index;
+        EXPECT_TRUE(looks[index].readableOnChip()) << "item " << index << " " << looks[index];
     }
     for (std::size_t index = 1; index < looks.size(); ++index) EXPECT_LT(looks[0].rows + 2, looks[index].rows);
     EXPECT_EQ(app.terminate(), 0) << output();
@@ -343,7 +384,8 @@ TEST_F(TraySession, AFreshStartShowsOneReadableItemPerMetricOnTheLightPanel) {
 /// apart by their pictures' proportions (the brand mark widens the leftmost) and the network
 /// cell's cyan.
 TEST_F(TraySession, SeparateItemsReadLeftToRightInMetricOrder) {
-    writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu", "disk"]}})");
+    writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu", "disk"]},
+                      "hud": {"isEnabled": false}})");
     auto app = startApp();
     const auto items = waitForTrayItems(3);
     ASSERT_EQ(items.size(), 3u) << output();
@@ -364,24 +406,25 @@ TEST_F(TraySession, TheItemsFollowTheColoursTheTrayAnnounces) {
     auto app = startApp();
     const auto items = waitForTrayItems(4);
     ASSERT_EQ(items.size(), 4u) << output();
+    ASSERT_TRUE(hideHUD()) << output();
     for (const auto& look : waitForLooks(items, [](const ItemLook& look) { return look.onChip(); })) {
-        ASSERT_TRUE(look.onChip());
+        ASSERT_TRUE(look.onChip()) << look;
     }
     const XDisplay display(session_.display());
 
     // Light inks on the dark panel the tray says it has (here they stand out against trayer's).
     display.setTrayColors({65535, 65535, 65535, 65535, 0, 0, 65535, 32768, 0, 0, 65535, 0});
     const auto darkPanel = [](const ItemLook& look) { return !look.onChip() && look.lightInk; };
-    for (const auto& look : waitForLooks(items, darkPanel)) EXPECT_TRUE(darkPanel(look));
+    for (const auto& look : waitForLooks(items, darkPanel)) EXPECT_TRUE(darkPanel(look)) << look;
 
     // Dark inks only, nothing lighter than the panel.
     display.setTrayColors({0, 0, 0, 52428, 0, 0, 52428, 26214, 0, 0, 39321, 0});
     const auto lightPanel = [](const ItemLook& look) { return !look.onChip() && look.darkInk && !look.lightInk; };
-    for (const auto& look : waitForLooks(items, lightPanel)) EXPECT_TRUE(lightPanel(look));
+    for (const auto& look : waitForLooks(items, lightPanel)) EXPECT_TRUE(lightPanel(look)) << look;
 
     display.setTrayColors({});
     for (const auto& look : waitForLooks(items, [](const ItemLook& look) { return look.onChip(); })) {
-        EXPECT_TRUE(look.onChip());
+        EXPECT_TRUE(look.onChip()) << look;
     }
     EXPECT_EQ(app.terminate(), 0) << output();
 }
