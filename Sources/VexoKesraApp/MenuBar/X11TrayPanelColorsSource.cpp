@@ -20,50 +20,37 @@ ReplyPointer<Reply> own(Reply* reply) {
 }  // namespace
 
 std::unique_ptr<X11TrayPanelColorsSource> X11TrayPanelColorsSource::open(const std::optional<std::string>& display) {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(display ? display->c_str() : nullptr, &screenNumber);
-    if (connection == nullptr) return nullptr;
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    return std::unique_ptr<X11TrayPanelColorsSource>(new X11TrayPanelColorsSource(connection, screenNumber));
+    auto connection = X11Connection::open(display);
+    if (!connection) return nullptr;
+    return std::unique_ptr<X11TrayPanelColorsSource>(new X11TrayPanelColorsSource(std::move(connection)));
 }
 
-X11TrayPanelColorsSource::X11TrayPanelColorsSource(xcb_connection_t* connection, int screenNumber)
-    : connection_(connection) {
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (int index = 0; index < screenNumber && screens.rem > 0; ++index) xcb_screen_next(&screens);
-    if (screens.rem > 0) root_ = screens.data->root;
-    selection_ = atom("_NET_SYSTEM_TRAY_S" + std::to_string(screenNumber));
-    colorsAtom_ = atom("_NET_SYSTEM_TRAY_COLORS");
-    managerAtom_ = atom("MANAGER");
-    // A new tray announces itself to the root window's structure listeners.
-    if (root_ != XCB_WINDOW_NONE) {
-        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(connection_);
+X11TrayPanelColorsSource::X11TrayPanelColorsSource(std::unique_ptr<X11Connection> connection)
+    : x11_(std::move(connection)), connection_(x11_->raw()) {
+    // The selection is named after the number of the screen whose root the connection uses.
+    int screenNumber = 0;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+         screens.rem > 0 && screens.data->root != x11_->root(); xcb_screen_next(&screens)) {
+        ++screenNumber;
     }
-    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
+    selection_ = x11_->atom(("_NET_SYSTEM_TRAY_S" + std::to_string(screenNumber)).c_str());
+    colorsAtom_ = x11_->atom("_NET_SYSTEM_TRAY_COLORS");
+    managerAtom_ = x11_->atom("MANAGER");
+    // A new tray announces itself to the root window's structure listeners.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, x11_->root(), XCB_CW_EVENT_MASK, &mask);
+    x11_->flush();
+    notifier_ = std::make_unique<QSocketNotifier>(x11_->fileDescriptor(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readEvents(); });
 }
 
-X11TrayPanelColorsSource::~X11TrayPanelColorsSource() {
-    notifier_.reset();
-    xcb_disconnect(connection_);
-}
-
-xcb_atom_t X11TrayPanelColorsSource::atom(const std::string& name) const {
-    const auto reply = own(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
+X11TrayPanelColorsSource::~X11TrayPanelColorsSource() { notifier_.reset(); }
 
 std::optional<TrayPanelColors> X11TrayPanelColorsSource::colors() {
     // Events the connection took in while it waited for a reply wake no socket notifier.
     readEvents();
     if (known_) return *known_;
-    if (xcb_connection_has_error(connection_) != 0 || selection_ == XCB_ATOM_NONE) return std::nullopt;
+    if (x11_->hasError() || selection_ == XCB_ATOM_NONE) return std::nullopt;
     const auto owner = own(xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection_),
                                                          nullptr));
     const xcb_window_t tray = owner ? owner->owner : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
@@ -113,7 +100,7 @@ void X11TrayPanelColorsSource::readEvents() {
         }
     }
     // A broken connection (the server went away) stays silent from now on.
-    if (xcb_connection_has_error(connection_) != 0) notifier_->setEnabled(false);
+    if (x11_->hasError()) notifier_->setEnabled(false);
 }
 
 }  // namespace vexo

@@ -6,6 +6,7 @@
 
 #include <xcb/xcb.h>
 
+#include "VexoKesraApp/HUD/X11Connection.hpp"
 #include "VexoKesraApp/MenuBar/TrayPanelColorsSource.hpp"
 
 class QSocketNotifier;
@@ -27,13 +28,12 @@ public:
     std::optional<TrayPanelColors> colors() override;
 
 private:
-    X11TrayPanelColorsSource(xcb_connection_t* connection, int screenNumber);
-    xcb_atom_t atom(const std::string& name) const;
+    explicit X11TrayPanelColorsSource(std::unique_ptr<X11Connection> connection);
     /// Reads what the server sent: a change of the property, the tray's end, a new tray.
     void readEvents();
 
+    std::unique_ptr<X11Connection> x11_;
     xcb_connection_t* connection_;
-    xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_atom_t selection_ = XCB_ATOM_NONE;
     xcb_atom_t colorsAtom_ = XCB_ATOM_NONE;
     xcb_atom_t managerAtom_ = XCB_ATOM_NONE;
