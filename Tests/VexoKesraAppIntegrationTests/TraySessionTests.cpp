@@ -149,7 +149,9 @@ public:
                     lastDark = x;
                 }
             }
-            for (int x = firstDark + 1; x >= 1 && x < lastDark; ++x) look.lightBetweenDark += luma(pixel(x, y)) > 100;
+            if (firstDark >= 0) {
+                for (int x = firstDark + 1; x < lastDark; ++x) look.lightBetweenDark += luma(pixel(x, y)) > 100;
+            }
             for (int x = 0; x < window.width; ++x) {
                 const std::uint8_t* p = pixel(x, y);
                 const double value = luma(p);
