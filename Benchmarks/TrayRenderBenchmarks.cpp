@@ -80,11 +80,11 @@ void TrayRenderKeyUnchanged(benchmark::State& state) {
     const KesraAppConfiguration config = configuration(TrayDisplayStyle::stackedPro);
     const Sample& sample = fixture();
     const auto last = MenuBarTelemetryController::TrayRenderKey::make(sample.snapshot, config, sample.virtualMemory,
-                                                                      true, true);
+                                                                      true, TrayAppearance::dark);
     bool same = false;
     for (auto _ : state) {
         same = MenuBarTelemetryController::TrayRenderKey::make(sample.snapshot, config, sample.virtualMemory, true,
-                                                               true) == last;
+                                                               TrayAppearance::dark) == last;
         benchmark::DoNotOptimize(same);
     }
 }

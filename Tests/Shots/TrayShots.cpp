@@ -1,5 +1,6 @@
 // The tray items as a panel shows them: every style on a dark and a light panel, with semantic
-// colours and as template pictures (tinted by the panel), combined and one item per metric, and
+// colours and as template pictures (tinted by the panel), combined and one item per metric, the
+// pictures for a panel whose colour the desktop does not say (on a dark and a light panel), and
 // the quick menu. Drawn three times larger than the panel shows them, to look at.
 #include <algorithm>
 #include <memory>
@@ -25,10 +26,11 @@ constexpr double kZoom = 3;
 constexpr double kPanelHeight = 28;
 constexpr double kItemGap = 6;
 
-/// The picture as the panel shows it: a template picture counts by its alpha, in the panel's ink.
-QImage shownPicture(const FakeTrayItem& item, bool dark) {
+/// The picture as the panel shows it: a template picture counts by its alpha, in the panel's ink
+/// (a panel of unknown colour has no ink to tint with).
+QImage shownPicture(const FakeTrayItem& item, bool dark, bool unknown) {
     QImage picture = item.picture;
-    if (!item.pictureIsTemplate) return picture;
+    if (!item.pictureIsTemplate || unknown) return picture;
     QImage tinted = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&tinted);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -37,11 +39,11 @@ QImage shownPicture(const FakeTrayItem& item, bool dark) {
     return tinted;
 }
 
-/// The items side by side on a panel strip, as the tray places them (each new one to the left); `squared` puts each in a square slot of the panel's
-/// height, as trays that square every icon do.
+/// The items side by side on a panel strip, as the tray places them; `squared` puts each in a
+/// square slot of the panel's height, as trays that square every icon do.
 QImage panel(const FakeTrayHost& host, bool dark, bool squared) {
-    std::vector<const FakeTrayItem*> items(host.items.begin(), host.items.end());
-    if (host.newItemsFirst) std::reverse(items.begin(), items.end());
+    const std::vector<const FakeTrayItem*> items = host.leftToRight();
+    const bool unknown = host.panelAppearance == TrayAppearance::unknown;
     double width = kItemGap;
     for (const auto* item : items) {
         const QSizeF size = item->picture.deviceIndependentSize();
@@ -55,7 +57,7 @@ QImage panel(const FakeTrayHost& host, bool dark, bool squared) {
     painter.scale(kZoom, kZoom);
     double x = kItemGap;
     for (const auto* item : items) {
-        const QImage picture = shownPicture(*item, dark);
+        const QImage picture = shownPicture(*item, dark, unknown);
         const QSizeF size = picture.deviceIndependentSize();
         if (squared) {
             // Scaled to fit the square, keeping its proportions.
@@ -81,6 +83,8 @@ struct TrayScene {
     bool semantic;
     bool separate;
     bool squared = false;
+    /// The desktop does not say how the panel reads; `dark` is then only the panel's colour.
+    bool unknown = false;
 };
 
 QImage drawTray(ShotMachine machine, const TrayScene& scene) {
@@ -99,7 +103,8 @@ QImage drawTray(ShotMachine machine, const TrayScene& scene) {
                        .memraInstalled = false,
                        .usesSceneProfile = true});
     FakeTrayHost host;
-    host.dark = scene.dark;
+    host.panelAppearance =
+        scene.unknown ? TrayAppearance::unknown : (scene.dark ? TrayAppearance::dark : TrayAppearance::light);
     MenuBarTelemetryController controller(studio.viewModel(), {.host = &host});
     controller.syncWithConfiguration();
     return panel(host, scene.dark, scene.squared);
@@ -166,6 +171,22 @@ const ShotGroup group([](ShotList& shots) {
     shots.add("tray/stackedPro-dark-coloured-separate-squared-laptop-en", [] {
         return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, true, true, true, true});
     });
+    // A panel of unknown colour: the same pictures on a dark and on a light panel.
+    for (const bool dark : {true, false}) {
+        const std::string panelName = dark ? "-unknown-on-dark" : "-unknown-on-light";
+        for (const auto& styleCase : EnumTraits<TrayDisplayStyle>::cases) {
+            const TrayDisplayStyle style = styleCase.value;
+            shots.add("tray/" + std::string(styleCase.raw) + panelName + "-coloured-laptop-en", [style, dark] {
+                return drawTray(ShotMachine::laptop, {style, dark, true, false, false, true});
+            });
+        }
+        shots.add("tray/stackedPro" + panelName + "-template-separate-laptop-en", [dark] {
+            return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, dark, false, true, false, true});
+        });
+        shots.add("tray/stackedPro" + panelName + "-coloured-separate-squared-laptop-en", [dark] {
+            return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, dark, true, true, true, true});
+        });
+    }
     for (const VexoLanguage language : shotLanguages) {
         shots.add("tray/quick-menu-laptop-" + languageSuffix(language), [language] { return drawQuickMenu(language, false); });
         shots.add("tray/quick-menu-siblings-laptop-" + languageSuffix(language),

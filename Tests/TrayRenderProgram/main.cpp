@@ -1,12 +1,13 @@
-// vexokesra-tray-render --style S --out FILE.png [--live] [--light] [--scale N] [--no-semantic]
+// vexokesra-tray-render --style S --out FILE.png [--live] [--light|--unknown] [--scale N] [--no-semantic]
 //                       [--no-brand] [--metrics all|m1,m2,…] [--memory percent|usedGB|both]
-//                       [--backdrop] [--zoom Z] [--fixture FILE]
+//                       [--backdrop [--on dark|light]] [--zoom Z] [--fixture FILE]
 //
 // Draws the tray item's picture with the menu-bar bitmap renderer into a PNG: from the fixture
 // sample (snapshot and history, Tests/Fixtures/tray-render/sample.json) or, with --live, from this
 // machine sampled a few times through the tool's own machine and engine. Dark menu bar unless
-// --light; all eleven metrics unless --metrics; --backdrop paints a menu-bar colour behind the
-// picture and --zoom enlarges the pixels Z times (both for looking at it; the tray itself gets
+// --light, or a panel of unknown colour with --unknown; all eleven metrics unless --metrics;
+// --backdrop paints a menu-bar colour behind the picture (that of the appearance, or the one --on
+// names) and --zoom enlarges the pixels Z times (both for looking at it; the tray itself gets
 // the picture clear and as drawn). Built with the tests; not installed.
 // Run --live only inside a private network namespace, like every test.
 
@@ -39,8 +40,8 @@ using namespace vexo;
 
 int usage() {
     std::cerr << "usage: vexokesra-tray-render --style stackedPro|compactInline|sparklinePro|iconOnly --out FILE.png\n"
-                 "       [--live] [--light] [--scale N] [--no-semantic] [--no-brand] [--metrics all|m1,m2,...]\n"
-                 "       [--memory percent|usedGB|both] [--backdrop] [--zoom Z] [--fixture FILE]\n";
+                 "       [--live] [--light|--unknown] [--scale N] [--no-semantic] [--no-brand] [--metrics all|m1,...]\n"
+                 "       [--memory percent|usedGB|both] [--backdrop [--on dark|light]] [--zoom Z] [--fixture FILE]\n";
     return 2;
 }
 
@@ -106,7 +107,9 @@ std::optional<std::vector<KesraMetricKind>> parseMetrics(std::string_view text) 
 int main(int argc, char** argv) {
     std::optional<TrayDisplayStyle> style;
     std::string out, fixture = std::string(VEXO_FIXTURES_DIR) + "/tray-render/sample.json";
-    bool live = false, dark = true, semantic = true, brand = true, backdrop = false;
+    bool live = false, semantic = true, brand = true, backdrop = false;
+    TrayAppearance appearance = TrayAppearance::dark;
+    std::optional<bool> darkBackdrop;
     double scale = 1;
     int zoom = 1;
     std::optional<std::vector<KesraMetricKind>> metrics = parseMetrics("all");
@@ -117,7 +120,13 @@ int main(int argc, char** argv) {
         if (arg == "--live") {
             live = true;
         } else if (arg == "--light") {
-            dark = false;
+            appearance = TrayAppearance::light;
+        } else if (arg == "--unknown") {
+            appearance = TrayAppearance::unknown;
+        } else if (arg == "--on" && hasValue) {
+            const std::string_view panel = argv[++i];
+            if (panel != "dark" && panel != "light") return usage();
+            darkBackdrop = panel == "dark";
         } else if (arg == "--no-semantic") {
             semantic = false;
         } else if (arg == "--no-brand") {
@@ -172,11 +181,12 @@ int main(int argc, char** argv) {
     config.tray.enabledMetrics = *metrics;
 
     const MenuBarBitmapRenderer::Image picture = MenuBarBitmapRenderer::render(
-        sample.snapshot, sample.history, config, sample.virtualMemory, sample.isVexoMemraInstalled, dark, scale);
+        sample.snapshot, sample.history, config, sample.virtualMemory, sample.isVexoMemraInstalled, appearance, scale);
     QImage image = picture.image;
     if (backdrop) {
         image = QImage(picture.image.size(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(picture.image.devicePixelRatio());
+        const bool dark = darkBackdrop.value_or(appearance != TrayAppearance::light);
         image.fill(dark ? QColor(40, 40, 44) : QColor(236, 236, 238));
         QPainter painter(&image);
         painter.drawImage(QPoint(0, 0), picture.image);

@@ -1,12 +1,22 @@
-// The real `vexokesra`'s tray item in an XEmbed tray (trayer) on a private desktop: embedded,
+// The real `vexokesra`'s tray items in an XEmbed tray (trayer) on a private desktop: embedded,
 // a click opens the 420 × 590 popover and a second closes it, a right click brings the quick menu
-// (also while the popover is open), and a desktop without a tray runs on and says so once.
+// (also while the popover is open), a fresh start shows one readable item per metric left to
+// right in metric order on trayer's light panel, the items follow the colours the tray
+// announces, and a desktop without a tray runs on and says so once.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -36,6 +46,135 @@ struct ShownWindow {
     int x = 0;
     int y = 0;
 };
+
+/// What an item's picture looks like on the panel, from the screen's pixels.
+struct ItemLook {
+    /// Rows the picture covers (a pixel clearly unlike the panel).
+    int rows = 0;
+    /// The share of very dark pixels in those rows.
+    double darkShare = 0;
+    /// The panel's luma and the lightest pixel's (0 to 255).
+    double panel = 0;
+    double lightest = 0;
+    /// Some pixel is clearly lighter than the panel (light ink).
+    bool lightInk = false;
+    /// Some pixel is much darker than the panel (dark ink or the chip).
+    bool darkInk = false;
+    /// Some pixel is cyan (the network cell's value).
+    bool cyan = false;
+    /// Pixels much lighter than a chip between the first and the last very dark pixel of a row.
+    int lightBetweenDark = 0;
+
+    /// The picture for a panel of unknown colour: mostly its dark chip.
+    bool onChip() const { return rows >= 4 && darkShare >= 0.3; }
+    /// On its chip, with light ink on it.
+    bool readableOnChip() const { return onChip() && lightBetweenDark >= 8; }
+};
+
+std::ostream& operator<<(std::ostream& out, const ItemLook& look) {
+    return out << "{rows " << look.rows << ", dark share " << look.darkShare << ", panel " << look.panel
+               << ", lightest " << look.lightest << ", light ink " << look.lightInk
+               << ", dark ink " << look.darkInk << ", cyan " << look.cyan << ", light between dark "
+               << look.lightBetweenDark << "}";
+}
+
+/// A connection of the test's own to the session's X server: the screen's pixels, the tray's
+/// selection owner and its properties.
+class XDisplay {
+public:
+    explicit XDisplay(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(connection_) == 0) {
+            root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        }
+    }
+    ~XDisplay() { xcb_disconnect(connection_); }
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    xcb_atom_t atom(const char* name) const {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection_,
+                                  xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                                  nullptr),
+            &std::free);
+        return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+
+    /// The window that owns the screen's system-tray selection.
+    xcb_window_t trayOwner() const {
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+            xcb_get_selection_owner_reply(connection_,
+                                          xcb_get_selection_owner(connection_, atom("_NET_SYSTEM_TRAY_S0")), nullptr),
+            &std::free);
+        return owner ? owner->owner : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    }
+
+    /// Sets (or, without values, deletes) the tray's `_NET_SYSTEM_TRAY_COLORS`.
+    void setTrayColors(const std::vector<std::uint32_t>& values) const {
+        const xcb_window_t owner = trayOwner();
+        if (values.empty()) {
+            xcb_delete_property(connection_, owner, atom("_NET_SYSTEM_TRAY_COLORS"));
+        } else {
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, owner, atom("_NET_SYSTEM_TRAY_COLORS"),
+                                XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(values.size()), values.data());
+        }
+        xcb_flush(connection_);
+    }
+
+    /// The screen's pixels under a window, compared with the panel's colour at its top-left corner.
+    ItemLook look(const ShownWindow& window) const {
+        ItemLook look;
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+            xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_,
+                                              static_cast<std::int16_t>(window.x), static_cast<std::int16_t>(window.y),
+                                              static_cast<std::uint16_t>(window.width),
+                                              static_cast<std::uint16_t>(window.height), ~0u),
+                                nullptr),
+            &std::free);
+        if (!image || xcb_get_image_data_length(image.get()) < window.width * window.height * 4) return look;
+        const std::uint8_t* data = xcb_get_image_data(image.get());
+        // 32 bits a pixel, blue first.
+        const auto pixel = [&](int x, int y) { return data + 4 * (y * window.width + x); };
+        const auto luma = [](const std::uint8_t* p) { return 0.299 * p[2] + 0.587 * p[1] + 0.114 * p[0]; };
+        const double panel = luma(pixel(0, 0));
+        look.panel = panel;
+        int dark = 0;
+        for (int y = 0; y < window.height; ++y) {
+            bool covered = false;
+            int firstDark = -1, lastDark = -1;
+            for (int x = 0; x < window.width; ++x) {
+                if (luma(pixel(x, y)) < 70) {
+                    if (firstDark < 0) firstDark = x;
+                    lastDark = x;
+                }
+            }
+            if (firstDark >= 0) {
+                for (int x = firstDark + 1; x < lastDark; ++x) look.lightBetweenDark += luma(pixel(x, y)) > 100;
+            }
+            for (int x = 0; x < window.width; ++x) {
+                const std::uint8_t* p = pixel(x, y);
+                const double value = luma(p);
+                covered = covered || std::abs(value - panel) > 40;
+                if (value < 70) ++dark;
+                look.lightest = std::max(look.lightest, value);
+                look.lightInk = look.lightInk || value > panel + 12;
+                look.darkInk = look.darkInk || value < panel - 60;
+                // Blue above green: the network cell's cyan, not the brand mark's green.
+                look.cyan = look.cyan || (p[0] > 150 && p[0] > p[1] && p[0] > p[2] + 80);
+            }
+            if (covered) ++look.rows;
+        }
+        if (look.rows > 0) look.darkShare = double(dark) / (look.rows * window.width);
+        return look;
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+};
+
+
 
 class TraySession : public ::testing::Test {
 protected:
@@ -71,28 +210,78 @@ protected:
         return windows;
     }
 
-    /// The tray item: the application's window that trayer's panel holds.
+    /// The application's windows that trayer's panel holds, left to right.
+    std::vector<ShownWindow> trayItems() const {
+        std::vector<ShownWindow> items;
+        const auto panels = session_.run({"xdotool", "search", "--name", "^panel$"}).output;
+        std::istringstream ids(panels);
+        std::string panel;
+        if (!std::getline(ids, panel) || panel.empty()) return items;
+        const std::string tree = session_.run({"xwininfo", "-tree", "-id", panel}).output;
+        for (const auto& window : shownWindows()) {
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "0x%lx", std::stoul(window.id));
+            if (tree.find(std::string(hex) + " ") != std::string::npos) items.push_back(window);
+        }
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        return items;
+    }
+
+    /// A tray item: one of the application's windows that trayer's panel holds.
     std::optional<ShownWindow> waitForTrayItem() const {
-        std::optional<ShownWindow> item;
-        DesktopSession::waitUntil(
+        const auto items = waitForTrayItems(1);
+        return items.empty() ? std::nullopt : std::optional(items.front());
+    }
+
+    /// The tray items once there are `count` of them (none when that does not happen).
+    std::vector<ShownWindow> waitForTrayItems(std::size_t count) const {
+        std::vector<ShownWindow> items;
+        const bool found = DesktopSession::waitUntil(
             [&] {
-                const auto panels = session_.run({"xdotool", "search", "--name", "^panel$"}).output;
-                std::istringstream ids(panels);
-                std::string panel;
-                if (!std::getline(ids, panel) || panel.empty()) return false;
-                const std::string tree = session_.run({"xwininfo", "-tree", "-id", panel}).output;
-                for (const auto& window : shownWindows()) {
-                    char hex[32];
-                    std::snprintf(hex, sizeof hex, "0x%lx", std::stoul(window.id));
-                    if (tree.find(std::string(hex) + " ") != std::string::npos) {
-                        item = window;
-                        return true;
-                    }
-                }
-                return false;
+                items = trayItems();
+                return items.size() >= count;
             },
             20s);
-        return item;
+        if (!found) items.clear();
+        return items;
+    }
+
+    /// The looks of the tray items once `condition` holds for every one (the last looks either way).
+    std::vector<ItemLook> waitForLooks(const std::vector<ShownWindow>& items,
+                                       const std::function<bool(const ItemLook&)>& condition) const {
+        const XDisplay display(session_.display());
+        std::vector<ItemLook> looks;
+        DesktopSession::waitUntil(
+            [&] {
+                looks.clear();
+                for (const auto& item : items) looks.push_back(display.look(item));
+                return std::all_of(looks.begin(), looks.end(), condition);
+            },
+            15s);
+        return looks;
+    }
+
+    /// Hides the floating HUD (Ctrl+Alt+H): at the top right it would cover part of trayer's
+    /// panel, which reserves no room for itself.
+    bool hideHUD() const {
+        session_.run({"xdotool", "key", "ctrl+alt+h"});
+        return DesktopSession::waitUntil(
+            [&] {
+                for (const auto& window : shownWindows()) {
+                    if (session_.run({"xdotool", "getwindowname", window.id}).output.starts_with("VexoKesra HUD")) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            10s);
+    }
+
+    /// A settings file for the next start, as the store keeps it.
+    void writeSettings(const std::string& json) const {
+        const auto folder = session_.dataHome() / "VexoKesra";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "config.json") << json;
     }
 
     /// Waits until a shown window of that size exists (or, with `shown` false, none does).
@@ -173,6 +362,72 @@ TEST_F(TraySession, ARightClickShowsTheQuickMenuAlsoWhileThePopoverIsOpen) {
     click(*item, "3");
     EXPECT_TRUE(waitForWindowOfSize(420, 590, false)) << output();
     EXPECT_TRUE(waitForQuickMenu(*item)) << output();
+    EXPECT_EQ(app.terminate(), 0) << output();
+}
+
+/// Trayer's panel is light and says nothing of its colours, nor does the desktop: every item of a
+/// fresh start, one per metric, lies on its dark chip; the one with the brand mark, the widest and
+/// so the flattest in its square slot, is the CPU's, on the left.
+TEST_F(TraySession, AFreshStartShowsOneReadableItemPerMetricOnTheLightPanel) {
+    auto app = startApp();
+    // CPU, RAM, TMP and GPU (virtual memory needs VexoMemra).
+    const auto items = waitForTrayItems(4);
+    ASSERT_EQ(items.size(), 4u) << output();
+    ASSERT_TRUE(hideHUD()) << output();
+    const auto looks = waitForLooks(items, [](const ItemLook& look) { return look.readableOnChip(); });
+    for (std::size_t index = 0; index < looks.size(); ++index) {
+        EXPECT_TRUE(looks[index].readableOnChip()) << "item " << index << " " << looks[index];
+    }
+    for (std::size_t index = 1; index < looks.size(); ++index) EXPECT_LT(looks[0].rows + 2, looks[index].rows);
+    EXPECT_EQ(app.terminate(), 0) << output();
+}
+
+/// A stored document keeps its choice: the items read left to right in its metric order, told
+/// apart by their pictures' proportions (the brand mark widens the leftmost) and the network
+/// cell's cyan.
+TEST_F(TraySession, SeparateItemsReadLeftToRightInMetricOrder) {
+    writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu", "disk"]},
+                      "hud": {"isEnabled": false}})");
+    auto app = startApp();
+    const auto items = waitForTrayItems(3);
+    ASSERT_EQ(items.size(), 3u) << output();
+    const auto looks = waitForLooks(items, [](const ItemLook& look) { return look.onChip(); });
+    // Network with the brand mark: 67 points wide; CPU: 33; disk: 42.
+    EXPECT_TRUE(looks[0].cyan);
+    EXPECT_FALSE(looks[1].cyan);
+    EXPECT_FALSE(looks[2].cyan);
+    EXPECT_LT(looks[0].rows, looks[2].rows);
+    EXPECT_LT(looks[2].rows, looks[1].rows);
+    EXPECT_EQ(app.terminate(), 0) << output();
+}
+
+/// The colours the tray announces (`_NET_SYSTEM_TRAY_COLORS`) say how its panel reads: a light
+/// foreground draws the dark panel's picture, a dark one the light panel's; without them the
+/// chip comes back.
+TEST_F(TraySession, TheItemsFollowTheColoursTheTrayAnnounces) {
+    auto app = startApp();
+    const auto items = waitForTrayItems(4);
+    ASSERT_EQ(items.size(), 4u) << output();
+    ASSERT_TRUE(hideHUD()) << output();
+    for (const auto& look : waitForLooks(items, [](const ItemLook& look) { return look.onChip(); })) {
+        ASSERT_TRUE(look.onChip()) << look;
+    }
+    const XDisplay display(session_.display());
+
+    // Light inks on the dark panel the tray says it has (here they stand out against trayer's).
+    display.setTrayColors({65535, 65535, 65535, 65535, 0, 0, 65535, 32768, 0, 0, 65535, 0});
+    const auto darkPanel = [](const ItemLook& look) { return !look.onChip() && look.lightInk; };
+    for (const auto& look : waitForLooks(items, darkPanel)) EXPECT_TRUE(darkPanel(look)) << look;
+
+    // Dark inks only, nothing lighter than the panel.
+    display.setTrayColors({0, 0, 0, 52428, 0, 0, 52428, 26214, 0, 0, 39321, 0});
+    const auto lightPanel = [](const ItemLook& look) { return !look.onChip() && look.darkInk && !look.lightInk; };
+    for (const auto& look : waitForLooks(items, lightPanel)) EXPECT_TRUE(lightPanel(look)) << look;
+
+    display.setTrayColors({});
+    for (const auto& look : waitForLooks(items, [](const ItemLook& look) { return look.onChip(); })) {
+        EXPECT_TRUE(look.onChip()) << look;
+    }
     EXPECT_EQ(app.terminate(), 0) << output();
 }
 

@@ -331,7 +331,7 @@ TEST(HUDAndTrayDesignerView, TrayControlsWriteTheMenuBarSettings) {
         EXPECT_EQ(bench.trayCard().styleChip(style)->model().isSelected, style == TrayDisplayStyle::iconOnly);
     }
     bench.click(bench.trayCard().checkBox(MenuBarTrayDesignerPresenter::Flag::useSeparateItems));
-    EXPECT_TRUE(bench.tray().useSeparateItems);
+    EXPECT_EQ(bench.tray().useSeparateItems, !before.useSeparateItems);
     bench.click(bench.trayCard().checkBox(MenuBarTrayDesignerPresenter::Flag::useSemanticColors));
     EXPECT_FALSE(bench.tray().useSemanticColors);
     KesraSegmentedPicker* memory = bench.trayCard().memoryPicker();
@@ -456,7 +456,11 @@ TEST(HUDAndTrayDesignerView, TheLiveHUDAndMenuBarFollowAtOnce) {
     };
     tray.syncWithConfiguration();
     hud.syncWithConfiguration();
-    ASSERT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.Combined"}));
+    // A fresh start: one item per metric, left to right in metric order.
+    std::vector<std::string> shown;
+    for (const auto* item : host.leftToRight()) shown.push_back(item->name());
+    ASSERT_EQ(shown, (std::vector<std::string>{"VexoKesra.Tray.cpu", "VexoKesra.Tray.memory",
+                                               "VexoKesra.Tray.temperature", "VexoKesra.Tray.gpu"}));
     ASSERT_EQ(hud.instances().size(), 1u);
 
     bench.click(bench.card().enableSwitch());
@@ -467,9 +471,7 @@ TEST(HUDAndTrayDesignerView, TheLiveHUDAndMenuBarFollowAtOnce) {
     EXPECT_EQ(frame.x, 16) << "at the bottom-left corner, the margin in";
 
     bench.click(bench.trayCard().checkBox(MenuBarTrayDesignerPresenter::Flag::useSeparateItems));
-    // One item per metric, made last to first (the tray puts each new item left of the others).
-    EXPECT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.gpu", "VexoKesra.Tray.temperature",
-                                                      "VexoKesra.Tray.memory", "VexoKesra.Tray.cpu"}));
+    EXPECT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.Combined"}));
     bench.click(bench.trayCard().showSwitch());
     EXPECT_TRUE(host.items.empty()) << "hidden from the menu bar";
 }

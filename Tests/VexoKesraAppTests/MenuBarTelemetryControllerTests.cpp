@@ -52,6 +52,16 @@ protected:
         controller = std::make_unique<MenuBarTelemetryController>(*viewModel, std::move(environment));
     }
     void configure(const std::function<void(KesraAppConfiguration&)>& edit) { viewModel->updateConfig(edit); }
+    /// One combined item instead of the fresh document's item per metric.
+    void useCombinedItem() {
+        configure([](auto& config) { config.tray.useSeparateItems = false; });
+    }
+    /// The names of the placed items as the tray shows them, left to right.
+    std::vector<std::string> shownOrder() const {
+        std::vector<std::string> names;
+        for (const auto* shown : host.leftToRight()) names.push_back(shown->name());
+        return names;
+    }
     FakeTrayItem& item(const std::string& name) {
         FakeTrayItem* found = host.item(name);
         EXPECT_NE(found, nullptr) << name;
@@ -77,8 +87,18 @@ protected:
 
 // MARK: Items
 
+TEST_F(MenuBarControllerTest, AFreshStartShowsOneItemPerMetricInMetricOrder) {
+    make();
+    EXPECT_TRUE(host.items.empty());
+    controller->syncWithConfiguration();
+    EXPECT_FALSE(controller->combinedItem());
+    EXPECT_EQ(shownOrder(), (std::vector<std::string>{"VexoKesra.Tray.cpu", "VexoKesra.Tray.memory",
+                                                      "VexoKesra.Tray.temperature", "VexoKesra.Tray.gpu"}));
+}
+
 TEST_F(MenuBarControllerTest, ACombinedItemAfterTheFirstSyncWithTheRendererPictureAtTwiceThePixels) {
     make();
+    useCombinedItem();
     EXPECT_TRUE(host.items.empty());
     controller->syncWithConfiguration();
     EXPECT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.Combined"}));
@@ -102,11 +122,10 @@ TEST_F(MenuBarControllerTest, SeparateItemsPerMetricInOrderWithoutVirtualMemoryU
                                       KesraMetricKind::temperature};
     });
     controller->syncWithConfiguration();
-    EXPECT_EQ(controllerOrder(), (std::vector<std::string>{"VexoKesra.Tray.cpu", "VexoKesra.Tray.memory",
-                                                           "VexoKesra.Tray.temperature"}));
-    // Made last to first: the tray puts each new item left of the others.
-    EXPECT_EQ(host.created, (std::vector<std::string>{"VexoKesra.Tray.temperature", "VexoKesra.Tray.memory",
-                                                      "VexoKesra.Tray.cpu"}));
+    const std::vector<std::string> metricOrder{"VexoKesra.Tray.cpu", "VexoKesra.Tray.memory",
+                                               "VexoKesra.Tray.temperature"};
+    EXPECT_EQ(controllerOrder(), metricOrder);
+    EXPECT_EQ(shownOrder(), metricOrder);
     EXPECT_FALSE(controller->combinedItem());
 
     // An unrelated change keeps the items; a new order makes them all again.
@@ -118,14 +137,38 @@ TEST_F(MenuBarControllerTest, SeparateItemsPerMetricInOrderWithoutVirtualMemoryU
     });
     controller->syncWithConfiguration();
     EXPECT_EQ(host.created.size(), 6u);
-    EXPECT_EQ(controllerOrder(), (std::vector<std::string>{"VexoKesra.Tray.temperature", "VexoKesra.Tray.cpu",
-                                                           "VexoKesra.Tray.memory"}));
+    const std::vector<std::string> newOrder{"VexoKesra.Tray.temperature", "VexoKesra.Tray.cpu",
+                                            "VexoKesra.Tray.memory"};
+    EXPECT_EQ(controllerOrder(), newOrder);
+    EXPECT_EQ(shownOrder(), newOrder);
     EXPECT_EQ(host.items.size(), 3u);
 
     // Only virtual memory, without VexoMemra: one item, for the CPU.
     configure([](auto& config) { config.tray.enabledMetrics = {KesraMetricKind::virtualMemory}; });
     controller->syncWithConfiguration();
     EXPECT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.cpu"}));
+}
+
+TEST_F(MenuBarControllerTest, ItemsReadInMetricOrderWhicheverSideTheTrayPlacesNewOnesOn) {
+    for (const bool newItemsFirst : {true, false}) {
+        FakeTrayHost tray;
+        tray.newItemsFirst = newItemsFirst;
+        test::ViewModelHarness model;
+        KesraStudioViewModel& studio = model.make();
+        model.queue->drain();
+        MenuBarTelemetryController items(studio, {.host = &tray, .suite = suite.access(model.commandBus)});
+        items.syncWithConfiguration();
+        studio.updateConfig([](auto& config) {
+            config.tray.enabledMetrics = {KesraMetricKind::gpu, KesraMetricKind::cpu, KesraMetricKind::disk};
+        });
+        items.syncWithConfiguration();
+        std::vector<std::string> shown;
+        for (const auto* item : tray.leftToRight()) shown.push_back(item->name());
+        EXPECT_EQ(shown, (std::vector<std::string>{"VexoKesra.Tray.gpu", "VexoKesra.Tray.cpu", "VexoKesra.Tray.disk"}))
+            << "new items first: " << newItemsFirst;
+        // The brand mark on the leftmost item only: it is the widest.
+        EXPECT_GT(tray.leftToRight()[0]->picture.width(), tray.leftToRight()[1]->picture.width());
+    }
 }
 
 TEST_F(MenuBarControllerTest, WithVexoMemraTheVirtualMemoryItemIsThere) {
@@ -162,6 +205,7 @@ TEST_F(MenuBarControllerTest, TheBrandMarkOnTheLeftmostItemAndEachTooltipLedByIt
 
 TEST_F(MenuBarControllerTest, TheTraySwitchedOffTakesEveryItemAndClosesThePopover) {
     make();
+    useCombinedItem();
     controller->syncWithConfiguration();
     item("VexoKesra.Tray.Combined").activate(Activation::trigger);
     ASSERT_TRUE(controller->isPopoverShown());
@@ -176,7 +220,7 @@ TEST_F(MenuBarControllerTest, ADesktopWithoutATrayIsNamedOnceInTheLog) {
     host.available = false;
     make();
     controller->syncWithConfiguration();
-    configure([](auto& config) { config.tray.useSeparateItems = true; });
+    useCombinedItem();
     controller->syncWithConfiguration();
     int lines = 0;
     for (const auto& line : harness.logLines()) lines += line.find("No system tray") != std::string::npos;
@@ -208,6 +252,7 @@ TEST_F(MenuBarControllerTest, TheTooltipIsEnglishWithTheFiguresOfTheSample) {
 
 TEST_F(MenuBarControllerTest, AnUnchangedRenderKeyDrawsNothingAndTheTooltipLags) {
     make();
+    useCombinedItem();
     controller->syncWithConfiguration();
     auto s = sample();
     s.cpu.userPercent = 41.6;
@@ -231,15 +276,23 @@ TEST_F(MenuBarControllerTest, AnUnchangedRenderKeyDrawsNothingAndTheTooltipLags)
     configure([](auto& config) { config.temperatureUnit = TemperatureUnit::fahrenheit; });
     render(s);
     EXPECT_EQ(combined.pictureUpdates, pictures + 2);
-    // The appearance too.
-    host.dark = false;
+    // The appearance too, also when the desktop stops saying it.
+    host.panelAppearance = TrayAppearance::light;
     render(s);
     EXPECT_EQ(combined.pictureUpdates, pictures + 3);
+    host.panelAppearance = TrayAppearance::unknown;
+    render(s);
+    EXPECT_EQ(combined.pictureUpdates, pictures + 4);
+    render(s);
+    EXPECT_EQ(combined.pictureUpdates, pictures + 4);
 }
 
 TEST_F(MenuBarControllerTest, TheSparklineStyleDrawsOnEveryCall) {
     make();
-    configure([](auto& config) { config.tray.style = TrayDisplayStyle::sparklinePro; });
+    configure([](auto& config) {
+        config.tray.style = TrayDisplayStyle::sparklinePro;
+        config.tray.useSeparateItems = false;
+    });
     controller->syncWithConfiguration();
     FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
     const int pictures = combined.pictureUpdates;
@@ -259,7 +312,7 @@ TEST(MenuBarTrayRenderKey, RoundsTheShownFiguresAndMarksWhatIsMissing) {
     s.disk.writeBytesPerSec = 1048;
     s.memory.usedBytes = 8'049'999'999;
     s.thermal.fans = {FanReading{0, 0, "", 2449}};
-    auto key = MenuBarTelemetryController::TrayRenderKey::make(s, config, vm, false, true);
+    auto key = MenuBarTelemetryController::TrayRenderKey::make(s, config, vm, false, TrayAppearance::dark);
     EXPECT_EQ(key.cpuInt, 40);
     EXPECT_EQ(key.clockTenth, 35);
     EXPECT_EQ(key.ramTenthGB, 80);
@@ -278,7 +331,7 @@ TEST(MenuBarTrayRenderKey, RoundsTheShownFiguresAndMarksWhatIsMissing) {
     s.battery.chargePercent = 64;
     s.battery.systemLoadWatts = 9.5;
     s.gpu.deviceUtilizationPercent = std::numeric_limits<double>::quiet_NaN();
-    key = MenuBarTelemetryController::TrayRenderKey::make(s, config, vm, false, true);
+    key = MenuBarTelemetryController::TrayRenderKey::make(s, config, vm, false, TrayAppearance::dark);
     EXPECT_EQ(key.clockTenth, 0);
     EXPECT_EQ(key.tempInt, -1);
     EXPECT_EQ(key.fanHundred, 0);
@@ -291,6 +344,7 @@ TEST(MenuBarTrayRenderKey, RoundsTheShownFiguresAndMarksWhatIsMissing) {
 
 TEST_F(MenuBarControllerTest, AClickOpensThePopoverOnAFreshSampleAndASecondClosesIt) {
     make();
+    useCombinedItem();
     controller->syncWithConfiguration();
     FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
     combined.scriptedGeometry = QRect(1500, 2, 22, 22);
@@ -322,6 +376,7 @@ TEST_F(MenuBarControllerTest, AClickOpensThePopoverOnAFreshSampleAndASecondClose
 
 TEST_F(MenuBarControllerTest, ARightOrControlClickClosesThePopoverForTheQuickMenu) {
     make();
+    useCombinedItem();
     controller->syncWithConfiguration();
     FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
     combined.activate(Activation::trigger);
@@ -356,24 +411,36 @@ TEST_F(MenuBarControllerTest, ARightOrControlClickClosesThePopoverForTheQuickMen
     EXPECT_FALSE(controller->quickMenu().isVisible());
 }
 
-TEST(MenuBarPopoverWindowPlacement, UnderTheItemOrThePointerInsideTheScreen) {
+TEST(MenuBarPopoverWindowPlacement, UnderTheItemOrInTheCornerNearestThePointer) {
     const QRect screen(0, 0, 1600, 1000);
     const QSize size(420, 590);
     struct Case {
         std::optional<QRect> anchor;
         QPoint pointer;
+        QRect area;
         QPoint expected;
     };
+    // A second screen right of the first, a panel along its top (available area from y 32).
+    const QRect second(1600, 32, 1920, 1048);
     const std::vector<Case> cases{
-        {QRect(700, 0, 22, 24), {}, QPoint(500, 28)},            // centred under the item
-        {QRect(1577, 1, 22, 22), {}, QPoint(1180, 27)},          // kept inside on the right
-        {QRect(5, 1, 22, 22), {}, QPoint(0, 27)},                // and on the left
-        {QRect(700, 976, 22, 24), {}, QPoint(500, 382)},         // a tray at the bottom: above it
-        {std::nullopt, QPoint(800, 12), QPoint(590, 17)},        // no rectangle: under the pointer
-        {QRect(), QPoint(800, 990), QPoint(590, 396)},           // an empty one counts as none
+        {QRect(700, 0, 22, 24), {}, screen, QPoint(500, 28)},        // centred under the item
+        {QRect(1577, 1, 22, 22), {}, screen, QPoint(1180, 27)},      // kept inside on the right
+        {QRect(5, 1, 22, 22), {}, screen, QPoint(0, 27)},            // and on the left
+        {QRect(700, 976, 22, 24), {}, screen, QPoint(500, 382)},     // a tray at the bottom: above it
+        // No rectangle: the corner nearest the pointer, 8 from both edges.
+        {std::nullopt, QPoint(1590, 12), screen, QPoint(1172, 8)},   // top right
+        {std::nullopt, QPoint(10, 12), screen, QPoint(8, 8)},        // top left
+        {std::nullopt, QPoint(1590, 990), screen, QPoint(1172, 402)},  // bottom right
+        {std::nullopt, QPoint(12, 995), screen, QPoint(8, 402)},     // bottom left
+        {QRect(), QPoint(799, 499), screen, QPoint(8, 8)},           // an empty one counts as none
+        {std::nullopt, QPoint(800, 500), screen, QPoint(1172, 402)},  // the middle counts as bottom right
+        {std::nullopt, QPoint(3500, 40), second, QPoint(3092, 40)},  // the pointer's screen, under its panel
+        {std::nullopt, QPoint(1700, 1070), second, QPoint(1608, 482)},
+        // A screen smaller than the window: its top-left corner stays on it.
+        {std::nullopt, QPoint(630, 470), QRect(0, 0, 640, 480), QPoint(212, 0)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MenuBarPopoverWindow::placement(c.anchor, c.pointer, screen, size), c.expected)
+        EXPECT_EQ(MenuBarPopoverWindow::placement(c.anchor, c.pointer, c.area, size), c.expected)
             << c.expected.x() << "," << c.expected.y();
     }
 }

@@ -324,6 +324,48 @@ private slots:
         QCOMPARE(draw({250, 100}), draw({100, 100}));
     }
 
+    void aPanelOfUnknownColourGetsTheDarkPanelsPictureOnADarkChip() {
+        SystemKesraSnapshot snapshot = quietSnapshot();
+        snapshot.cpu.userPercent = 95;
+        for (const TrayDisplayStyle style : {TrayDisplayStyle::stackedPro, TrayDisplayStyle::iconOnly}) {
+            for (const bool semantic : {true, false}) {
+                const KesraAppConfiguration config =
+                    configWith(style, {KesraMetricKind::cpu, KesraMetricKind::temperature}, true, semantic);
+                const Renderer::Image dark = Renderer::render(snapshot, {}, config, {}, false, true, 2);
+                const Renderer::Image unknown =
+                    Renderer::render(snapshot, {}, config, {}, false, TrayAppearance::unknown, 2);
+                QCOMPARE(unknown.image.size(), dark.image.size());
+                QCOMPARE(unknown.image.devicePixelRatio(), 2.0);
+                QCOMPARE(unknown.isTemplate, dark.isTemplate);
+                const QImage chipped = unknown.image.convertToFormat(QImage::Format_ARGB32);
+                const QImage plain = dark.image.convertToFormat(QImage::Format_ARGB32);
+                // The chip's rounded corners leave the picture's corners clear; inside, the chip is
+                // all but opaque, and wherever the dark panel's picture is opaque it shows unchanged.
+                QCOMPARE(qAlpha(chipped.pixel(0, 0)), 0);
+                QCOMPARE(qAlpha(chipped.pixel(chipped.width() - 1, chipped.height() - 1)), 0);
+                int opaque = 0;
+                // Clear of the rounded ends (5 points, 10 pixels) and the edges.
+                for (int y = 4; y < chipped.height() - 4; ++y) {
+                    for (int x = 12; x < chipped.width() - 12; ++x) {
+                        QVERIFY(qAlpha(chipped.pixel(x, y)) >= 230);
+                        if (qAlpha(plain.pixel(x, y)) == 255) {
+                            QCOMPARE(chipped.pixel(x, y), plain.pixel(x, y));
+                            ++opaque;
+                        }
+                    }
+                }
+                QVERIFY(opaque > 20);
+            }
+        }
+        // A known panel gets the picture of its appearance.
+        const KesraAppConfiguration config = configWith(TrayDisplayStyle::compactInline, everyMetric());
+        for (const bool dark : {true, false}) {
+            const TrayAppearance appearance = dark ? TrayAppearance::dark : TrayAppearance::light;
+            QCOMPARE(Renderer::render(snapshot, {}, config, {}, true, appearance, 2).image,
+                     Renderer::render(snapshot, {}, config, {}, true, dark, 2).image);
+        }
+    }
+
     void coloursOfBothAppearances() {
         const Renderer::Colors& dark = Renderer::Colors::forAppearance(true);
         const Renderer::Colors& light = Renderer::Colors::forAppearance(false);

@@ -84,10 +84,36 @@ TEST_F(KesraConfigStoreTest, AMissingOrDecodedFileMayBeReplaced) {
     EXPECT_EQ(checked.configuration.refreshIntervalSeconds, 4);
 }
 
-TEST_F(KesraConfigStoreTest, FreshSystemLoadsDefaultsAndCreatesNothing) {
+TEST_F(KesraConfigStoreTest, FreshSystemLoadsTheFreshDocumentAndCreatesNothing) {
     const KesraConfigStore store(configPath());
-    EXPECT_EQ(withoutCurveIDs(store.load()), withoutCurveIDs(KesraAppConfiguration::makeDefault()));
+    const KesraAppConfiguration loaded = store.load();
+    EXPECT_EQ(withoutCurveIDs(loaded), withoutCurveIDs(KesraAppConfiguration::makeFreshDocument()));
+    // One tray item per metric; everything else as in the default document.
+    EXPECT_TRUE(loaded.tray.useSeparateItems);
+    auto expected = withoutCurveIDs(KesraAppConfiguration::makeDefault());
+    expected.tray.useSeparateItems = true;
+    EXPECT_EQ(withoutCurveIDs(loaded), expected);
     EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(KesraConfigStoreTest, AStoredDocumentKeepsItsTrayChoice) {
+    const KesraConfigStore store(configPath());
+    struct Case {
+        const char* file;
+        bool separate;
+    };
+    const std::vector<Case> cases{
+        {R"({"tray": {"useSeparateItems": false}})", false},
+        {R"({"tray": {"useSeparateItems": true}})", true},
+        // A stored document reads its missing keys from the default document, not the fresh one.
+        {R"({"tray": {"style": "compactInline"}})", false},
+        {R"({"tray": null})", false},
+        {R"({"historyCapacity": 600})", false},
+    };
+    for (const auto& c : cases) {
+        write(configPath(), c.file);
+        EXPECT_EQ(store.load().tray.useSeparateItems, c.separate) << c.file;
+    }
 }
 
 TEST_F(KesraConfigStoreTest, SaveWritesPrettySortedJSONThatReadsBack) {
@@ -150,9 +176,9 @@ TEST_F(KesraConfigStoreTest, LoadIsTolerantWhereTheDocumentIsAndLeavesTheFileAlo
     EXPECT_EQ(withoutCurveIDs(store.load()), d);
 }
 
-TEST_F(KesraConfigStoreTest, AnUnreadableDocumentGivesTheWholeDefaultDocumentAndIsNotTouched) {
+TEST_F(KesraConfigStoreTest, AnUnreadableDocumentGivesTheWholeFreshDocumentAndIsNotTouched) {
     const KesraConfigStore store(configPath());
-    const auto d = withoutCurveIDs(KesraAppConfiguration::makeDefault());
+    const auto d = withoutCurveIDs(KesraAppConfiguration::makeFreshDocument());
     const std::string id = UUID::random().uuidString();
     // Each file also holds valid non-default settings, which are lost with the rest.
     const std::string keep = R"("refreshIntervalSeconds": 3, "hud": {"opacity": 0.5}, )";
@@ -233,10 +259,10 @@ TEST_F(KesraConfigStoreTest, FailedSavesWriteNothing) {
     EXPECT_THROW(KesraConfigStore(root_ / "blocked" / "config.json").save(KesraAppConfiguration::makeDefault()),
                  fs::filesystem_error);
 
-    // A folder in place of the settings file: loading gives defaults, saving fails.
+    // A folder in place of the settings file: loading gives the fresh document, saving fails.
     const KesraConfigStore folderStore(root_ / "folder" / "config.json");
     fs::create_directories(root_ / "folder" / "config.json" / "inside");
-    EXPECT_EQ(withoutCurveIDs(folderStore.load()), withoutCurveIDs(KesraAppConfiguration::makeDefault()));
+    EXPECT_EQ(withoutCurveIDs(folderStore.load()), withoutCurveIDs(KesraAppConfiguration::makeFreshDocument()));
     EXPECT_THROW(folderStore.save(KesraAppConfiguration::makeDefault()), fs::filesystem_error);
     EXPECT_TRUE(fs::is_directory(root_ / "folder" / "config.json" / "inside"));
 }

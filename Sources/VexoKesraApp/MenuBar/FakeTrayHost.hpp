@@ -10,14 +10,15 @@
 
 namespace vexo {
 
-/// A tray a test scripts: its items in creation order, its appearance and the pointer.
+/// A tray a test scripts: its items in creation order and as it places them, its appearance and
+/// the pointer.
 class FakeTrayHost final : public TrayHost {
 public:
     bool isAvailable() const override { return available; }
-    bool isDarkAppearance() const override { return dark; }
+    TrayAppearance appearance() const override { return panelAppearance; }
     std::unique_ptr<TrayItem> addItem(const std::string& name) override {
         created.push_back(name);
-        return std::make_unique<FakeTrayItem>(name, items);
+        return std::make_unique<FakeTrayItem>(name, items, placed);
     }
     bool placesNewItemsFirst() const override { return newItemsFirst; }
     QPoint pointerPosition() const override { return pointer; }
@@ -34,14 +35,22 @@ public:
         for (const auto* item : items) list.push_back(item->name());
         return list;
     }
+    /// The placed items as the tray shows them, left to right.
+    std::vector<const FakeTrayItem*> leftToRight() const {
+        std::vector<const FakeTrayItem*> shown(placed.begin(), placed.end());
+        if (newItemsFirst) std::reverse(shown.begin(), shown.end());
+        return shown;
+    }
 
     bool available = true;
-    bool dark = true;
+    TrayAppearance panelAppearance = TrayAppearance::dark;
     bool newItemsFirst = true;
     QPoint pointer{640, 12};
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     /// Live items, oldest first.
     std::vector<FakeTrayItem*> items;
+    /// Live items that have a picture, in the order they got their first one.
+    std::vector<FakeTrayItem*> placed;
     /// Every name ever created, in order.
     std::vector<std::string> created;
 };

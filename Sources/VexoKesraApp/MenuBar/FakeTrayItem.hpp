@@ -12,15 +12,23 @@ namespace vexo {
 /// A tray item that keeps what it was given.
 class FakeTrayItem final : public TrayItem {
 public:
-    FakeTrayItem(std::string itemName, std::vector<FakeTrayItem*>& live) : name_(std::move(itemName)), live_(live) {
+    /// `live` lists the host's items in creation order, `placed` in the order of their first
+    /// picture; the item enters the first now, the second with its first picture, and leaves both
+    /// when destroyed.
+    FakeTrayItem(std::string itemName, std::vector<FakeTrayItem*>& live, std::vector<FakeTrayItem*>& placed)
+        : name_(std::move(itemName)), live_(live), placed_(placed) {
         live_.push_back(this);
     }
-    ~FakeTrayItem() override { live_.erase(std::find(live_.begin(), live_.end(), this)); }
+    ~FakeTrayItem() override {
+        live_.erase(std::find(live_.begin(), live_.end(), this));
+        std::erase(placed_, this);
+    }
     FakeTrayItem(const FakeTrayItem&) = delete;
     FakeTrayItem& operator=(const FakeTrayItem&) = delete;
 
     const std::string& name() const override { return name_; }
     void setPicture(const QImage& image, bool isTemplate) override {
+        if (pictureUpdates == 0) placed_.push_back(this);
         picture = image;
         pictureIsTemplate = isTemplate;
         ++pictureUpdates;
@@ -48,6 +56,7 @@ public:
 private:
     std::string name_;
     std::vector<FakeTrayItem*>& live_;
+    std::vector<FakeTrayItem*>& placed_;
 };
 
 }  // namespace vexo

@@ -20,10 +20,17 @@ MenuBarPopoverWindow::MenuBarPopoverWindow(ContentFactory makeContent)
 
 MenuBarPopoverWindow::~MenuBarPopoverWindow() = default;
 
-
-
 QPoint MenuBarPopoverWindow::placement(std::optional<QRect> anchor, QPoint pointer, QRect availableArea, QSize size) {
-    const QRect reference = anchor && !anchor->isEmpty() ? *anchor : QRect(pointer, QSize(1, 1));
+    if (!anchor || anchor->isEmpty()) {
+        // Twice the distance to the centre keeps the arithmetic in whole pixels.
+        const bool left = 2 * pointer.x() < availableArea.left() + availableArea.right();
+        const bool top = 2 * pointer.y() < availableArea.top() + availableArea.bottom();
+        const int x = left ? availableArea.left() + cornerMargin : availableArea.right() + 1 - cornerMargin - size.width();
+        const int y = top ? availableArea.top() + cornerMargin : availableArea.bottom() + 1 - cornerMargin - size.height();
+        // A screen smaller than the window: its top-left corner stays on the screen.
+        return {std::max(availableArea.left(), x), std::max(availableArea.top(), y)};
+    }
+    const QRect reference = *anchor;
     int x = reference.center().x() - size.width() / 2;
     int y = reference.bottom() + 1 + anchorGap;
     if (y + size.height() > availableArea.bottom() + 1 && reference.top() - anchorGap - size.height() >= availableArea.top()) {

@@ -21,6 +21,8 @@ public:
     static constexpr int contentHeight = 590;
     /// Between the tray item and the popover.
     static constexpr int anchorGap = 4;
+    /// Between the popover and the edges of the screen's corner it stands in.
+    static constexpr int cornerMargin = 8;
 
     /// Makes the content for one opening, as a child of the given window.
     using ContentFactory = std::function<QWidget*(QWidget* window)>;
@@ -34,8 +36,10 @@ public:
     QWidget* content() const { return content_; }
 
     /// The top-left corner for a window of `size`: centred under the tray item's rectangle
-    /// (above it when there is no room below), or under the pointer when the tray reports no
-    /// rectangle; then moved inside `availableArea`.
+    /// (above it when there is no room below), then moved inside `availableArea`. A tray that
+    /// reports no rectangle (a StatusNotifierItem host) puts it in the corner of `availableArea`
+    /// nearest the pointer, `cornerMargin` from both edges: the panel holding the item runs
+    /// along the screen's edge, usually in a corner.
     static QPoint placement(std::optional<QRect> anchor, QPoint pointer, QRect availableArea, QSize size);
 
 signals:

@@ -51,7 +51,7 @@ QRect screenAreaAt(QPoint point) {
 
 MenuBarTelemetryController::TrayRenderKey MenuBarTelemetryController::TrayRenderKey::make(
     const SystemKesraSnapshot& snapshot, const KesraAppConfiguration& config,
-    const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled, bool isDarkMenuBar) {
+    const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled, TrayAppearance appearance) {
     const auto& tray = config.tray;
     const auto& silicon = snapshot.silicon;
     const auto clock = silicon.pCoreMHz ? silicon.pCoreMHz : silicon.eCoreMHz;
@@ -63,7 +63,7 @@ MenuBarTelemetryController::TrayRenderKey MenuBarTelemetryController::TrayRender
         tray.useSemanticColors,
         tray.showBrandIcon,
         tray.useSeparateItems,
-        isDarkMenuBar,
+        appearance,
         config.memoryDisplayFormat,
         config.temperatureUnit,
         tray.enabledMetrics,
@@ -194,15 +194,8 @@ void MenuBarTelemetryController::syncStatusItemsForMode(const TraySettings& tray
     for (const auto& pair : separateStatusItems_) current.push_back(pair.metric);
     if (current == wanted) return;
     removeSeparateStatusItems();
-    // The list ends in metric order whichever way the tray places new items; the items are made
-    // in the order that makes them read left to right in it.
-    std::vector<SeparateItem> items(wanted.size());
-    const bool lastFirst = host_.placesNewItemsFirst();
-    for (std::size_t n = 0; n < wanted.size(); ++n) {
-        const std::size_t index = lastFirst ? wanted.size() - 1 - n : n;
-        items[index] = SeparateItem{wanted[index], makeItem(wanted[index])};
-    }
-    separateStatusItems_ = std::move(items);
+    // In metric order; the tray places them as they get their first pictures (see the render).
+    for (const KesraMetricKind metric : wanted) separateStatusItems_.push_back(SeparateItem{metric, makeItem(metric)});
 }
 
 void MenuBarTelemetryController::syncWithConfiguration() {
@@ -246,30 +239,35 @@ void MenuBarTelemetryController::renderStatusItem(const SystemKesraSnapshot& sna
     syncStatusItemsForMode(config.tray);
     const bool separate = isSeparateMode(config.tray);
     if (separate ? separateStatusItems_.empty() : !statusItem_) return;
-    const bool isDark = host_.isDarkAppearance();
+    const TrayAppearance appearance = host_.appearance();
     const VexoVirtualMemorySummary& virtualMemory = viewModel_.virtualMemorySummary();
     const bool memraInstalled = viewModel_.isVexoMemraInstalled();
     if (config.tray.style != TrayDisplayStyle::sparklinePro) {
-        auto key = TrayRenderKey::make(snapshot, config, virtualMemory, memraInstalled, isDark);
+        auto key = TrayRenderKey::make(snapshot, config, virtualMemory, memraInstalled, appearance);
         if (lastRenderKey_ == key) return;
         lastRenderKey_ = std::move(key);
     }
     const std::string tooltip = buildTooltip(snapshot, config, virtualMemory, memraInstalled);
     if (separate) {
-        for (std::size_t index = 0; index < separateStatusItems_.size(); ++index) {
+        // A new item takes its place in the tray with its first picture: the pictures go out in
+        // the order that makes the items read left to right in metric order.
+        const std::size_t count = separateStatusItems_.size();
+        const bool lastFirst = host_.placesNewItemsFirst();
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t index = lastFirst ? count - 1 - n : n;
             auto& [metric, item] = separateStatusItems_[index];
             KesraAppConfiguration itemConfig = config;
             itemConfig.tray.enabledMetrics = {metric};
             itemConfig.tray.showBrandIcon = index == 0 && config.tray.showBrandIcon;
             const auto picture = MenuBarBitmapRenderer::render(snapshot, history, itemConfig, virtualMemory,
-                                                               memraInstalled, isDark, kPictureScale);
+                                                               memraInstalled, appearance, kPictureScale);
             item->setPicture(picture.image, picture.isTemplate);
             item->setToolTip(QString::fromStdString(std::string(titleEN(metric)) + " • " + tooltip));
         }
         return;
     }
     const auto picture =
-        MenuBarBitmapRenderer::render(snapshot, history, config, virtualMemory, memraInstalled, isDark, kPictureScale);
+        MenuBarBitmapRenderer::render(snapshot, history, config, virtualMemory, memraInstalled, appearance, kPictureScale);
     statusItem_->setPicture(picture.image, picture.isTemplate);
     statusItem_->setToolTip(QString::fromStdString(tooltip));
 }

@@ -42,7 +42,8 @@ public:
         bool useSemanticColors;
         bool showBrandIcon;
         bool useSeparateItems;
-        bool isDarkMenuBar;
+        /// The panel's appearance; on Linux it may be unknown, which draws a picture of its own.
+        TrayAppearance appearance;
         MemoryDisplayFormat memFormat;
         TemperatureUnit tempUnit;
         std::vector<KesraMetricKind> enabledMetrics;
@@ -69,7 +70,7 @@ public:
 
         static TrayRenderKey make(const SystemKesraSnapshot& snapshot, const KesraAppConfiguration& config,
                                   const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled,
-                                  bool isDarkMenuBar);
+                                  TrayAppearance appearance);
     };
 
     /// What the controller reaches outside the view model.

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include "VexoKesraApp/MenuBar/X11TrayPanelColorsSource.hpp"
+
 #ifdef VEXO_HAS_QTDBUS
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -87,7 +89,7 @@ std::optional<unsigned> portalColorScheme() {
 }
 
 #ifdef VEXO_HAS_QTDBUS
-/// Hears the portal announce a changed setting and forgets the cached appearance.
+/// Hears the portal announce a changed colour scheme.
 class PortalSettingsWatcher final : public QObject {
     Q_OBJECT
 public:
@@ -109,9 +111,13 @@ private:
 
 }  // namespace
 
-QtTrayHost::QtTrayHost() {
+QtTrayHost::QtTrayHost() : QtTrayHost(Environment{}) {}
+
+QtTrayHost::QtTrayHost(Environment environment)
+    : panelColors_(environment.panelColors ? std::move(environment.panelColors) : X11TrayPanelColorsSource::open()),
+      readColorScheme_(environment.readColorScheme ? std::move(environment.readColorScheme) : portalColorScheme) {
 #ifdef VEXO_HAS_QTDBUS
-    watcher_ = std::make_unique<PortalSettingsWatcher>([this] { dark_.reset(); });
+    watcher_ = std::make_unique<PortalSettingsWatcher>([this] { forgetColorScheme(); });
 #endif
 }
 
@@ -119,12 +125,16 @@ QtTrayHost::~QtTrayHost() = default;
 
 bool QtTrayHost::isAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-bool QtTrayHost::isDarkScheme(std::optional<unsigned> colorScheme) { return colorScheme != 2u; }
-
-bool QtTrayHost::isDarkAppearance() const {
-    // Asked once: the answer is a blocking call on the session bus.
-    if (!dark_) dark_ = isDarkScheme(portalColorScheme());
-    return *dark_;
+TrayAppearance QtTrayHost::appearance() const {
+    // The tray's own word first: it knows the panel it draws.
+    if (panelColors_) {
+        if (const auto colors = panelColors_->colors()) return colors->appearance();
+    }
+    if (!colorScheme_) colorScheme_ = readColorScheme_();
+    if (*colorScheme_ == 1u) return TrayAppearance::dark;
+    if (*colorScheme_ == 2u) return TrayAppearance::light;
+    // 0 is "no preference": the panel's colour stays unknown.
+    return TrayAppearance::unknown;
 }
 
 std::unique_ptr<TrayItem> QtTrayHost::addItem(const std::string& name) { return std::make_unique<QtTrayItem>(name); }

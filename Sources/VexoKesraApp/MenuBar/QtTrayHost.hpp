@@ -1,28 +1,40 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include <QObject>
 
 #include "VexoKesraApp/MenuBar/TrayHost.hpp"
+#include "VexoKesraApp/MenuBar/TrayPanelColorsSource.hpp"
 
 namespace vexo {
 
 /// The desktop's system tray through `QSystemTrayIcon`: an XEmbed tray on X11, or a
-/// StatusNotifierItem host where one runs. Its appearance is the desktop's colour-scheme
-/// preference (the freedesktop portal's "org.freedesktop.appearance color-scheme"): dark unless
-/// the desktop prefers light, as most panels are dark; asked again after the portal announces a
-/// change.
+/// StatusNotifierItem host where one runs. Its appearance is what the desktop says: the colours
+/// the XEmbed tray asks its icons to use (`_NET_SYSTEM_TRAY_COLORS`), else the desktop's
+/// colour-scheme preference (the freedesktop portal's "org.freedesktop.appearance color-scheme":
+/// 1 prefers dark, 2 light), else unknown.
 class QtTrayHost final : public TrayHost {
 public:
+    /// What the tray's appearance is read from.
+    struct Environment {
+        /// The tray's colours; absent: the X display's tray (none without a display).
+        std::unique_ptr<TrayPanelColorsSource> panelColors{};
+        /// The portal's colour-scheme value, none without a portal; absent: asked on the
+        /// session bus.
+        std::function<std::optional<unsigned>()> readColorScheme{};
+    };
+
     QtTrayHost();
+    explicit QtTrayHost(Environment environment);
     ~QtTrayHost() override;
     QtTrayHost(const QtTrayHost&) = delete;
     QtTrayHost& operator=(const QtTrayHost&) = delete;
 
     bool isAvailable() const override;
-    bool isDarkAppearance() const override;
+    TrayAppearance appearance() const override;
     std::unique_ptr<TrayItem> addItem(const std::string& name) override;
     /// An XEmbed tray (trayer, the panels of X11 desktops) puts each newly embedded icon to the
     /// left of the ones before it.
@@ -30,13 +42,14 @@ public:
     QPoint pointerPosition() const override;
     Qt::KeyboardModifiers keyboardModifiers() const override;
 
-    /// The portal's colour-scheme value as the tray reads it: 2 (prefer light) is light, 1
-    /// (prefer dark), 0 (no preference) and none (no portal) are dark.
-    static bool isDarkScheme(std::optional<unsigned> colorScheme);
+    /// The desktop announced a new colour scheme: the portal is asked again at the next use.
+    void forgetColorScheme() { colorScheme_.reset(); }
 
 private:
-    /// The last answer, until the desktop announces a change.
-    mutable std::optional<bool> dark_;
+    std::unique_ptr<TrayPanelColorsSource> panelColors_;
+    std::function<std::optional<unsigned>()> readColorScheme_;
+    /// The portal's last answer (a blocking call on the session bus), until it announces a change.
+    mutable std::optional<std::optional<unsigned>> colorScheme_;
     std::unique_ptr<QObject> watcher_;
 };
 

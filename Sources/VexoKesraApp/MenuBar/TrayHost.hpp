@@ -6,6 +6,7 @@
 #include <QPoint>
 
 #include "VexoKesraApp/MenuBar/TrayItem.hpp"
+#include "VexoKesraApp/Views/TrayAppearance.hpp"
 
 namespace vexo {
 
@@ -17,12 +18,12 @@ public:
 
     /// False when the desktop shows no system tray (items then show nowhere).
     virtual bool isAvailable() const = 0;
-    /// True when the tray's background is dark (light text reads on it).
-    virtual bool isDarkAppearance() const = 0;
-    /// A new item, shown at once.
+    /// How the tray's panel reads: dark, light, or unknown when the desktop does not say.
+    virtual TrayAppearance appearance() const = 0;
+    /// A new item; the tray places it when it gets its first picture.
     virtual std::unique_ptr<TrayItem> addItem(const std::string& name) = 0;
-    /// True when the tray places each new item to the left of the ones before it (so items made
-    /// last to first read first to last).
+    /// True when the tray places each item to the left of the ones placed before it (so items
+    /// given their first picture last to first read first to last).
     virtual bool placesNewItemsFirst() const = 0;
     /// The pointer, in global coordinates.
     virtual QPoint pointerPosition() const = 0;

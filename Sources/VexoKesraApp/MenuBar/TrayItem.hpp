@@ -31,7 +31,8 @@ public:
     /// The item's identifier (such as "VexoKesra.Tray.cpu").
     virtual const std::string& name() const = 0;
     /// The item's picture; `image` carries its device pixel ratio. A template picture counts only
-    /// by its alpha and is tinted by hosts that can.
+    /// by its alpha and is tinted by hosts that can. The first picture places the item in the
+    /// tray (a tray would draw an item without one as an empty slot).
     virtual void setPicture(const QImage& image, bool isTemplate) = 0;
     virtual void setToolTip(const QString& text) = 0;
     /// Where the item is on the screen, in global coordinates; none when the host does not say.

@@ -28,6 +28,10 @@ constexpr double sparklineHeight = 16;
 constexpr double sparklineGap = 6;
 constexpr double inlineLabelGap = 2.5;
 constexpr std::size_t sparklineSamples = 24;
+/// The chip on a panel of unknown colour: inset from the picture's edges, with round ends.
+constexpr double chipInsetX = 0.5;
+constexpr double chipInsetY = 1;
+constexpr double chipRadius = 5;
 
 QColor rgb(double r, double g, double b, double a = 1) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
 
@@ -385,6 +389,29 @@ MenuBarBitmapRenderer::Image MenuBarBitmapRenderer::render(const SystemKesraSnap
         }
         drawStackedCells(painter, cells, geometry, colors.labelInk);
     });
+}
+
+QColor MenuBarBitmapRenderer::unknownPanelChipColor() { return QColor(30, 31, 35, 235); }
+
+MenuBarBitmapRenderer::Image MenuBarBitmapRenderer::render(const SystemKesraSnapshot& snapshot,
+                                                           const std::vector<TelemetryHistoryPoint>& history,
+                                                           const KesraAppConfiguration& config,
+                                                           const VexoVirtualMemorySummary& virtualMemory,
+                                                           bool isVexoMemraInstalled, TrayAppearance appearance,
+                                                           double scale) {
+    const bool isDark = appearance != TrayAppearance::light;
+    Image picture = render(snapshot, history, config, virtualMemory, isVexoMemraInstalled, isDark, scale);
+    if (appearance != TrayAppearance::unknown) return picture;
+    const QSizeF size = picture.pointSize();
+    return drawImage(size.width(), size.height(), picture.isTemplate, picture.image.devicePixelRatio(),
+                     [&](QPainter& painter) {
+                         QPainterPath chip;
+                         chip.addRoundedRect(QRectF(chipInsetX, chipInsetY, size.width() - 2 * chipInsetX,
+                                                    size.height() - 2 * chipInsetY),
+                                             chipRadius, chipRadius);
+                         painter.fillPath(chip, unknownPanelChipColor());
+                         painter.drawImage(QPointF(0, 0), picture.image);
+                     });
 }
 
 }  // namespace vexo

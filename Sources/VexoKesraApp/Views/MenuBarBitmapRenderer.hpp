@@ -12,6 +12,7 @@
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
 #include "VexoKesraCore/Models/TrayDisplayStyle.hpp"
+#include "VexoKesraApp/Views/TrayAppearance.hpp"
 #include "VexoKit/System/VexoVirtualMemorySummary.hpp"
 
 class QPainter;
@@ -86,6 +87,15 @@ public:
     static Image render(const SystemKesraSnapshot& snapshot, const std::vector<TelemetryHistoryPoint>& history,
                         const KesraAppConfiguration& config, const VexoVirtualMemorySummary& virtualMemory,
                         bool isVexoMemraInstalled, bool isDark, double scale = 1);
+    /// The same picture for a panel whose appearance may be unknown. A dark or light panel gets
+    /// the picture above. On a panel of unknown colour the dark panel's picture lies on a dark
+    /// rounded chip the picture's size, so its light and semantic inks read on any panel.
+    static Image render(const SystemKesraSnapshot& snapshot, const std::vector<TelemetryHistoryPoint>& history,
+                        const KesraAppConfiguration& config, const VexoVirtualMemorySummary& virtualMemory,
+                        bool isVexoMemraInstalled, TrayAppearance appearance, double scale = 1);
+
+    /// The chip under the picture on a panel of unknown colour.
+    static QColor unknownPanelChipColor();
 
     /// At most one cell per enabled metric, in the order of `config.tray.enabledMetrics`. With
     /// `useSemanticColors` off every value is in `primaryColor`.

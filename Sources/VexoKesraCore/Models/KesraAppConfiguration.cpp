@@ -41,6 +41,12 @@ KesraAppConfiguration KesraAppConfiguration::makeDefault() {
     };
 }
 
+KesraAppConfiguration KesraAppConfiguration::makeFreshDocument() {
+    KesraAppConfiguration document = makeDefault();
+    document.tray = TraySettings::freshRecord();
+    return document;
+}
+
 Json JSONCoder<KesraAppConfiguration>::encode(const KesraAppConfiguration& v) {
     return JSONObjectWriter()
         .field("refreshIntervalSeconds", v.refreshIntervalSeconds)

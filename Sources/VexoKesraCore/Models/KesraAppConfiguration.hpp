@@ -45,6 +45,10 @@ struct KesraAppConfiguration {
     /// The default document. Its fan curve gets new point identifiers on every call, so two
     /// default documents are not equal.
     static KesraAppConfiguration makeDefault();
+    /// The document a first start on Linux begins with, and what the store hands out when it
+    /// has no usable file: the default document with the tray's fresh record
+    /// (`TraySettings::freshRecord`). Reading a stored document never takes from it.
+    static KesraAppConfiguration makeFreshDocument();
 
     bool operator==(const KesraAppConfiguration&) const = default;
 };

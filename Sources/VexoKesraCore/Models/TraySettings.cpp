@@ -16,6 +16,12 @@ TraySettings TraySettings::defaultRecord() {
     };
 }
 
+TraySettings TraySettings::freshRecord() {
+    TraySettings record = defaultRecord();
+    record.useSeparateItems = true;
+    return record;
+}
+
 Json JSONCoder<TraySettings>::encode(const TraySettings& v) {
     return JSONObjectWriter()
         .field("isEnabled", v.isEnabled)

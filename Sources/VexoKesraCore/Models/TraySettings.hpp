@@ -23,6 +23,10 @@ struct TraySettings {
     /// The record of the default settings document; it also supplies the value of every
     /// key missing from a stored record.
     static TraySettings defaultRecord();
+    /// The record a first start on Linux begins with: the default record with one item per
+    /// metric. Every Linux tray gives an item a square slot, so the one wide combined picture
+    /// would shrink there until it cannot be read. Decoding never uses it.
+    static TraySettings freshRecord();
 
     bool operator==(const TraySettings&) const = default;
 };

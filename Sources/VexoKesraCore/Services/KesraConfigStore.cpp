@@ -52,10 +52,11 @@ KesraAppConfiguration KesraConfigStore::load() const {
 KesraConfigStore::CheckedLoad KesraConfigStore::loadChecked() const {
     std::string bytes;
     if (auto error = FileContents::read(configURL_, bytes)) {
-        return {KesraAppConfiguration::makeDefault(), error == std::errc::no_such_file_or_directory};
+        return {KesraAppConfiguration::makeFreshDocument(), error == std::errc::no_such_file_or_directory};
     }
     if (auto document = decodeDocument(bytes)) return {std::move(*document), true};
-    return {KesraAppConfiguration::makeDefault(), false};
+    // A file that does not read starts over like a first start (the file itself is kept).
+    return {KesraAppConfiguration::makeFreshDocument(), false};
 }
 
 void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {

@@ -10,7 +10,8 @@
 namespace vexo {
 
 /// Keeps the settings document in one JSON file, "config.json". Loading never fails: a
-/// missing, unreadable or malformed file yields the default document and is left as it is.
+/// missing, unreadable or malformed file yields the fresh document
+/// (`KesraAppConfiguration::makeFreshDocument`) and is left as it is.
 /// Saving replaces the file atomically with pretty JSON whose keys are sorted at every level.
 ///
 /// A file that does not read as a document is never lost: before a save replaces it, the
@@ -23,12 +24,12 @@ public:
 
     const std::filesystem::path& configURL() const { return configURL_; }
 
-    /// The stored document, or the default document when there is no usable file.
+    /// The stored document, or the fresh document when there is no usable file.
     KesraAppConfiguration load() const;
 
     /// A load that also tells whether the file may be replaced without losing anything: true
     /// when it was read as a document or does not exist, false when it exists but could not be
-    /// read or decoded (the document is then the default one).
+    /// read or decoded (the document is then the fresh one).
     struct CheckedLoad {
         KesraAppConfiguration configuration;
         bool isUsable;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <xcb/xcb.h>
+
+#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/MenuBar/TrayPanelColorsSource.hpp"
+
+class QSocketNotifier;
+
+namespace vexo {
+
+/// The colours of the XEmbed tray of an X display: `_NET_SYSTEM_TRAY_COLORS` of the window that
+/// owns the screen's `_NET_SYSTEM_TRAY_S<n>` selection. The answer is kept until the tray changes
+/// it, goes away or a new tray takes the selection; the source hears of these on a connection of
+/// its own, from the main loop. Main thread.
+class X11TrayPanelColorsSource final : public TrayPanelColorsSource {
+public:
+    /// A source on `display` ($DISPLAY when absent); none without an X display.
+    static std::unique_ptr<X11TrayPanelColorsSource> open(const std::optional<std::string>& display = std::nullopt);
+    ~X11TrayPanelColorsSource() override;
+    X11TrayPanelColorsSource(const X11TrayPanelColorsSource&) = delete;
+    X11TrayPanelColorsSource& operator=(const X11TrayPanelColorsSource&) = delete;
+
+    std::optional<TrayPanelColors> colors() override;
+
+private:
+    explicit X11TrayPanelColorsSource(std::unique_ptr<X11Connection> connection);
+    /// Reads what the server sent: a change of the property, the tray's end, a new tray.
+    void readEvents();
+
+    std::unique_ptr<X11Connection> x11_;
+    xcb_connection_t* connection_;
+    xcb_atom_t selection_ = XCB_ATOM_NONE;
+    xcb_atom_t colorsAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t managerAtom_ = XCB_ATOM_NONE;
+    /// The tray window whose changes the source hears.
+    xcb_window_t watched_ = XCB_WINDOW_NONE;
+    /// The last answer, until something changes.
+    std::optional<std::optional<TrayPanelColors>> known_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace vexo

@@ -1,0 +1,93 @@
+// How the tray's panel reads: the colours an XEmbed tray announces, else the desktop's
+// colour-scheme preference, else unknown; and how the announced colours are decoded.
+#include <gtest/gtest.h>
+
+#include "VexoKesraApp/MenuBar/FakeTrayPanelColorsSource.hpp"
+#include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
+
+namespace vexo {
+namespace {
+
+TEST(TrayPanelColors, TheForegroundOfTheTwelveCardinalsTellsTheAppearance) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> values;
+        std::optional<TrayAppearance> expected;  // none: nothing usable
+    };
+    const std::vector<Case> cases{
+        {"white text: a dark panel", {65535, 65535, 65535, 65535, 0, 0, 65535, 32768, 0, 0, 65535, 0},
+         TrayAppearance::dark},
+        {"black text: a light panel", {0, 0, 0, 52428, 0, 0, 52428, 26214, 0, 0, 39321, 0}, TrayAppearance::light},
+        {"light grey text", {52000, 52000, 52000}, TrayAppearance::dark},
+        {"dark grey text", {20000, 20000, 20000}, TrayAppearance::light},
+        // Green weighs most: pure green reads as light text, pure blue as dark.
+        {"pure green", {0, 65535, 0}, TrayAppearance::dark},
+        {"pure blue", {0, 0, 65535}, TrayAppearance::light},
+        {"no foreground", {65535, 65535}, std::nullopt},
+        {"empty", {}, std::nullopt},
+        {"out of range", {65536, 0, 0}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto colors = TrayPanelColors::fromCardinals(c.values);
+        ASSERT_EQ(colors.has_value(), c.expected.has_value()) << c.name;
+        if (colors) {
+            EXPECT_EQ(colors->appearance(), *c.expected) << c.name;
+        }
+    }
+    EXPECT_EQ(TrayPanelColors::fromCardinals({65535, 32896, 0})->foreground, QColor(255, 128, 0));
+}
+
+TEST(QtTrayHost, TheTraysColoursFirstThenTheColourSchemeElseUnknown) {
+    const auto light = TrayPanelColors{QColor(0, 0, 0)};
+    const auto dark = TrayPanelColors{QColor(255, 255, 255)};
+    struct Case {
+        std::optional<TrayPanelColors> colors;
+        std::optional<unsigned> scheme;
+        TrayAppearance expected;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, std::nullopt, TrayAppearance::unknown},  // no tray colours, no portal
+        {std::nullopt, 0u, TrayAppearance::unknown},            // "no preference"
+        {std::nullopt, 1u, TrayAppearance::dark},
+        {std::nullopt, 2u, TrayAppearance::light},
+        {std::nullopt, 7u, TrayAppearance::unknown},            // a value the portal does not define
+        {light, 1u, TrayAppearance::light},                     // the tray knows its own panel
+        {dark, 2u, TrayAppearance::dark},
+        {dark, std::nullopt, TrayAppearance::dark},
+    };
+    for (const auto& c : cases) {
+        auto colors = std::make_unique<FakeTrayPanelColorsSource>();
+        colors->scripted = c.colors;
+        const QtTrayHost host({.panelColors = std::move(colors), .readColorScheme = [&c] { return c.scheme; }});
+        EXPECT_EQ(host.appearance(), c.expected) << (c.scheme ? int(*c.scheme) : -1) << " " << c.colors.has_value();
+    }
+}
+
+TEST(QtTrayHost, FollowsTheTrayAtOnceAndAsksThePortalAgainOnlyAfterItAnnouncesAChange) {
+    auto source = std::make_unique<FakeTrayPanelColorsSource>();
+    FakeTrayPanelColorsSource& colors = *source;
+    unsigned scheme = 2;
+    int portalReads = 0;
+    QtTrayHost host({.panelColors = std::move(source), .readColorScheme = [&]() -> std::optional<unsigned> {
+                         ++portalReads;
+                         return scheme;
+                     }});
+    EXPECT_EQ(host.appearance(), TrayAppearance::light);
+    scheme = 1;
+    EXPECT_EQ(host.appearance(), TrayAppearance::light);  // a blocking call on the bus: asked once
+    EXPECT_EQ(portalReads, 1);
+    host.forgetColorScheme();
+    EXPECT_EQ(host.appearance(), TrayAppearance::dark);
+    EXPECT_EQ(portalReads, 2);
+
+    // The tray's colours are asked for on every use (the source keeps them until they change).
+    colors.scripted = TrayPanelColors{QColor(20, 20, 20)};
+    EXPECT_EQ(host.appearance(), TrayAppearance::light);
+    colors.scripted.reset();
+    EXPECT_EQ(host.appearance(), TrayAppearance::dark);
+    EXPECT_EQ(colors.reads, 5);
+    EXPECT_EQ(portalReads, 2);
+}
+
+}  // namespace
+}  // namespace vexo
