@@ -25,7 +25,8 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-ShotStudio::Options hostileScene(VexoLanguage language, std::function<void(KesraAppConfiguration&)> configure = {}) {
+ShotStudio::Options hostileScene(VexoLanguage language,
+                                 std::function<void(KesraAppConfiguration&)> configure = {}) {
     return {.machine = ShotMachine::laptop,
             .language = language,
             .configure = std::move(configure),
