@@ -7,7 +7,7 @@
 #include "VexoKesraCore/Models/TelemetryText.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 #include "VexoKesraCore/Services/SampleStream.hpp"
-#include "VexoKit/Text/TerminalText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
@@ -63,7 +63,7 @@ void VexoKesraCLIMain::printSummary(const HardwareProfile& profile, const System
     // Names from outside (processes, sleep blockers, sensors, the host's texts) reach the
     // terminal as printable text only: each line is made safe as a whole.
     auto line = [&text](std::string_view l) {
-        text += TerminalText::printable(l);
+        text += ForeignText::printable(l);
         text += '\n';
     };
 
@@ -192,13 +192,13 @@ void VexoKesraCLIMain::printHealth(const SystemHealthReport& report, bool asJSON
     }
     // Insights name processes: every line is made safe for the terminal, as in the summary.
     std::string text =
-        TerminalText::printable("VexoKesra Health: " + std::to_string(report.score) + "/100 (" + report.statusEN + ")");
+        ForeignText::printable("VexoKesra Health: " + std::to_string(report.score) + "/100 (" + report.statusEN + ")");
     text += '\n';
     for (const DiagnosticInsight& insight : report.insights) {
         std::string severity(rawValue(insight.severity));
         std::transform(severity.begin(), severity.end(), severity.begin(),
                        [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
-        text += TerminalText::printable("  [" + severity + "] " + insight.titleEN + " — " + insight.detailEN);
+        text += ForeignText::printable("  [" + severity + "] " + insight.titleEN + " — " + insight.detailEN);
         text += '\n';
     }
     out << text;

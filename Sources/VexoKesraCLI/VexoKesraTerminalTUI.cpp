@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "VexoKesraCore/Models/TelemetryText.hpp"
-#include "VexoKit/Text/TerminalText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/Graphemes.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
@@ -90,9 +90,9 @@ void appendRule(std::string& f) {
 
 void appendHeader(std::string& f, const HardwareProfile& profile, bool isPaused) {
     f.append(TUI::bold).append(TUI::green).append("◆ VexoKesra TUI").append(TUI::reset);
-    f.append("  ").append(TUI::bold).append(TerminalText::printable(profile.chipName)).append(TUI::reset);
+    f.append("  ").append(TUI::bold).append(ForeignText::printable(profile.chipName)).append(TUI::reset);
     f.append(" ").append(TUI::dim).append("(").append(profile.coreSummary()).append(") • ");
-    f.append(TerminalText::printable(profile.osVersionString)).append(TUI::reset);
+    f.append(ForeignText::printable(profile.osVersionString)).append(TUI::reset);
     if (isPaused) f.append(" ").append(TUI::amber).append("[PAUSED]").append(TUI::reset);
     f += '\n';
 }
@@ -103,7 +103,7 @@ void appendHealthAndCPU(std::string& f, const SystemKesraSnapshot& s, const std:
     f.append(" ").append(TUI::bold).append("Health:").append(TUI::reset).append(" ");
     f.append(healthColor(s.healthReport.score));
     f.append(CLocaleFormat::printf("%3lld", static_cast<long long>(s.healthReport.score)));
-    f.append("/100 (").append(TerminalText::printable(s.healthReport.statusEN)).append(")").append(TUI::reset);
+    f.append("/100 (").append(ForeignText::printable(s.healthReport.statusEN)).append(")").append(TUI::reset);
     f.append("   ").append(TUI::bold).append("CPU:").append(TUI::reset).append(" ");
     f.append(TUI::green).append(CLocaleFormat::printf("%5.1f", s.cpu.totalPercent())).append("%").append(TUI::reset);
     f.append("  ").append(TUI::green).append("[").append(TUI::sparkline(cpuHist, 0, 100, 22)).append("]");
@@ -214,7 +214,7 @@ void appendNetwork(std::string& f, const SystemKesraSnapshot& s) {
     f.append(TUI::reset).append(" ");
     f.append(TUI::green).append("↑").append(VexoByteFormatter::formatRate(s.network.uploadBytesPerSec));
     f.append(TUI::reset);
-    f.append(" • Ping(").append(TerminalText::printable(latency.targetHost)).append(") ");
+    f.append(" • Ping(").append(ForeignText::printable(latency.targetHost)).append(") ");
     f.append(latency.latencyMs ? CLocaleFormat::printf("%.1fms", *latency.latencyMs) : std::string("--"));
     if (s.wifi.isConnected) f.append(" Wi-Fi ").append(std::to_string(s.wifi.rssiDbm)).append("dBm");
     if (latency.isVPNActive()) {
@@ -230,7 +230,7 @@ void appendGuardAndDisk(std::string& f, const SystemKesraSnapshot& s) {
     std::string names;
     for (const PowerAssertionEntry& a : s.powerAssertions) {
         if (!a.preventsSystemSleep) continue;
-        if (blockers < 2) names.append(blockers == 0 ? "" : ", ").append(TerminalText::printable(a.processName));
+        if (blockers < 2) names.append(blockers == 0 ? "" : ", ").append(ForeignText::printable(a.processName));
         ++blockers;
     }
     if (blockers > 0) {
@@ -261,7 +261,7 @@ void appendProcesses(std::string& f, const SystemKesraSnapshot& s) {
         f.append(" ");
         if (row < s.topCPUProcesses.size()) {
             const TopProcessEntry& p = s.topCPUProcesses[row];
-            appendColumn(f, TerminalText::printable(p.name), 18);
+            appendColumn(f, ForeignText::printable(p.name), 18);
             f.append(CLocaleFormat::printf(" %5.1f%%  ", p.cpuPercent));
             appendColumn(f, VexoByteFormatter::format(p.memoryBytes), 9);
         } else {
@@ -270,7 +270,7 @@ void appendProcesses(std::string& f, const SystemKesraSnapshot& s) {
         f.append("    ");
         if (row < s.topNetworkProcesses.size()) {
             const ProcessNetworkEntry& p = s.topNetworkProcesses[row];
-            appendColumn(f, TerminalText::printable(p.name), 16);
+            appendColumn(f, ForeignText::printable(p.name), 16);
             f.append(" ↓").append(VexoByteFormatter::formatRate(p.downloadBytesPerSec));
             f.append(" ↑").append(VexoByteFormatter::formatRate(p.uploadBytesPerSec));
         } else if (row == 0) {

@@ -1,6 +1,7 @@
 // Names no one chose with care (a right-to-left override, control characters, invalid UTF-8,
-// 4 KB of text) in every process, volume, interface, sleep blocker and peripheral of the laptop's
-// scene: the HUD's layouts, the popover and the Studio window on each of its tabs.
+// 4 KB of text) in every process, volume, interface, sleep blocker, peripheral, sensor, fan,
+// display and drive of the laptop's scene: the HUD's layouts, the popover and the Studio window on
+// each of its tabs, in English and Turkish.
 #include <memory>
 #include <string>
 
@@ -24,9 +25,10 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-ShotStudio::Options hostileScene(std::function<void(KesraAppConfiguration&)> configure = {}) {
+ShotStudio::Options hostileScene(VexoLanguage language,
+                                 std::function<void(KesraAppConfiguration&)> configure = {}) {
     return {.machine = ShotMachine::laptop,
-            .language = VexoLanguage::en,
+            .language = language,
             .configure = std::move(configure),
             .shape = test::makeHostile,
             .usesSceneProfile = true};
@@ -44,8 +46,8 @@ VexoSuiteSiblings noSiblings(test::ViewModelHarness& harness) {
     return siblings;
 }
 
-QImage drawHUD(HUDLayoutMode layout) {
-    ShotStudio studio(hostileScene([layout](KesraAppConfiguration& config) {
+QImage drawHUD(HUDLayoutMode layout, VexoLanguage language) {
+    ShotStudio studio(hostileScene(language, [layout](KesraAppConfiguration& config) {
         config.hud.isEnabled = true;
         config.hud.layout = layout;
     }));
@@ -55,8 +57,8 @@ QImage drawHUD(HUDLayoutMode layout) {
     return grabWidget(view, view.sizeHint());
 }
 
-QImage drawPopover() {
-    ShotStudio studio(hostileScene());
+QImage drawPopover(VexoLanguage language) {
+    ShotStudio studio(hostileScene(language));
     MenuBarKesraPopoverView::Environment environment;
     environment.siblings = noSiblings(studio.harness());
     environment.suite = KesraSuiteAccess{[](VexoSuiteApp) { return false; }, [](VexoSuiteApp) { return false; },
@@ -66,8 +68,8 @@ QImage drawPopover() {
     return grabWidget(view, QSize(MenuBarKesraPopoverView::width, MenuBarKesraPopoverView::height));
 }
 
-QImage drawStudio(KesraStudioTab tab) {
-    ShotStudio studio(hostileScene());
+QImage drawStudio(KesraStudioTab tab, VexoLanguage language) {
+    ShotStudio studio(hostileScene(language));
     studio.viewModel().setSelectedTab(tab);
     MainKesraStudioView::Options options{[](bool) { return false; }, noSiblings(studio.harness())};
     KesraStudioWindow window(studio.viewModel(), options);
@@ -75,8 +77,8 @@ QImage drawStudio(KesraStudioTab tab) {
 }
 
 /// The page alone at the Studio's page width, tall enough for everything it scrolls through.
-QImage drawWholePage(KesraStudioTab tab) {
-    ShotStudio studio(hostileScene());
+QImage drawWholePage(KesraStudioTab tab, VexoLanguage language) {
+    ShotStudio studio(hostileScene(language));
     std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(tab, studio.viewModel()));
     constexpr int width = 1003;
     grabWidget(*page, {width, 662});
@@ -91,15 +93,21 @@ QImage drawWholePage(KesraStudioTab tab) {
 }
 
 const ShotGroup group([](ShotList& shots) {
-    for (const auto& layout : EnumTraits<HUDLayoutMode>::cases) {
-        const HUDLayoutMode value = layout.value;
-        shots.add("hostile-text/hud-" + std::string(layout.raw) + "-laptop-en", [value] { return drawHUD(value); });
-    }
-    shots.add("hostile-text/popover-laptop-en", [] { return drawPopover(); });
-    for (const auto& tab : EnumTraits<KesraStudioTab>::cases) {
-        const KesraStudioTab value = tab.value;
-        shots.add("hostile-text/studio-" + std::string(tab.raw) + "-laptop-en", [value] { return drawStudio(value); });
-        shots.add("hostile-text/page-" + std::string(tab.raw) + "-laptop-en", [value] { return drawWholePage(value); });
+    for (const VexoLanguage language : shotLanguages) {
+        const std::string suffix = "-laptop-" + languageSuffix(language);
+        for (const auto& layout : EnumTraits<HUDLayoutMode>::cases) {
+            const HUDLayoutMode value = layout.value;
+            shots.add("hostile-text/hud-" + std::string(layout.raw) + suffix,
+                      [value, language] { return drawHUD(value, language); });
+        }
+        shots.add("hostile-text/popover" + suffix, [language] { return drawPopover(language); });
+        for (const auto& tab : EnumTraits<KesraStudioTab>::cases) {
+            const KesraStudioTab value = tab.value;
+            shots.add("hostile-text/studio-" + std::string(tab.raw) + suffix,
+                      [value, language] { return drawStudio(value, language); });
+            shots.add("hostile-text/page-" + std::string(tab.raw) + suffix,
+                      [value, language] { return drawWholePage(value, language); });
+        }
     }
 });
 

@@ -96,7 +96,8 @@ ProcessNetworkEntry traffic(std::int32_t pid, const char* name, double downKBs, 
                                static_cast<std::uint64_t>(downKBs * 1024 * 600), static_cast<std::uint64_t>(upKBs * 1024 * 600)};
 }
 
-VolumeUsageEntry volume(const char* name, const char* mount, double totalGB, double availableGB, bool internal) {
+VolumeUsageEntry volume(const char* name, const char* mount, double totalGB, double availableGB, bool internal,
+                        double reservedGB = 0) {
     VolumeUsageEntry entry;
     entry.id = mount;
     entry.name = name;
@@ -104,6 +105,7 @@ VolumeUsageEntry volume(const char* name, const char* mount, double totalGB, dou
     entry.totalBytes = static_cast<std::int64_t>(totalGB * 1e9);
     entry.availableBytes = static_cast<std::int64_t>(availableGB * 1e9);
     entry.isInternal = internal;
+    if (reservedGB > 0) entry.reservedBytes = static_cast<std::int64_t>(reservedGB * 1e9);
     return entry;
 }
 
@@ -264,7 +266,8 @@ SystemKesraSnapshot sceneSnapshot(ShotMachine machine, int tick, Date timestamp)
     s.disk.writeIOPS = wave(tick, 6, 410, 6, 2);
     s.disk.totalReadBytes = 412'000'000'000ULL;
     s.disk.totalWrittenBytes = 233'000'000'000ULL;
-    s.disk.volumes = {volume("Debian", "/", 510, 198.4, true), volume("home", "/home", 1000, 312.6, true)};
+    // ext4 keeps 5 % for root: neither used nor available.
+    s.disk.volumes = {volume("Debian", "/", 510, 198.4, true, 25.5), volume("home", "/home", 1000, 312.6, true, 50)};
     if (machine == ShotMachine::desktop) {
         s.disk.volumes.push_back(volume("media", "/mnt/nas-media", 8000, 940, false));
     }

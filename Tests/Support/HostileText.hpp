@@ -2,18 +2,20 @@
 
 // Names no one chose with care, as a machine may report them: a right-to-left override, control
 // characters, bytes that are not UTF-8 and 4 KB of text. `makeHostile` puts them wherever a
-// snapshot carries a name (processes, volumes, the Wi-Fi and network interfaces, sleep
-// blockers, peripherals); `makePlain` puts ordinary names of the same shape in the same places,
-// so a test can compare the two.
+// snapshot carries a name (processes, volumes, the Wi-Fi and network interfaces, tunnels, name
+// servers, sleep blockers, peripherals, sensors, fans, displays, the GPU, the drive, the power
+// adapter); `makePlain` puts ordinary names of the same shape in the same places, so a test can
+// compare the two.
 
 #include <string>
 #include <vector>
 
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
+#include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
 
 namespace vexo::test {
 
-/// A right-to-left override: "evil.exe" reads reversed from here on.
+/// A right-to-left override: "exe.live" reads reversed ("evil.exe") when the override is kept.
 inline const std::string kRightToLeftName = "\u202Eexe.live\u202C-cleaner";
 /// Tab, new line, carriage return, an escape sequence, a bell and delete.
 inline const std::string kControlName = "tab\there\nnew\rline\x1b[31mred\x07\x7f";
@@ -92,6 +94,21 @@ inline void applyNames(SystemKesraSnapshot& s, const std::vector<std::string>& n
         peripheral.batteryPercent = 80 - 15 * std::int64_t(i);
         s.peripherals.push_back(peripheral);
     }
+    // The machine's own parts keep their figures and identities and take the names in turn.
+    for (std::size_t i = 0; i < s.thermal.sensors.size(); ++i) {
+        ThermalSensorReading& sensor = s.thermal.sensors[i];
+        sensor.displayName = names[i % names.size()];
+        if (sensor.source == ThermalSensorSource::hid) sensor.key = sensor.displayName;
+    }
+    for (std::size_t i = 0; i < s.thermal.fans.size(); ++i) s.thermal.fans[i].name = names[(i + 1) % names.size()];
+    for (std::size_t i = 0; i < s.displays.size(); ++i) s.displays[i].displayName = names[i % names.size()];
+    s.gpu.modelName = names[1 % names.size()];
+    s.disk.smart.modelName = names[0];
+    if (s.battery.adapterName) s.battery.adapterName = names[1 % names.size()];
+    s.networkLatency.vpnInterfaces = {names[0] + " (10.8.0.2)"};
+    s.networkLatency.dnsServers = {names[1 % names.size()], names[2 % names.size()]};
+    // The health report names the busiest process or the sleep blocker again.
+    s.healthReport = SystemDiagnosticsEngine::analyze(s, TemperatureUnit::celsius);
 }
 
 inline void makeHostile(SystemKesraSnapshot& s) { applyNames(s, hostileNames()); }

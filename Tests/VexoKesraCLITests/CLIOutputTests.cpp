@@ -367,7 +367,7 @@ TEST(CLIJSON, EncodeFailurePrintsNothing) {
     }
 }
 
-/// No control character (C0 but the line feed, DEL, C1) and valid UTF-8.
+/// No control character (C0 but the line feed, DEL, C1), no bidirectional control and valid UTF-8.
 ::testing::AssertionResult safeForTheTerminal(const std::string& text) {
     if (!UTF8::isValid(text)) return ::testing::AssertionFailure() << "ill-formed UTF-8: " << text;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -376,12 +376,15 @@ TEST(CLIJSON, EncodeFailurePrintsNothing) {
         if ((byte < 0x20 && byte != '\n') || byte == 0x7f || c1) {
             return ::testing::AssertionFailure() << "control byte at " << i << ": " << text;
         }
+        if (text.compare(i, 3, "\u202E") == 0)
+            return ::testing::AssertionFailure() << "override at " << i << ": " << text;
     }
     return ::testing::AssertionSuccess();
 }
 
 TEST(CLIText, NamesFromOutsideReachTheTerminalAsPrintableText) {
     const std::string evil = "evil\x1b]0;pwned\x07";
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
     auto profile = laptopProfile();
     profile.chipName = "Chip\x1b[2J";
     profile.osVersionString = "OS \xff\xfe 1";
@@ -389,6 +392,7 @@ TEST(CLIText, NamesFromOutsideReachTheTerminalAsPrintableText) {
     s.topCPUProcesses[0].name = evil;
     s.topCPUProcesses[0].cpuPercent = 180;  // the health insights name it
     s.topCPUProcesses[1].name = "bad\xff\xfe\xc2\x9b";  // ill-formed, then a C1 control (CSI)
+    s.topCPUProcesses[2].name = "\u202Eexe.elif";       // reads "file.exe" when the override is kept
     s.powerAssertions = {assertion(evil, "PreventSystemSleep", true)};
     s.networkLatency.vpnInterfaces = {"tun\x1b" "0"};
     s.healthReport = SystemDiagnosticsEngine::analyze(s, TemperatureUnit::celsius);
@@ -399,11 +403,12 @@ TEST(CLIText, NamesFromOutsideReachTheTerminalAsPrintableText) {
     VexoKesraCLIMain::printHealth(s.healthReport, false, health);
     for (const std::string& text : {summary.str(), health.str()}) {
         EXPECT_TRUE(safeForTheTerminal(text));
-        EXPECT_NE(text.find("evil?]0;pwned?"), std::string::npos) << text;
+        EXPECT_NE(text.find("evil" + r + "]0;pwned" + r), std::string::npos) << text;
     }
-    EXPECT_NE(summary.str().find("VexoKesra CLI • Chip?[2J ("), std::string::npos) << summary.str();
-    EXPECT_NE(summary.str().find("OS \xEF\xBF\xBD\xEF\xBF\xBD 1"), std::string::npos);  // U+FFFD twice
-    EXPECT_NE(summary.str().find("bad\xEF\xBF\xBD\xEF\xBF\xBD?("), std::string::npos) << summary.str();
+    EXPECT_NE(summary.str().find("VexoKesra CLI • Chip" + r + "[2J ("), std::string::npos) << summary.str();
+    EXPECT_NE(summary.str().find("OS " + r + r + " 1"), std::string::npos);
+    EXPECT_NE(summary.str().find("bad" + r + r + r + "("), std::string::npos) << summary.str();
+    EXPECT_NE(summary.str().find(", exe.elif("), std::string::npos) << summary.str();
 
     // JSON keeps its own escaping.
     std::ostringstream json;

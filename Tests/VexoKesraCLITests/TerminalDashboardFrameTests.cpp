@@ -273,7 +273,7 @@ TEST(DashboardFrame, ProcessNamesAreCutToTheirColumnsByCharacter) {
     // Multi-byte characters count once each: 18 characters, not 18 bytes.
     EXPECT_EQ(rows[15].substr(0, 1 + std::string("Ünïcødé Helper Pro").size()), " Ünïcødé Helper Pro");
     // A control character in a name never reaches the terminal.
-    EXPECT_EQ(rows[16].substr(0, 20), " evil?]0;owned?name ");
+    EXPECT_EQ(rows[16].substr(0, 24), " evil\uFFFD]0;owned\uFFFDname ");
     EXPECT_EQ(frame.find("\x07"), std::string::npos);
     EXPECT_EQ(frame.find("\x1b]"), std::string::npos);
     // A combining mark stays with its letter when a name is cut.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "Platform/BlockStorageDrivers/FakeBlockStorageDrivers.hpp"
 #include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
 #include "Platform/MountedVolumes/FakeMountedVolumes.hpp"
+#include "Platform/MountedVolumes/LinuxMountedVolumes.hpp"
 #include "Platform/NVMeSmartDevices/FakeNVMeSmartDevices.hpp"
 #include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
 #include "VexoKesraCore/Readers/DiskTelemetryReader.hpp"
@@ -237,6 +239,49 @@ TEST(DiskTelemetryReader, FixtureTreeCountsEachDiskOnce) {
     EXPECT_EQ(disk.totalReadBytes, (200000u + 1000u) * 512u);
     EXPECT_EQ(disk.totalWrittenBytes, (400000u + 80u) * 512u);
     EXPECT_FALSE(disk.smart.isAvailable);
+}
+
+TEST(DiskTelemetryReader, VolumeFiguresAgreeWithDf) {
+    // statvfs figures of the laptop's "/" and what `df -B1` prints for them: Size = blocks,
+    // Used = blocks - free, Avail = available, Use% = Used / (Used + Avail) rounded up.
+    struct Case {
+        const char* what;
+        std::uint64_t fragment, blocks, free, available;
+        std::int64_t size, used, avail;
+        int dfPercent;
+    };
+    const Case cases[] = {
+        {"ext4 with a large reserve (82 % if the reserve counted as used)", 4096, 66'053'021, 52'608'534, 11'639'810,
+         270'553'174'016, 55'068'618'752, 47'676'661'760, 54},
+        {"reserve of 618,000 blocks: 19 %, not 69 %", 4096, 1'000'000, 928'000, 310'000, 4'096'000'000, 294'912'000,
+         1'269'760'000, 19},
+        {"ext4 with the usual 5 % reserve", 4096, 2'621'440, 1'310'720, 1'179'648, 10'737'418'240, 5'368'709'120,
+         4'831'838'208, 53},
+        {"no reserve (xfs, btrfs)", 1024, 1000, 250, 250, 1'024'000, 768'000, 256'000, 75},
+        {"full for users, the reserve left", 4096, 1000, 50, 0, 4'096'000, 3'891'200, 0, 100},
+        {"empty", 4096, 1000, 1000, 950, 4'096'000, 0, 3'891'200, 0},
+    };
+    const std::string root = std::string(VEXO_FIXTURES_DIR) + "/disk-laptop";
+    for (const Case& c : cases) {
+        const auto figures = platform::LinuxMountedVolumes::capacity(c.fragment, c.blocks, c.free, c.available);
+        DiskTelemetryReader reader(
+            std::make_shared<FakeBlockStorageDrivers>(),
+            std::make_shared<platform::LinuxMountedVolumes>(
+                platform::SysRoot(root),
+                [&](const std::string& path) -> std::optional<platform::LinuxMountedVolumes::Capacity> {
+                    if (path != "/") return std::nullopt;
+                    return figures;
+                }),
+            std::make_shared<FakeNVMeSmartDevices>());
+        const auto volumes = reader.sample(t0).volumes;
+        ASSERT_FALSE(volumes.empty()) << c.what;
+        const VolumeUsageEntry& v = volumes.front();
+        ASSERT_EQ(v.mountPath, "/") << c.what;
+        EXPECT_EQ(v.totalBytes, c.size) << c.what;
+        EXPECT_EQ(v.usedBytes(), c.used) << c.what;
+        EXPECT_EQ(v.availableBytes, c.avail) << c.what;
+        EXPECT_EQ(std::ceil(v.usedPercent()), c.dfPercent) << c.what << ": " << v.usedPercent();
+    }
 }
 
 }  // namespace

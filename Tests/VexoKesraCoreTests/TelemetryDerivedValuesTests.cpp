@@ -343,16 +343,39 @@ TEST(NetworkRecords, LatencyPlaceholderProbesTheDefaultTarget) {
 
 TEST(StorageRecords, VolumeUsage) {
     struct Case {
-        std::int64_t total, available, used;
+        std::int64_t total, available;
+        std::optional<std::int64_t> reserved;
+        std::int64_t used;
         double percent;
     };
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-    for (const auto& c : {Case{0, 0, 0, 0}, Case{100, 150, 0, 0}, Case{500000000000, 125000000000, 375000000000, 75},
-                          Case{kMax, -1, kMax, 100}}) {
-        const VolumeUsageEntry v{
-            .id = "/", .name = "root", .mountPath = "/", .totalBytes = c.total, .availableBytes = c.available};
-        EXPECT_EQ(v.usedBytes(), c.used) << c.total << " / " << c.available;
-        EXPECT_EQ(v.usedPercent(), c.percent) << c.total << " / " << c.available;
+    const Case cases[] = {
+        {0, 0, std::nullopt, 0, 0},
+        {100, 150, std::nullopt, 0, 0},
+        {500000000000, 125000000000, std::nullopt, 375000000000, 75},
+        {kMax, -1, std::nullopt, kMax, 100},
+        // No reserve: the same figures as without one.
+        {500000000000, 125000000000, 0, 375000000000, 75},
+        // A reserve is neither used nor available: used 72 of the 382 users can have.
+        {1000, 310, 618, 72, 72.0 / 382.0 * 100},
+        // Full for users while the superuser's reserve is left.
+        {1000, 0, 50, 950, 100},
+        // A reserve larger than the space not available leaves nothing used; a negative one counts as none.
+        {1000, 400, 700, 0, 0},
+        {1000, 250, -5, 750, 75},
+        {kMax, 0, kMax, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const VolumeUsageEntry v{.id = "/",
+                                 .name = "root",
+                                 .mountPath = "/",
+                                 .totalBytes = c.total,
+                                 .availableBytes = c.available,
+                                 .reservedBytes = c.reserved};
+        const std::string what = std::to_string(c.total) + " / " + std::to_string(c.available) + " / " +
+                                 (c.reserved ? std::to_string(*c.reserved) : "none");
+        EXPECT_EQ(v.usedBytes(), c.used) << what;
+        EXPECT_DOUBLE_EQ(v.usedPercent(), c.percent) << what;
     }
 }
 

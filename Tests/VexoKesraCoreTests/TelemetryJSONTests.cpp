@@ -189,6 +189,10 @@ TEST(TelemetryJSON, LenientWhereTheFormAllows) {
     EXPECT_FALSE(fromJSON<SystemKesraSnapshot>(doc).thermal.ssdCelsius.has_value());
     doc["thermal"].erase("ssdCelsius");
     EXPECT_FALSE(fromJSON<SystemKesraSnapshot>(doc).thermal.ssdCelsius.has_value());
+    // A volume without a reserve (a Mac's, or one written before the reserve was kept).
+    ASSERT_EQ(doc["disk"]["volumes"][0]["reservedBytes"], 25000000000);
+    doc["disk"]["volumes"][0].erase("reservedBytes");
+    EXPECT_FALSE(fromJSON<SystemKesraSnapshot>(doc).disk.volumes.at(0).reservedBytes.has_value());
 
     doc = good;
     doc["memory"]["totalBytes"] = -1;  // a signed byte count takes -1

@@ -41,7 +41,7 @@ TEST(LinuxBlockStorageDrivers, MissingDiskstatsIsAFailedQuery) {
 
 TEST(LinuxMountedVolumes, ListsBlockAndNetworkVolumesOnceEach) {
     std::map<std::string, LinuxMountedVolumes::Capacity> sizes{
-        {"/", {500'000'000'000, 125'000'000'000}},
+        {"/", {500'000'000'000, 125'000'000'000, 25'000'000'000}},
         {"/boot/efi", {500'000'000, 400'000'000}},
         {"/mnt/nas", {4'000'000'000'000, 1'000'000'000'000}},
         {"/media/user/USB STICK", {64'000'000'000, 60'000'000'000}},
@@ -66,6 +66,7 @@ TEST(LinuxMountedVolumes, ListsBlockAndNetworkVolumesOnceEach) {
     EXPECT_EQ(list[0].totalCapacity, 500'000'000'000);
     EXPECT_EQ(list[0].availableCapacity, 125'000'000'000);
     EXPECT_EQ(list[0].availableCapacityForImportantUsage, std::nullopt);
+    EXPECT_EQ(list[0].reservedCapacity, 25'000'000'000);
 
     EXPECT_EQ(list[2].isLocal, false);  // nfs4
     EXPECT_EQ(list[2].isInternal, std::nullopt);

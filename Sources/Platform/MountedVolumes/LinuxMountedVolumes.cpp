@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 #include "VexoKit/Text/UTF8Decoder.hpp"
@@ -11,6 +12,8 @@
 namespace vexo::platform {
 
 namespace {
+
+constexpr auto kMaxBytes = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
 constexpr std::array networkTypes{
     std::string_view("nfs"),   std::string_view("nfs4"),       std::string_view("cifs"),
@@ -69,9 +72,20 @@ LinuxMountedVolumes::LinuxMountedVolumes(SysRoot root, StatFunction stat)
 std::optional<LinuxMountedVolumes::Capacity> LinuxMountedVolumes::statPath(const std::string& path) {
     struct statvfs info {};
     if (::statvfs(path.c_str(), &info) != 0) return std::nullopt;
-    const auto fragment = static_cast<std::int64_t>(info.f_frsize ? info.f_frsize : info.f_bsize);
-    return Capacity{static_cast<std::int64_t>(info.f_blocks) * fragment,
-                    static_cast<std::int64_t>(info.f_bavail) * fragment};
+    return capacity(info.f_frsize ? info.f_frsize : info.f_bsize, info.f_blocks, info.f_bfree, info.f_bavail);
+}
+
+LinuxMountedVolumes::Capacity LinuxMountedVolumes::capacity(std::uint64_t fragmentSize, std::uint64_t blocks,
+                                                            std::uint64_t freeBlocks, std::uint64_t availableBlocks) {
+    const auto bytes = [fragmentSize](std::uint64_t count) {
+        std::uint64_t product = 0;
+        if (__builtin_mul_overflow(count, fragmentSize, &product) || product > kMaxBytes) product = kMaxBytes;
+        return static_cast<std::int64_t>(product);
+    };
+    // The reserve is the free space users can't have; a file system that reports more available
+    // than free blocks keeps none.
+    const std::uint64_t reserved = freeBlocks > availableBlocks ? freeBlocks - availableBlocks : 0;
+    return Capacity{bytes(blocks), bytes(availableBlocks), bytes(reserved)};
 }
 
 std::string LinuxMountedVolumes::unescape(std::string_view field) {
@@ -160,6 +174,7 @@ std::vector<MountedVolume> LinuxMountedVolumes::mountedVolumes() {
         if (auto capacity = stat_(mountPoint)) {
             volume.totalCapacity = capacity->totalBytes;
             volume.availableCapacity = capacity->availableBytes;
+            volume.reservedCapacity = capacity->reservedBytes;
         } else {
             volume.readable = false;
         }

@@ -19,6 +19,9 @@ struct MountedVolume {
     std::optional<std::int64_t> availableCapacity;
     std::optional<bool> isInternal;
     std::optional<bool> isLocal;
+    /// Free space only the superuser may use (a reserve many Linux file systems keep); absent
+    /// where the system reports none.
+    std::optional<std::int64_t> reservedCapacity{};
 
     bool operator==(const MountedVolume&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "VexoKesraApp/Views/KesraColorSemantics.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -123,7 +124,7 @@ HUDCompactCardPresenter::Model HUDCompactCardPresenter::present(const DesktopHUD
     for (std::size_t index = 0; index < pinned.size() && index < 3; ++index) {
         const auto& reading = pinned[index];
         const auto celsiusReading = HUDFormat::finiteCelsius(reading.celsius);
-        model.rows.push_back({reading.id, "pin.fill", reading.key,
+        model.rows.push_back({reading.id, "pin.fill", ForeignText::printable(reading.key),
                               HUDFormat::temperature(input.temperatureUnit, celsiusReading, 1),
                               KesraColorSemantics::forTemperature(celsiusReading)});
     }

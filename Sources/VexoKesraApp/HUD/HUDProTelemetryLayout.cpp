@@ -107,7 +107,8 @@ std::vector<HUDNode> HUDProTelemetryLayout::build(const HUDProTelemetryPresenter
                 painter.drawPixmap(rect, icon, QRectF(icon.rect()));
                 painter.restore();
             }));
-            line.push_back(HUDNode::text(HUDPaint::qt(process.name), HUDPaint::font(10.5, QFont::Medium), VexoGlassTokens::textPrimary()));
+            line.push_back(HUDNode::text(HUDPaint::qt(row.name), HUDPaint::font(10.5, QFont::Medium),
+                                         VexoGlassTokens::textPrimary()));
             line.push_back(HUDNode::spacer());
             line.push_back(HUDNode::text(HUDPaint::qt(row.cpuText), HUDPaint::monospaced(10, QFont::DemiBold), row.cpuColor));
             line.push_back(HUDNode::text(HUDPaint::qt(row.memoryText), HUDPaint::monospaced(9.5), VexoGlassTokens::textSecondary())

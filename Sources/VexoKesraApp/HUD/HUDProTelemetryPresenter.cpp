@@ -5,6 +5,7 @@
 #include "VexoKesraApp/Views/KesraColorSemantics.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -31,8 +32,8 @@ HUDProTelemetryPresenter::Model HUDProTelemetryPresenter::present(const DesktopH
     model.accent = HUDColorRules::accent(hud.palette);
 
     const auto state = snapshot.thermal.systemState;
-    model.header = {"VexoKesra Pro HUD", input.hardwareProfile.chipName, thermalText(state, language),
-                    KesraColorSemantics::forThermalState(state)};
+    model.header = {"VexoKesra Pro HUD", ForeignText::printable(input.hardwareProfile.chipName),
+                    thermalText(state, language), KesraColorSemantics::forThermalState(state)};
 
     const double cpu = snapshot.cpu.totalPercent();
     const double memory = snapshot.memory.usedPercent();
@@ -81,7 +82,8 @@ HUDProTelemetryPresenter::Model HUDProTelemetryPresenter::present(const DesktopH
         processes.title = vexoText("Top Processes", "En Yoğun Süreçler", language);
         for (std::size_t index = 0; index < snapshot.topCPUProcesses.size() && index < 3; ++index) {
             const auto& process = snapshot.topCPUProcesses[index];
-            processes.rows.push_back({process, HUDFormat::fixed(process.cpuPercent, 0, "%"),
+            processes.rows.push_back({process, ForeignText::printable(process.name),
+                                      HUDFormat::fixed(process.cpuPercent, 0, "%"),
                                       HUDColorRules::cpuLoad(process.cpuPercent, model.accent),
                                       VexoByteFormatter::format(process.memoryBytes)});
         }
@@ -91,7 +93,8 @@ HUDProTelemetryPresenter::Model HUDProTelemetryPresenter::present(const DesktopH
     const auto& pinned = input.pinnedSensorReadings;
     for (std::size_t index = 0; index < pinned.size() && index < 3; ++index) {
         const auto reading = HUDFormat::finiteCelsius(pinned[index].celsius);
-        model.pinnedTiles.push_back({"📌 " + pinned[index].key, HUDFormat::temperature(input.temperatureUnit, reading, 1),
+        model.pinnedTiles.push_back({"📌 " + ForeignText::printable(pinned[index].key),
+                                     HUDFormat::temperature(input.temperatureUnit, reading, 1),
                                      KesraColorSemantics::forTemperature(reading)});
     }
     return model;

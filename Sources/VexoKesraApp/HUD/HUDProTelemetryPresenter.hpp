@@ -47,6 +47,8 @@ struct HUDProTelemetryPresenter {
 
     struct ProcessRow {
         TopProcessEntry process;
+        /// The process's name as it is shown.
+        std::string name;
         std::string cpuText;
         QColor cpuColor;
         std::string memoryText;

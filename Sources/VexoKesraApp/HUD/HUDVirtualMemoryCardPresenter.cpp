@@ -6,6 +6,7 @@
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -36,7 +37,8 @@ HUDVirtualMemoryCardPresenter::Model HUDVirtualMemoryCardPresenter::present(cons
         Detail detail;
         detail.swapText = "Swap " + VexoByteFormatter::format(summary.swapUsedBytes);
         if (summary.mountedSparseDiskCount >= 1) {
-            const std::string name = summary.sparseDiskNames.empty() ? "vDisk" : summary.sparseDiskNames.front();
+            const std::string name =
+                summary.sparseDiskNames.empty() ? "vDisk" : ForeignText::printable(summary.sparseDiskNames.front());
             detail.areaText = "• " + name + " " + VexoByteFormatter::format(summary.sparseDiskActualBytes) + "/" +
                               VexoByteFormatter::format(summary.sparseDiskVirtualBytes);
             detail.areaColor = QColor(71, 230, 193);

@@ -4,6 +4,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 
 namespace vexo {
 
@@ -23,7 +24,7 @@ PopoverHeaderPresenter::Model PopoverHeaderPresenter::present(const SystemKesraS
     model.scoreColor = scoreColor(score);
     if (snapshot.silicon.pCoreMHz) model.clockText = KesraStudioViewModel::formatClock(snapshot.silicon.pCoreMHz);
     model.accent = VexoProductPaletteColors::accentColor(config.hud.palette);
-    model.subtitle = profile.chipName + " • " + profile.coreSummary();
+    model.subtitle = ForeignText::printable(profile.chipName) + " • " + profile.coreSummary();
     model.hudChipIsActive = config.hud.isEnabled;
     model.hudChipTitle = config.hud.isEnabled ? vexoText("HUD ON", "HUD AÇIK", language)
                                               : vexoText("HUD OFF", "HUD KAPALI", language);

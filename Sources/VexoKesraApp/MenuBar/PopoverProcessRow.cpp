@@ -75,7 +75,7 @@ PopoverProcessRow::PopoverProcessRow(QWidget* parent) : QWidget(parent) {
 void PopoverProcessRow::set(const PopoverTopProcessesPresenter::Row& row, const QPixmap& icon) {
     row_ = row;
     icon_->setPixmap(icon);
-    name_->setText(QString::fromStdString(row.process.name));
+    name_->setText(QString::fromStdString(row.name));
     badge_->setVisible(row.isPaused);
     PopoverText* texts[] = {first_, second_};
     for (std::size_t i = 0; i < 2; ++i) {

@@ -4,6 +4,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
@@ -23,6 +24,7 @@ PopoverTopProcessesPresenter::Model PopoverTopProcessesPresenter::present(
         const TopProcessEntry& process = list[i];
         Row row;
         row.process = process;
+        row.name = ForeignText::printable(process.name);
         row.isPaused = suspendedPIDs.contains(process.pid);
         if (sortMode == 2) {
             row.figures = {{VexoByteFormatter::formatRate(process.totalDiskBytesPerSec()), PopoverFormat::violet(),

@@ -38,6 +38,8 @@ struct PopoverTopProcessesPresenter {
 
     struct Row {
         TopProcessEntry process;
+        /// The process's name as it is shown.
+        std::string name;
         bool isPaused;
         std::vector<Figure> figures;
         /// The freeze or resume button; none for a protected process.

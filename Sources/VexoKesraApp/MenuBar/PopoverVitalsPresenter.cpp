@@ -5,6 +5,7 @@
 #include "VexoKesraApp/MenuBar/PopoverFormat.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
@@ -56,8 +57,8 @@ std::array<PopoverVitalsPresenter::Tile, 4> PopoverVitalsPresenter::present(cons
     Tile networkTile{wifi.isConnected ? "wifi" : "arrow.up.arrow.down",
                      wifi.isConnected ? "Wi-Fi " + std::to_string(wifi.rssiDbm) + "dBm • " +
                                             PopoverFormat::whole(wifi.txRateMbps) + "M"
-                                      : text("Network (" + network.activeInterface + ")",
-                                             "Ağ (" + network.activeInterface + ")"),
+                                      : text("Network (" + ForeignText::printable(network.activeInterface) + ")",
+                                             "Ağ (" + ForeignText::printable(network.activeInterface) + ")"),
                      "↓ " + VexoByteFormatter::formatRate(network.downloadBytesPerSec),
                      "↑ " + VexoByteFormatter::formatRate(network.uploadBytesPerSec), QColor(92, 196, 255)};
 

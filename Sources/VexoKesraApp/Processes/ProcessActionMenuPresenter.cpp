@@ -1,6 +1,7 @@
 #include "VexoKesraApp/Processes/ProcessActionMenuPresenter.hpp"
 
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 
 namespace vexo {
 
@@ -54,8 +55,9 @@ ProcessActionMenuPresenter::Toast handOverToast(const VexoSuiteCommandResult& re
 }  // namespace
 
 ProcessActionMenuPresenter::Toast ProcessActionMenuPresenter::treeKillToast(const VexoSuiteCommandResult& result,
-                                                                            const std::string& processName,
+                                                                            const std::string& name,
                                                                             VexoLanguage language) {
+    const std::string processName = ForeignText::printable(name);
     return handOverToast(result, "Executed VexoHalt tree kill for " + processName,
                          processName + " için VexoHalt ağaç öldürme çalıştırıldı",
                          "VexoHalt tree kill failed for " + processName,
@@ -63,8 +65,9 @@ ProcessActionMenuPresenter::Toast ProcessActionMenuPresenter::treeKillToast(cons
 }
 
 ProcessActionMenuPresenter::Toast ProcessActionMenuPresenter::memraFreezeToast(const VexoSuiteCommandResult& result,
-                                                                               const std::string& processName,
+                                                                               const std::string& name,
                                                                                VexoLanguage language) {
+    const std::string processName = ForeignText::printable(name);
     return handOverToast(result, "Frozen " + processName + " via VexoMemra CLI",
                          processName + " VexoMemra CLI ile donduruldu",
                          "VexoMemra could not freeze " + processName,

@@ -7,6 +7,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
@@ -68,7 +69,7 @@ KesraStudioHeaderPresenter::Model KesraStudioHeaderPresenter::present(const Kesr
     const VexoLanguage language = viewModel.language();
     const KesraAppConfiguration& config = viewModel.config();
     Model model;
-    model.chipName = viewModel.hardwareProfile().chipName;
+    model.chipName = ForeignText::printable(viewModel.hardwareProfile().chipName);
     model.accent = VexoProductPaletteColors::accentColor(config.hud.palette);
     if (!viewModel.suspendedPIDs().empty()) model.resumeText = resumeText(viewModel.suspendedPIDs().size(), language);
     if (!viewModel.alerts().empty()) model.alertText = std::to_string(viewModel.alerts().size());

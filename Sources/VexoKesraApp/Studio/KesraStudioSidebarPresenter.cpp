@@ -6,6 +6,7 @@
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/System/VexoSuiteApp.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -53,7 +54,8 @@ KesraStudioSidebarPresenter::Model KesraStudioSidebarPresenter::present(
     model.anchorText = vexoText(titleEN(hud.anchor), titleTR(hud.anchor), language);
     model.layoutText = vexoText(titleEN(hud.layout), titleTR(hud.layout), language);
     if (const auto& rule = viewModel.activeAppAwareRule()) {
-        model.appAwareText = rule->appName + " → " + std::string(rule->action.title(language == VexoLanguage::tr));
+        model.appAwareText = ForeignText::printable(rule->appName) + " → " +
+                             std::string(rule->action.title(language == VexoLanguage::tr));
     }
     model.snapText = vexoText("Top-Right", "Sağ Üst", language);
     model.snapActive = hud.anchor == HUDPositionAnchor::topRight && hud.isEnabled;
@@ -61,7 +63,7 @@ KesraStudioSidebarPresenter::Model KesraStudioSidebarPresenter::present(
     model.lockActive = hud.isPositionLocked;
 
     const HardwareProfile& profile = viewModel.hardwareProfile();
-    model.modelText = profile.modelName;
+    model.modelText = ForeignText::printable(profile.modelName);
     model.coresText = profile.coreSummary() + " • " + VexoByteFormatter::format(profile.totalMemoryBytes);
     model.uptimeText = uptimeText(viewModel.snapshot().cpu.uptimeSeconds);
     const auto& summary = viewModel.virtualMemorySummary();

@@ -11,6 +11,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 
 namespace vexo {
 
@@ -19,9 +20,10 @@ std::optional<std::uint64_t> KesraStudioViewModel::verifiedStartTime(const TopPr
     // An entry without a sampled start time (a caller that knows only the pid) names whatever
     // runs under the pid now.
     if (current && (process.startTime == 0 || *current == process.startTime)) return current;
-    showToast(vexoText(process.name + " (PID " + std::to_string(process.pid) +
+    const std::string name = ForeignText::printable(process.name);
+    showToast(vexoText(name + " (PID " + std::to_string(process.pid) +
                            ") has ended; its PID may now belong to another process",
-                       process.name + " (PID " + std::to_string(process.pid) +
+                       name + " (PID " + std::to_string(process.pid) +
                            ") sonlandı; PID artık başka bir sürece ait olabilir",
                        language_),
               true);
@@ -65,17 +67,18 @@ void KesraStudioViewModel::toggleSuspendProcess(const TopProcessEntry& process) 
         return;
     }
     if (!performProcessAction(frozen ? ProcessControlAction::resume : ProcessControlAction::suspend, process)) return;
+    const std::string name = ForeignText::printable(process.name);
     if (frozen) {
         forgetSuspended(process.pid);
-        showToast(vexoText("Resumed " + process.name + " (SIGCONT)", process.name + " devam ettirildi (SIGCONT)", language_),
+        showToast(vexoText("Resumed " + name + " (SIGCONT)", name + " devam ettirildi (SIGCONT)", language_),
                   false);
     } else {
         auto pids = suspendedPIDs_;
         pids.insert(process.pid);
         suspendedStartTimes_[process.pid] = *startTime;
         assign(suspendedPIDs_, std::move(pids));
-        showToast(vexoText("Paused " + process.name + " (SIGSTOP) — CPU/heat dropped",
-                           process.name + " donduruldu (SIGSTOP) — CPU/ısı düşürüldü", language_),
+        showToast(vexoText("Paused " + name + " (SIGSTOP) — CPU/heat dropped",
+                           name + " donduruldu (SIGSTOP) — CPU/ısı düşürüldü", language_),
                   false);
     }
     sampleNow();
@@ -89,7 +92,8 @@ void KesraStudioViewModel::quitProcess(const TopProcessEntry& process) {
     }
     if (!performProcessAction(ProcessControlAction::terminate, process)) return;
     forgetSuspended(process.pid);
-    showToast(vexoText("Sent Quit (SIGTERM) to " + process.name, process.name + " kapatma sinyali gönderildi (SIGTERM)",
+    const std::string name = ForeignText::printable(process.name);
+    showToast(vexoText("Sent Quit (SIGTERM) to " + name, name + " kapatma sinyali gönderildi (SIGTERM)",
                        language_),
               false);
     sampleNow();
@@ -97,8 +101,9 @@ void KesraStudioViewModel::quitProcess(const TopProcessEntry& process) {
 
 void KesraStudioViewModel::requestForceKill(const TopProcessEntry& process) {
     if (ProcessControlService::isProtected(process.pid, process.name, *machine().processTable)) {
-        showToast(vexoText(process.name + " is a protected system process",
-                           process.name + " korumalı bir sistem sürecidir", language_),
+        const std::string name = ForeignText::printable(process.name);
+        showToast(vexoText(name + " is a protected system process",
+                           name + " korumalı bir sistem sürecidir", language_),
                   true);
         return;
     }
@@ -116,8 +121,9 @@ void KesraStudioViewModel::confirmForceKill() {
     if (!performProcessAction(ProcessControlAction::forceKill, process)) return;
     forgetSuspended(process.pid);
     const std::string pid = std::to_string(process.pid);
-    showToast(vexoText("Force killed " + process.name + " (PID " + pid + ")",
-                       process.name + " zorla sonlandırıldı (PID " + pid + ")", language_),
+    const std::string name = ForeignText::printable(process.name);
+    showToast(vexoText("Force killed " + name + " (PID " + pid + ")",
+                       name + " zorla sonlandırıldı (PID " + pid + ")", language_),
               false);
     sampleNow();
 }
@@ -129,7 +135,8 @@ void KesraStudioViewModel::revealProcessInFinder(const TopProcessEntry& process)
 
 void KesraStudioViewModel::copyProcessInfo(const TopProcessEntry& process) {
     clipboard_->setPlainText(process.name + " (PID " + std::to_string(process.pid) + ") — " + process.executablePath);
-    showToast(vexoText("Copied PID & path for " + process.name, process.name + " PID ve yolu kopyalandı", language_),
+    const std::string name = ForeignText::printable(process.name);
+    showToast(vexoText("Copied PID & path for " + name, name + " PID ve yolu kopyalandı", language_),
               false);
 }
 

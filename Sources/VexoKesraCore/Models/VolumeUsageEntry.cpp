@@ -11,12 +11,15 @@ std::int64_t VolumeUsageEntry::usedBytes() const {
     if (availableBytes >= totalBytes) return 0;
     std::int64_t used = 0;
     if (__builtin_sub_overflow(totalBytes, availableBytes, &used)) return std::numeric_limits<std::int64_t>::max();
-    return used;
+    return used - std::clamp<std::int64_t>(reservedBytes.value_or(0), 0, used);
 }
 
 double VolumeUsageEntry::usedPercent() const {
     if (totalBytes < 1) return 0;
-    const double p = static_cast<double>(usedBytes()) / static_cast<double>(totalBytes) * 100;
+    const double used = static_cast<double>(usedBytes());
+    const double usable = used + static_cast<double>(std::max<std::int64_t>(availableBytes, 0));
+    if (!(usable > 0)) return 0;
+    const double p = used / usable * 100;
     return std::min(p >= 0 ? p : 0.0, 100.0);
 }
 
@@ -28,6 +31,7 @@ Json JSONCoder<VolumeUsageEntry>::encode(const VolumeUsageEntry& value) {
         .field("totalBytes", value.totalBytes)
         .field("availableBytes", value.availableBytes)
         .field("isInternal", value.isInternal)
+        .field("reservedBytes", value.reservedBytes)
         .take();
 }
 
@@ -40,6 +44,7 @@ VolumeUsageEntry JSONCoder<VolumeUsageEntry>::decode(const Json& json) {
         .totalBytes = r.required<std::int64_t>("totalBytes"),
         .availableBytes = r.required<std::int64_t>("availableBytes"),
         .isInternal = r.required<bool>("isInternal"),
+        .reservedBytes = r.optional<std::int64_t>("reservedBytes"),
     };
 }
 

@@ -103,6 +103,7 @@ std::vector<VolumeUsageEntry> DiskTelemetryReader::readVolumesCached(Date now) {
             .totalBytes = *volume.totalCapacity,
             .availableBytes = available,
             .isInternal = volume.isInternal.value_or(true),
+            .reservedBytes = volume.reservedCapacity,
         });
     }
     // The start-up volume first, then the largest; equal sizes keep the system's order.

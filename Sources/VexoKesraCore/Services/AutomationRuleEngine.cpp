@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "VexoKesraCore/Readers/ReaderText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/Graphemes.hpp"
 
@@ -75,8 +76,10 @@ Condition test(const AutomationRule& rule, const SystemKesraSnapshot& snapshot) 
             const auto first = std::find_if(assertions.begin(), assertions.end(), blocksSleep);
             if (first == assertions.end()) return {};
             const std::string count = std::to_string(std::count_if(first, assertions.end(), blocksSleep));
-            return heldWith(count + " sleep blocker(s) on battery (" + first->processName + ")",
-                            "Pilde " + count + " uyku engelleyici (" + first->processName + ")");
+            // The event's text is shown as it is (toast, rule card): the name goes in printable.
+            const std::string name = ForeignText::printable(first->processName);
+            return heldWith(count + " sleep blocker(s) on battery (" + name + ")",
+                            "Pilde " + count + " uyku engelleyici (" + name + ")");
         }
     }
     return {};

@@ -7,6 +7,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
@@ -45,7 +46,7 @@ CPUGPUDetailPresenter::Summary CPUGPUDetailPresenter::summary(const HardwareProf
     const QColor accent = VexoProductPaletteColors::accentColor(config.hud.palette);
     const CPUSnapshot& cpu = snapshot.cpu;
     Summary summary;
-    summary.chipName = profile.chipName;
+    summary.chipName = ForeignText::printable(profile.chipName);
     summary.subtitle = profile.coreSummary() + " • " + profile.architecture;
     summary.loadLabel = vexoText("Load Averages (1m / 5m / 15m)", "Yük Ortalamaları (1dk / 5dk / 15dk)", language);
     summary.loadAverages =
@@ -112,7 +113,7 @@ CPUGPUDetailPresenter::GPU CPUGPUDetailPresenter::gpu(const SystemKesraSnapshot&
     const GPUSnapshot& gpu = snapshot.gpu;
     const QColor cyan = VexoGlassTokens::accentCyan();
     GPU card;
-    card.title = gpu.modelName;
+    card.title = ForeignText::printable(gpu.modelName);
     if (const auto celsius = snapshot.thermal.gpuAverageCelsius) {
         card.temperature = Temperature{"GPU Temp: " + format(config.temperatureUnit, *celsius, 1),
                                        KesraColorSemantics::forTemperature(celsius)};

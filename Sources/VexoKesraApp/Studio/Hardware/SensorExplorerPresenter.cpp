@@ -8,6 +8,7 @@
 #include "VexoKesraApp/Views/KesraColorSemantics.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 
 namespace vexo {
 
@@ -84,7 +85,7 @@ SensorExplorerPresenter::Model SensorExplorerPresenter::present(const Inputs& in
     for (const auto& r : shown) {
         Tile tile;
         tile.id = r.id;
-        tile.name = r.displayName;
+        tile.name = ForeignText::printable(r.displayName);
         tile.isPinned = in.pinned.contains(r.id);
         tile.source = r.source == ThermalSensorSource::smc ? "SMC" : "HID";
         tile.value = std::isfinite(r.celsius) ? format(in.unit, r.celsius, 1) : std::string("--");

@@ -7,6 +7,7 @@
 #include "VexoKesraApp/Views/KesraColorSemantics.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
@@ -43,7 +44,7 @@ StorageSidePresenter::DriveHealth StorageSidePresenter::driveHealth(const NVMeSm
     const std::int64_t health = smart.healthPercent();
     DriveHealth model;
     model.title = vexoText("NVMe SSD SMART Health & Lifetime TBW", "NVMe SSD SMART Sağlığı & Ömür Boyu TBW", language);
-    model.modelName = smart.modelName;
+    model.modelName = ForeignText::printable(smart.modelName);
     model.healthColor = healthColor(smart);
     model.gaugeProgress = static_cast<double>(health) / 100;
     model.gaugeValue = decimal(health) + "%";
@@ -135,8 +136,8 @@ StorageSidePresenter::VolumeRow StorageSidePresenter::volumeRow(const VolumeUsag
     const double percent = volume.usedPercent();
     const long long whole = std::isfinite(percent) ? std::llround(percent) : 0;
     return {volume.id,
-            volume.name,
-            volume.mountPath,
+            ForeignText::printable(volume.name),
+            ForeignText::printable(volume.mountPath),
             VexoByteFormatter::format(volume.usedBytes()) + " / " + VexoByteFormatter::format(volume.totalBytes) + " (" +
                 CLocaleFormat::printf("%lld", whole) + "%)",
             percent / 100,

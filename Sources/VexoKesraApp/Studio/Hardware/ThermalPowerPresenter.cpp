@@ -6,6 +6,7 @@
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
@@ -57,7 +58,7 @@ QColor ThermalPowerPresenter::fanColor(double percent) {
 ThermalPowerPresenter::FanRow ThermalPowerPresenter::fanRow(const FanReading& fan) {
     FanRow row;
     row.id = fan.id;
-    row.name = fan.name;
+    row.name = ForeignText::printable(fan.name);
     row.limits = "Min " + truncatedText(fan.minRPM) + " • Target " + truncatedText(fan.targetRPM) + " • Max " +
                  truncatedText(fan.maxRPM) + " RPM";
     row.speed = KesraRounding::text(fan.currentRPM) + " RPM";
@@ -83,7 +84,7 @@ ThermalPowerPresenter::PowerCard ThermalPowerPresenter::powerCard(const PowerSna
                                                                   VexoLanguage language) {
     PowerCard card;
     card.title = vexoText("Power & Battery Diagnostics", "Güç & Batarya Tanılama", language);
-    card.adapterName = battery.adapterName;
+    if (battery.adapterName) card.adapterName = ForeignText::printable(*battery.adapterName);
     std::string rated;
     if (battery.adapterWatts) {
         rated = std::to_string(*battery.adapterWatts) + " W";

@@ -7,6 +7,7 @@
 #include "VexoKesraApp/Studio/Overview/OverviewFormat.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
@@ -71,22 +72,23 @@ NetworkLatencyAndTopAppsPresenter::Model NetworkLatencyAndTopAppsPresenter::pres
     }
     std::string dns = "System DNS";
     if (!latency.dnsServers.empty()) {
-        dns = "DNS " + latency.dnsServers[0];
-        if (latency.dnsServers.size() > 1) dns += ", " + latency.dnsServers[1];
+        dns = "DNS " + ForeignText::printable(latency.dnsServers[0]);
+        if (latency.dnsServers.size() > 1) dns += ", " + ForeignText::printable(latency.dnsServers[1]);
     }
     const bool vpn = latency.isVPNActive();
     model.tiles = {
-        Tile{"Ping (" + latency.targetHost + ")",
-             latency.latencyMs ? milliseconds("%.1f ms", *latency.latencyMs) : std::string(OverviewFormat::missing), jitter,
-             ping},
+        Tile{"Ping (" + ForeignText::printable(latency.targetHost) + ")",
+             latency.latencyMs ? milliseconds("%.1f ms", *latency.latencyMs) : std::string(OverviewFormat::missing),
+             jitter, ping},
         Tile{vexoText("Packet Loss", "Paket Kaybı", language), milliseconds("%.0f%%", latency.packetLossPercent),
              std::to_string(latency.recentLatencyMs.size()) + " probes",
              latency.packetLossPercent > 5 ? VexoGlassTokens::danger() : VexoGlassTokens::success()},
         Tile{vexoText("Local IP & Interface", "Yerel IP & Arayüz", language),
-             latency.localIP.value_or(OverviewFormat::missing), in.snapshot.network.activeInterface, kCardBlue},
+             latency.localIP.value_or(OverviewFormat::missing),
+             ForeignText::printable(in.snapshot.network.activeInterface), kCardBlue},
         Tile{vexoText("VPN & DNS", "VPN & DNS", language),
-             vpn ? latency.vpnInterfaces.front() : vexoText("Direct", "Doğrudan", language), dns,
-             vpn ? kVPNViolet : VexoGlassTokens::textSecondary()},
+             vpn ? ForeignText::printable(latency.vpnInterfaces.front()) : vexoText("Direct", "Doğrudan", language),
+             dns, vpn ? kVPNViolet : VexoGlassTokens::textSecondary()},
     };
     if (!in.config.collapseHeavyCharts && latency.recentLatencyMs.size() >= 2) {
         model.history = History{vexoText("Live Ping RTT History (ms)", "Canlı Ping Gecikme Geçmişi (ms)", language),
@@ -106,7 +108,7 @@ NetworkLatencyAndTopAppsPresenter::Model NetworkLatencyAndTopAppsPresenter::pres
         if (model.apps.size() == appLimit) break;
         AppRow row;
         row.pid = app.pid;
-        row.name = app.name;
+        row.name = ForeignText::printable(app.name);
         row.pidText = "PID " + std::to_string(app.pid);
         row.download = "↓ " + VexoByteFormatter::formatRate(app.downloadBytesPerSec);
         row.upload = "↑ " + VexoByteFormatter::formatRate(app.uploadBytesPerSec);

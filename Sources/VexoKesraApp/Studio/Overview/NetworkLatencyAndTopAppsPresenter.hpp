@@ -41,6 +41,7 @@ struct NetworkLatencyAndTopAppsPresenter {
     };
     struct AppRow {
         std::int32_t pid = 0;
+        /// The process's name as it is shown (and as the freeze button's toast names it).
         std::string name;
         std::string pidText;
         std::string download;

@@ -4,6 +4,7 @@
 
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 
 namespace vexo {
 
@@ -54,8 +55,9 @@ OverviewHealthAdvisorPresenter::Model OverviewHealthAdvisorPresenter::present(co
     model.lead.status = vexoText(report.statusEN, report.statusTR, language);
     if (!report.insights.empty()) {
         const auto& first = report.insights.front();
-        model.lead.insightTitle = vexoText(first.titleEN, first.titleTR, language);
-        model.lead.insightDetail = vexoText(first.detailEN, first.detailTR, language);
+        // Insights name the busiest process or the drive: one line each, shown as outside text.
+        model.lead.insightTitle = ForeignText::printable(vexoText(first.titleEN, first.titleTR, language));
+        model.lead.insightDetail = ForeignText::printable(vexoText(first.detailEN, first.detailTR, language));
     }
 
     const KesraFontDescriptor caption2Bold = KesraFontDescriptor::caption2(QFont::Bold);
@@ -74,8 +76,9 @@ OverviewHealthAdvisorPresenter::Model OverviewHealthAdvisorPresenter::present(co
     }
     if (const auto process = culprit(in.snapshot); process && !(in.isProtected && in.isProtected(process->pid, process->name))) {
         const bool frozen = in.suspendedPIDs.contains(process->pid);
-        const std::string label = frozen ? vexoText("Resume " + process->name, process->name + " Devam", language)
-                                         : vexoText("Freeze " + process->name, process->name + " Dondur", language);
+        const std::string name = ForeignText::printable(process->name);
+        const std::string label = frozen ? vexoText("Resume " + name, name + " Devam", language)
+                                         : vexoText("Freeze " + name, name + " Dondur", language);
         // No font of its own: the glass button's.
         model.buttons.push_back(Button{Button::Action::toggleCulprit,
                                        look(frozen ? "play.fill" : "pause.fill", label, KesraFontDescriptor{12.5, QFont::Medium},

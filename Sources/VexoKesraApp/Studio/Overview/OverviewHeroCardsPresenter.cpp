@@ -9,6 +9,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -171,7 +172,8 @@ Card OverviewHeroCardsPresenter::gpu(const Inputs& in) {
     const auto& gpu = in.snapshot.gpu;
     const QColor color = gpuColor();
     Card card{"GPU", "sparkles.rectangle.stack", color};
-    card.trailing = {Trailing::Kind::text, gpu.modelName, VexoGlassTokens::textMuted(), KesraFontDescriptor::caption2()};
+    card.trailing = {Trailing::Kind::text, ForeignText::printable(gpu.modelName), VexoGlassTokens::textMuted(),
+                     KesraFontDescriptor::caption2()};
     card.gauge = Gauge{gpu.deviceUtilizationPercent / 100, color, percentText(gpu.deviceUtilizationPercent), "GPU"};
     card.statLines = {line("Renderer", percentText(gpu.rendererUtilizationPercent)),
                       line("Tiler", percentText(gpu.tilerUtilizationPercent)),
@@ -223,7 +225,8 @@ Card OverviewHeroCardsPresenter::networkDisk(const Inputs& in) {
     const auto& disk = in.snapshot.disk;
     const QColor blue = networkBlue();
     Card card{vexoText("Network & Disk", "Ağ & Disk I/O", in.language), "arrow.up.arrow.down", blue};
-    card.trailing = {Trailing::Kind::text, network.activeInterface, VexoGlassTokens::textMuted(),
+    card.trailing = {Trailing::Kind::text, ForeignText::printable(network.activeInterface),
+                     VexoGlassTokens::textMuted(),
                      KesraFontDescriptor::caption2(QFont::Normal, KesraFontDescriptor::Design::monospaced)};
     card.rateLines = {
         line(vexoText("Net Down", "İndirme", in.language), VexoByteFormatter::formatRate(network.downloadBytesPerSec), blue),
@@ -235,9 +238,10 @@ Card OverviewHeroCardsPresenter::networkDisk(const Inputs& in) {
              diskWritePink()),
     };
     if (const auto volume = disk.primaryVolume()) {
-        card.volume = Volume{volume->name,
-                             VexoByteFormatter::format(volume->availableBytes) + " " + vexoText("free", "boş", in.language),
-                             volume->usedPercent() / 100};
+        card.volume =
+            Volume{ForeignText::printable(volume->name),
+                   VexoByteFormatter::format(volume->availableBytes) + " " + vexoText("free", "boş", in.language),
+                   volume->usedPercent() / 100};
     }
     return card;
 }

@@ -4,6 +4,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
@@ -49,7 +50,8 @@ OverviewSiliconStripPresenter::Model OverviewSiliconStripPresenter::present(cons
         const auto& display = snapshot.displays.front();
         const bool proMotion = display.isProMotion();
         const bool fast = display.maxRefreshHz >= 120;
-        DisplayCard card{proMotion ? "display" : "macwindow", fast ? cyan : accent, display.displayName,
+        DisplayCard card{proMotion ? "display" : "macwindow", fast ? cyan : accent,
+                         ForeignText::printable(display.displayName),
                          std::to_string(display.maxRefreshHz) + " Hz" + (proMotion ? " ProMotion" : ""),
                          fast ? cyan : VexoGlassTokens::textPrimary(), std::nullopt};
         if (display.supportsHDR()) {
@@ -62,8 +64,9 @@ OverviewSiliconStripPresenter::Model OverviewSiliconStripPresenter::present(cons
         std::vector<Peripheral> items;
         for (const auto& entry : snapshot.peripherals) {
             if (items.size() == peripheralLimit) break;
-            items.push_back(Peripheral{entry.id, entry.name, std::to_string(entry.batteryPercent) + "%",
-                                       entry.batteryPercent > 20 ? VexoGlassTokens::success() : VexoGlassTokens::danger()});
+            items.push_back(
+                Peripheral{entry.id, ForeignText::printable(entry.name), std::to_string(entry.batteryPercent) + "%",
+                           entry.batteryPercent > 20 ? VexoGlassTokens::success() : VexoGlassTokens::danger()});
         }
         model.peripherals = std::move(items);
     }

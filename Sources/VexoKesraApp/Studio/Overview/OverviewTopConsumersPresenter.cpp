@@ -7,6 +7,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
@@ -59,7 +60,7 @@ OverviewTopConsumersPresenter::Model OverviewTopConsumersPresenter::present(cons
         if (model.rows.size() == rowLimit) break;
         Row row;
         row.entry = entry;
-        row.name = entry.name;
+        row.name = ForeignText::printable(entry.name);
         row.frozen = in.suspendedPIDs.contains(entry.pid);
         row.isProtected = in.isProtected && in.isProtected(entry.pid, entry.name);
         row.frozenBadge = vexoText("FROZEN (SIGSTOP)", "DONDURULDU", language);

@@ -4,6 +4,7 @@
 
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -33,10 +34,10 @@ PowerAssertionsInspectorPresenter::Model PowerAssertionsInspectorPresenter::pres
         Row row;
         row.id = entry.id;
         row.pid = entry.pid;
-        row.processName = entry.processName;
+        row.processName = ForeignText::printable(entry.processName);
         row.pidText = "PID " + std::to_string(entry.pid);
-        row.assertionType = entry.assertionType;
-        row.assertionName = entry.assertionName;
+        row.assertionType = ForeignText::printable(entry.assertionType);
+        row.assertionName = ForeignText::printable(entry.assertionName);
         row.symbolName = entry.preventsDisplaySleep ? "display.trianglebadge.exclamationmark" : "bolt.badge.clock.fill";
         row.symbolColor = entry.preventsDisplaySleep ? VexoGlassTokens::danger() : VexoGlassTokens::warning();
         if (entry.activeSeconds && *entry.activeSeconds > 0 && std::isfinite(*entry.activeSeconds)) {

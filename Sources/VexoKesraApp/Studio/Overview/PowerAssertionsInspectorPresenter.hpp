@@ -24,6 +24,7 @@ struct PowerAssertionsInspectorPresenter {
     struct Row {
         std::string id;
         std::int32_t pid = 0;
+        /// The blocker's texts as they are shown (the process name also names it in the buttons' toasts).
         std::string processName;
         std::string pidText;
         std::string assertionType;

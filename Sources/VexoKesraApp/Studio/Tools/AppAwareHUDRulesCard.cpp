@@ -19,6 +19,7 @@
 #include "VexoKit/Design/VexoGlassInputField.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 
@@ -262,7 +263,7 @@ void AppAwareHUDRulesCard::fillAppMenu() {
     QStringList names;
     for (const auto& application : viewModel_.runningUserApplications()) {
         menuApplications_.emplace_back(application.name, application.bundleID);
-        names << qt(application.name);
+        names << qt(ForeignText::printable(application.name));
     }
     appMenu_->setEntries(names);
 }

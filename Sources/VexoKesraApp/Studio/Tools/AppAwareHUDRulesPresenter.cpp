@@ -4,6 +4,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
@@ -45,7 +46,8 @@ AppAwareHUDRulesPresenter::Header AppAwareHUDRulesPresenter::header(const KesraA
     out.accent = VexoProductPaletteColors::accentColor(config.hud.palette);
     out.title = vexoText("App-Aware Smart HUD Profiles", "Uygulama Bazlı Otomatik HUD Profilleri", language);
     if (activeRule) {
-        out.badge = activeRule->appName + " → " + std::string(activeRule->action.title(language == VexoLanguage::tr));
+        out.badge = ForeignText::printable(activeRule->appName) + " → " +
+                    std::string(activeRule->action.title(language == VexoLanguage::tr));
     }
     out.subtitle = vexoText(
         "Automatically switch HUD presets or hide HUD based on the frontmost app (restores your baseline when leaving).",
@@ -60,9 +62,8 @@ AppAwareHUDRulesPresenter::Header AppAwareHUDRulesPresenter::header(const KesraA
 
 AppAwareHUDRulesPresenter::AddBar AppAwareHUDRulesPresenter::addBar(const Editor& editor, VexoLanguage language) {
     AddBar out;
-    out.menuLabel = editor.selectedAppName.empty()
-                        ? vexoText("Pick Running App…", "Çalışan Uygulama Seç…", language)
-                        : editor.selectedAppName;
+    out.menuLabel = editor.selectedAppName.empty() ? vexoText("Pick Running App…", "Çalışan Uygulama Seç…", language)
+                                                   : ForeignText::printable(editor.selectedAppName);
     out.placeholder = vexoText("Or type app name (e.g. Ollama)", "Veya uygulama adı yaz (ör. Ollama)", language);
     out.actions = actionOptions(language);
     for (std::size_t i = 0; i < out.actions.size(); ++i) {
@@ -78,8 +79,8 @@ AppAwareHUDRulesPresenter::Row AppAwareHUDRulesPresenter::row(const AppHUDRule& 
                                                               const QColor& accent, VexoLanguage language) {
     Row out;
     out.id = rule.id;
-    out.appName = rule.appName;
-    out.bundleIdentifier = rule.bundleIdentifier;
+    out.appName = ForeignText::printable(rule.appName);
+    out.bundleIdentifier = ForeignText::printable(rule.bundleIdentifier);
     out.isEnabled = rule.isEnabled;
     // Only the identity decides which row is in force, never the name or identifier.
     out.isActive = activeRule && activeRule->id == rule.id;

@@ -10,6 +10,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
@@ -33,7 +34,7 @@ std::string BlackboxTimelinePresenter::timeLabel(Date date) {
 }
 
 std::string BlackboxTimelinePresenter::topProcessText(const BlackboxMinuteRecord& record) {
-    return timeLabel(record.timestamp) + " \u2022 " + record.topCulpritName.value_or("System");
+    return timeLabel(record.timestamp) + " \u2022 " + ForeignText::printable(record.topCulpritName.value_or("System"));
 }
 
 std::string BlackboxTimelinePresenter::batteryDeltaText(std::optional<std::int64_t> delta) {
@@ -135,7 +136,8 @@ std::vector<BlackboxTimelinePresenter::CulpritRow> BlackboxTimelinePresenter::cu
     const BlackboxWindowReport& report, const KesraAppConfiguration& config) {
     std::vector<CulpritRow> out;
     for (const auto& culprit : report.topCulprits) {
-        out.push_back(CulpritRow{culprit.id, culprit.name, std::to_string(culprit.appearances) + " min",
+        out.push_back(CulpritRow{culprit.id, ForeignText::printable(culprit.name),
+                                 std::to_string(culprit.appearances) + " min",
                                  CLocaleFormat::printf("Peak %.0f%%", culprit.peakCPUPercent),
                                  temperatureText(culprit.peakTempCelsius, config.temperatureUnit),
                                  temperatureColor(culprit.peakTempCelsius)});
@@ -154,7 +156,7 @@ BlackboxTimelinePresenter::MinuteRow BlackboxTimelinePresenter::minuteRow(const 
     if (record.batteryPercent)
         row.battery = std::string(record.isPluggedIn ? "\u26A1" : "") + std::to_string(*record.batteryPercent) + "%";
     if (record.avgWatts) row.watts = CLocaleFormat::printf("%.0fW", *record.avgWatts);
-    row.culprit = record.topCulpritName;
+    if (record.topCulpritName) row.culprit = ForeignText::printable(*record.topCulpritName);
     return row;
 }
 

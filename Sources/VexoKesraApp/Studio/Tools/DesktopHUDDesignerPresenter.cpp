@@ -10,6 +10,7 @@
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/System/VexoKeyChord.hpp"
+#include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 
 namespace vexo {
@@ -102,14 +103,14 @@ std::optional<DesktopHUDDesignerPresenter::Menu> DesktopHUDDesignerPresenter::di
     if (screenNames.size() < 2) return std::nullopt;
     Menu menu{vexoText("Target Display", "Hedef Ekran", language), {}, std::nullopt, {}};
     menu.entries.push_back(vexoText("Primary Display", "Ana Ekran", language));
-    menu.entries.insert(menu.entries.end(), screenNames.begin(), screenNames.end());
+    for (const auto& name : screenNames) menu.entries.push_back(ForeignText::printable(name));
     if (!hud.preferredScreenName) {
         menu.selectedIndex = 0;
         menu.shownText = menu.entries.front();
         return menu;
     }
     // A stored name that names no attached screen stays shown, but no entry is marked.
-    menu.shownText = *hud.preferredScreenName;
+    menu.shownText = ForeignText::printable(*hud.preferredScreenName);
     for (std::size_t index = 0; index < screenNames.size(); ++index) {
         if (screenNames[index] == *hud.preferredScreenName) {
             menu.selectedIndex = static_cast<int>(index) + 1;
