@@ -308,9 +308,7 @@ TEST_F(FlightRecorderServiceTest, AFileThatCannotBeReadIsSetAsideBeforeItIsRepla
         }
         const auto lines = testing::logLinesIn(log);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_TRUE(lines[0].starts_with(
-            "warn flight-recorder: flight-recordings.json was not loaded: it could not be read ("))
-            << lines[0];
+        EXPECT_TRUE(lines[0].starts_with("warn flight-recorder: flight-recordings.json cannot be read (")) << lines[0];
         EXPECT_TRUE(lines[0].ends_with("); it was moved aside to flight-recordings.json.invalid")) << lines[0];
     }
 }

@@ -279,7 +279,7 @@ TEST_F(TelemetryBlackboxStoreTest, AFileThatCannotBeReadIsSetAsideBeforeANewOneI
         }
         const auto lines = testing::logLinesIn(log);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_TRUE(lines[0].starts_with("warn blackbox: blackbox-24h.jsonl was not loaded: it could not be read ("))
+        EXPECT_TRUE(lines[0].starts_with("warn blackbox: blackbox-24h.jsonl cannot be read ("))
             << lines[0];
         EXPECT_TRUE(lines[0].ends_with("); it was moved aside to blackbox-24h.jsonl.invalid")) << lines[0];
     }
@@ -290,18 +290,29 @@ TEST_F(TelemetryBlackboxStoreTest, AnUnreadableFileNeverReplacesAnEarlierCopyAnd
     for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {
         writeFile(testing::setAsideCopy(file(), number), "earlier " + std::to_string(number));
     }
-    // Every name is taken: the records stay in memory and the file where it is.
-    TelemetryBlackboxStore store = makeStore();
+    // Every name is taken: the records stay in memory and the file where it is, said once.
+    const auto log = folder_ / "logs";
+    TelemetryBlackboxStore store(file(), 60, [this] { return now_; }, testing::logIn(log));
     store.ingest(cpuSample(t0));
     ASSERT_TRUE(store.ingest(cpuSample(t0 + 60s)));
+    EXPECT_EQ(store.allRecords().size(), 1u);
     store.clear();
     EXPECT_EQ(readFile(file() / "inner"), "kept");
+    auto lines = testing::logLinesIn(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with("; it could not be moved aside (" +
+                                   std::make_error_code(std::errc::file_exists).message() +
+                                   "), so it is left as it is and not replaced"))
+        << lines[0];
 
     // A free name: clearing moves it aside instead of removing it.
     fs::remove(testing::setAsideCopy(file(), 7));
     store.clear();
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(readFile(testing::setAsideCopy(file(), 7) / "inner"), "kept");
+    lines = testing::logLinesIn(log);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].ends_with("; it was moved aside to blackbox-24h.jsonl.invalid.7")) << lines[1];
     for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {
         if (number != 7) {
             EXPECT_EQ(readFile(testing::setAsideCopy(file(), number)), "earlier " + std::to_string(number));

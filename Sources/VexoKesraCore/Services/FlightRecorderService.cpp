@@ -78,7 +78,7 @@ void FlightRecorderService::loadFromDisk() {
     auto runs = decodeRuns(bytes);
     if (!runs) {
         // An empty file holds nothing worth keeping.
-        if (!bytes.empty()) unreadableFile_.mark("it is not a list of flight recordings");
+        if (!bytes.empty()) unreadableFile_.mark("is not a list of flight recordings");
         return;
     }
     std::lock_guard guard(lock_);

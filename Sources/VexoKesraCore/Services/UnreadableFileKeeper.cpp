@@ -18,7 +18,7 @@ void UnreadableFileKeeper::mark(std::string reason) {
 }
 
 std::string UnreadableFileKeeper::readFailure(const std::error_code& error) {
-    return "it could not be read (" + error.message() + ")";
+    return "cannot be read (" + error.message() + ")";
 }
 
 bool UnreadableFileKeeper::setAsideIfMarked() {
@@ -27,17 +27,15 @@ bool UnreadableFileKeeper::setAsideIfMarked() {
     const std::error_code error = AtomicFileWriter::setAside(file_, copy);
     if (error && error != std::errc::no_such_file_or_directory) {
         if (logger_ && !failureLogged_) {
-            logger_->warn(file_.filename().string() + " was not loaded: " + reason_ +
-                              "; it could not be moved aside (" + error.message() +
-                              "), so it is left as it is and not replaced",
+            logger_->warn(file_.filename().string() + " " + reason_ + "; it could not be moved aside (" +
+                              error.message() + "), so it is left as it is and not replaced",
                           category_);
         }
         failureLogged_ = true;
         return false;
     }
     if (!error && logger_) {
-        logger_->warn(file_.filename().string() + " was not loaded: " + reason_ + "; it was moved aside to " +
-                          copy.filename().string(),
+        logger_->warn(file_.filename().string() + " " + reason_ + "; it was moved aside to " + copy.filename().string(),
                       category_);
     }
     marked_ = false;

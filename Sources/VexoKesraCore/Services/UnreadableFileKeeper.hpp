@@ -20,9 +20,10 @@ public:
     /// `logger` may be null (nothing is logged); `category` is the log category of the store.
     UnreadableFileKeeper(std::filesystem::path file, std::shared_ptr<VexoAppLogger> logger, std::string category);
 
-    /// The file could not be used: `reason` says why, for the log.
+    /// The file could not be used: `reason` says why, for the log line that begins with the
+    /// file's name ("is not a list of …").
     void mark(std::string reason);
-    /// Why the file was marked, for `mark`: the error of the read.
+    /// The reason for `mark` of a failed read: "cannot be read (<error>)".
     static std::string readFailure(const std::error_code& error);
 
     /// True when the store may now write or remove the file: nothing was marked, the file has
