@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <time.h>
 
 #include <chrono>
@@ -29,7 +30,7 @@ SystemKesraSnapshot sampleAt(Date when) {
 class FlightRecorderServiceTest : public ::testing::Test {
 protected:
     fs::path file() const { return folder_ / "VexoKesra" / "flight-recordings.json"; }
-    fs::path backup() const { return folder_ / "VexoKesra" / "flight-recordings.json.bak"; }
+    fs::path invalidCopy(int number = 1) const { return testing::setAsideCopy(file(), number); }
 
     FlightRecorderService makeService() {
         return FlightRecorderService(file(), [this] { return now_; });
@@ -241,7 +242,7 @@ TEST_F(FlightRecorderServiceTest, LoadsEveryRunOfTheFileAndTrimsOnlyAtTheNextSto
     EXPECT_EQ(runs.back().label, "old 12");
 }
 
-TEST_F(FlightRecorderServiceTest, AFileThatDoesNotDecodeIsKeptBesideBeforeItIsReplaced) {
+TEST_F(FlightRecorderServiceTest, AFileThatDoesNotDecodeIsSetAsideBeforeItIsReplaced) {
     FlightRecordingRun valid;
     {
         FlightRecorderService writer = makeService();
@@ -251,38 +252,82 @@ TEST_F(FlightRecorderServiceTest, AFileThatDoesNotDecodeIsKeptBesideBeforeItIsRe
     missingKey[0].erase("minHealthScore");
     const std::vector<std::string> undecodable{"[{\"id\": \"trunc", missingKey.dump(2), "not json at all"};
     for (const auto& content : undecodable) {
+        fs::remove_all(file().parent_path());
         writeFile(file(), content);
-        writeFile(backup(), "an older copy");
+        writeFile(invalidCopy(), "an earlier copy");
         FlightRecorderService service = makeService();
         EXPECT_TRUE(service.allRuns().empty());
         EXPECT_EQ(readFile(file()), content);  // loading changes nothing
 
         recordOne(service, "after");
-        EXPECT_EQ(readFile(backup()), content);
+        EXPECT_EQ(readFile(invalidCopy()), "an earlier copy");  // never replaced
+        EXPECT_EQ(readFile(invalidCopy(2)), content);
         EXPECT_EQ(labels(runsInFile()), std::vector<std::string>{"after"});
 
-        // Kept once: later saves leave the copy alone.
-        writeFile(backup(), "kept");
+        // Set aside once: later saves leave the copies alone.
         service.deleteRun(UUID::random());
-        EXPECT_EQ(readFile(backup()), "kept");
+        EXPECT_FALSE(fs::exists(invalidCopy(3)));
+        EXPECT_EQ(labels(runsInFile()), std::vector<std::string>{"after"});
     }
 }
 
-TEST_F(FlightRecorderServiceTest, ClearingKeepsAnUndecodableFileBesideAndDeletesAGoodOne) {
+TEST_F(FlightRecorderServiceTest, AFileThatCannotBeReadIsSetAsideBeforeItIsReplaced) {
+    const auto log = folder_ / "logs";
+    std::vector<FlightRecordingRun> saved;
+    {
+        FlightRecorderService writer = makeService();
+        for (int i = 1; i <= 5; ++i) recordOne(writer, "saved " + std::to_string(i));
+        saved = writer.allRuns();
+    }
+    const std::string savedText = readFile(file());
+    // A file of mode 000 (its owner may not read it) and a folder in the file's place.
+    for (const bool folderInPlace : {false, true}) {
+        SCOPED_TRACE(folderInPlace ? "folder" : "mode 000");
+        fs::remove_all(folder_.path());
+        fs::create_directories(folder_.path());
+        if (folderInPlace) {
+            writeFile(file() / "inner", savedText);
+        } else {
+            writeFile(file(), savedText);
+            ASSERT_EQ(::chmod(file().c_str(), 0), 0);
+        }
+        const bool ran = testing::runWithoutReadingMode000Files(folder_.path(), [&] {
+            FlightRecorderService service(file(), [this] { return now_; }, testing::logIn(log));
+            const bool loadedNothing = service.allRuns().empty();
+            recordOne(service, "after");
+            return loadedNothing;
+        });
+        ASSERT_TRUE(ran);
+
+        EXPECT_EQ(labels(runsInFile()), std::vector<std::string>{"after"});
+        if (folderInPlace) {
+            EXPECT_EQ(readFile(invalidCopy() / "inner"), savedText);
+        } else {
+            ASSERT_EQ(::chmod(invalidCopy().c_str(), 0600), 0);
+            EXPECT_EQ(fromJSON<std::vector<FlightRecordingRun>>(Json::parse(readFile(invalidCopy()))), saved);
+        }
+        const auto lines = testing::logLinesIn(log);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].starts_with("warn flight-recorder: flight-recordings.json cannot be read (")) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with("); it was moved aside to flight-recordings.json.invalid")) << lines[0];
+    }
+}
+
+TEST_F(FlightRecorderServiceTest, ClearingSetsAnUndecodableFileAsideAndDeletesAGoodOne) {
     writeFile(file(), "{broken");
     FlightRecorderService broken = makeService();
     broken.clearAll();
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_EQ(readFile(backup()), "{broken");
+    EXPECT_EQ(readFile(invalidCopy()), "{broken");
 
-    fs::remove(backup());
+    fs::remove(invalidCopy());
     FlightRecorderService service = makeService();
     recordOne(service, "one");
     service.start("running", t0);
     service.ingest(sampleAt(t0));
     service.clearAll();
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_FALSE(fs::exists(backup()));
+    EXPECT_FALSE(fs::exists(invalidCopy()));
     EXPECT_TRUE(service.allRuns().empty());
     EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
     EXPECT_FALSE(service.stop(t0 + 1s));
@@ -294,7 +339,7 @@ TEST_F(FlightRecorderServiceTest, NoCopyIsMadeOfAMissingOrEmptyFile) {
         if (empty) writeFile(file(), "");
         FlightRecorderService service = makeService();
         recordOne(service, "one");
-        EXPECT_FALSE(fs::exists(backup())) << empty;
+        EXPECT_FALSE(fs::exists(invalidCopy())) << empty;
         EXPECT_EQ(service.allRuns().size(), 1u);
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "TelemetryFileTestSupport.hpp"
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/TelemetryBlackboxStore.hpp"
+#include "VexoKit/Utilities/AtomicFileWriter.hpp"
 
 namespace vexo {
 namespace {
@@ -212,9 +215,109 @@ TEST_F(TelemetryBlackboxStoreTest, LoadingSkipsLinesThatDoNotDecode) {
                           toJSON(good3).dump() + "\n" + tornLast);
     now_ = t0;
     EXPECT_EQ(makeStore().allRecords(), (std::vector<BlackboxMinuteRecord>{good1, good2, good3}));
+}
 
-    writeFile(file(), jsonLines({good1}) + "\xff\xfe\n");
-    EXPECT_TRUE(makeStore().allRecords().empty());  // not UTF-8 text
+TEST_F(TelemetryBlackboxStoreTest, ALineThatIsNotUTF8CostsOnlyItselfThroughALoadAndASave) {
+    std::vector<BlackboxMinuteRecord> good;
+    for (int i = 0; i < 5; ++i) good.push_back(minuteAt(-5 + i));
+    BlackboxMinuteRecord named = minuteAt(-2.5);
+    named.topCulpritName = "worker";
+    named.topCulpritCPUPercent = 50;
+    std::string notUTF8 = toJSON(named).dump();
+    notUTF8.replace(notUTF8.find("worker"), 6, "w\xff\xfeker");
+    writeFile(file(), jsonLines({good[0], good[1], good[2]}) + notUTF8 + "\n" + jsonLines({good[3], good[4]}));
+    now_ = t0;
+    TelemetryBlackboxStore store = makeStore();
+    EXPECT_EQ(store.allRecords(), good);
+
+    store.ingest(cpuSample(t0));
+    const auto added = store.ingest(cpuSample(t0 + 60s));
+    ASSERT_TRUE(added);
+    std::vector<BlackboxMinuteRecord> expected = good;
+    expected.push_back(*added);
+    EXPECT_EQ(readFile(file()), jsonLines(expected));
+    EXPECT_FALSE(fs::exists(testing::setAsideCopy(file())));
+}
+
+TEST_F(TelemetryBlackboxStoreTest, AFileThatCannotBeReadIsSetAsideBeforeANewOneIsWritten) {
+    const auto log = folder_ / "logs";
+    const std::vector<BlackboxMinuteRecord> good{minuteAt(-3), minuteAt(-2), minuteAt(-1)};
+    // A file of mode 000 (its owner may not read it) and a folder in the file's place.
+    for (const bool folderInPlace : {false, true}) {
+        SCOPED_TRACE(folderInPlace ? "folder" : "mode 000");
+        fs::remove_all(folder_.path());
+        fs::create_directories(folder_.path());
+        if (folderInPlace) {
+            writeFile(file() / "inner", "kept");
+        } else {
+            writeFile(file(), jsonLines(good));
+            ASSERT_EQ(::chmod(file().c_str(), 0), 0);
+        }
+        now_ = t0;
+        const bool ran = testing::runWithoutReadingMode000Files(folder_.path(), [&] {
+            TelemetryBlackboxStore store(file(), 60, [this] { return now_; }, testing::logIn(log));
+            const bool loadedNothing = store.allRecords().empty();
+            store.ingest(cpuSample(t0));
+            const bool added = store.ingest(cpuSample(t0 + 60s)).has_value();
+            store.ingest(cpuSample(t0 + 70s));
+            store.flushPending();  // a second write: the new file stays where it is
+            return loadedNothing && added;
+        });
+        ASSERT_TRUE(ran);
+
+        ASSERT_EQ(readLines(file()).size(), 2u);
+        EXPECT_FALSE(fs::exists(testing::setAsideCopy(file(), 2)));
+        const auto copy = testing::setAsideCopy(file());
+        if (folderInPlace) {
+            EXPECT_EQ(readFile(copy / "inner"), "kept");
+        } else {
+            struct stat info {};
+            ASSERT_EQ(::stat(copy.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0u);
+            ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
+            EXPECT_EQ(readFile(copy), jsonLines(good));
+        }
+        const auto lines = testing::logLinesIn(log);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].starts_with("warn blackbox: blackbox-24h.jsonl cannot be read ("))
+            << lines[0];
+        EXPECT_TRUE(lines[0].ends_with("); it was moved aside to blackbox-24h.jsonl.invalid")) << lines[0];
+    }
+}
+
+TEST_F(TelemetryBlackboxStoreTest, AnUnreadableFileNeverReplacesAnEarlierCopyAndIsNeverLost) {
+    writeFile(file() / "inner", "kept");  // a folder: unreadable whoever runs the test
+    for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {
+        writeFile(testing::setAsideCopy(file(), number), "earlier " + std::to_string(number));
+    }
+    // Every name is taken: the records stay in memory and the file where it is, said once.
+    const auto log = folder_ / "logs";
+    TelemetryBlackboxStore store(file(), 60, [this] { return now_; }, testing::logIn(log));
+    store.ingest(cpuSample(t0));
+    ASSERT_TRUE(store.ingest(cpuSample(t0 + 60s)));
+    EXPECT_EQ(store.allRecords().size(), 1u);
+    store.clear();
+    EXPECT_EQ(readFile(file() / "inner"), "kept");
+    auto lines = testing::logLinesIn(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with("; it could not be moved aside (" +
+                                   std::make_error_code(std::errc::file_exists).message() +
+                                   "), so it is left as it is and not replaced"))
+        << lines[0];
+
+    // A free name: clearing moves it aside instead of removing it.
+    fs::remove(testing::setAsideCopy(file(), 7));
+    store.clear();
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(readFile(testing::setAsideCopy(file(), 7) / "inner"), "kept");
+    lines = testing::logLinesIn(log);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].ends_with("; it was moved aside to blackbox-24h.jsonl.invalid.7")) << lines[1];
+    for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {
+        if (number != 7) {
+            EXPECT_EQ(readFile(testing::setAsideCopy(file(), number)), "earlier " + std::to_string(number));
+        }
+    }
 }
 
 TEST_F(TelemetryBlackboxStoreTest, LoadingKeepsTheLast1440RecordsOfTheLastDayWithoutRewritingTheFile) {

@@ -21,6 +21,12 @@ mode_t modeOf(const std::filesystem::path& file) {
     return info.st_mode & 07777;
 }
 
+std::string contentsOf(const std::filesystem::path& file) {
+    std::string text;
+    EXPECT_FALSE(FileContents::read(file, text)) << file;
+    return text;
+}
+
 class ScopedUmask {
 public:
     explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
@@ -48,11 +54,16 @@ TEST(AtomicFileWriter, ModesOfNewAndReplacedFiles) {
         {000, std::nullopt, 0600, 0600},
         {022, 0600, std::nullopt, 0600},
         {077, 0644, std::nullopt, 0644},
-        {022, 0400, std::nullopt, 0400},
-        // A secret never stays readable by others, and a stricter file stays as strict.
+        // A secret never stays readable by others, and a stricter file stays as strict, except
+        // that the owner can always read and write what was written.
         {022, 0644, 0600, 0600},
         {022, 0640, 0600, 0600},
-        {022, 0400, 0600, 0400},
+        {022, 0440, std::nullopt, 0640},
+        {022, 0400, 0600, 0600},
+        {022, 0000, 0600, 0600},
+        {022, 0000, std::nullopt, 0600},
+        {0277, std::nullopt, std::nullopt, 0600},
+        {0377, std::nullopt, 0600, 0600},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -106,6 +117,57 @@ TEST(AtomicFileWriter, RemovesItsOwnStaleTemporaryFilesInTheFolder) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, std::size(kept) + 2);
+}
+
+TEST(AtomicFileWriter, ScansAFolderForStaleTemporaryFilesOncePerRun) {
+    TempDir dir;
+    ASSERT_FALSE(AtomicFileWriter::write(dir / "status.json", "1", 0600, AtomicFileWriter::Durability::unsynced));
+    // Left behind after the first write here: no later write of this run looks for it.
+    const auto stale = dir / ".status.json.tmp-0123456789ab";
+    writeFile(stale, "half");
+    timespec times[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 120;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), times, 0), 0);
+    for (const auto durability : {AtomicFileWriter::Durability::unsynced, AtomicFileWriter::Durability::synced}) {
+        ASSERT_FALSE(AtomicFileWriter::write(dir / "status.json", "2", 0600, durability));
+        EXPECT_EQ(contentsOf(dir / "status.json"), "2");
+    }
+    EXPECT_TRUE(std::filesystem::exists(stale));
+}
+
+TEST(AtomicFileWriter, SetsAFileAsideUnderTheFirstFreeInvalidName) {
+    TempDir dir;
+    const auto file = dir / "data.json";
+    std::filesystem::path copy;
+    EXPECT_EQ(AtomicFileWriter::setAside(file, copy), std::errc::no_such_file_or_directory);
+
+    // Unread and unchanged, mode included; an earlier copy is never replaced.
+    writeFile(file, "first");
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    ASSERT_FALSE(AtomicFileWriter::setAside(file, copy));
+    EXPECT_EQ(copy, dir / "data.json.invalid");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(modeOf(copy), 0u);
+    ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
+    for (int number = 2; number <= AtomicFileWriter::setAsideCopies; ++number) {
+        writeFile(file, "copy " + std::to_string(number));
+        ASSERT_FALSE(AtomicFileWriter::setAside(file, copy)) << number;
+        EXPECT_EQ(copy, dir / ("data.json.invalid." + std::to_string(number)));
+        EXPECT_EQ(contentsOf(copy), "copy " + std::to_string(number));
+    }
+    EXPECT_EQ(contentsOf(dir / "data.json.invalid"), "first");
+
+    // Every name taken: the file stays where it is.
+    writeFile(file, "last");
+    EXPECT_EQ(AtomicFileWriter::setAside(file, copy), std::errc::file_exists);
+    EXPECT_EQ(contentsOf(file), "last");
+
+    // Whatever stands in the file's place goes aside too.
+    std::filesystem::create_directories(dir / "folder.json" / "inner");
+    ASSERT_FALSE(AtomicFileWriter::setAside(dir / "folder.json", copy));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.json.invalid" / "inner"));
 }
 
 TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary) {

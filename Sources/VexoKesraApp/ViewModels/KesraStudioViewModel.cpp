@@ -149,8 +149,8 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
             });
         });
     historyStore_ = std::make_unique<TelemetryHistoryStore>(config_.historyCapacity);
-    blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, now_);
-    flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, now_);
+    blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, now_, logger_);
+    flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, now_, logger_);
     automationEngine_ = std::make_unique<AutomationRuleEngine>();
     alertEvaluator_ = std::make_unique<KesraAlertEvaluator>();
 

@@ -1,7 +1,5 @@
 #include "VexoKesraCore/Services/FlightRecorderService.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -62,25 +60,25 @@ FlightRecordingLiveState FlightRecorderService::ActiveAccumulator::liveState(Dat
     };
 }
 
-FlightRecorderService::FlightRecorderService(std::optional<std::filesystem::path> fileURL, std::function<Date()> now)
+FlightRecorderService::FlightRecorderService(std::optional<std::filesystem::path> fileURL, std::function<Date()> now,
+                                             std::shared_ptr<VexoAppLogger> logger)
     : fileURL_(fileURL ? std::move(*fileURL) : AppDirectories::productDirectory() / "flight-recordings.json"),
-      now_(std::move(now)) {
+      now_(std::move(now)),
+      unreadableFile_(fileURL_, std::move(logger), "flight-recorder") {
     loadFromDisk();
-}
-
-std::filesystem::path FlightRecorderService::backupURL() const {
-    std::filesystem::path copy = fileURL_;
-    copy += ".bak";
-    return copy;
 }
 
 void FlightRecorderService::loadFromDisk() {
     std::string bytes;
-    if (FileContents::read(fileURL_, bytes)) return;
+    std::lock_guard fileGuard(fileLock_);
+    if (const auto error = FileContents::read(fileURL_, bytes)) {
+        if (error != std::errc::no_such_file_or_directory) unreadableFile_.mark(UnreadableFileKeeper::readFailure(error));
+        return;
+    }
     auto runs = decodeRuns(bytes);
     if (!runs) {
         // An empty file holds nothing worth keeping.
-        undecodableFileOnDisk_ = !bytes.empty();
+        if (!bytes.empty()) unreadableFile_.mark("is not a list of flight recordings");
         return;
     }
     std::lock_guard guard(lock_);
@@ -207,7 +205,7 @@ void FlightRecorderService::clearAll() {
         active_.reset();
     }
     std::lock_guard fileGuard(fileLock_);
-    if (!keepUndecodableFileLocked()) return;
+    if (!unreadableFile_.setAsideIfMarked()) return;
     std::error_code ignored;
     std::filesystem::remove(fileURL_, ignored);
 }
@@ -222,23 +220,8 @@ void FlightRecorderService::persistToDisk() {
     }
     const auto text = encodeRuns(copy);
     if (!text) return;
-    if (!keepUndecodableFileLocked()) return;
+    if (!unreadableFile_.setAsideIfMarked()) return;
     (void)AtomicFileWriter::write(fileURL_, *text, 0600);
-}
-
-bool FlightRecorderService::keepUndecodableFileLocked() {
-    if (!undecodableFileOnDisk_) return true;
-    std::string bytes;
-    if (const auto error = FileContents::read(fileURL_, bytes)) {
-        // Gone since: nothing left to keep. Unreadable now: keep trying on the next save.
-        if (error != std::errc::no_such_file_or_directory) return false;
-    } else if (!bytes.empty() && !decodeRuns(bytes)) {
-        struct stat info {};
-        const mode_t mode = ::stat(fileURL_.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0600;
-        if (AtomicFileWriter::write(backupURL(), bytes, mode)) return false;
-    }
-    undecodableFileOnDisk_ = false;
-    return true;
 }
 
 }  // namespace vexo

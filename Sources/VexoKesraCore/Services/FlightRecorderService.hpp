@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Services/FlightRecordingLiveState.hpp"
 #include "VexoKesraCore/Services/FlightRecordingRun.hpp"
+#include "VexoKesraCore/Services/UnreadableFileKeeper.hpp"
 
 namespace vexo {
 
@@ -18,26 +20,27 @@ namespace vexo {
 /// counts and peaks (no sample is kept); `stop` turns them into a `FlightRecordingRun` that joins
 /// the saved runs, newest first, at most 50 after each stop, kept in "flight-recordings.json".
 ///
-/// File errors are silent and the runs in memory stay authoritative. A file that does not
-/// decode loads as no runs; before the first save replaces it (or `clearAll` removes it) it is
-/// kept beside as "flight-recordings.json.bak", replacing an older copy, so its runs are not
-/// lost. Every operation is safe on any thread.
+/// File errors are silent and the runs in memory stay authoritative. A file that cannot be read,
+/// or that is not empty and does not decode, loads as no runs; before the first save replaces it
+/// (or `clearAll` removes it) it is moved aside as "flight-recordings.json.invalid" (".invalid.2"
+/// and on when that name is taken), so its runs are not lost. Every operation is safe on any
+/// thread.
 class FlightRecorderService {
 public:
     static constexpr std::size_t maxSavedRuns = 50;
 
     /// Without a location the file is <Application Support>/VexoKesra/flight-recordings.json.
-    /// `now` is the clock of `liveState()`. Loads the saved runs.
+    /// `now` is the clock of `liveState()`. `logger` (may be null) hears of a file moved aside,
+    /// in category "flight-recorder". Loads the saved runs.
     explicit FlightRecorderService(
         std::optional<std::filesystem::path> fileURL = std::nullopt,
-        std::function<Date()> now = [] { return std::chrono::system_clock::now(); });
+        std::function<Date()> now = [] { return std::chrono::system_clock::now(); },
+        std::shared_ptr<VexoAppLogger> logger = nullptr);
 
     FlightRecorderService(const FlightRecorderService&) = delete;
     FlightRecorderService& operator=(const FlightRecorderService&) = delete;
 
     const std::filesystem::path& fileURL() const { return fileURL_; }
-    /// Where an undecodable file is kept: the file's name plus ".bak".
-    std::filesystem::path backupURL() const;
 
     /// Begins a run, dropping any active one unsaved. The label is trimmed; an empty one becomes
     /// "Run HH:mm:ss" with the start time in the local time zone.
@@ -87,9 +90,6 @@ private:
 
     void loadFromDisk();
     void persistToDisk();
-    /// Keeps an undecodable file found at load beside it before it is replaced or removed.
-    /// False when it must be kept but could not be.
-    bool keepUndecodableFileLocked();
 
     const std::filesystem::path fileURL_;
     const std::function<Date()> now_;
@@ -98,9 +98,10 @@ private:
     std::vector<FlightRecordingRun> runs_;
     std::optional<ActiveAccumulator> active_;
 
-    /// Serialises the file work, so keeping the undecodable file aside happens once.
+    /// Serialises the file work, so the last save to start writes the newest list.
     std::mutex fileLock_;
-    bool undecodableFileOnDisk_ = false;
+    /// Guarded by `fileLock_`.
+    UnreadableFileKeeper unreadableFile_;
 };
 
 }  // namespace vexo

@@ -81,12 +81,14 @@ BlackboxMinuteRecord TelemetryBlackboxStore::MinuteAccumulator::buildRecord(Date
 }
 
 TelemetryBlackboxStore::TelemetryBlackboxStore(std::optional<std::filesystem::path> fileURL,
-                                               double bucketDurationSeconds, std::function<Date()> now)
+                                               double bucketDurationSeconds, std::function<Date()> now,
+                                               std::shared_ptr<VexoAppLogger> logger)
     : fileURL_(fileURL ? std::move(*fileURL) : AppDirectories::productDirectory() / "blackbox-24h.jsonl"),
       bucketDurationSeconds_(std::isnan(bucketDurationSeconds)
                                  ? shortestBucketSeconds
                                  : std::max(bucketDurationSeconds, shortestBucketSeconds)),
-      now_(std::move(now)) {
+      now_(std::move(now)),
+      unreadableFile_(fileURL_, std::move(logger), "blackbox") {
     loadFromDisk();
 }
 
@@ -95,13 +97,8 @@ void TelemetryBlackboxStore::loadFromDisk() {
     // held, and the file is never in memory whole.
     const Date reference = now_();
     std::deque<StoredRecord> loaded;
-    bool isText = true;
     const auto error = FileContents::readLines(fileURL_, maxLineBytes, [&](std::string_view line) {
-        if (!UTF8::isValid(line)) {
-            isText = false;  // not a text file: nothing of it is used
-            return false;
-        }
-        if (line.empty()) return true;
+        if (line.empty() || !UTF8::isValid(line)) return true;
         try {
             auto record = fromJSON<BlackboxMinuteRecord>(Json::parse(line));
             if (isExpired(record.timestamp, reference)) return true;
@@ -113,7 +110,11 @@ void TelemetryBlackboxStore::loadFromDisk() {
         }
         return true;
     });
-    if (error || !isText) return;
+    if (error && error != std::errc::no_such_file_or_directory) {
+        // What could not be read is still in the file: it is moved aside before it is replaced.
+        std::lock_guard fileGuard(fileLock_);
+        unreadableFile_.mark(UnreadableFileKeeper::readFailure(error));
+    }
     std::lock_guard guard(lock_);
     records_.assign(std::make_move_iterator(loaded.begin()), std::make_move_iterator(loaded.end()));
     pruneLocked(reference);
@@ -180,12 +181,14 @@ void TelemetryBlackboxStore::clear() {
         accumulator_.reset();
     }
     std::lock_guard fileGuard(fileLock_);
+    if (!unreadableFile_.setAsideIfMarked()) return;
     std::error_code ignored;
     std::filesystem::remove(fileURL_, ignored);
 }
 
 void TelemetryBlackboxStore::persistSnapshotToDisk() {
     std::lock_guard fileGuard(fileLock_);
+    if (!unreadableFile_.setAsideIfMarked()) return;
     std::string text;
     {
         // Joining the lines, each encoded once when its record was added, is the copy of the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Services/BlackboxMinuteRecord.hpp"
 #include "VexoKesraCore/Services/BlackboxWindowReport.hpp"
+#include "VexoKesraCore/Services/UnreadableFileKeeper.hpp"
 
 namespace vexo {
 
@@ -20,9 +22,12 @@ namespace vexo {
 /// and mirrors them to the JSON Lines file "blackbox-24h.jsonl" (one compact object per line,
 /// oldest first), rewritten whole and atomically each time a record is added.
 ///
-/// File errors are silent: a missing or unreadable file gives no records, lines that do not
-/// decode are skipped, failed writes leave the records in memory. Every operation is safe on
-/// any thread; the file is touched outside the record lock.
+/// File errors are silent: a missing file gives no records, lines that do not decode (or are not
+/// UTF-8) are skipped, failed writes leave the records in memory. A file that cannot be read
+/// (whole or in part) keeps the records read before the failure and is moved aside as
+/// "blackbox-24h.jsonl.invalid" before the first write replaces it or `clear` removes it, so
+/// its other records are never overwritten. Every operation is safe on any thread; the file is
+/// touched outside the record lock.
 class TelemetryBlackboxStore {
 public:
     static constexpr std::size_t maxRecords = 1440;
@@ -33,10 +38,12 @@ public:
 
     /// Without a location the file is <Application Support>/VexoKesra/blackbox-24h.jsonl. The
     /// bucket is at least 5 s (5 s when not a number). `now` stamps flushes and prunes at load.
-    /// Reads the file before returning.
+    /// `logger` (may be null) hears of a file moved aside, in category "blackbox". Reads the
+    /// file before returning.
     explicit TelemetryBlackboxStore(
         std::optional<std::filesystem::path> fileURL = std::nullopt, double bucketDurationSeconds = 60,
-        std::function<Date()> now = [] { return std::chrono::system_clock::now(); });
+        std::function<Date()> now = [] { return std::chrono::system_clock::now(); },
+        std::shared_ptr<VexoAppLogger> logger = nullptr);
 
     TelemetryBlackboxStore(const TelemetryBlackboxStore&) = delete;
     TelemetryBlackboxStore& operator=(const TelemetryBlackboxStore&) = delete;
@@ -115,6 +122,8 @@ private:
 
     /// Serialises the file work, so the last rewrite to start writes the newest records.
     std::mutex fileLock_;
+    /// Guarded by `fileLock_`.
+    UnreadableFileKeeper unreadableFile_;
 };
 
 }  // namespace vexo

@@ -36,6 +36,10 @@ std::optional<T> decodeFile(const fs::path& file) {
     }
 }
 
+/// Statuses and tiles are rewritten with every sample and read only while fresh: a power cut that
+/// loses the last one costs nothing, so they are not flushed to the disk.
+constexpr auto liveFileDurability = AtomicFileWriter::Durability::unsynced;
+
 /// The compact JSON of a record; nothing when it can't be encoded (a non-finite number).
 template <class T>
 std::optional<std::string> encodeRecord(const T& record) {
@@ -208,7 +212,7 @@ void VexoSuiteTelemetryBus::publish(const T& record, VexoSuiteApp app, bool noti
     (void)AppDirectories::createPrivateDirectories(baseDirectory_);
     const auto bytes = encodeRecord(record);
     // Only a status that was written is announced: a failed write would be reported as fresh.
-    if (!bytes || AtomicFileWriter::write(statusFile(app), *bytes, 0600)) return;
+    if (!bytes || AtomicFileWriter::write(statusFile(app), *bytes, 0600, liveFileDurability)) return;
     if (notifyPeers) notifications_.post(telemetryUpdatedNotification, {});
 }
 
@@ -273,7 +277,7 @@ void VexoSuiteTelemetryBus::clearStatus(VexoSuiteApp app) const {
 void VexoSuiteTelemetryBus::publishLiveTile(const VexoLiveActivityTile& tile, bool notifyPeers) const {
     (void)AppDirectories::createPrivateDirectories(baseDirectory_ / "LiveTiles");
     const auto bytes = encodeRecord(tile);
-    if (!bytes || AtomicFileWriter::write(tileFile(tile.app), *bytes, 0600)) return;
+    if (!bytes || AtomicFileWriter::write(tileFile(tile.app), *bytes, 0600, liveFileDurability)) return;
     if (notifyPeers) notifications_.post(telemetryUpdatedNotification, {});
 }
 

@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "VexoKit/Utilities/AppDirectories.hpp"
 
@@ -56,6 +59,15 @@ void removeStaleTemporaries(const std::filesystem::path& folder) {
     }
 }
 
+/// Whether this is the run's first write into `folder`: a crash leaves temporary files behind only
+/// before the program starts, so one scan of each folder per run finds them all.
+bool firstWriteInto(const std::filesystem::path& folder) {
+    static std::mutex lock;
+    static std::set<std::string> scanned;
+    std::lock_guard guard(lock);
+    return scanned.insert(folder.lexically_normal().string()).second;
+}
+
 }  // namespace
 
 bool AtomicFileWriter::isTemporaryName(std::string_view name) {
@@ -70,18 +82,21 @@ bool AtomicFileWriter::isTemporaryName(std::string_view name) {
 }
 
 std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::string_view contents,
-                                        std::optional<mode_t> mode) {
+                                        std::optional<mode_t> mode, Durability durability) {
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // Folders made here are private to the user, whatever the umask.
     if (const auto ec = AppDirectories::createPrivateDirectories(folder)) return ec;
-    removeStaleTemporaries(folder);
+    if (firstWriteInto(folder)) removeStaleTemporaries(folder);
 
     // The mode the file ends with: the replaced file's (within the one asked for), the one asked
-    // for, or (no fchmod) the creation mode 0666 as the umask and the folder's default ACL leave it.
-    std::optional<mode_t> finalMode = mode;
+    // for, or (no fchmod) the creation mode 0666 as the umask and the folder's default ACL leave it;
+    // always with the owner's read and write bits.
+    constexpr mode_t ownerReadWrite = S_IRUSR | S_IWUSR;
+    std::optional<mode_t> finalMode;
+    if (mode) finalMode = *mode | ownerReadWrite;
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        finalMode = (existing.st_mode & 0777) & mode.value_or(0777);
+        finalMode = ((existing.st_mode & 0777) & mode.value_or(0777)) | ownerReadWrite;
     }
     // Until it is complete the temporary file is readable by this user only when a mode is set.
     const mode_t creationMode = finalMode ? 0600 : 0666;
@@ -100,6 +115,12 @@ std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::
         ::unlink(temp.c_str());
         return error;
     };
+    if (!finalMode) {
+        // A umask that takes the owner's own bits away is overruled for them alone.
+        struct stat created {};
+        if (::fstat(fd, &created) != 0) return fail(lastError());
+        if ((created.st_mode & ownerReadWrite) != ownerReadWrite) finalMode = (created.st_mode & 0777) | ownerReadWrite;
+    }
 
     const char* data = contents.data();
     size_t left = contents.size();
@@ -114,7 +135,7 @@ std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::
     }
     // The creation mode is filtered by the umask; a kept or requested mode is set exactly.
     if (finalMode && ::fchmod(fd, *finalMode) != 0) return fail(lastError());
-    if (::fsync(fd) != 0) return fail(lastError());
+    if (durability == Durability::synced && ::fsync(fd) != 0) return fail(lastError());
     if (::close(fd) != 0) {
         fd = -1;
         return fail(lastError());
@@ -122,6 +143,32 @@ std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::
     fd = -1;
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail(lastError());
     return {};
+}
+
+std::error_code AtomicFileWriter::setAside(const std::filesystem::path& file, std::filesystem::path& copy) {
+    for (int number = 1; number <= setAsideCopies; ++number) {
+        std::filesystem::path candidate = file;
+        candidate += number == 1 ? std::string(".invalid") : ".invalid." + std::to_string(number);
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+            copy = std::move(candidate);
+            return {};
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return lastError();
+        // A file system that cannot rename without replacing: a second link never replaces either.
+        if (::link(file.c_str(), candidate.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            return lastError();
+        }
+        if (::unlink(file.c_str()) != 0) {
+            const std::error_code error = lastError();
+            ::unlink(candidate.c_str());
+            return error;
+        }
+        copy = std::move(candidate);
+        return {};
+    }
+    return std::make_error_code(std::errc::file_exists);
 }
 
 }  // namespace vexo

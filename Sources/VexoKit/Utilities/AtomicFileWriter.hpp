@@ -17,15 +17,32 @@ namespace vexo {
 /// The new file keeps the permission bits of the file it replaces, within `mode` when one is
 /// given: `mode` is the most the file may allow (0600 for secrets), so a new file gets exactly
 /// `mode` and a replaced one never more. Without `mode` a new file gets what the umask leaves
-/// of 0666.
-/// Temporary files of earlier writes into the same folder that a crash left behind (this
-/// writer's name pattern, owned by this user, older than `staleTemporaryAge`) are removed first.
+/// of 0666. Whatever the rest, the owner may always read and write what was written, so the
+/// program can read its own file back.
+/// Temporary files of earlier writes that a crash left behind (this writer's name pattern, owned
+/// by this user, older than `staleTemporaryAge`) are removed at the first write into a folder in
+/// each run of the program.
 struct AtomicFileWriter {
     static constexpr std::chrono::seconds staleTemporaryAge{60};
+    /// How many copies `setAside` keeps of one file: "<name>.invalid", then ".invalid.2" up to this.
+    static constexpr int setAsideCopies = 10;
+
+    /// Whether the contents reach the disk before they replace the file. `unsynced` is for files
+    /// rewritten every few seconds whose readers cope with a missing or older one: the rename
+    /// still shows a reader the old or the new file whole, but a power cut may lose the update.
+    enum class Durability { synced, unsynced };
 
     /// Returns an empty error code on success.
     static std::error_code write(const std::filesystem::path& path, std::string_view contents,
-                                 std::optional<mode_t> mode = std::nullopt);
+                                 std::optional<mode_t> mode = std::nullopt,
+                                 Durability durability = Durability::synced);
+
+    /// Moves a file (or whatever stands in its place) that its owner could not use out of the
+    /// way, unread and unchanged: renamed to the first free name of "<name>.invalid",
+    /// "<name>.invalid.2" … "<name>.invalid.10" in the same folder, never over an earlier copy.
+    /// On success `copy` is the new name. ENOENT when there is nothing at `file`, EEXIST when
+    /// every name is taken (the file stays where it is).
+    static std::error_code setAside(const std::filesystem::path& file, std::filesystem::path& copy);
 
     /// Whether `name` is the name of one of this writer's temporary files.
     static bool isTemporaryName(std::string_view name);

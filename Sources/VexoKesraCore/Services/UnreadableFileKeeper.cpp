@@ -1,0 +1,45 @@
+#include "VexoKesraCore/Services/UnreadableFileKeeper.hpp"
+
+#include <utility>
+
+#include "VexoKit/System/VexoAppLogger.hpp"
+#include "VexoKit/Utilities/AtomicFileWriter.hpp"
+
+namespace vexo {
+
+UnreadableFileKeeper::UnreadableFileKeeper(std::filesystem::path file, std::shared_ptr<VexoAppLogger> logger,
+                                           std::string category)
+    : file_(std::move(file)), logger_(std::move(logger)), category_(std::move(category)) {}
+
+void UnreadableFileKeeper::mark(std::string reason) {
+    marked_ = true;
+    failureLogged_ = false;
+    reason_ = std::move(reason);
+}
+
+std::string UnreadableFileKeeper::readFailure(const std::error_code& error) {
+    return "cannot be read (" + error.message() + ")";
+}
+
+bool UnreadableFileKeeper::setAsideIfMarked() {
+    if (!marked_) return true;
+    std::filesystem::path copy;
+    const std::error_code error = AtomicFileWriter::setAside(file_, copy);
+    if (error && error != std::errc::no_such_file_or_directory) {
+        if (logger_ && !failureLogged_) {
+            logger_->warn(file_.filename().string() + " " + reason_ + "; it could not be moved aside (" +
+                              error.message() + "), so it is left as it is and not replaced",
+                          category_);
+        }
+        failureLogged_ = true;
+        return false;
+    }
+    if (!error && logger_) {
+        logger_->warn(file_.filename().string() + " " + reason_ + "; it was moved aside to " + copy.filename().string(),
+                      category_);
+    }
+    marked_ = false;
+    return true;
+}
+
+}  // namespace vexo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace vexo {
+
+class VexoAppLogger;
+
+/// Keeps a store's file that could not be used at load (unreadable, or not in the store's
+/// format) from being lost: once marked, the file is moved aside unread
+/// (`AtomicFileWriter::setAside`, "<name>.invalid") before the store first replaces or removes
+/// it, and the move is logged. Until the move succeeds the store must leave the file alone.
+///
+/// Not thread-safe: the store calls it under the lock that serialises its file work.
+class UnreadableFileKeeper {
+public:
+    /// `logger` may be null (nothing is logged); `category` is the log category of the store.
+    UnreadableFileKeeper(std::filesystem::path file, std::shared_ptr<VexoAppLogger> logger, std::string category);
+
+    /// The file could not be used: `reason` says why, for the log line that begins with the
+    /// file's name ("is not a list of …").
+    void mark(std::string reason);
+    /// The reason for `mark` of a failed read: "cannot be read (<error>)".
+    static std::string readFailure(const std::error_code& error);
+
+    /// True when the store may now write or remove the file: nothing was marked, the file has
+    /// gone since, or it has been moved aside. False while it is still in place (the next call
+    /// tries again; the failure is logged once).
+    bool setAsideIfMarked();
+
+private:
+    const std::filesystem::path file_;
+    const std::shared_ptr<VexoAppLogger> logger_;
+    const std::string category_;
+    bool marked_ = false;
+    bool failureLogged_ = false;
+    std::string reason_;
+};
+
+}  // namespace vexo
