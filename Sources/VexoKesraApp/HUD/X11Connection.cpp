@@ -6,17 +6,11 @@
 #include <QGuiApplication>
 #include <qguiapplication_platform.h>
 
+#include "VexoKit/System/XcbReply.hpp"
+
 namespace vexo {
 
 namespace {
-
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-ReplyPointer<Reply> own(Reply* reply) {
-    return {reply, &std::free};
-}
 
 xcb_window_t rootOf(xcb_connection_t* connection, int screenNumber) {
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -66,7 +60,7 @@ int X11Connection::fileDescriptor() const { return xcb_get_file_descriptor(conne
 
 xcb_atom_t X11Connection::atom(const char* name) {
     if (const auto found = atoms_.find(name); found != atoms_.end()) return found->second;
-    const auto reply = own(xcb_intern_atom_reply(
+    const auto reply = ownXcb(xcb_intern_atom_reply(
         connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
     const xcb_atom_t value = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     if (reply) atoms_.emplace(name, value);
@@ -74,7 +68,7 @@ xcb_atom_t X11Connection::atom(const char* name) {
 }
 
 std::optional<xcb_window_t> X11Connection::activeWindow() {
-    const auto reply = own(xcb_get_property_reply(
+    const auto reply = ownXcb(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
@@ -83,14 +77,14 @@ std::optional<xcb_window_t> X11Connection::activeWindow() {
 }
 
 std::optional<std::uint32_t> X11Connection::windowPID(xcb_window_t window) {
-    const auto reply = own(xcb_get_property_reply(
+    const auto reply = ownXcb(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
     return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
 std::string X11Connection::windowClass(xcb_window_t window) {
-    const auto reply = own(xcb_get_property_reply(
+    const auto reply = ownXcb(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
     if (!reply || reply->format != 8) return {};
     const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
@@ -103,7 +97,7 @@ std::string X11Connection::windowClass(xcb_window_t window) {
 }
 
 std::vector<xcb_atom_t> X11Connection::atoms(xcb_window_t window, const char* property) {
-    const auto reply = own(xcb_get_property_reply(
+    const auto reply = ownXcb(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, atom(property), XCB_ATOM_ATOM, 0, 64), nullptr));
     if (!reply || reply->format != 32) return {};
     const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
@@ -113,11 +107,11 @@ std::vector<xcb_atom_t> X11Connection::atoms(xcb_window_t window, const char* pr
 
 std::optional<HUDGeometryCalculator::Rect> X11Connection::viewableBounds(xcb_window_t window) {
     const auto attributes =
-        own(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
+        ownXcb(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return std::nullopt;
-    const auto geometry = own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    const auto geometry = ownXcb(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
     if (!geometry) return std::nullopt;
-    const auto origin = own(xcb_translate_coordinates_reply(
+    const auto origin = ownXcb(xcb_translate_coordinates_reply(
         connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
     if (!origin) return std::nullopt;
     return HUDGeometryCalculator::Rect{static_cast<double>(origin->dst_x), static_cast<double>(origin->dst_y),
@@ -126,7 +120,7 @@ std::optional<HUDGeometryCalculator::Rect> X11Connection::viewableBounds(xcb_win
 
 bool X11Connection::isCompositing() {
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber_);
-    const auto reply = own(
+    const auto reply = ownXcb(
         xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, atom(name.c_str())), nullptr));
     return reply && reply->owner != XCB_WINDOW_NONE;
 }

@@ -5,19 +5,9 @@
 
 #include <QSocketNotifier>
 
+#include "VexoKit/System/XcbReply.hpp"
+
 namespace vexo {
-
-namespace {
-
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-ReplyPointer<Reply> own(Reply* reply) {
-    return {reply, &std::free};
-}
-
-}  // namespace
 
 std::unique_ptr<X11TrayPanelColorsSource> X11TrayPanelColorsSource::open(const std::optional<std::string>& display) {
     auto connection = X11Connection::open(display);
@@ -51,8 +41,8 @@ std::optional<TrayPanelColors> X11TrayPanelColorsSource::colors() {
     readEvents();
     if (known_) return *known_;
     if (x11_->hasError() || selection_ == XCB_ATOM_NONE) return std::nullopt;
-    const auto owner = own(xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection_),
-                                                         nullptr));
+    const auto owner =
+        ownXcb(xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection_), nullptr));
     const xcb_window_t tray = owner ? owner->owner : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
     if (tray != watched_ && tray != XCB_WINDOW_NONE) {
         // Its property changes and its end reach this connection from now on.
@@ -62,7 +52,7 @@ std::optional<TrayPanelColors> X11TrayPanelColorsSource::colors() {
     watched_ = tray;
     std::optional<TrayPanelColors> colors;
     if (tray != XCB_WINDOW_NONE) {
-        const auto property = own(xcb_get_property_reply(
+        const auto property = ownXcb(xcb_get_property_reply(
             connection_, xcb_get_property(connection_, 0, tray, colorsAtom_, XCB_ATOM_CARDINAL, 0, 12), nullptr));
         if (property && property->format == 32) {
             const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
@@ -76,7 +66,7 @@ std::optional<TrayPanelColors> X11TrayPanelColorsSource::colors() {
 
 void X11TrayPanelColorsSource::readEvents() {
     while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_)) {
-        const auto event = own(raw);
+        const auto event = ownXcb(raw);
         switch (event->response_type & 0x7f) {
             case XCB_PROPERTY_NOTIFY: {
                 const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());

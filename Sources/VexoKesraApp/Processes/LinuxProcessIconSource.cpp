@@ -12,13 +12,11 @@
 #include <QIcon>
 
 #include "VexoKit/Utilities/AppDirectories.hpp"
+#include "VexoKit/System/XcbReply.hpp"
 
 namespace vexo {
 
 namespace {
-
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
 
 std::vector<std::filesystem::path> splitPathList(const char* value, std::vector<std::filesystem::path> fallback) {
     if (!value || !*value) return fallback;
@@ -273,18 +271,16 @@ std::optional<QImage> LinuxProcessIconSource::runningApplicationIcon(std::int32_
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return std::nullopt;
     const auto atom = [c](const char* name) {
-        const ReplyPointer<xcb_intern_atom_reply_t> reply(
+        const XcbReply<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
-                                  nullptr),
-            &std::free);
+                                  nullptr));
         return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     };
     const xcb_atom_t clientList = atom("_NET_CLIENT_LIST"), pidAtom = atom("_NET_WM_PID"),
                      iconAtom = atom("_NET_WM_ICON");
     if (clientList == XCB_ATOM_NONE || pidAtom == XCB_ATOM_NONE || iconAtom == XCB_ATOM_NONE) return std::nullopt;
-    const ReplyPointer<xcb_get_property_reply_t> list(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, screen->root, clientList, XCB_ATOM_WINDOW, 0, 8192), nullptr),
-        &std::free);
+    const XcbReply<xcb_get_property_reply_t> list(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, screen->root, clientList, XCB_ATOM_WINDOW, 0, 8192), nullptr));
     if (!list || list->format != 32) return std::nullopt;
     const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
     const auto count = static_cast<std::size_t>(xcb_get_property_value_length(list.get())) / sizeof(xcb_window_t);
@@ -296,16 +292,15 @@ std::optional<QImage> LinuxProcessIconSource::runningApplicationIcon(std::int32_
     }
     std::vector<xcb_window_t> matches;
     for (std::size_t i = 0; i < count; ++i) {
-        const ReplyPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookies[i], nullptr), &std::free);
+        const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookies[i], nullptr));
         if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) continue;
         if (*static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) == static_cast<std::uint32_t>(pid)) {
             matches.push_back(windows[i]);
         }
     }
     for (const xcb_window_t window : matches) {
-        const ReplyPointer<xcb_get_property_reply_t> icon(
-            xcb_get_property_reply(c, xcb_get_property(c, 0, window, iconAtom, XCB_ATOM_CARDINAL, 0, 1u << 22), nullptr),
-            &std::free);
+        const XcbReply<xcb_get_property_reply_t> icon(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, iconAtom, XCB_ATOM_CARDINAL, 0, 1u << 22), nullptr));
         if (!icon || icon->format != 32) continue;
         const auto words = static_cast<std::size_t>(xcb_get_property_value_length(icon.get())) / 4;
         if (auto image = pickWindowIcon(static_cast<const std::uint32_t*>(xcb_get_property_value(icon.get())), words)) {

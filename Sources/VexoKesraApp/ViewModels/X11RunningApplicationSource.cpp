@@ -10,29 +10,26 @@
 #include <set>
 #include <utility>
 
+#include "VexoKit/System/XcbReply.hpp"
+
 namespace vexo {
 
 namespace {
 
 using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    const ReplyPointer<xcb_intern_atom_reply_t> reply(
+    const XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection,
                               xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
+                              nullptr));
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
-ReplyPointer<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
-                                                xcb_atom_t type, std::uint32_t longLength) {
-    return {xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, longLength),
-                                   nullptr),
-            &std::free};
+XcbReply<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                                            xcb_atom_t type, std::uint32_t longLength) {
+    return ownXcb(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, longLength), nullptr));
 }
 
 /// The class half of WM_CLASS ("instance\0class\0"); empty when the window has none.

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "VexoKit/System/XcbReply.hpp"
+
 namespace vexo::platform {
 namespace {
 
@@ -43,9 +45,6 @@ constexpr xcb_keysym_t kNumLockSym = 0xff7f;
 constexpr std::uint16_t kModifierBits = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_CONTROL |
                                         XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 |
                                         XCB_MOD_MASK_5;
-
-template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 }  // namespace
 
@@ -235,11 +234,10 @@ private:
         const xcb_setup_t* setup = xcb_get_setup(connection_);
         const auto first = setup->min_keycode;
         const auto count = static_cast<std::uint8_t>(setup->max_keycode - first + 1);
-        ReplyPtr<xcb_get_keyboard_mapping_reply_t> keyboard(
-            xcb_get_keyboard_mapping_reply(connection_, xcb_get_keyboard_mapping(connection_, first, count), nullptr),
-            &std::free);
-        ReplyPtr<xcb_get_modifier_mapping_reply_t> modifiers(
-            xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr), &std::free);
+        XcbReply<xcb_get_keyboard_mapping_reply_t> keyboard(
+            xcb_get_keyboard_mapping_reply(connection_, xcb_get_keyboard_mapping(connection_, first, count), nullptr));
+        XcbReply<xcb_get_modifier_mapping_reply_t> modifiers(
+            xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr));
         if (!keyboard || !modifiers || keyboard->keysyms_per_keycode == 0) return XCB_MOD_MASK_2;
 
         std::set<xcb_keycode_t> numLockKeys;
