@@ -30,10 +30,7 @@ QtHUDPanel::QtHUDPanel(KesraStudioViewModel& viewModel)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    view_->onBackgroundPressed = [this] {
-        if (!movable_ || windowHandle() == nullptr) return;
-        userMoveArmed_ = windowHandle()->startSystemMove();
-    };
+    view_->onMoveStarted = [this](bool started) { userMoveArmed_ = started; };
     resize(266, 220);
 }
 
@@ -64,7 +61,7 @@ void QtHUDPanel::setClickThrough(bool clickThrough) {
     applyWindowFlags();
 }
 
-void QtHUDPanel::setMovableByBackground(bool movable) { movable_ = movable; }
+void QtHUDPanel::setMovableByBackground(bool movable) { view_->setMovableByBackground(movable); }
 
 double QtHUDPanel::alpha() const { return windowOpacity(); }
 
