@@ -47,13 +47,19 @@ public:
 
     /// The number of rectangles of the window's input shape.
     std::optional<int> inputRectangles(const std::string& decimalId) {
-        const auto window = static_cast<xcb_window_t>(std::stoul(decimalId));
-        auto* reply = xcb_shape_get_rectangles_reply(
-            connection_, xcb_shape_get_rectangles(connection_, window, XCB_SHAPE_SK_INPUT), nullptr);
-        if (reply == nullptr) return std::nullopt;
-        const int count = static_cast<int>(reply->rectangles_len);
-        std::free(reply);
-        return count;
+        const auto rectangles = shape(decimalId, XCB_SHAPE_SK_INPUT);
+        if (!rectangles) return std::nullopt;
+        return static_cast<int>(rectangles->size());
+    }
+
+    /// Whether the window's visible (bounding) shape covers a point of the window.
+    std::optional<bool> shows(const std::string& decimalId, int x, int y) {
+        const auto rectangles = shape(decimalId, XCB_SHAPE_SK_BOUNDING);
+        if (!rectangles) return std::nullopt;
+        for (const auto& r : *rectangles) {
+            if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+        }
+        return false;
     }
 
     /// Maps a window of this process (class "Player") and asks the window manager to make it full
@@ -88,6 +94,17 @@ public:
     }
 
 private:
+    std::optional<std::vector<xcb_rectangle_t>> shape(const std::string& decimalId, xcb_shape_sk_t kind) {
+        const auto window = static_cast<xcb_window_t>(std::stoul(decimalId));
+        auto* reply =
+            xcb_shape_get_rectangles_reply(connection_, xcb_shape_get_rectangles(connection_, window, kind), nullptr);
+        if (reply == nullptr) return std::nullopt;
+        const xcb_rectangle_t* first = xcb_shape_get_rectangles_rectangles(reply);
+        std::vector<xcb_rectangle_t> rectangles(first, first + reply->rectangles_len);
+        std::free(reply);
+        return rectangles;
+    }
+
     xcb_atom_t atom(const char* name) {
         auto* reply = xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
@@ -195,6 +212,27 @@ TEST_F(HUDSession, ThePanelIsAboveOnEveryDesktopAndOffTheTaskBar) {
     // Top right of the 1600-point screen, 16 and 14 points in.
     EXPECT_EQ(session_.infoField(*hud, "Absolute upper-left Y:"), "14");
     EXPECT_EQ(session_.infoField(*hud, "Width:"), "266");
+    EXPECT_EQ(app.terminate(), 0) << log();
+}
+
+TEST_F(HUDSession, WithoutACompositorItsRoundedCornersAreCutAway) {
+    X11Client client(session_.display());
+    ASSERT_TRUE(client.isConnected());
+    writeSettings({{"isEnabled", true}});
+    auto app = startApp();
+    const auto hud = session_.waitForWindow(kHUDTitle);
+    ASSERT_TRUE(hud) << log();
+    const int width = std::stoi(session_.infoField(*hud, "Width:"));
+    const int height = std::stoi(session_.infoField(*hud, "Height:"));
+    // The compact card's corners are rounded by 15 points.
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{width - 1, 0}, std::pair{0, height - 1}, std::pair{width - 1, height - 1}}) {
+        EXPECT_EQ(client.shows(*hud, x, y), false) << x << "," << y;
+    }
+    for (const auto& [x, y] :
+         {std::pair{width / 2, 0}, std::pair{0, height / 2}, std::pair{6, 6}, std::pair{width / 2, height / 2}}) {
+        EXPECT_EQ(client.shows(*hud, x, y), true) << x << "," << y;
+    }
     EXPECT_EQ(app.terminate(), 0) << log();
 }
 

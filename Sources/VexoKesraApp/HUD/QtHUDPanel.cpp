@@ -15,6 +15,7 @@
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
 #include "VexoKit/UI/VexoScreenCoordinates.hpp"
+#include "VexoKit/UI/VexoWindowShape.hpp"
 
 namespace vexo {
 
@@ -157,14 +158,10 @@ void QtHUDPanel::applyDesktopHints(bool mapped) {
 }
 
 void QtHUDPanel::updateShape() {
-    if (!x11_) return;
-    if (x11_->isCompositing()) {
-        clearMask();
-        return;
-    }
-    view_->refreshNow();
-    const QPainterPath outline = view_->outline();
-    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    VexoWindowShape::apply(*this, [this] {
+        view_->refreshNow();
+        return QRegion(view_->outline().toFillPolygon().toPolygon());
+    });
 }
 
 }  // namespace vexo
