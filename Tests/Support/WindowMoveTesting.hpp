@@ -12,13 +12,13 @@
 namespace vexo::test {
 
 /// Counts the window moves asked of the window manager for one test, instead of asking it; each
-/// answers `started`.
+/// counts as started.
 class ScopedSystemMove {
 public:
-    explicit ScopedSystemMove(bool started = true) : saved_(VexoWindowDragArea::systemMove()) {
-        VexoWindowDragArea::systemMove() = [this, started](QWindow&) {
+    ScopedSystemMove() : saved_(VexoWindowDragArea::systemMove()) {
+        VexoWindowDragArea::systemMove() = [this](QWindow&) {
             ++moves;
-            return started;
+            return true;
         };
     }
     ~ScopedSystemMove() { VexoWindowDragArea::systemMove() = saved_; }

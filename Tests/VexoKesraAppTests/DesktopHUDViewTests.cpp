@@ -227,8 +227,9 @@ TEST(DesktopHUDView, OnlyAHeldDragOnTheBackgroundOfAMovableHUDMovesItsWindow) {
             ASSERT_EQ(bench.view->tagAt(at), HUDLayoutContext::openStudioTag);
         }
         test::sendMouse(bench.view.get(), QEvent::MouseButtonPress, at, Qt::LeftButton);
-        for (const QPoint& offset : c.moves)
+        for (const QPoint& offset : c.moves) {
             test::sendMouse(bench.view.get(), QEvent::MouseMove, at + offset, Qt::LeftButton);
+        }
         test::sendMouse(bench.view.get(), QEvent::MouseButtonRelease, at, Qt::NoButton);
         // Once released, a move with the button up starts nothing.
         test::sendMouse(bench.view.get(), QEvent::MouseMove, at + QPoint(3 * distance, 0), Qt::NoButton);

@@ -28,8 +28,9 @@ class VexoSuiteCommandBus;
 /// clipped to the layout's rounded shape, with the gradient border and the shadow (red while the
 /// alert glow is on), drawn at the HUD scale about the widget's centre. It keeps nothing of its
 /// own but what it last laid out; a right click opens the HUD's context menu (or a process row's
-/// menu), a double click opens the Studio, and a held drag on the background may move its window. It refreshes once per
-/// turn of the event loop after the view model changed, and not while hidden.
+/// menu), a double click opens the Studio, and a held drag on the background may move its
+/// window. It refreshes once per turn of the event loop after the view model changed, and not
+/// while hidden.
 class DesktopHUDView : public QWidget {
     Q_OBJECT
 
