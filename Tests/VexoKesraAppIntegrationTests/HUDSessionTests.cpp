@@ -1,6 +1,6 @@
 // The floating HUD of the real `vexokesra` on a private desktop: its window-manager states, the
-// hot keys that hide it and make it click-through, and hiding while another application fills
-// the screen.
+// hot keys that hide it and make it click-through, dragging it, clicking and right-clicking it,
+// and hiding while another application fills the screen.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -45,13 +47,19 @@ public:
 
     /// The number of rectangles of the window's input shape.
     std::optional<int> inputRectangles(const std::string& decimalId) {
-        const auto window = static_cast<xcb_window_t>(std::stoul(decimalId));
-        auto* reply = xcb_shape_get_rectangles_reply(
-            connection_, xcb_shape_get_rectangles(connection_, window, XCB_SHAPE_SK_INPUT), nullptr);
-        if (reply == nullptr) return std::nullopt;
-        const int count = static_cast<int>(reply->rectangles_len);
-        std::free(reply);
-        return count;
+        const auto rectangles = shape(decimalId, XCB_SHAPE_SK_INPUT);
+        if (!rectangles) return std::nullopt;
+        return static_cast<int>(rectangles->size());
+    }
+
+    /// Whether the window's visible (bounding) shape covers a point of the window.
+    std::optional<bool> shows(const std::string& decimalId, int x, int y) {
+        const auto rectangles = shape(decimalId, XCB_SHAPE_SK_BOUNDING);
+        if (!rectangles) return std::nullopt;
+        for (const auto& r : *rectangles) {
+            if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+        }
+        return false;
     }
 
     /// Maps a window of this process (class "Player") and asks the window manager to make it full
@@ -86,6 +94,17 @@ public:
     }
 
 private:
+    std::optional<std::vector<xcb_rectangle_t>> shape(const std::string& decimalId, xcb_shape_sk_t kind) {
+        const auto window = static_cast<xcb_window_t>(std::stoul(decimalId));
+        auto* reply =
+            xcb_shape_get_rectangles_reply(connection_, xcb_shape_get_rectangles(connection_, window, kind), nullptr);
+        if (reply == nullptr) return std::nullopt;
+        const xcb_rectangle_t* first = xcb_shape_get_rectangles_rectangles(reply);
+        std::vector<xcb_rectangle_t> rectangles(first, first + reply->rectangles_len);
+        std::free(reply);
+        return rectangles;
+    }
+
     xcb_atom_t atom(const char* name) {
         auto* reply = xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
@@ -134,6 +153,40 @@ protected:
         return text.str();
     }
 
+    /// The panel's top-left corner on the screen.
+    std::pair<int, int> origin(const std::string& window) const {
+        const auto number = [&](const std::string& field) {
+            const std::string value = session_.infoField(window, field);
+            return value.empty() ? -1 : std::stoi(value);
+        };
+        return {number("Absolute upper-left X:"), number("Absolute upper-left Y:")};
+    }
+
+    /// The panel's bottom-left corner on the 1000-point screen, y up (as its origin is stored).
+    std::pair<int, int> bottomLeft(const std::string& window) const {
+        const auto [x, y] = origin(window);
+        const std::string height = session_.infoField(window, "Height:");
+        return {x, height.empty() ? -1 : 1000 - y - std::stoi(height)};
+    }
+
+    /// Puts the pointer on the compact card's background, below its gauges.
+    void pointAtBackground(const std::string& window) const {
+        const auto [x, y] = origin(window);
+        ASSERT_EQ(
+            session_.run({"xdotool", "mousemove", "--sync", std::to_string(x + 132), std::to_string(y + 136)}).status,
+            0);
+    }
+
+    /// The "hud" group of the saved settings; empty while the file can't be read.
+    nlohmann::json storedHUDSettings() const {
+        try {
+            std::ifstream in(session_.dataHome() / "VexoKesra" / "config.json");
+            return nlohmann::json::parse(in).at("hud");
+        } catch (const std::exception&) {
+            return nlohmann::json::object();
+        }
+    }
+
     bool anyHUDViewable() const {
         for (const auto& id : session_.windowsNamed(kHUDTitle)) {
             if (session_.mapState(id) == "IsViewable") return true;
@@ -159,6 +212,27 @@ TEST_F(HUDSession, ThePanelIsAboveOnEveryDesktopAndOffTheTaskBar) {
     // Top right of the 1600-point screen, 16 and 14 points in.
     EXPECT_EQ(session_.infoField(*hud, "Absolute upper-left Y:"), "14");
     EXPECT_EQ(session_.infoField(*hud, "Width:"), "266");
+    EXPECT_EQ(app.terminate(), 0) << log();
+}
+
+TEST_F(HUDSession, WithoutACompositorItsRoundedCornersAreCutAway) {
+    X11Client client(session_.display());
+    ASSERT_TRUE(client.isConnected());
+    writeSettings({{"isEnabled", true}});
+    auto app = startApp();
+    const auto hud = session_.waitForWindow(kHUDTitle);
+    ASSERT_TRUE(hud) << log();
+    const int width = std::stoi(session_.infoField(*hud, "Width:"));
+    const int height = std::stoi(session_.infoField(*hud, "Height:"));
+    // The compact card's corners are rounded by 15 points.
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{width - 1, 0}, std::pair{0, height - 1}, std::pair{width - 1, height - 1}}) {
+        EXPECT_EQ(client.shows(*hud, x, y), false) << x << "," << y;
+    }
+    for (const auto& [x, y] :
+         {std::pair{width / 2, 0}, std::pair{0, height / 2}, std::pair{6, 6}, std::pair{width / 2, height / 2}}) {
+        EXPECT_EQ(client.shows(*hud, x, y), true) << x << "," << y;
+    }
     EXPECT_EQ(app.terminate(), 0) << log();
 }
 
@@ -215,38 +289,119 @@ TEST_F(HUDSession, ControlAltHHidesAndShowsItAndControlAltLLetsClicksThrough) {
     EXPECT_EQ(app.terminate(), 0) << log();
 }
 
-TEST_F(HUDSession, DraggingThePanelStoresItsOriginInYUpCoordinates) {
+TEST_F(HUDSession, AHeldDragMovesThePanelAndStoresItsOriginInYUpCoordinates) {
     writeSettings({{"isEnabled", true}});
     auto app = startApp();
     const auto hud = session_.waitForWindow(kHUDTitle);
     ASSERT_TRUE(hud) << log();
-    const int height = std::stoi(session_.infoField(*hud, "Height:"));
+    std::this_thread::sleep_for(500ms);
+    const auto before = origin(*hud);
     // Pressed on the panel's background (below its gauges), moved 400 left and 300 down.
-    ASSERT_EQ(session_.run({"xdotool", "mousemove", "1450", "150"}).status, 0);
+    pointAtBackground(*hud);
     ASSERT_EQ(session_.run({"xdotool", "mousedown", "1"}).status, 0);
     for (int step = 0; step < 10; ++step) {
-        ASSERT_EQ(session_.run({"xdotool", "mousemove_relative", "--", "-40", "30"}).status, 0);
+        ASSERT_EQ(session_.run({"xdotool", "mousemove_relative", "--sync", "--", "-40", "30"}).status, 0);
     }
     ASSERT_EQ(session_.run({"xdotool", "mouseup", "1"}).status, 0);
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.infoField(*hud, "Absolute upper-left X:") == "918"; }, 10s))
+    // The window manager takes the move once the first step has gone past the drag distance, so
+    // the panel follows the other nine.
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            const auto [x, y] = origin(*hud);
+            return x >= before.first - 400 && x <= before.first - 350 && y >= before.second + 260 &&
+                   y <= before.second + 300;
+        },
+        10s))
+        << origin(*hud).first << "," << origin(*hud).second << " from " << before.first << "," << before.second
         << log();
-    const auto file = session_.dataHome() / "VexoKesra" / "config.json";
+    std::this_thread::sleep_for(300ms);
+    const auto after = origin(*hud);
+    // The stored origin is where it was left: its bottom-left corner, y up.
     nlohmann::json hudSettings;
     EXPECT_TRUE(DesktopSession::waitUntil(
         [&] {
-            try {
-                std::ifstream in(file);
-                hudSettings = nlohmann::json::parse(in).at("hud");
-                return hudSettings.value("anchor", "") == "free";
-            } catch (const std::exception&) {
-                return false;
+            hudSettings = storedHUDSettings();
+            const auto corner = bottomLeft(*hud);
+            return hudSettings.value("anchor", "") == "free" &&
+                   hudSettings.value("customOriginX", 0.0) == corner.first &&
+                   hudSettings.value("customOriginY", 0.0) == corner.second;
+        },
+        10s))
+        << hudSettings.dump() << log();
+    EXPECT_EQ(origin(*hud).first, after.first) << "released: it no longer follows the pointer";
+    EXPECT_EQ(app.terminate(), 0) << log();
+}
+
+TEST_F(HUDSession, AClickWithoutHoldLeavesAFreePanelWhereItWas) {
+    writeSettings({{"isEnabled", true}, {"anchor", "free"}, {"customOriginX", 600.0}, {"customOriginY", 500.0}});
+    auto app = startApp();
+    const auto hud = session_.waitForWindow(kHUDTitle);
+    ASSERT_TRUE(hud) << log();
+    // Placed by its bottom-left corner, which stays put while the card grows.
+    const std::pair<int, int> placed{600, 500};
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return bottomLeft(*hud) == placed; }, 5s))
+        << bottomLeft(*hud).first << "," << bottomLeft(*hud).second << log();
+    // A press released at once, as a tap on a touchpad sends it; several times, since a move
+    // begun on the press would leave the panel stuck to the pointer only now and then.
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        pointAtBackground(*hud);
+        ASSERT_EQ(session_.run({"xdotool", "click", "1"}).status, 0);
+        std::this_thread::sleep_for(200ms);
+        ASSERT_EQ(session_.run({"xdotool", "mousemove_relative", "--sync", "--", "260", "180"}).status, 0);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(bottomLeft(*hud), placed) << log();
+        // A panel left following the pointer would keep this click from reaching anything.
+        ASSERT_EQ(session_.run({"xdotool", "click", "1"}).status, 0);
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(bottomLeft(*hud), placed);
+    }
+    // Nothing was recorded as a drag: the stored origin is the one it started from.
+    std::this_thread::sleep_for(600ms);
+    const nlohmann::json hudSettings = storedHUDSettings();
+    EXPECT_EQ(hudSettings.value("anchor", ""), "free") << hudSettings.dump();
+    EXPECT_EQ(hudSettings.value("customOriginX", 0.0), 600) << hudSettings.dump();
+    EXPECT_EQ(hudSettings.value("customOriginY", 0.0), 500) << hudSettings.dump();
+    EXPECT_EQ(app.terminate(), 0) << log();
+}
+
+TEST_F(HUDSession, ARightClickOpensItsMenuWhoseItemsAct) {
+    writeSettings({{"isEnabled", true}});
+    auto app = startApp();
+    const auto hud = session_.waitForWindow(kHUDTitle);
+    ASSERT_TRUE(hud) << log();
+    std::this_thread::sleep_for(500ms);
+    const auto before = origin(*hud);
+    pointAtBackground(*hud);
+    const std::pair<int, int> pointer{before.first + 132, before.second + 136};
+    ASSERT_EQ(session_.run({"xdotool", "click", "3"}).status, 0);
+    // The menu: a window of the application that the window manager does not manage, opened at
+    // the pointer's height (and moved left to stay on the screen).
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            const auto found = session_.run({"xdotool", "search", "--onlyvisible", "--class", "vexokesra"});
+            std::istringstream ids(found.output);
+            for (std::string id; std::getline(ids, id);) {
+                if (id == *hud || session_.infoField(id, "Override Redirect State:") != "yes") continue;
+                const auto [x, y] = origin(id);
+                const int width = std::stoi(session_.infoField(id, "Width:"));
+                if (y == pointer.second && x <= pointer.first && x + width > pointer.first) return true;
             }
+            return false;
         },
         10s))
         << log();
-    EXPECT_EQ(hudSettings.value("customOriginX", 0.0), 918);
-    // The panel's top is at 314 on the 1000-point screen: its bottom-left corner, y up.
-    EXPECT_EQ(hudSettings.value("customOriginY", 0.0), 1000 - 314 - height);
+    // Quick Presets, HUD Position, HUD Layout, then past the divider: "Lock HUD Position".
+    ASSERT_EQ(session_.run({"xdotool", "key", "--delay", "120", "Down", "Down", "Down", "Down", "Return"}).status, 0);
+    nlohmann::json hudSettings;
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            hudSettings = storedHUDSettings();
+            return hudSettings.value("isPositionLocked", false);
+        },
+        10s))
+        << hudSettings.dump() << log();
+    EXPECT_EQ(origin(*hud), before);
     EXPECT_EQ(app.terminate(), 0) << log();
 }
 

@@ -3,11 +3,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTest>
 
 #include "HUDPresenterTestSupport.hpp"
 #include "Support/WidgetRender.hpp"
+#include "Support/WindowMoveTesting.hpp"
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
 #include "VexoKesraApp/HUD/HUDContextMenuPresenter.hpp"
 #include "VexoKesraApp/HUD/HUDFramePresenter.hpp"
@@ -164,14 +167,15 @@ TEST(DesktopHUDView, PaintsTheRoundedFrameOfItsLayout) {
 }
 
 TEST(DesktopHUDView, DoubleClickAndTheHeaderButtonOpenTheStudio) {
+    test::ScopedSystemMove system;
     ViewBench bench(HUDLayoutMode::compactCard);
+    bench.view->setMovableByBackground(true);
     int opened = 0;
     bench.viewModel.onOpenStudioRequested = [&] { ++opened; };
-    int backgroundPresses = 0;
-    bench.view->onBackgroundPressed = [&] { ++backgroundPresses; };
     const QSizeF size = bench.view->fittingSize();
     bench.view->resize(size.toSize());
     (void)test::renderAlone(*bench.view, size.toSize());
+    bench.view->show();
 
     // The button sits at the header's right end, 12 points in from the edges.
     std::optional<QPoint> button;
@@ -181,13 +185,57 @@ TEST(DesktopHUDView, DoubleClickAndTheHeaderButtonOpenTheStudio) {
     ASSERT_TRUE(button);
     QTest::mouseClick(bench.view.get(), Qt::LeftButton, {}, *button);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(backgroundPresses, 0);
     QTest::mouseClick(bench.view.get(), Qt::LeftButton, {}, QPoint(40, 100));
-    EXPECT_EQ(backgroundPresses, 1) << "a press elsewhere may drag the panel";
     QTest::mouseDClick(bench.view.get(), Qt::LeftButton, {}, QPoint(40, 100));
     EXPECT_EQ(opened, 2);
+    EXPECT_EQ(system.moves, 0) << "clicks leave the window where it is";
     bench.viewModel.onOpenStudioRequested = nullptr;
     QTest::mouseDClick(bench.view.get(), Qt::LeftButton, {}, QPoint(40, 100));
+}
+
+TEST(DesktopHUDView, OnlyAHeldDragOnTheBackgroundOfAMovableHUDMovesItsWindow) {
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    struct Case {
+        const char* name;
+        bool movable;
+        bool onButton;
+        std::vector<QPoint> moves;  // from the press, with the button held
+        int systemMoves;
+    };
+    const Case cases[] = {
+        {"a click", true, false, {}, 0},
+        {"a wobble under the drag distance", true, false, {QPoint(distance - 1, 0)}, 0},
+        {"a held drag", true, false, {QPoint(0, distance), QPoint(30, distance + 20)}, 1},
+        {"a held drag on a locked HUD", false, false, {QPoint(0, distance), QPoint(30, distance + 20)}, 0},
+        {"a held drag from the Studio button", true, true, {QPoint(0, distance), QPoint(30, distance + 20)}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScopedSystemMove system;
+        ViewBench bench(HUDLayoutMode::compactCard);
+        std::vector<bool> reported;
+        bench.view->onMoveStarted = [&](bool started) { reported.push_back(started); };
+        bench.view->setMovableByBackground(c.movable);
+        const QSizeF size = bench.view->fittingSize();
+        (void)test::renderAlone(*bench.view, size.toSize());
+        bench.view->show();  // a window of its own, which the window manager would move
+        QPoint at(40, 100);
+        if (c.onButton) {
+            for (int x = static_cast<int>(size.width()) - 12; x > size.width() - 40; --x) {
+                if (bench.view->tagAt(QPointF(x, 19)) == HUDLayoutContext::openStudioTag) at = QPoint(x, 19);
+            }
+            ASSERT_EQ(bench.view->tagAt(at), HUDLayoutContext::openStudioTag);
+        }
+        test::sendMouse(bench.view.get(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (const QPoint& offset : c.moves) {
+            test::sendMouse(bench.view.get(), QEvent::MouseMove, at + offset, Qt::LeftButton);
+        }
+        test::sendMouse(bench.view.get(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+        // Once released, a move with the button up starts nothing.
+        test::sendMouse(bench.view.get(), QEvent::MouseMove, at + QPoint(3 * distance, 0), Qt::NoButton);
+        EXPECT_EQ(system.moves, c.systemMoves);
+        EXPECT_EQ(reported, std::vector<bool>(static_cast<std::size_t>(c.systemMoves), true));
+    }
 }
 
 TEST(DesktopHUDView, TheContextMenuReflectsTheSettingsAndItsItemsAct) {
@@ -255,6 +303,46 @@ TEST(QtHUDPanel, WindowFlagsFollowTheLayerAndClickThrough) {
     EXPECT_TRUE(panel.isVisible());
     panel.orderOut();
     EXPECT_FALSE(panel.isVisible());
+}
+
+TEST(QtHUDPanel, OnlyAMoveTheWindowManagerRunsForADragIsReported) {
+    test::ScopedSystemMove system;
+    test::ViewModelHarness harness;
+    auto& viewModel = harness.make();
+    QtHUDPanel panel(viewModel);
+    int reported = 0;
+    panel.onMoved = [&] { ++reported; };
+    panel.setMovableByBackground(true);
+    panel.setFrame({100, 200, 266, 220});
+    panel.orderFront();
+    QCoreApplication::processEvents();
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    const QPoint at(40, 100);
+    const auto drag = [&] {
+        test::sendMouse(&panel.view(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+        test::sendMouse(&panel.view(), QEvent::MouseMove, at + QPoint(distance, distance), Qt::LeftButton);
+    };
+
+    // A click, then a move of the window (as the window manager might make for its own reasons).
+    test::sendMouse(&panel.view(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    test::sendMouse(&panel.view(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    panel.move(panel.pos() + QPoint(30, 0));
+    EXPECT_EQ(reported, 0);
+    // A held drag: the window manager's move is reported.
+    drag();
+    panel.move(panel.pos() + QPoint(30, 0));
+    EXPECT_EQ(system.moves, 1);
+    EXPECT_EQ(reported, 1);
+    // The controller's placement ends it.
+    panel.setFrame({300, 200, 266, 220});
+    panel.move(panel.pos() + QPoint(30, 0));
+    EXPECT_EQ(reported, 1);
+    // Locked: no move is asked for.
+    panel.setMovableByBackground(false);
+    drag();
+    panel.move(panel.pos() + QPoint(30, 0));
+    EXPECT_EQ(system.moves, 1);
+    EXPECT_EQ(reported, 1);
 }
 
 }  // namespace

@@ -395,6 +395,36 @@ TEST(HUDAndTrayDesignerView, TurkishTexts) {
     EXPECT_EQ(bench.card().enableSwitch()->text().toStdString(), "Enable HUD");
 }
 
+TEST(HUDAndTrayDesignerView, AFlagTitleLongerThanItsCellRunsOnToASecondLine) {
+    struct Case {
+        VexoLanguage language;
+        int pageWidth;  // 683: the Studio at 880 points; 1003: at 1240
+        bool wraps;
+    };
+    const Case cases[] = {{VexoLanguage::tr, 683, true},
+                          {VexoLanguage::tr, 1003, true},
+                          {VexoLanguage::en, 683, false},
+                          {VexoLanguage::en, 1003, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language == VexoLanguage::tr ? "tr " : "en ") + std::to_string(c.pageWidth));
+        Bench bench({}, false, c.language, c.pageWidth);
+        KesraCheckBox* clickThrough = bench.card().checkBox(Flag::isClickThrough);
+        KesraCheckBox* lock = bench.card().checkBox(Flag::isPositionLocked);
+        const int oneLine = clickThrough->sizeHint().height();
+        EXPECT_EQ(clickThrough->width() < clickThrough->sizeHint().width(), c.wraps) << clickThrough->width();
+        if (c.wraps) {
+            // Two lines, so the chord is not cut away.
+            EXPECT_GE(clickThrough->height(), 2 * oneLine - 2);
+            EXPECT_LT(clickThrough->height(), 3 * oneLine - 4);
+        } else {
+            EXPECT_EQ(clickThrough->height(), oneLine);
+        }
+        // Its row's boxes stay on one line: the row's items are centred on the same height.
+        EXPECT_EQ(lock->geometry().center().y(), clickThrough->geometry().center().y());
+        EXPECT_EQ(lock->height(), lock->sizeHint().height());
+    }
+}
+
 TEST(HUDAndTrayDesignerView, SettingsSideBySideFrom658AndTheHeaderStacksWhenNarrow) {
     struct Case {
         int pageWidth;

@@ -70,8 +70,8 @@ struct Fixture {
 };
 
 struct Page {
-    explicit Page(KesraStudioViewModel& model) : page(model) {
-        page.resize(1003, 700);
+    explicit Page(KesraStudioViewModel& model, int width = 1003) : page(model) {
+        page.resize(width, 700);
         page.show();
         page.refresher().flush();
         QCoreApplication::processEvents();
@@ -161,6 +161,41 @@ TEST(ThermalPowerDetailView, FanModesReachTheElevatedTool) {
     ASSERT_EQ(fixture.harness.elevation.calls.size(), 2u);
     EXPECT_EQ(fixture.harness.elevation.calls[1].arguments, (std::vector<std::string>{"--set-fan", "auto"}));
     EXPECT_EQ(fixture.model().config().fanControl.mode, FanControlMode::auto_);
+}
+
+TEST(ThermalPowerDetailView, FanModeLabelsTooLongForTheirShareRunOnToASecondLineInAnEvenRow) {
+    struct Case {
+        VexoLanguage language;
+        int pageWidth;  // 683: the Studio at 880 points; 1003: at 1240
+        bool twoLines;
+    };
+    const Case cases[] = {{VexoLanguage::en, 683, true},
+                          {VexoLanguage::tr, 683, true},
+                          {VexoLanguage::en, 1003, false},
+                          {VexoLanguage::tr, 1003, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language == VexoLanguage::tr ? "tr " : "en ") + std::to_string(c.pageWidth));
+        Fixture fixture;
+        fixture.model().setLanguage(c.language);
+        Page p(fixture.model(), c.pageWidth);
+        const auto& buttons = p.page.fanControlCard()->modeButtons();
+        ASSERT_EQ(buttons.size(), 6u);
+        const int oneLine = buttons[1]->sizeHint().height();
+        for (const HardwarePillButton* button : buttons) {
+            SCOPED_TRACE(button->text().toStdString());
+            // One share each, all as tall as the tallest label needs, and every label whole.
+            EXPECT_NEAR(button->width(), buttons[0]->width(), 1);
+            EXPECT_EQ(button->height(), buttons[0]->height());
+            EXPECT_LE(button->heightForWidth(button->width()), button->height());
+        }
+        if (c.twoLines) {
+            EXPECT_LT(buttons[5]->width(), buttons[5]->sizeHint().width())
+                << "\"Custom Temp Curve\" is wider than its share";
+            EXPECT_GT(buttons[5]->height(), oneLine + 8);
+        } else {
+            EXPECT_EQ(buttons[5]->height(), oneLine);
+        }
+    }
 }
 
 TEST(ThermalPowerDetailView, CustomCurveOnlyStoresTheModeUntilApplied) {

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyleHints>
@@ -15,16 +17,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Support/WindowMoveTesting.hpp"
 #include "VexoKit/UI/VexoCustomDragTrackingView.hpp"
 #include "VexoKit/UI/VexoDraggableFloatingPanel.hpp"
 #include "VexoKit/UI/VexoFirstClickHostingView.hpp"
 #include "VexoKit/UI/VexoFloatingPanelController.hpp"
 #include "VexoKit/UI/VexoFloatingPanelGeometry.hpp"
 #include "VexoKit/UI/VexoTearOffDragRegion.hpp"
-#include "VexoKit/UI/VexoWindowDragArea.hpp"
+#include "VexoKit/UI/VexoWindowShape.hpp"
 
 namespace vexo {
 namespace {
@@ -176,12 +180,7 @@ TEST(VexoFloatingPanelController, LosingTheActiveStateDismissesOnlyWhenAsked) {
 }
 
 TEST(VexoFloatingPanelController, ABackgroundPressMovesThePanelOnlyWhenDragged) {
-    int moves = 0;
-    const auto saved = VexoWindowDragArea::systemMove();
-    VexoWindowDragArea::systemMove() = [&moves](QWindow&) {
-        ++moves;
-        return true;
-    };
+    test::ScopedSystemMove system;
     VexoFloatingPanelController controller(QSizeF(300, 200), false);
     controller.show(false, VexoScreenRect{100, 100, 0, 0}, [] { return new QLabel("panel"); });
     QWidget* panel = controller.panel();
@@ -191,13 +190,68 @@ TEST(VexoFloatingPanelController, ABackgroundPressMovesThePanelOnlyWhenDragged) 
     // A click (and a double click) on the background leaves the panel where it is.
     QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(panel->windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(system.moves, 0);
     // Held and dragged the platform's drag distance: the window manager takes the move.
     QTest::mousePress(panel->windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseMove(panel->windowHandle(), at + QPoint(distance, 0));
     QTest::mouseRelease(panel->windowHandle(), Qt::LeftButton, {}, at + QPoint(distance, 0));
-    EXPECT_EQ(moves, 1);
-    VexoWindowDragArea::systemMove() = saved;
+    EXPECT_EQ(system.moves, 1);
+}
+
+/// Content painting a rounded rectangle over its whole size, leaving the corners transparent.
+class RoundedContent : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 20, 20);
+        painter.fillPath(path, QColor(40, 60, 90));
+    }
+};
+
+/// Says for one test whether transparent pixels would show black.
+class ScopedNeedsShape {
+public:
+    explicit ScopedNeedsShape(bool needs) : saved_(VexoWindowShape::needsShape()) {
+        VexoWindowShape::needsShape() = [needs] { return needs; };
+    }
+    ~ScopedNeedsShape() { VexoWindowShape::needsShape() = saved_; }
+    ScopedNeedsShape(const ScopedNeedsShape&) = delete;
+    ScopedNeedsShape& operator=(const ScopedNeedsShape&) = delete;
+
+private:
+    std::function<bool()> saved_;
+};
+
+TEST(VexoFloatingPanelController, WithoutACompositorThePanelIsCutToWhatItsContentPaints) {
+    for (const bool needsShape : {true, false}) {
+        SCOPED_TRACE(needsShape);
+        ScopedNeedsShape desktop(needsShape);
+        VexoFloatingPanelController controller(QSizeF(300, 200), false);
+        controller.show(false, VexoScreenRect{100, 100, 0, 0}, [] { return new RoundedContent(); });
+        QWidget* panel = controller.panel();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        const QRegion mask = panel->mask();
+        if (!needsShape) {
+            EXPECT_TRUE(mask.isEmpty()) << "a compositor shows the corners through";
+            continue;
+        }
+        for (const QPoint corner : {QPoint(0, 0), QPoint(299, 0), QPoint(0, 199), QPoint(299, 199), QPoint(2, 2)}) {
+            EXPECT_FALSE(mask.contains(corner)) << corner.x() << "," << corner.y();
+        }
+        for (const QPoint inside : {QPoint(150, 100), QPoint(150, 0), QPoint(0, 100), QPoint(8, 8), QPoint(291, 191)}) {
+            EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
+        }
+        // Shown again with content that fills it all: the whole rectangle.
+        controller.hide();
+        controller.show(false, std::nullopt, [] {
+            auto* filled = new QWidget();
+            filled->setAutoFillBackground(true);
+            return filled;
+        });
+        EXPECT_EQ(panel->mask(), QRegion(0, 0, 300, 200));
+    }
 }
 
 /// A widget that follows drags itself.

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "Support/WindowMoveTesting.hpp"
 #include "VexoKit/UI/VexoSidebarTitlebarClearance.hpp"
 #include "VexoKit/UI/VexoUnifiedHeaderBar.hpp"
 #include "VexoKit/UI/VexoUnifiedTitlebar.hpp"
@@ -197,28 +198,8 @@ private:
     std::function<std::optional<std::string>()> saved_;
 };
 
-/// Counts the window moves asked of the window manager for one test, instead of asking it.
-class ScopedSystemMove {
-public:
-    ScopedSystemMove() : saved_(VexoWindowDragArea::systemMove()) {
-        VexoWindowDragArea::systemMove() = [this](QWindow&) {
-            ++moves;
-            return true;
-        };
-    }
-    ~ScopedSystemMove() { VexoWindowDragArea::systemMove() = saved_; }
-    int moves = 0;
-
-private:
-    std::function<bool(QWindow&)> saved_;
-};
-
-/// Sends `widget` one left-button event at `local`, as the window delivers it.
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButtons held) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, {});
-    QCoreApplication::sendEvent(widget, &event);
-}
+using test::ScopedSystemMove;
+using test::sendMouse;
 
 TEST(VexoWindowDragArea, TheWindowMovesOnlyOnceThePointerTravelsTheDragDistanceWithTheButtonDown) {
     ScopedSystemMove system;

@@ -157,6 +157,9 @@ DesktopHUDView::DesktopHUDView(KesraStudioViewModel& viewModel, QWidget* parent)
         ProcessActionContextMenu::make(process, viewModel_, KesraSuiteAccess::system(), this)->popup(position);
     };
     connect(&viewModel_, &KesraStudioViewModel::stateChanged, scheduler_, &KesraRefreshScheduler::request);
+    moveGesture_.onMoveStarted = [this](bool started) {
+        if (onMoveStarted) onMoveStarted(started);
+    };
     rebuild();
 }
 
@@ -339,6 +342,10 @@ QMenu* DesktopHUDView::makeContextMenu(QWidget* parent) {
 
 // MARK: - Pointer
 
+void DesktopHUDView::setMovableByBackground(bool movable) {
+    movableByBackground_ = movable;
+}
+
 void DesktopHUDView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const auto tag = tagAt(event->position());
@@ -347,10 +354,17 @@ void DesktopHUDView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pressedTag_.reset();
-    if (onBackgroundPressed) onBackgroundPressed();
+    // The background: the window manager moves the window only once the press is held and
+    // dragged, so a click (or the first click of a double click) leaves it where it is.
+    if (movableByBackground_) moveGesture_.handle(*this, *event);
+}
+
+void DesktopHUDView::mouseMoveEvent(QMouseEvent* event) {
+    if (!moveGesture_.handle(*this, *event)) QWidget::mouseMoveEvent(event);
 }
 
 void DesktopHUDView::mouseReleaseEvent(QMouseEvent* event) {
+    if (moveGesture_.handle(*this, *event)) return;
     const auto pressed = std::exchange(pressedTag_, std::nullopt);
     if (event->button() == Qt::LeftButton && pressed == HUDLayoutContext::openStudioTag &&
         tagAt(event->position()) == HUDLayoutContext::openStudioTag) {

@@ -14,6 +14,7 @@
 #include "VexoKesraApp/HUD/HUDLayoutContext.hpp"
 #include "VexoKesraApp/HUD/HUDNode.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
+#include "VexoKit/UI/VexoWindowDragArea.hpp"
 
 class QMenu;
 
@@ -27,8 +28,9 @@ class VexoSuiteCommandBus;
 /// clipped to the layout's rounded shape, with the gradient border and the shadow (red while the
 /// alert glow is on), drawn at the HUD scale about the widget's centre. It keeps nothing of its
 /// own but what it last laid out; a right click opens the HUD's context menu (or a process row's
-/// menu), a double click opens the Studio. It refreshes once per turn of the event loop after the
-/// view model changed, and not while hidden.
+/// menu), a double click opens the Studio, and a held drag on the background may move its
+/// window. It refreshes once per turn of the event loop after the view model changed, and not
+/// while hidden.
 class DesktopHUDView : public QWidget {
     Q_OBJECT
 
@@ -51,8 +53,11 @@ public:
     /// Draws the shadow where the widget leaves room around the scaled frame.
     void setDrawsShadow(bool draws);
 
-    /// A press on the background (not on a control): the panel may start a drag.
-    std::function<void()> onBackgroundPressed;
+    /// Whether a press on the background (not on a control) held and dragged moves the window
+    /// with the window manager; off unless set. A click leaves the window where it is.
+    void setMovableByBackground(bool movable);
+    /// Told when such a drag hands the move to the window manager, with whether it started.
+    std::function<void(bool started)> onMoveStarted;
 
     /// Lays out and repaints now.
     void refreshNow();
@@ -78,6 +83,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -102,6 +108,8 @@ private:
     std::vector<TopProcessEntry> processRows_;
     std::vector<HUDNode::Hit> hits_;
     std::optional<int> pressedTag_;
+    bool movableByBackground_ = false;
+    VexoWindowDragArea::MoveGesture moveGesture_;
 };
 
 }  // namespace vexo

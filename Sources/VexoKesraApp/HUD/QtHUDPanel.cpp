@@ -15,6 +15,7 @@
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
 #include "VexoKit/UI/VexoScreenCoordinates.hpp"
+#include "VexoKit/UI/VexoWindowShape.hpp"
 
 namespace vexo {
 
@@ -30,10 +31,7 @@ QtHUDPanel::QtHUDPanel(KesraStudioViewModel& viewModel)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    view_->onBackgroundPressed = [this] {
-        if (!movable_ || windowHandle() == nullptr) return;
-        userMoveArmed_ = windowHandle()->startSystemMove();
-    };
+    view_->onMoveStarted = [this](bool started) { userMoveArmed_ = started; };
     resize(266, 220);
 }
 
@@ -64,7 +62,7 @@ void QtHUDPanel::setClickThrough(bool clickThrough) {
     applyWindowFlags();
 }
 
-void QtHUDPanel::setMovableByBackground(bool movable) { movable_ = movable; }
+void QtHUDPanel::setMovableByBackground(bool movable) { view_->setMovableByBackground(movable); }
 
 double QtHUDPanel::alpha() const { return windowOpacity(); }
 
@@ -160,14 +158,10 @@ void QtHUDPanel::applyDesktopHints(bool mapped) {
 }
 
 void QtHUDPanel::updateShape() {
-    if (!x11_) return;
-    if (x11_->isCompositing()) {
-        clearMask();
-        return;
-    }
-    view_->refreshNow();
-    const QPainterPath outline = view_->outline();
-    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    VexoWindowShape::apply(*this, [this] {
+        view_->refreshNow();
+        return QRegion(view_->outline().toFillPolygon().toPolygon());
+    });
 }
 
 }  // namespace vexo

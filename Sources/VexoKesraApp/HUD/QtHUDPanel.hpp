@@ -26,7 +26,8 @@ class X11Connection;
 /// flags re-creates the native window. Click-through is `Qt::WindowTransparentForInput` (an
 /// empty input shape). Opacity is the window's opacity, which only a compositing manager
 /// shows; without one the rounded corners are cut by a window shape. A press on the background
-/// starts the window manager's move; only such moves are reported.
+/// held and dragged the desktop's drag distance hands the move to the window manager; only such
+/// moves are reported.
 class QtHUDPanel final : public QWidget, public HUDPanel {
     Q_OBJECT
 
@@ -69,7 +70,6 @@ private:
     QPropertyAnimation* fade_;
     Layer layer_ = Layer::floating;
     bool clickThrough_ = false;
-    bool movable_ = false;
     /// A move the window manager runs for the user's drag; set when it starts, cleared by the
     /// next programmatic placement.
     bool userMoveArmed_ = false;

@@ -33,7 +33,7 @@ std::unique_ptr<X11Connection> X11Connection::open(const std::optional<std::stri
         xcb_disconnect(connection);
         return nullptr;
     }
-    return std::unique_ptr<X11Connection>(new X11Connection(connection, root, screenNumber, true));
+    return std::unique_ptr<X11Connection>(new X11Connection(connection, root, true));
 }
 
 std::unique_ptr<X11Connection> X11Connection::borrowQt() {
@@ -44,11 +44,11 @@ std::unique_ptr<X11Connection> X11Connection::borrowQt() {
     xcb_connection_t* connection = x11->connection();
     const xcb_window_t root = rootOf(connection, 0);
     if (root == XCB_WINDOW_NONE) return nullptr;
-    return std::unique_ptr<X11Connection>(new X11Connection(connection, root, 0, false));
+    return std::unique_ptr<X11Connection>(new X11Connection(connection, root, false));
 }
 
-X11Connection::X11Connection(xcb_connection_t* connection, xcb_window_t root, int screenNumber, bool owned)
-    : connection_(connection), root_(root), screenNumber_(screenNumber), owned_(owned) {}
+X11Connection::X11Connection(xcb_connection_t* connection, xcb_window_t root, bool owned)
+    : connection_(connection), root_(root), owned_(owned) {}
 
 X11Connection::~X11Connection() {
     if (owned_) xcb_disconnect(connection_);
@@ -116,13 +116,6 @@ std::optional<HUDGeometryCalculator::Rect> X11Connection::viewableBounds(xcb_win
     if (!origin) return std::nullopt;
     return HUDGeometryCalculator::Rect{static_cast<double>(origin->dst_x), static_cast<double>(origin->dst_y),
                                        static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
-}
-
-bool X11Connection::isCompositing() {
-    const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber_);
-    const auto reply = ownXcb(
-        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, atom(name.c_str())), nullptr));
-    return reply && reply->owner != XCB_WINDOW_NONE;
 }
 
 void X11Connection::requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second) {

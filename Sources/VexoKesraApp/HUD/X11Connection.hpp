@@ -46,8 +46,6 @@ public:
     /// The window's rectangle on the root window (top-left coordinates); absent when the window
     /// is gone or not viewable.
     std::optional<HUDGeometryCalculator::Rect> viewableBounds(xcb_window_t window);
-    /// Some client owns the compositing-manager selection of the default screen.
-    bool isCompositing();
 
     /// Asks the window manager to add (or remove) states of a mapped window (`_NET_WM_STATE`).
     void requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE);
@@ -58,11 +56,10 @@ public:
     void flush();
 
 private:
-    X11Connection(xcb_connection_t* connection, xcb_window_t root, int screenNumber, bool owned);
+    X11Connection(xcb_connection_t* connection, xcb_window_t root, bool owned);
 
     xcb_connection_t* connection_;
     xcb_window_t root_;
-    int screenNumber_;
     bool owned_;
     std::map<std::string, xcb_atom_t> atoms_;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
@@ -17,6 +18,28 @@ void KesraCheckBox::setBoxMetrics(double side, double spacing) {
     spacing_ = spacing;
     updateGeometry();
     update();
+}
+
+void KesraCheckBox::setWrapsTitle(bool wraps) {
+    wrapsTitle_ = wraps;
+    QSizePolicy policy = sizePolicy();
+    // A fixed height would hold it to one line.
+    if (wraps) policy.setVerticalPolicy(QSizePolicy::Preferred);
+    policy.setHeightForWidth(wraps);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+QStringList KesraCheckBox::titleLines(double width) const {
+    return KesraTextLabel::wrappedLines(text(), titleFont(), width - boxSide_ - spacing_);
+}
+
+int KesraCheckBox::heightForWidth(int width) const {
+    if (!wrapsTitle_ || text().isEmpty()) return sizeHint().height();
+    const QFontMetricsF metrics(titleFont());
+    const auto lines = static_cast<double>(titleLines(width).size());
+    return static_cast<int>(std::ceil(std::max(boxSide_, metrics.lineSpacing() * (lines - 1) + metrics.height())));
 }
 
 QSize KesraCheckBox::sizeHint() const {
@@ -59,10 +82,21 @@ void KesraCheckBox::paintEvent(QPaintEvent*) {
         painter.setPen(VexoGlassTokens::textPrimary());
         const double inset = side + spacing_;
         const QRectF titleRect = rightToLeft ? QRectF(0, 0, width() - inset, height()) : QRectF(inset, 0, width() - inset, height());
-        // Elided when a layout gives it less than its ideal width.
-        const QString shown = QFontMetricsF(titleFont()).elidedText(text(), Qt::ElideRight, titleRect.width());
-        painter.drawText(titleRect, (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
-                         shown);
+        const int alignment = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine;
+        const QFontMetricsF metrics(titleFont());
+        const QStringList lines = wrapsTitle_ ? titleLines(width()) : QStringList();
+        if (lines.size() > 1) {
+            // The lines centred as one block beside the box.
+            double top =
+                (height() - metrics.lineSpacing() * static_cast<double>(lines.size() - 1) - metrics.height()) / 2.0;
+            for (const QString& line : lines) {
+                painter.drawText(QRectF(titleRect.left(), top, titleRect.width(), metrics.height()), alignment, line);
+                top += metrics.lineSpacing();
+            }
+        } else {
+            // Elided when a layout gives it less than its ideal width.
+            painter.drawText(titleRect, alignment, metrics.elidedText(text(), Qt::ElideRight, titleRect.width()));
+        }
     }
 }
 

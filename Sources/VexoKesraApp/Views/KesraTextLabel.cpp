@@ -129,6 +129,18 @@ QSize KesraTextLabel::minimumSizeHint() const {
 
 bool KesraTextLabel::hasHeightForWidth() const { return maximumLines_ != 1; }
 
+QStringList KesraTextLabel::wrappedLines(const QString& text, const QFont& font, double width) {
+    QTextLayout layout(text, font);
+    layOut(layout, width);
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
 int KesraTextLabel::lineCount(int width) const {
     QTextLayout layout(text_, font_);
     layOut(layout, width);

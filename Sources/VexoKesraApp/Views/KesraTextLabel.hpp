@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
@@ -37,6 +38,9 @@ public:
 
     /// The text as drawn into `width` on one line: the font shrunk as allowed, then cut.
     QString displayedText(int width) const;
+    /// `text` in `font` broken into lines no wider than `width` as a wrapping label breaks it
+    /// (between words, else anywhere), each trimmed; at least one.
+    static QStringList wrappedLines(const QString& text, const QFont& font, double width);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -12,11 +12,13 @@
 #include "VexoKit/UI/VexoFloatingPanelGeometry.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
 #include "VexoKit/UI/VexoWindowDragArea.hpp"
+#include "VexoKit/UI/VexoWindowShape.hpp"
 
 namespace vexo {
 
 /// The controller's panel: frameless, on top, off the task bar, transparent where its content
-/// paints nothing, moved by dragging its background. It asks for the desktop's window shadow; on
+/// paints nothing (cut away by a window shape where no compositing manager shows transparency),
+/// moved by dragging its background. It asks for the desktop's window shadow; on
 /// X11 that is the compositing manager's to draw or not. It reports Escape and the loss of the
 /// active state to the controller.
 class VexoFloatingPanelController::Panel final : public QWidget {
@@ -70,7 +72,23 @@ protected:
         return moveGesture_.handle(*this, *event) || QWidget::event(event);
     }
 
+    // Without a compositing manager the parts the content leaves transparent (its rounded
+    // corners) would show black: the panel is cut to what the content paints.
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        updateShape();
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (isVisible()) updateShape();
+    }
+
 private:
+    void updateShape() {
+        VexoWindowShape::apply(*this, [this] { return VexoWindowShape::paintedArea(*this); });
+    }
+
     QPointer<VexoFloatingPanelController> owner_;
     QVBoxLayout* layout_ = nullptr;
     QWidget* content_ = nullptr;

@@ -33,7 +33,8 @@ bool VexoWindowDragArea::MoveGesture::handle(QWidget& widget, QEvent& anyEvent) 
             QWidget* window = widget.window();
             QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
             const auto& move = systemMove();
-            if (handle != nullptr && move) move(*handle);
+            const bool started = handle != nullptr && move && move(*handle);
+            if (onMoveStarted) onMoveStarted(started);
             return true;
         }
         case QEvent::MouseButtonRelease:

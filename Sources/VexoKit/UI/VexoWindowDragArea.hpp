@@ -32,6 +32,10 @@ public:
         bool handle(QWidget& widget, QEvent& event);
         bool isPressed() const { return origin_.has_value(); }
 
+        /// Told each time the gesture hands a move to the window manager, with whether the move
+        /// started.
+        std::function<void(bool started)> onMoveStarted;
+
     private:
         /// Where the press began, in global coordinates; none outside a press.
         std::optional<QPointF> origin_;

@@ -5,10 +5,18 @@
 
 #include <QPainter>
 
+#include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
+
+namespace {
+
+/// The room kept between the label and the button's sides.
+constexpr double kLabelInset = 4;
+
+}  // namespace
 
 HardwarePillButton::HardwarePillButton(double cornerRadius, double horizontalPadding, double verticalPadding,
                                        QWidget* parent)
@@ -45,8 +53,22 @@ void HardwarePillButton::setSelected(bool selected) {
 
 void HardwarePillButton::setStretched(bool stretched) {
     stretched_ = stretched;
-    setSizePolicy(stretched ? QSizePolicy::Ignored : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QSizePolicy policy(stretched ? QSizePolicy::Ignored : QSizePolicy::Fixed,
+                       stretched ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(stretched);
+    setSizePolicy(policy);
     updateGeometry();
+}
+
+QStringList HardwarePillButton::lines(double width) const {
+    return KesraTextLabel::wrappedLines(text(), currentFont(), width - 2 * kLabelInset);
+}
+
+int HardwarePillButton::heightForWidth(int width) const {
+    if (!stretched_) return sizeHint().height();
+    const QFontMetricsF metrics(currentFont());
+    const auto count = static_cast<double>(lines(width).size());
+    return static_cast<int>(std::ceil(metrics.lineSpacing() * (count - 1) + metrics.height() + 2 * verticalPadding_));
 }
 
 QFont HardwarePillButton::currentFont() const {
@@ -74,9 +96,24 @@ void HardwarePillButton::paintEvent(QPaintEvent*) {
     const double radius = cornerRadius_ < 0 ? bounds.height() / 2 : cornerRadius_;
     VexoGlassShape::fill(painter, bounds, radius, look.fill);
     VexoGlassShape::strokeInside(painter, bounds, radius, look.border);
-    // A label too long for a narrow button first shrinks a little, then is cut.
-    const QRectF textRect = bounds.adjusted(4, 0, -4, 0);
+    const QRectF textRect = bounds.adjusted(kLabelInset, 0, -kLabelInset, 0);
     QFont font = currentFont();
+    if (stretched_) {
+        // The lines centred as one block.
+        const QStringList shown = lines(bounds.width());
+        const QFontMetricsF metrics(font);
+        double top =
+            (bounds.height() - metrics.lineSpacing() * static_cast<double>(shown.size() - 1) - metrics.height()) / 2;
+        painter.setFont(font);
+        painter.setPen(VexoGlassTokens::textPrimary());
+        for (const QString& line : shown) {
+            painter.drawText(QRectF(textRect.left(), top, textRect.width(), metrics.height()),
+                             Qt::AlignCenter | Qt::TextSingleLine, line);
+            top += metrics.lineSpacing();
+        }
+        return;
+    }
+    // A label too long for a narrow button first shrinks a little, then is cut.
     const int smallest = static_cast<int>(std::ceil(font.pixelSize() * 0.85));
     while (font.pixelSize() > smallest && QFontMetricsF(font).horizontalAdvance(text()) > textRect.width()) {
         font.setPixelSize(font.pixelSize() - 1);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QStringList>
 
 #include "VexoKesraApp/Views/KesraFontDescriptor.hpp"
 
@@ -10,7 +11,8 @@ namespace vexo {
 /// A chrome-less selectable button drawn as a rounded rectangle (a capsule for a negative
 /// radius): its text centred in the label colour, on a fill with a 1-point border inside its
 /// edge, each given for the selected and the plain state. The fan modes and the sensor
-/// categories use it. Disabled, it is drawn faint and takes no clicks.
+/// categories use it. Disabled, it is drawn faint and takes no clicks. A label too long for the
+/// button first shrinks a little, then is cut; stretched, it runs on to further lines instead.
 class HardwarePillButton : public QAbstractButton {
 public:
     struct Look {
@@ -26,17 +28,22 @@ public:
     void setLooks(Look plain, Look selected);
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
-    /// Takes all the width offered instead of its own.
+    /// Takes all the width offered instead of its own, and the height its label's lines need at
+    /// that width (or the height offered, when more).
     void setStretched(bool stretched);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return stretched_; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QFont currentFont() const;
+    /// The label's lines in a button `width` wide.
+    QStringList lines(double width) const;
 
     double cornerRadius_;
     double horizontalPadding_;

@@ -132,7 +132,11 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
             box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             box->onToggle = [this, flag](bool on) { updateHUD([&](HUDSettings& hud) { Presenter::setFlag(hud, flag, on); }); };
             checkBoxes_.push_back(box);
-            if (checkBoxes_.size() <= 6) flagsGrid->addWidget(box);
+            if (checkBoxes_.size() > 6) continue;
+            // A title longer than its cell ("Tıklama Geçirgen (Ctrl+Alt+L)") runs on to a second
+            // line rather than losing its chord.
+            box->setWrapsTitle(true);
+            flagsGrid->addWidget(box);
         }
         placementRows->addWidget(flagsBox);
         placementRows->addStretch(1);
