@@ -1,23 +1,27 @@
 #pragma once
 
 // The one Qt application object of the benchmark program, shared by every benchmark that draws
-// widgets (a second object in one process is an error in Qt).
+// widgets (a second object in one process is an error in Qt). The program's main destroys it after
+// the benchmarks, before static destruction takes Qt's own globals away.
 
-#include <memory>
+#include <utility>
 
 #include <QApplication>
+
+#include "ProgramEnd.hpp"
 
 namespace vexo::bench {
 
 /// Makes the application object on first use, offscreen unless the caller chose a platform.
 inline void ensureApplication() {
-    static std::unique_ptr<QApplication> application;
-    if (application) return;
+    static QApplication* application = nullptr;
+    if (application != nullptr) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "vexo-benchmarks";
     static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
+    application = new QApplication(argc, argv);
+    atProgramEnd([] { delete std::exchange(application, nullptr); });
 }
 
 }  // namespace vexo::bench
