@@ -17,6 +17,9 @@ inline void ensureApplication() {
     static QApplication* application = nullptr;
     if (application != nullptr) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A window's update is delivered at the next turn of the event loop rather than 5 ms later, so
+    // a benchmark paints by processing events.
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     static int argc = 1;
     static char name[] = "vexo-benchmarks";
     static char* argv[] = {name, nullptr};

@@ -1,0 +1,119 @@
+// Cost of one sample's HUD update: the view model publishes a new snapshot, the HUD lays itself
+// out again from it and its window repaints into the backing store, as the running application
+// does once per refresh. Offscreen Qt: the panel is a translucent top-level window with a backing
+// store, nothing is shown.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
+#include "OffscreenApplication.hpp"
+#include "VexoKesraApp/HUD/DesktopHUDView.hpp"
+#include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
+#include "VexoKesraApp/HUD/QtHUDPanel.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/Utilities/EnumTraits.hpp"
+
+namespace {
+
+using namespace vexo;
+
+using bench::ensureApplication;
+
+/// A desktop's sample: eight cores, no sensors, memory, network and disk moving with `tick`.
+void shapeSample(SystemKesraSnapshot& sample, int tick) {
+    const double wave = std::sin(tick * 0.7);
+    sample.cpu.userPercent = 14 + 6 * wave;
+    sample.cpu.systemPercent = 4 + (tick % 3);
+    sample.cpu.idlePercent = 100 - sample.cpu.userPercent - sample.cpu.systemPercent;
+    sample.cpu.perCore.clear();
+    for (int core = 0; core < 8; ++core) {
+        sample.cpu.perCore.push_back(CoreLoadEntry{core, core, CoreClusterKind::unified,
+                                                   8 + std::fmod(tick * 7.0 + core * 13.0, 40.0), 3});
+    }
+    sample.memory.totalBytes = 16LL << 30;
+    sample.memory.usedBytes = (9LL << 30) + static_cast<std::int64_t>(tick % 5) * (3LL << 20);
+    sample.memory.swapTotalBytes = 4LL << 30;
+    sample.memory.swapUsedBytes = 600LL << 20;
+    sample.network.downloadBytesPerSec = 1800 + 900 * (tick % 4);
+    sample.network.uploadBytesPerSec = 400 + 150 * (tick % 3);
+    sample.disk.readBytesPerSec = 0;
+    sample.disk.writeBytesPerSec = 40'960.0 * (tick % 2);
+}
+
+/// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+/// One HUD panel over a view model fed by scripted samples.
+struct HUDBench {
+    explicit HUDBench(HUDLayoutMode layout) {
+        harness.shape = [this](SystemKesraSnapshot& sample) { shapeSample(sample, tick); };
+        KesraStudioViewModel& viewModel = harness.make();
+        viewModel.setHUDLayout(layout);
+        // A minute of samples, so the trend row has its history.
+        for (int turn = 0; turn < 60; ++turn) nextSample();
+        panel = std::make_unique<QtHUDPanel>(viewModel);
+        const auto fitting = panel->fittingSize();
+        const auto size = FloatingHUDWindowController::panelSize(fitting, viewModel.config().hud.scale);
+        panel->resize(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
+        panel->show();
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        panel->view().installEventFilter(&counter);
+    }
+
+    /// The view model takes and publishes one sample, at its own pace.
+    void nextSample() {
+        ++tick;
+        const std::size_t taken = harness.source->requests.size();
+        while (harness.source->requests.size() == taken) harness.queue->advance(std::chrono::milliseconds(100));
+    }
+
+    /// The refresh the sample asked for, then the window's repaint (not inlined, so a profiler can
+    /// count one sample's update alone).
+    [[gnu::noinline]] static void settle() {
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    }
+
+    int tick = 0;
+    test::ViewModelHarness harness;
+    std::unique_ptr<QtHUDPanel> panel;
+    PaintCounter counter;
+};
+
+/// One sample's change: the figures move, the HUD lays out and repaints what it must. The CPU time
+/// is the process's, so the work Qt's raster engine hands to its thread pool counts too; "paints"
+/// is the paint events per sample.
+void HUDPaintOneSample(benchmark::State& state) {
+    ensureApplication();
+    const auto layout = static_cast<HUDLayoutMode>(state.range(0));
+    HUDBench bench(layout);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.nextSample();
+        state.ResumeTiming();
+        HUDBench::settle();
+    }
+    state.counters["paints"] = benchmark::Counter(bench.counter.paints, benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::string(rawValue(layout)));
+}
+BENCHMARK(HUDPaintOneSample)
+    ->Arg(static_cast<int>(HUDLayoutMode::compactCard))
+    ->Arg(static_cast<int>(HUDLayoutMode::proTelemetry))
+    ->Arg(static_cast<int>(HUDLayoutMode::horizontalPill))
+    ->Arg(static_cast<int>(HUDLayoutMode::topBar))
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
