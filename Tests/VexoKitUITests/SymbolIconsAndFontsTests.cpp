@@ -1,5 +1,8 @@
 #include <limits>
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "Support/QtTestRegistry.hpp"
@@ -89,6 +92,29 @@ private slots:
         QVERIFY(VexoFonts::hasUniformDigits(VexoFonts::monospacedDigit(13, QFont::Bold)));
         QVERIFY(QFontInfo(VexoFonts::monospaced(10)).fixedPitch());
         QCOMPARE(VexoFonts::monospaced(10, QFont::DemiBold).weight(), QFont::DemiBold);
+    }
+
+    // The digit font is kept per pixel size and weight, and follows a new application font.
+    void digitFontFollowsTheApplicationFont() {
+        if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans"))) QSKIP("DejaVu Sans is not installed");
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QApplication::setFont(fixed);
+        const QFont bold = VexoFonts::monospacedDigit(13, QFont::Bold);
+        QCOMPARE(bold.family(), fixed.family());
+        QCOMPARE(bold.pixelSize(), 13);
+        QCOMPARE(bold.weight(), QFont::Bold);
+        QCOMPARE(VexoFonts::monospacedDigit(12.6, QFont::Bold), bold);
+        QCOMPARE(VexoFonts::monospacedDigit(13).weight(), QFont::Normal);
+        QCOMPARE(VexoFonts::monospacedDigit(9, QFont::Bold).pixelSize(), 9);
+
+        // DejaVu Sans has tabular figures: it is the digit font whatever its own digits are.
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+        QCOMPARE(VexoFonts::monospacedDigit(13, QFont::Bold).family(), QStringLiteral("DejaVu Sans"));
+        QApplication::setFont(fixed);
+        QCOMPARE(VexoFonts::monospacedDigit(13, QFont::Bold).family(), fixed.family());
     }
 };
 

@@ -15,7 +15,8 @@ struct VexoFonts {
     static QFont monospaced(double points, QFont::Weight weight = QFont::Normal);
     /// A font whose ten digits share one advance, for readings that change every second: the
     /// application font when its digits already do, else DejaVu Sans (which has tabular figures),
-    /// else the fixed-pitch font.
+    /// else the fixed-pitch font. Resolved once per pixel size and weight on the application's
+    /// thread, and again after the application font or the installed fonts change.
     static QFont monospacedDigit(double points, QFont::Weight weight = QFont::Normal);
     /// True when the ten digits of the font have one advance.
     static bool hasUniformDigits(const QFont& font);
