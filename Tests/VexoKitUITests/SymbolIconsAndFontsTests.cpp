@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(VexoFonts::monospaced(10, QFont::DemiBold).weight(), QFont::DemiBold);
     }
 
-    // The digit font is kept per pixel size and weight, and follows a new application font.
-    void digitFontFollowsTheApplicationFont() {
+    // Fonts are kept per pixel size and weight, and follow a new application font.
+    void fontsFollowTheApplicationFont() {
         if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans"))) QSKIP("DejaVu Sans is not installed");
         const QFont original = QApplication::font();
         const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
@@ -109,12 +109,15 @@ private slots:
         QCOMPARE(VexoFonts::monospacedDigit(12.6, QFont::Bold), bold);
         QCOMPARE(VexoFonts::monospacedDigit(13).weight(), QFont::Normal);
         QCOMPARE(VexoFonts::monospacedDigit(9, QFont::Bold).pixelSize(), 9);
+        QCOMPARE(VexoFonts::system(13, QFont::Bold), bold);
 
         // DejaVu Sans has tabular figures: it is the digit font whatever its own digits are.
         QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
         QCOMPARE(VexoFonts::monospacedDigit(13, QFont::Bold).family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(VexoFonts::system(13, QFont::Bold).family(), QStringLiteral("DejaVu Sans"));
         QApplication::setFont(fixed);
         QCOMPARE(VexoFonts::monospacedDigit(13, QFont::Bold).family(), fixed.family());
+        QCOMPARE(VexoFonts::system(9).family(), fixed.family());
     }
 };
 
