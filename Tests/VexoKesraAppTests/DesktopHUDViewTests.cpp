@@ -1,10 +1,18 @@
 // The HUD frame: its style and context menu presenters, and the view and panel widgets.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QDebug>
+#include <QPaintEvent>
+#include <QPixmap>
 #include <QStyleHints>
 #include <QTest>
 
@@ -17,6 +25,7 @@
 #include "VexoKesraApp/HUD/QtHUDPanel.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/Utilities/EnumTraits.hpp"
 
 namespace vexo {
 namespace {
@@ -271,6 +280,238 @@ TEST(DesktopHUDView, AProRowOpensItsProcessMenu) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, *row, bench.view->mapToGlobal(*row));
     QApplication::sendEvent(bench.view.get(), &event);
     EXPECT_EQ(shownFor, 4321);
+}
+
+/// A sample of a busy machine that moves with `tick`: figures, cores and processes change every
+/// time; the temperature is missing at tick 3, the fans at tick 6 (a row goes), and memory
+/// pressure turns critical at tick 10 (the alert glow).
+void shapeMovingSample(SystemKesraSnapshot& sample, int tick) {
+    sample.cpu.userPercent = 12 + (tick * 17) % 70;
+    sample.cpu.systemPercent = 3 + tick % 4;
+    sample.cpu.performanceAveragePercent = 20 + tick % 50;
+    sample.cpu.efficiencyAveragePercent = 5 + tick % 30;
+    sample.cpu.perCore.clear();
+    for (int core = 0; core < 8; ++core) {
+        sample.cpu.perCore.push_back(CoreLoadEntry{core, core, core < 4 ? CoreClusterKind::performance : CoreClusterKind::efficiency,
+                                                   static_cast<double>((tick * 13 + core * 29) % 95), 2});
+    }
+    sample.memory.totalBytes = 16LL << 30;
+    sample.memory.usedBytes = (6LL << 30) + static_cast<std::int64_t>(tick) * (300LL << 20);
+    sample.memory.swapTotalBytes = 4LL << 30;
+    sample.memory.swapUsedBytes = 900LL << 20;
+    sample.memory.pressureLevel = tick == 10 ? MemoryPressureLevel::critical : MemoryPressureLevel::normal;
+    sample.gpu.deviceUtilizationPercent = (tick * 23) % 100;
+    sample.silicon.pCoreMHz = 2400 + tick * 37.5;
+    if (tick != 3) sample.thermal.cpuAverageCelsius = 48 + tick * 3.5;
+    if (tick != 6) sample.thermal.fans = {FanReading{0, 0, "Left", 1800.0 + tick * 110, 1200, 5000, 0}};
+    sample.network.downloadBytesPerSec = 1'500.0 * (tick % 7) * (tick % 7);
+    sample.network.uploadBytesPerSec = 310.0 * (tick % 3);
+    sample.disk.readBytesPerSec = 90'000.0 * (tick % 2);
+    sample.disk.writeBytesPerSec = 5'000.0 * tick;
+    sample.battery.hasBattery = true;
+    sample.battery.chargePercent = 60 - tick;
+    sample.battery.healthPercent = 91.4;
+    sample.battery.isCharging = tick % 2 == 0;
+    sample.topCPUProcesses.clear();
+    for (int rank = 0; rank < 5; ++rank) {
+        const int pid = 300 + (tick + rank * 3) % 9;
+        sample.topCPUProcesses.push_back(TopProcessEntry::make(pid, rank % 2 == 0 ? "blender" : "kworker/u16:3-events",
+                                                               "/usr/bin/blender", 90.0 - rank * 15 - tick, (1LL << 28) * (rank + 1),
+                                                               10, 0, 0, 0));
+    }
+}
+
+/// A translucent HUD panel shown as the application shows it. The offscreen platform's window
+/// keeps no alpha, so what a translucent window would show is kept here: each area Qt repaints is
+/// cleared and painted again into a picture of the window, as an X11 backing store does.
+struct ShownPanel {
+    explicit ShownPanel(test::ViewModelHarness& harness) : viewModel(harness.make()), panel(viewModel) {
+        panel.view().setSuiteCommandBus(&harness.commandBus);
+        panel.view().setProcessIconProvider(icon);
+        panel.view().installEventFilter(&paints);
+    }
+    static QPixmap icon(const TopProcessEntry& process) {
+        QPixmap pixmap(14, 14);
+        pixmap.fill(QColor::fromHsv(process.pid * 40 % 360, 200, 230));
+        return pixmap;
+    }
+    void place(double scale) {
+        const QSizeF fitting = panel.view().fittingSize();
+        panel.resize(QSize(static_cast<int>(std::ceil(fitting.width() * scale)) + 6,
+                           static_cast<int>(std::ceil(fitting.height() * scale)) + 6));
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        repaintNow();
+    }
+    /// The window's pending repaint, now (rather than at the platform's next update request).
+    void repaintNow() {
+        QCoreApplication::sendPostedEvents();
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&panel, &request);
+        if (shown.size() != panel.size()) shown = windowImage();
+        const QRegion areas = std::exchange(paints.areas, QRegion());
+        lastAreas = areas;
+        if (areas.isEmpty()) return;
+        {
+            QPainter painter(&shown);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect& area : areas) painter.fillRect(area, Qt::transparent);
+        }
+        panel.view().removeEventFilter(&paints);
+        panel.view().render(&shown, areas.boundingRect().topLeft(), areas, QWidget::DrawChildren);
+        panel.view().installEventFilter(&paints);
+    }
+    /// A clear picture of the window's size and resolution (so the view draws into it as into its
+    /// window, keeping what it drew).
+    QImage windowImage() {
+        QImage image(panel.view().size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(qRound(panel.logicalDpiX() / 0.0254));
+        image.setDotsPerMeterY(qRound(panel.logicalDpiY() / 0.0254));
+        image.fill(Qt::transparent);
+        return image;
+    }
+    /// The window painted whole again (an expose shows all of it).
+    QImage exposed() {
+        QImage image = windowImage();
+        panel.view().removeEventFilter(&paints);
+        panel.view().render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        panel.view().installEventFilter(&paints);
+        return image;
+    }
+    /// What a new view of the window's size paints, whole, for the view model as it is now.
+    QImage paintedWhole() {
+        DesktopHUDView fresh(viewModel);
+        fresh.setProcessIconProvider(icon);
+        fresh.resize(panel.view().size());
+        QImage image = windowImage();
+        fresh.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+
+    struct PaintCounter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                ++count;
+                areas += static_cast<QPaintEvent*>(event)->region();
+            }
+            return false;
+        }
+        int count = 0;
+        /// What was painted since the picture was last brought up to date.
+        QRegion areas;
+    };
+
+    KesraStudioViewModel& viewModel;
+    QtHUDPanel panel;
+    PaintCounter paints;
+    QImage shown;
+    /// What the last repaint painted.
+    QRegion lastAreas;
+};
+
+/// The pixels that differ between two pictures of one size.
+int differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height() + 1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) count += rowA[x] != rowB[x];
+    }
+    return count;
+}
+
+// Sample after sample, the window repaints only what changed, and shows exactly what a whole
+// paint of the same layout draws: every layout, both languages, both ends of the scale, through
+// figures that change width, rows and gauges that come and go, the alert glow and a new palette.
+TEST(DesktopHUDView, ARefreshRepaintsWhatChangedToTheSamePictureAsAWholePaint) {
+    struct Case {
+        HUDLayoutMode layout;
+        double notchWidth;  // a notch island over a camera housing reaches its own border
+    };
+    std::vector<Case> cases;
+    for (const auto& layoutCase : EnumTraits<HUDLayoutMode>::cases) cases.push_back({layoutCase.value, 0});
+    cases.push_back({HUDLayoutMode::notchIsland, 200});
+    for (const Case& c : cases) {
+        for (const VexoLanguage language : {VexoLanguage::en, VexoLanguage::tr}) {
+            for (const double scale : {1.0, 1.35}) {
+                SCOPED_TRACE(std::string(rawValue(c.layout)) + " notch " + std::to_string(c.notchWidth) + " " +
+                             std::string(rawValue(language)) + " " + std::to_string(scale));
+                test::ViewModelHarness harness;
+                harness.memraInstalled = true;
+                int tick = 0;
+                harness.shape = [&tick](SystemKesraSnapshot& sample) { shapeMovingSample(sample, tick); };
+                ShownPanel shown(harness);
+                auto& viewModel = shown.viewModel;
+                viewModel.setLanguage(language);
+                viewModel.setHardwareNotchWidth(c.notchWidth);
+                viewModel.updateConfig([&](KesraAppConfiguration& config) {
+                    config.hud.layout = c.layout;
+                    config.hud.scale = scale;
+                    const auto metrics = allCases<KesraMetricKind>();
+                    config.hud.enabledMetrics.assign(metrics.begin(), metrics.end());
+                });
+                harness.queue->advance(std::chrono::seconds(6));
+                shown.place(scale);
+                int partial = 0;
+                for (tick = 1; tick <= 12; ++tick) {
+                    if (tick == 8) {
+                        viewModel.updateConfig([](KesraAppConfiguration& config) { config.hud.palette = VexoProductPalette::deepAmber; });
+                    }
+                    harness.queue->advance(std::chrono::seconds(3));
+                    shown.repaintNow();
+                    if (!shown.lastAreas.isEmpty() && shown.lastAreas != QRegion(shown.panel.view().rect())) ++partial;
+                    const QImage whole = shown.paintedWhole();
+                    ASSERT_EQ(differingPixels(shown.shown, whole), 0)
+                        << "sample " << tick << " " << qPrintable(QDebug::toString(shown.lastAreas));
+                    ASSERT_EQ(differingPixels(shown.exposed(), whole), 0) << "sample " << tick << " exposed";
+                }
+                // A layout of fixed width repaints a part of its window for most samples; the others
+                // change their width, or reach their border, with most figures.
+                const bool fixedWidth = c.layout == HUDLayoutMode::compactCard || c.layout == HUDLayoutMode::verticalStrip ||
+                                        c.layout == HUDLayoutMode::proTelemetry;
+                if (fixedWidth) {
+                    EXPECT_GE(partial, 6);
+                }
+            }
+        }
+    }
+}
+
+// A sample that changes nothing shown repaints nothing; one changed figure repaints its own part.
+TEST(DesktopHUDView, ASampleThatChangesNothingShownRepaintsNothing) {
+    test::ViewModelHarness harness;
+    double cpu = 20;
+    std::int64_t used = 6LL << 30;
+    harness.shape = [&](SystemKesraSnapshot& sample) {
+        sample.cpu.userPercent = cpu;
+        sample.memory.totalBytes = 16LL << 30;
+        sample.memory.usedBytes = used;
+    };
+    ShownPanel shown(harness);
+    // A full sparkline of one value: a new equal sample draws the same line.
+    for (int turn = 0; turn < 60; ++turn) harness.queue->advance(std::chrono::seconds(3));
+    shown.place(1);
+    const int painted = shown.paints.count;
+    harness.queue->advance(std::chrono::seconds(3));
+    shown.repaintNow();
+    EXPECT_EQ(shown.paints.count, painted);
+
+    cpu = 64;
+    harness.queue->advance(std::chrono::seconds(3));
+    shown.repaintNow();
+    ASSERT_EQ(shown.paints.count, painted + 1);
+    // The gauges and the trend row, not the header nor the rows below.
+    const QRect whole = shown.panel.view().rect();
+    EXPECT_FALSE(shown.lastAreas.intersects(QRect(0, 0, whole.width(), 26)));
+    EXPECT_FALSE(shown.lastAreas.intersects(QRect(0, whole.height() - 40, whole.width(), 40)));
+    EXPECT_EQ(differingPixels(shown.shown, shown.paintedWhole()), 0);
+
+    // A figure of the same width in a row of its own.
+    used = 7LL << 30;
+    harness.queue->advance(std::chrono::seconds(3));
+    shown.repaintNow();
+    EXPECT_EQ(differingPixels(shown.shown, shown.paintedWhole()), 0);
 }
 
 TEST(QtHUDPanel, WindowFlagsFollowTheLayerAndClickThrough) {

@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QRadialGradient>
@@ -140,13 +141,84 @@ void paintBackdrop(QPainter& painter, const QRectF& rect, const HUDFramePresente
     }
 }
 
+void paintShadow(QPainter& painter, const QRectF& rect, const HUDFramePresenter::Style& style) {
+    const double scale = HUDPaint::deviceScale(painter);
+    const QImage shadow = shadowImage(rect.size(), style.cornerRadius, style.shadowRadius, style.shadowColor, scale);
+    const double margin = style.shadowRadius * 2;
+    painter.drawImage(QRectF(rect.topLeft() - QPointF(margin, margin) + style.shadowOffset,
+                             QSizeF(rect.width() + margin * 2, rect.height() + margin * 2)),
+                      shadow);
+}
+
+void paintBorder(QPainter& painter, const QRectF& rect, const HUDFramePresenter::Style& style) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient border(0, 0, 1, 1);
+    border.setCoordinateMode(QGradient::ObjectBoundingMode);
+    border.setColorAt(0, style.borderStart);
+    border.setColorAt(1, style.borderEnd);
+    QPen pen(QBrush(border), style.borderWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const double inset = style.borderWidth / 2;
+    painter.drawPath(VexoGlassShape::roundedRect(rect.adjusted(inset, inset, -inset, -inset), style.cornerRadius - inset));
+    painter.restore();
+}
+
+/// The part of a frame of `size` that its border, antialiasing included, leaves alone.
+QPainterPath insideBorder(QSizeF size, const HUDFramePresenter::Style& style) {
+    const double reach = style.borderWidth + 1;
+    return VexoGlassShape::roundedRect(QRectF(QPointF(0, 0), size).adjusted(reach, reach, -reach, -reach),
+                                       style.cornerRadius - reach);
+}
+
+/// Where a new layout must be repainted over the one before it, in widget coordinates (none:
+/// everywhere): the pieces that draw differently, where they were and where they are now. The
+/// area then grows over the whole of every piece it reaches, since a gradient or a scaled picture
+/// drawn in part may round its pixels differently from one drawn whole. While the border is drawn
+/// over the content (`insideBorder` given: where it never reaches, in layout coordinates), an
+/// area that reaches the border repaints everything, for the same reason.
+std::optional<QRegion> changedArea(const HUDNode::Placement& before, const HUDNode::Placement& now,
+                                   const QTransform& transform, const std::optional<QPainterPath>& insideBorder) {
+    const auto inWidget = [&](const HUDNode::Piece& piece) { return transform.mapRect(piece.inkBounds()).toAlignedRect(); };
+    QRegion area;
+    for (std::size_t index = 0; index < now.pieces.size(); ++index) {
+        if (now.pieces[index].isSame(before.pieces[index])) continue;
+        area += inWidget(before.pieces[index]);
+        area += inWidget(now.pieces[index]);
+    }
+    if (area.isEmpty()) return area;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& piece : now.pieces) {
+            const QRect ink = inWidget(piece);
+            if (area.intersects(ink) && !(QRegion(ink) - area).isEmpty()) {
+                area += ink;
+                grew = true;
+            }
+        }
+    }
+    if (insideBorder) {
+        const QTransform inverse = transform.inverted();
+        for (const QRect& rect : area) {
+            if (!insideBorder->contains(inverse.mapRect(QRectF(rect)))) return std::nullopt;
+        }
+    }
+    return area;
+}
+
+/// The painter's device is reached by a shift of whole device pixels: a picture drawn for the
+/// widget alone can be copied onto it pixel for pixel.
+bool isWholePixelShift(const QPainter& painter) {
+    const QTransform device = painter.deviceTransform();
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx()) &&
+           device.dy() == std::round(device.dy());
+}
+
 }  // namespace
 
 DesktopHUDView::DesktopHUDView(KesraStudioViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), scheduler_(new KesraRefreshScheduler(this, [this] {
-          rebuild();
-          update();
-      })) {
+    : QWidget(parent), viewModel_(viewModel), scheduler_(new KesraRefreshScheduler(this, [this] { rebuild(); })) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(false);
@@ -208,23 +280,57 @@ HUDNode DesktopHUDView::layoutNode(const DesktopHUDInput& input, const HUDLayout
     return HUDNode::column(0, HUDNode::Align::leading, {});
 }
 
+bool DesktopHUDView::isClearOfBorder(const HUDNode::Placement& placement, QSizeF size, const HUDFramePresenter::Style& style) {
+    const QPainterPath inside = insideBorder(size, style);
+    return std::all_of(placement.pieces.begin(), placement.pieces.end(),
+                       [&](const HUDNode::Piece& piece) { return inside.contains(piece.inkBounds()); });
+}
+
 void DesktopHUDView::rebuild() {
-    input_ = DesktopHUDInput::from(viewModel_);
-    style_ = HUDFramePresenter::style(input_);
-    processRows_.clear();
-    node_ = layoutNode(input_, context_, &processRows_);
-    layoutSize_ = node_.size();
+    DesktopHUDInput input = DesktopHUDInput::from(viewModel_);
+    const HUDFramePresenter::Style style = HUDFramePresenter::style(input);
+    std::vector<TopProcessEntry> processRows;
+    auto node = std::make_unique<HUDNode>(layoutNode(input, context_, &processRows));
+    const QSizeF size = node->size();
+    HUDNode::Placement placement = node->place(QRectF(QPointF(0, 0), size));
+    const bool borderClear = isClearOfBorder(placement, size, style);
+
+    // The same frame and the same pieces in the same order: only the pieces that draw differently
+    // are repainted.
+    const bool sameFrame = node_ != nullptr && style == style_ && size == layoutSize_ &&
+                           input.hud.palette == input_.hud.palette && borderClear == isBorderClear_ &&
+                           placement.pieces.size() == placement_.pieces.size();
+    std::optional<QRegion> changed;
+    if (sameFrame) {
+        changed = changedArea(placement_, placement, layoutTransform(),
+                              borderClear ? std::nullopt : std::optional(insideBorder(size, style)));
+    }
+
+    input_ = std::move(input);
+    style_ = style;
+    processRows_ = std::move(processRows);
+    placement_ = std::move(placement);
+    node_ = std::move(node);
+    layoutSize_ = size;
+    isBorderClear_ = borderClear;
+    if (!changed) {
+        isPictureStale_ = true;
+        update();
+    } else if (!changed->isEmpty()) {
+        stalePictureArea_ += *changed;
+        update(*changed);
+    }
 }
 
 void DesktopHUDView::refreshNow() {
     rebuild();
+    isPictureStale_ = true;
     updateGeometry();
     update();
 }
 
 QSizeF DesktopHUDView::fittingSize() {
     rebuild();
-    update();
     return layoutSize_;
 }
 
@@ -250,54 +356,120 @@ void DesktopHUDView::paintFrame(QPainter& painter, const QRectF& rect, const HUD
                                 VexoProductPalette palette, bool drawShadow, const std::function<void()>& paintContent) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = VexoGlassShape::roundedRect(rect, style.cornerRadius);
-    if (drawShadow) {
-        const double scale = HUDPaint::deviceScale(painter);
-        const QImage shadow = shadowImage(rect.size(), style.cornerRadius, style.shadowRadius, style.shadowColor, scale);
-        const double margin = style.shadowRadius * 2;
-        painter.drawImage(QRectF(rect.topLeft() - QPointF(margin, margin) + style.shadowOffset,
-                                 QSizeF(rect.width() + margin * 2, rect.height() + margin * 2)),
-                          shadow);
-    }
+    if (drawShadow) paintShadow(painter, rect, style);
     painter.save();
-    painter.setClipPath(shape);
+    painter.setClipPath(VexoGlassShape::roundedRect(rect, style.cornerRadius));
     paintBackdrop(painter, rect, style, palette);
     if (paintContent) paintContent();
     painter.restore();
-
-    QLinearGradient border(0, 0, 1, 1);
-    border.setCoordinateMode(QGradient::ObjectBoundingMode);
-    border.setColorAt(0, style.borderStart);
-    border.setColorAt(1, style.borderEnd);
-    QPen pen(QBrush(border), style.borderWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    const double inset = style.borderWidth / 2;
-    painter.drawPath(VexoGlassShape::roundedRect(rect.adjusted(inset, inset, -inset, -inset), style.cornerRadius - inset));
+    paintBorder(painter, rect, style);
     painter.restore();
 }
 
-void DesktopHUDView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setTransform(layoutTransform());
+DesktopHUDView::FrameKey DesktopHUDView::frameKey(const QPaintDevice& device) const {
+    const double ratio = device.devicePixelRatioF();
+    const QSize pixels(KesraRounding::ceilingInt(width() * ratio, 1), KesraRounding::ceilingInt(height() * ratio, 1));
+    const QPoint dpi(device.logicalDpiX(), device.logicalDpiY());
+    return FrameKey{pixels, ratio, dpi, layoutSize_, style_, input_.hud.palette, drawsShadow_, isBorderClear_};
+}
+
+QImage DesktopHUDView::deviceImage(const FrameKey& key) {
+    QImage image(key.pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(key.ratio);
+    image.setDotsPerMeterX(KesraRounding::roundedInt(key.dpi.x() / 0.0254, 3780));
+    image.setDotsPerMeterY(KesraRounding::roundedInt(key.dpi.y() / 0.0254, 3780));
+    image.fill(Qt::transparent);
+    return image;
+}
+
+const QImage& DesktopHUDView::frameLayer(const FrameKey& key) {
+    if (layerKey_ == key) return frameLayer_;
+    QImage layer = deviceImage(key);
+    {
+        QPainter painter(&layer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setTransform(layoutTransform());
+        const QRectF bounds(QPointF(0, 0), layoutSize_);
+        if (drawsShadow_) paintShadow(painter, bounds, style_);
+        painter.save();
+        painter.setClipPath(VexoGlassShape::roundedRect(bounds, style_.cornerRadius));
+        paintBackdrop(painter, bounds, style_, input_.hud.palette);
+        painter.restore();
+        if (isBorderClear_) paintBorder(painter, bounds, style_);
+    }
+    frameLayer_ = std::move(layer);
+    layerKey_ = key;
+    return frameLayer_;
+}
+
+const QImage& DesktopHUDView::picture(const QPaintDevice& device) {
+    const FrameKey key = frameKey(device);
+    const double ratio = key.ratio;
+    // Under a fractional pixel ratio an area's edges fall inside device pixels: drawn whole.
+    const bool whole = isPictureStale_ || !(pictureKey_ == key) || ratio != std::floor(ratio);
+    if (!whole && stalePictureArea_.isEmpty()) return picture_;
+    const QImage& layer = frameLayer(key);
+    if (whole) picture_ = deviceImage(key);
+    // The picture is painted as a whole paint would paint it, with the same clip, so what is drawn
+    // again comes out pixel for pixel as before: the frame copied in, then every piece that
+    // reaches the stale area (each lies wholly inside it), then the border when it is drawn over
+    // the content (the stale area never reaches it then).
+    const QRegion area = whole ? QRegion(rect()) : stalePictureArea_;
+    const QTransform transform = layoutTransform();
     const QRectF bounds(QPointF(0, 0), layoutSize_);
-    hits_.clear();
-    paintFrame(painter, bounds, style_, input_.hud.palette, drawsShadow_, [&] { node_.paint(painter, bounds, &hits_); });
+    {
+        QPainter painter(&picture_);
+        if (whole) {
+            painter.drawImage(QPointF(0, 0), layer);
+        } else {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect& rect : area) {
+                painter.drawImage(rect, layer, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+            }
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setTransform(transform);
+        painter.save();
+        painter.setClipPath(VexoGlassShape::roundedRect(bounds, style_.cornerRadius));
+        for (const auto& piece : placement_.pieces) {
+            if (whole || area.intersects(transform.mapRect(piece.inkBounds()).toAlignedRect())) piece.paint(painter);
+        }
+        painter.restore();
+        if (whole && !isBorderClear_) paintBorder(painter, bounds, style_);
+    }
+    pictureKey_ = key;
+    isPictureStale_ = false;
+    stalePictureArea_ = QRegion();
+    return picture_;
+}
+
+void DesktopHUDView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (!isWholePixelShift(painter)) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setTransform(layoutTransform());
+        paintFrame(painter, QRectF(QPointF(0, 0), layoutSize_), style_, input_.hud.palette, drawsShadow_, [&] {
+            for (const auto& piece : placement_.pieces) piece.paint(painter);
+        });
+        return;
+    }
+    // Copied rectangle by rectangle, each under a plain rectangular clip.
+    const QImage& shown = picture(*painter.device());
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        painter.drawImage(QPointF(0, 0), shown);
+    }
 }
 
 std::optional<int> DesktopHUDView::tagAt(const QPointF& position) const {
     bool invertible = false;
     const QPointF point = layoutTransform().inverted(&invertible).map(position);
     if (!invertible) return std::nullopt;
-    std::vector<HUDNode::Hit> hits = hits_;
-    if (hits.empty()) {
-        // Not painted yet: lay the hits out without drawing.
-        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&scratch);
-        node_.paint(painter, QRectF(QPointF(0, 0), layoutSize_), &hits);
-    }
+    const auto& hits = placement_.hits;
     for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
         if (hit->rect.contains(point)) return hit->tag;
     }

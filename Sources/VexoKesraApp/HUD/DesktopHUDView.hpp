@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
@@ -30,7 +32,10 @@ class VexoSuiteCommandBus;
 /// own but what it last laid out; a right click opens the HUD's context menu (or a process row's
 /// menu), a double click opens the Studio, and a held drag on the background may move its
 /// window. It refreshes once per turn of the event loop after the view model changed, and not
-/// while hidden.
+/// while hidden. It keeps its whole picture: a refresh draws it again only where the new layout
+/// draws differently from the last one (nowhere when no figure shown changed), over the frame
+/// (shadow, backdrop and, where no content reaches it, the border) drawn once for its size and
+/// style, and the window copies what changed.
 class DesktopHUDView : public QWidget {
     Q_OBJECT
 
@@ -79,6 +84,9 @@ public:
     /// backdrop, clip, content, border.
     static void paintFrame(QPainter& painter, const QRectF& rect, const HUDFramePresenter::Style& style,
                            VexoProductPalette palette, bool drawShadow, const std::function<void()>& paintContent);
+    /// No piece reaches the border's ring (with a pixel to spare): content drawn after the border
+    /// then gives the same picture as the border drawn over the content.
+    static bool isClearOfBorder(const HUDNode::Placement& placement, QSizeF size, const HUDFramePresenter::Style& style);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,8 +98,32 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    /// What the frame layer and the picture were drawn for.
+    struct FrameKey {
+        QSize pixels;
+        double ratio;
+        /// The device's logical resolution, which the picture takes (fonts are resolved for it).
+        QPoint dpi;
+        QSizeF layoutSize;
+        HUDFramePresenter::Style style;
+        VexoProductPalette palette;
+        bool drawsShadow;
+        bool hasBorder;
+        bool operator==(const FrameKey&) const = default;
+    };
+
+    /// Lays the view model out again and asks for a repaint of what changed.
     void rebuild();
     QTransform layoutTransform() const;
+    FrameKey frameKey(const QPaintDevice& device) const;
+    /// A clear image of the key's pixels that resolves fonts as its device does.
+    static QImage deviceImage(const FrameKey& key);
+    /// The frame layer for a device: shadow, backdrop and (while no content reaches it) the
+    /// border, drawn again when anything it shows changed.
+    const QImage& frameLayer(const FrameKey& key);
+    /// The whole HUD for a device, brought up to date: drawn whole when the frame changed, else
+    /// drawn again only where the layout changed since.
+    const QImage& picture(const QPaintDevice& device);
     void openStudio();
 
     KesraStudioViewModel& viewModel_;
@@ -103,10 +135,19 @@ private:
 
     DesktopHUDInput input_;
     HUDFramePresenter::Style style_{};
-    HUDNode node_;
+    /// The layout last built, held where it is: the placement's pieces point into it.
+    std::unique_ptr<HUDNode> node_;
+    HUDNode::Placement placement_;
     QSizeF layoutSize_;
+    bool isBorderClear_ = false;
     std::vector<TopProcessEntry> processRows_;
-    std::vector<HUDNode::Hit> hits_;
+    QImage frameLayer_;
+    std::optional<FrameKey> layerKey_;
+    QImage picture_;
+    std::optional<FrameKey> pictureKey_;
+    /// Where the picture is out of date (widget coordinates), unless all of it is.
+    QRegion stalePictureArea_;
+    bool isPictureStale_ = true;
     std::optional<int> pressedTag_;
     bool movableByBackground_ = false;
     VexoWindowDragArea::MoveGesture moveGesture_;

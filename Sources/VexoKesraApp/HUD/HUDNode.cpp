@@ -329,25 +329,31 @@ QSizeF HUDNode::size(std::optional<double> proposedWidth) const {
     return {width, heightFor(width)};
 }
 
-// MARK: - Painting
+// MARK: - Placing and painting
 
-void HUDNode::paint(QPainter& painter, const QRectF& rect, std::vector<Hit>* hits) const {
-    if (background_) background_(painter, rect);
+HUDNode::Placement HUDNode::place(const QRectF& rect) const {
+    Placement placement;
+    placeInto(rect, placement);
+    return placement;
+}
+
+void HUDNode::placeInto(const QRectF& rect, Placement& placement) const {
+    if (background_) placement.pieces.push_back({this, true, rect});
     const double contentWidth = contentWidthFor(rect.width() - horizontalPadding());
     const double paddedWidth = contentWidth + horizontalPadding();
     const double paddedHeight = contentHeightFor(contentWidth) + verticalPadding();
     const double x = rect.x() + offset(frameAlignment_, rect.width() - paddedWidth);
     const double y = rect.y() + (rect.height() - paddedHeight) / 2;
     const QRectF content(x + padding_.left(), y + padding_.top(), contentWidth, paddedHeight - verticalPadding());
-    paintContent(painter, content, hits);
-    if (tag_ != 0 && hits != nullptr) hits->push_back({tag_, rect});
+    placeContent(content, placement);
+    if (tag_ != 0) placement.hits.push_back({tag_, rect});
 }
 
-void HUDNode::paintContent(QPainter& painter, const QRectF& rect, std::vector<Hit>* hits) const {
+void HUDNode::placeContent(const QRectF& rect, Placement& placement) const {
     switch (kind_) {
-        case Kind::text: paintText(painter, rect); return;
+        case Kind::text: placement.pieces.push_back({this, false, rect}); return;
         case Kind::box:
-            if (draw_) draw_(painter, rect);
+            if (draw_) placement.pieces.push_back({this, false, rect});
             return;
         case Kind::spacer: return;
         case Kind::row: {
@@ -355,7 +361,7 @@ void HUDNode::paintContent(QPainter& painter, const QRectF& rect, std::vector<Hi
             double x = rect.x();
             for (std::size_t index = 0; index < children_.size(); ++index) {
                 const double height = children_[index].heightFor(widths[index]);
-                children_[index].paint(painter, QRectF(x, rect.center().y() - height / 2, widths[index], height), hits);
+                children_[index].placeInto(QRectF(x, rect.center().y() - height / 2, widths[index], height), placement);
                 x += widths[index] + spacing_;
             }
             return;
@@ -365,12 +371,47 @@ void HUDNode::paintContent(QPainter& painter, const QRectF& rect, std::vector<Hi
             for (const auto& child : children_) {
                 const double width = child.widthFor(rect.width());
                 const double height = child.heightFor(width);
-                child.paint(painter, QRectF(rect.x() + offset(alignment_, rect.width() - width), y, width, height), hits);
+                child.placeInto(QRectF(rect.x() + offset(alignment_, rect.width() - width), y, width, height), placement);
                 y += height + spacing_;
             }
             return;
         }
     }
+}
+
+void HUDNode::Piece::paint(QPainter& painter) const {
+    // Each piece draws from the painter's state as the layout left it, whatever the one before
+    // changed: a piece may be drawn alone, for a part of the HUD.
+    painter.save();
+    if (isBackground) {
+        node->background_(painter, rect);
+    } else if (node->kind_ == Kind::text) {
+        node->paintText(painter, rect);
+    } else {
+        node->draw_(painter, rect);
+    }
+    painter.restore();
+}
+
+bool HUDNode::Piece::isSame(const Piece& other) const {
+    if (isBackground != other.isBackground || rect != other.rect) return false;
+    const HUDNode& a = *node;
+    const HUDNode& b = *other.node;
+    if (isBackground) return a.background_.isSame(b.background_);
+    if (a.kind_ != b.kind_) return false;
+    if (a.kind_ == Kind::text) {
+        return a.text_ == b.text_ && a.font_ == b.font_ && a.color_ == b.color_ &&
+               a.minimumScaleFactor_ == b.minimumScaleFactor_ && a.elideMode_ == b.elideMode_;
+    }
+    return a.draw_.isSame(b.draw_);
+}
+
+QRectF HUDNode::Piece::inkBounds() const {
+    // Strokes and antialiasing reach a little beyond a shape's rectangle; glyphs may rise above
+    // their line or hang past its ends (accents, glyphs of fallback fonts), by a fraction of an em.
+    constexpr double shapeReach = 4;
+    const double reach = !isBackground && node->kind_ == Kind::text ? std::max(shapeReach, node->textHeight_ / 4) : shapeReach;
+    return rect.adjusted(-reach, -reach, reach, reach);
 }
 
 void HUDNode::paintText(QPainter& painter, const QRectF& rect) const {

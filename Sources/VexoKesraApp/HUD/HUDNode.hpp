@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -9,6 +8,8 @@
 #include <QMarginsF>
 #include <QRectF>
 #include <QString>
+
+#include "VexoKesraApp/HUD/HUDDrawing.hpp"
 
 class QPainter;
 
@@ -23,11 +24,31 @@ namespace vexo {
 class HUDNode {
 public:
     enum class Align { leading, center, trailing };
-    using Draw = std::function<void(QPainter&, const QRectF&)>;
+    using Draw = HUDDrawing;
     /// A tagged node's rectangle after layout, for pointer hits.
     struct Hit {
         int tag;
         QRectF rect;
+    };
+    /// One thing a laid-out node draws: its background across its frame, or its text or box in its
+    /// content's rectangle. It points into the node it was placed from.
+    struct Piece {
+        const HUDNode* node;
+        bool isBackground;
+        QRectF rect;
+
+        void paint(QPainter& painter) const;
+        /// Draws the same pixels as `other` (a box or background of unknown drawing never does).
+        bool isSame(const Piece& other) const;
+        /// Where it may draw: its rectangle with room for antialiasing, strokes and glyphs that
+        /// reach beyond their line.
+        QRectF inkBounds() const;
+    };
+    /// A node laid out in a frame: what it draws, in painting order, and its tagged rectangles
+    /// (children's before their parent's).
+    struct Placement {
+        std::vector<Piece> pieces;
+        std::vector<Hit> hits;
     };
 
     /// One line of text; it shortens with "…" (and first shrinks to `shrink` of its size when
@@ -66,8 +87,9 @@ public:
     /// The natural size, or the size for an offered width.
     QSizeF size(std::optional<double> proposedWidth = std::nullopt) const;
 
-    /// Draws the node in `rect` (its frame); tagged nodes are added to `hits`.
-    void paint(QPainter& painter, const QRectF& rect, std::vector<Hit>* hits = nullptr) const;
+    /// Lays the node out in `rect` (its frame). The pieces point into this node, which must stay
+    /// where it is while they are used.
+    Placement place(const QRectF& rect) const;
 
 private:
     enum class Kind { text, box, row, column, spacer };
@@ -80,7 +102,8 @@ private:
     double contentWidthFor(std::optional<double> proposed) const;
     double contentHeightFor(double width) const;
     std::vector<double> rowWidths(double width) const;
-    void paintContent(QPainter& painter, const QRectF& rect, std::vector<Hit>* hits) const;
+    void placeInto(const QRectF& rect, Placement& placement) const;
+    void placeContent(const QRectF& rect, Placement& placement) const;
     void paintText(QPainter& painter, const QRectF& rect) const;
 
     Kind kind_ = Kind::box;

@@ -1,7 +1,5 @@
 #include "VexoKesraApp/HUD/HUDNotchIslandLayout.hpp"
 
-#include <QPainter>
-
 #include "VexoKesraApp/HUD/HUDPaint.hpp"
 #include "VexoKesraApp/HUD/HUDTopBarLayout.hpp"
 #include "VexoKit/Design/ColorFromHex.hpp"
@@ -17,11 +15,8 @@ HUDNode HUDNotchIslandLayout::build(const HUDNotchIslandPresenter::Model& model,
 
     const auto& geometry = model.geometry;
     HUDNode middle = geometry.hasNotch
-                         ? HUDNode::box(QSizeF(geometry.gapWidth, geometry.height),
-                                        [](QPainter& painter, const QRectF& rect) { painter.fillRect(rect, Qt::black); })
-                         : HUDNode::box(QSizeF(1, 16), [](QPainter& painter, const QRectF& rect) {
-                               painter.fillRect(rect, whiteWithOpacity(0.16));
-                           });
+                         ? HUDNode::box(QSizeF(geometry.gapWidth, geometry.height), HUDPaint::rectangleFill(Qt::black))
+                         : HUDNode::box(QSizeF(1, 16), HUDPaint::rectangleFill(whiteWithOpacity(0.16)));
     std::vector<HUDNode> island;
     island.push_back(HUDNode::row(9, std::move(left)).padding(12, 0));
     island.push_back(std::move(middle));

@@ -1,6 +1,8 @@
 #include "VexoKesraApp/HUD/HUDPaint.hpp"
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -21,6 +23,53 @@ namespace {
 
 /// A symbol drawn at font size p fills about this share more than p.
 constexpr double symbolSideFactor = 1.15;
+
+using Symbol = std::tuple<QString, double, QColor>;
+
+void paintSymbol(QPainter& painter, const QRectF& rect, const Symbol& symbol) {
+    const auto& [name, side, color] = symbol;
+    const QPixmap pixmap = HUDPaint::symbolPixmap(painter, name, side, color);
+    const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+    painter.restore();
+}
+
+using BrandMark = std::pair<double, std::optional<VexoAppIdentity>>;
+
+void paintBrandMark(QPainter& painter, const QRectF& rect, const BrandMark& mark) {
+    VexoBrandMark::paint(painter, rect, mark.first, VexoBrandMarkStyle::currentApp(), mark.second);
+}
+
+void paintCircle(QPainter& painter, const QRectF& rect, const QColor& color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(rect);
+    painter.restore();
+}
+
+using RoundedFill = std::pair<double, QColor>;
+
+void paintRoundedFill(QPainter& painter, const QRectF& rect, const RoundedFill& fill) {
+    VexoGlassShape::fill(painter, rect, fill.first, fill.second);
+}
+
+using BorderedFill = std::tuple<double, QColor, QColor, double>;
+
+void paintBorderedFill(QPainter& painter, const QRectF& rect, const BorderedFill& fill) {
+    const auto& [radius, color, border, borderWidth] = fill;
+    VexoGlassShape::fill(painter, rect, radius, color);
+    VexoGlassShape::strokeInside(painter, rect, radius, border, borderWidth);
+}
+
+void paintCapsule(QPainter& painter, const QRectF& rect, const QColor& fill) {
+    VexoGlassShape::fill(painter, rect, VexoGlassShape::capsuleRadius(rect), fill);
+}
+
+void paintRectangle(QPainter& painter, const QRectF& rect, const QColor& fill) { painter.fillRect(rect, fill); }
 
 }  // namespace
 
@@ -52,71 +101,48 @@ QPixmap HUDPaint::symbolPixmap(QPainter& painter, const QString& name, double si
 
 HUDNode HUDPaint::symbol(const QString& name, double points, const QColor& color, std::optional<double> frameWidth) {
     const double side = points * symbolSideFactor;
-    HUDNode node = HUDNode::box(QSizeF(side, side), [name, side, color](QPainter& painter, const QRectF& rect) {
-        const QPixmap pixmap = symbolPixmap(painter, name, side, color);
-        const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
-        painter.restore();
-    });
+    HUDNode node = HUDNode::box(QSizeF(side, side), HUDDrawing::of(Symbol(name, side, color), paintSymbol));
     if (frameWidth) return std::move(node).width(*frameWidth);
     return node;
 }
 
 HUDNode HUDPaint::brandMark(double size, std::optional<VexoAppIdentity> runningApp) {
-    return HUDNode::box(QSizeF(size, size), [size, runningApp](QPainter& painter, const QRectF& rect) {
-        VexoBrandMark::paint(painter, rect, size, VexoBrandMarkStyle::currentApp(), runningApp);
-    });
+    return HUDNode::box(QSizeF(size, size), HUDDrawing::of(BrandMark(size, runningApp), paintBrandMark));
 }
 
 HUDNode HUDPaint::circle(double diameter, const QColor& color) {
-    return HUDNode::box(QSizeF(diameter, diameter), [color](QPainter& painter, const QRectF& rect) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawEllipse(rect);
-        painter.restore();
-    });
+    return HUDNode::box(QSizeF(diameter, diameter), HUDDrawing::of(color, paintCircle));
 }
 
 HUDNode HUDPaint::gauge(const HUDGaugeReading& reading, double diameter, double lineWidth) {
     KesraRadialGaugeView::Model model{reading.progress, reading.color, qt(reading.value), qt(reading.label), diameter,
                                       lineWidth};
-    return HUDNode::box(QSizeF(diameter, diameter),
-                        [model](QPainter& painter, const QRectF& rect) { KesraRadialGaugeView::paint(painter, rect, model); });
+    return HUDNode::box(QSizeF(diameter, diameter), HUDDrawing::of(std::move(model), KesraRadialGaugeView::paint));
 }
 
 HUDNode HUDPaint::sparkline(std::vector<double> values, const QColor& color, double minValue, double maxValue,
                             double lineWidth, double fillOpacity, double height, std::optional<double> width) {
     KesraSparklineView::Model model{std::move(values), color, minValue, maxValue, lineWidth, fillOpacity};
-    auto draw = [model](QPainter& painter, const QRectF& rect) { KesraSparklineView::paint(painter, rect, model); };
+    HUDDrawing draw = HUDDrawing::of(std::move(model), KesraSparklineView::paint);
     if (width) return HUDNode::box(QSizeF(*width, height), std::move(draw));
     return HUDNode::flexibleBox(0, height, std::move(draw));
 }
 
 HUDNode HUDPaint::perCoreBars(std::vector<CoreLoadEntry> cores, const QColor& pColor, const QColor& eColor, double height) {
     PerCoreMiniBarsView::Model model{std::move(cores), pColor, eColor, height};
-    return HUDNode::flexibleBox(0, height,
-                                [model](QPainter& painter, const QRectF& rect) { PerCoreMiniBarsView::paint(painter, rect, model); });
+    return HUDNode::flexibleBox(0, height, HUDDrawing::of(std::move(model), PerCoreMiniBarsView::paint));
 }
 
 HUDNode::Draw HUDPaint::roundedFill(double radius, const QColor& fill) {
-    return [radius, fill](QPainter& painter, const QRectF& rect) { VexoGlassShape::fill(painter, rect, radius, fill); };
+    return HUDDrawing::of(RoundedFill(radius, fill), paintRoundedFill);
 }
 
 HUDNode::Draw HUDPaint::roundedFillAndBorder(double radius, const QColor& fill, const QColor& border, double borderWidth) {
-    return [radius, fill, border, borderWidth](QPainter& painter, const QRectF& rect) {
-        VexoGlassShape::fill(painter, rect, radius, fill);
-        VexoGlassShape::strokeInside(painter, rect, radius, border, borderWidth);
-    };
+    return HUDDrawing::of(BorderedFill(radius, fill, border, borderWidth), paintBorderedFill);
 }
 
-HUDNode::Draw HUDPaint::capsuleFill(const QColor& fill) {
-    return [fill](QPainter& painter, const QRectF& rect) {
-        VexoGlassShape::fill(painter, rect, VexoGlassShape::capsuleRadius(rect), fill);
-    };
-}
+HUDNode::Draw HUDPaint::capsuleFill(const QColor& fill) { return HUDDrawing::of(fill, paintCapsule); }
+
+HUDNode::Draw HUDPaint::rectangleFill(const QColor& fill) { return HUDDrawing::of(fill, paintRectangle); }
 
 }  // namespace vexo

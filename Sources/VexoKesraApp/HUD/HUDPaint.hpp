@@ -40,6 +40,8 @@ struct HUDPaint {
     /// A rounded fill with a border drawn inside its edge.
     static HUDNode::Draw roundedFillAndBorder(double radius, const QColor& fill, const QColor& border, double borderWidth);
     static HUDNode::Draw capsuleFill(const QColor& fill);
+    /// A plain fill of the whole rectangle.
+    static HUDNode::Draw rectangleFill(const QColor& fill);
     /// The scale from the painter's points to device pixels.
     static double deviceScale(const QPainter& painter);
 };

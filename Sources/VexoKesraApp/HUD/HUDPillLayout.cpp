@@ -1,7 +1,5 @@
 #include "VexoKesraApp/HUD/HUDPillLayout.hpp"
 
-#include <QPainter>
-
 #include "VexoKesraApp/HUD/HUDPaint.hpp"
 #include "VexoKit/Design/ColorFromHex.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -16,7 +14,7 @@ HUDNode HUDPillLayout::cell(const HUDReading& reading) {
 }
 
 HUDNode HUDPillLayout::divider() {
-    return HUDNode::box(QSizeF(1, 18), [](QPainter& painter, const QRectF& rect) { painter.fillRect(rect, whiteWithOpacity(0.14)); });
+    return HUDNode::box(QSizeF(1, 18), HUDPaint::rectangleFill(whiteWithOpacity(0.14)));
 }
 
 HUDNode HUDPillLayout::build(const HUDPillPresenter::Model& model, const HUDLayoutContext& context) {

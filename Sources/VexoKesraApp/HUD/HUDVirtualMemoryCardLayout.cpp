@@ -1,6 +1,7 @@
 #include "VexoKesraApp/HUD/HUDVirtualMemoryCardLayout.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,6 +20,24 @@ QColor withOpacity(QColor color, double opacity) {
     return color;
 }
 
+/// The bar's tint, filled share and least filled width.
+using Bar = std::tuple<QColor, double, double>;
+
+void paintBar(QPainter& painter, const QRectF& rect, const Bar& bar) {
+    const auto& [tint, fraction, minimum] = bar;
+    VexoGlassShape::fill(painter, rect, rect.height() / 2, whiteWithOpacity(0.1));
+    const double width = std::min(rect.width(), std::max(minimum, rect.width() * fraction));
+    if (width <= 0) return;
+    const QRectF fill(rect.x(), rect.y(), width, rect.height());
+    QLinearGradient gradient(fill.topLeft(), fill.topRight());
+    gradient.setColorAt(0, tint);
+    gradient.setColorAt(1, withOpacity(tint, 0.55));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(VexoGlassShape::roundedRect(fill, std::min(fill.height(), fill.width()) / 2), gradient);
+    painter.restore();
+}
+
 }  // namespace
 
 HUDNode HUDVirtualMemoryCardLayout::build(const HUDVirtualMemoryCardPresenter::Model& model) {
@@ -31,21 +50,7 @@ HUDNode HUDVirtualMemoryCardLayout::build(const HUDVirtualMemoryCardPresenter::M
                                    VexoGlassTokens::textPrimary())
                          .shrink(0.8));
 
-    const double fraction = model.fillFraction;
-    const double minimum = model.minimumFill;
-    auto bar = HUDNode::flexibleBox(0, 4, [tint, fraction, minimum](QPainter& painter, const QRectF& rect) {
-        VexoGlassShape::fill(painter, rect, rect.height() / 2, whiteWithOpacity(0.1));
-        const double width = std::min(rect.width(), std::max(minimum, rect.width() * fraction));
-        if (width <= 0) return;
-        const QRectF fill(rect.x(), rect.y(), width, rect.height());
-        QLinearGradient gradient(fill.topLeft(), fill.topRight());
-        gradient.setColorAt(0, tint);
-        gradient.setColorAt(1, withOpacity(tint, 0.55));
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(VexoGlassShape::roundedRect(fill, std::min(fill.height(), fill.width()) / 2), gradient);
-        painter.restore();
-    });
+    auto bar = HUDNode::flexibleBox(0, 4, HUDDrawing::of(Bar(tint, model.fillFraction, model.minimumFill), paintBar));
 
     std::vector<HUDNode> card;
     card.push_back(HUDNode::row(5, std::move(header)));

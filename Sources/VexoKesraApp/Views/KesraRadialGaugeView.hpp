@@ -19,6 +19,7 @@ public:
         QString labelText;  ///< empty: no caption
         double diameter;
         double lineWidth;
+        bool operator==(const Model&) const = default;
     };
 
     explicit KesraRadialGaugeView(Model model, QWidget* parent = nullptr);

@@ -18,6 +18,7 @@ public:
         double maxValue;
         double lineWidth;
         double fillOpacity;
+        bool operator==(const Model&) const = default;
     };
 
     explicit KesraSparklineView(Model model, QWidget* parent = nullptr);

@@ -18,6 +18,7 @@ public:
         QColor pColor;
         QColor eColor;
         double height;
+        bool operator==(const Model&) const = default;
     };
 
     explicit PerCoreMiniBarsView(Model model, QWidget* parent = nullptr);
