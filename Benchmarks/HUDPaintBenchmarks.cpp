@@ -9,6 +9,8 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
 #include <QEvent>
 #include <QObject>
 
@@ -16,6 +18,7 @@
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
 #include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
 #include "VexoKesraApp/HUD/QtHUDPanel.hpp"
+#include "VexoKesraApp/Shell/VexoKesraApp.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 
@@ -94,10 +97,17 @@ struct HUDBench {
 
 /// One sample's change: the figures move, the HUD lays out and repaints what it must. The CPU time
 /// is the process's, so the work Qt's raster engine hands to its thread pool counts too; "paints"
-/// is the paint events per sample.
+/// is the paint events per sample. The second argument is the pool: 0 Qt's own (a thread per
+/// core), 1 the application's (`VexoKesraApp::limitPaintThreads`).
 void HUDPaintOneSample(benchmark::State& state) {
     ensureApplication();
     const auto layout = static_cast<HUDLayoutMode>(state.range(0));
+    const bool limited = state.range(1) == 1;
+    if (limited) {
+        VexoKesraApp::limitPaintThreads();
+    } else {
+        QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+    }
     HUDBench bench(layout);
     for (auto _ : state) {
         state.PauseTiming();
@@ -106,13 +116,13 @@ void HUDPaintOneSample(benchmark::State& state) {
         HUDBench::settle();
     }
     state.counters["paints"] = benchmark::Counter(bench.counter.paints, benchmark::Counter::kAvgIterations);
-    state.SetLabel(std::string(rawValue(layout)));
+    state.SetLabel(std::string(rawValue(layout)) + (limited ? " one pool thread" : ""));
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
 }
 BENCHMARK(HUDPaintOneSample)
-    ->Arg(static_cast<int>(HUDLayoutMode::compactCard))
-    ->Arg(static_cast<int>(HUDLayoutMode::proTelemetry))
-    ->Arg(static_cast<int>(HUDLayoutMode::horizontalPill))
-    ->Arg(static_cast<int>(HUDLayoutMode::topBar))
+    ->ArgsProduct({{static_cast<int>(HUDLayoutMode::compactCard), static_cast<int>(HUDLayoutMode::proTelemetry),
+                    static_cast<int>(HUDLayoutMode::horizontalPill), static_cast<int>(HUDLayoutMode::topBar)},
+                   {0, 1}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 

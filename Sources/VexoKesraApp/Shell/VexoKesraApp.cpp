@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QThreadPool>
 #include <qguiapplication_platform.h>
 
 #include "VexoKesraApp/HUD/X11Connection.hpp"
@@ -147,6 +148,8 @@ std::string VexoKesraApp::platformDescription(std::string_view platformName, con
     return text;
 }
 
+void VexoKesraApp::limitPaintThreads() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
+
 int VexoKesraApp::run(int argc, char** argv) {
     // A second start only hands its reopen request over; it needs no display for that.
     KesraSingleInstance instance;
@@ -185,6 +188,7 @@ int VexoKesraApp::run(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     QApplication::setDesktopFileName(QStringLiteral("vexokesra"));
     QApplication application(argumentCount, arguments.data());
+    limitPaintThreads();
     QApplication::setQuitOnLastWindowClosed(VexoKesraAppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     VexoAppearance::apply(application);
     UserDefaults::setStandard(std::make_shared<UserDefaults>("com.morvane.vexokesra"));

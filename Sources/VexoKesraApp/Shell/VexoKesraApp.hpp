@@ -44,6 +44,12 @@ struct VexoKesraApp {
     /// The start's line in the runtime log: the platform in use and the display it runs on.
     static std::string platformDescription(std::string_view platformName, const Environment& environment);
 
+    /// Qt's raster engine cuts each fill of more than about a hundred spans into slices for the
+    /// global thread pool and waits for them. With one pool thread the slices run in turn on a
+    /// thread that stays warm instead of waking a thread per slice, which costs the HUD's and the
+    /// tray's small pictures about a third less CPU. Nothing else of the program uses that pool.
+    static void limitPaintThreads();
+
     /// The program's entry: returns the exit status.
     static int run(int argc, char** argv);
 };
