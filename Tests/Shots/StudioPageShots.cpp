@@ -3,6 +3,7 @@
 // header's and sidebar's conditional parts all present at once.
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,27 @@ const ShotGroup group([](ShotList& shots) {
                           QImage image = studioWindow(studio, pixels, true);
                           model.resumeAllSuspendedProcesses(true);
                           return image;
+                      });
+        }
+    }
+    // A save that fails says why in an error toast: the file's whole path and the system's reason.
+    for (const WindowSize& size : kSizes) {
+        for (const VexoLanguage language : shotLanguages) {
+            const QSize pixels = size.size;
+            shots.add(std::string("studio-window/blackbox-save-failed-") + size.name + "-laptop-" +
+                          languageSuffix(language),
+                      [language, pixels] {
+                          ShotStudio studio(
+                              {.machine = ShotMachine::laptop, .language = language, .usesSceneProfile = true});
+                          auto& model = studio.viewModel();
+                          model.setSelectedTab(KesraStudioTab::blackbox);
+                          // A folder in the file's place since loading: no write can replace it.
+                          const auto file = studio.harness().dir / "blackbox-24h.jsonl";
+                          std::filesystem::remove(file);
+                          std::filesystem::create_directories(file);
+                          studio.sampleAgain();
+                          model.flushBlackboxNow();
+                          return studioWindow(studio, pixels, false);
                       });
         }
     }

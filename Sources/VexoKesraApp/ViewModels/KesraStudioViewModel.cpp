@@ -119,7 +119,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     runElevated_ = std::move(environment.runElevated);
 
     // The settings document, migrated once when the memory sibling is present.
-    configStore_ = std::make_shared<const KesraConfigStore>(environment.configURL);
+    configStore_ = std::make_shared<const KesraConfigStore>(environment.configURL, logger_);
     const auto loaded = configStore_->loadChecked();
     KesraAppConfiguration working = loaded.configuration;
     const bool memraInstalled = vexoMemraInstalled_();
@@ -450,7 +450,10 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool r
             if (notificationService_) notificationService_->deliver(events, config_.alerts, language_);
         }
 
-        if (blackboxStore_->ingest(sample)) refreshBlackboxViewData();
+        if (blackboxStore_->ingest(sample)) {
+            refreshBlackboxViewData();
+            reportSave(blackboxSave_, blackboxStore_->lastSaveError());
+        }
         if (flightLiveState_.isRecording) assign(flightLiveState_, flightRecorder_->ingest(sample));
         evaluateAutomations(sample);
         evaluateHardwareChargeLimitAdvice(sample);
@@ -582,6 +585,9 @@ void KesraStudioViewModel::handleApplicationWillTerminate() {
     benchmarkService_->stop();
     if (flightLiveState_.isRecording) flightRecorder_->stop(now());
     blackboxStore_->flushPending();
+    // A save that failed is logged before the last line: nothing writes these files again.
+    reportSave(flightRecordingsSave_, flightRecorder_->lastSaveError());
+    reportSave(blackboxSave_, blackboxStore_->lastSaveError());
     if (config_.chargeLimit.restoreOnQuit && snapshot_.batteryCells.hardwareChargingPaused) {
         try {
             applyChargeDirect_(ChargeControlAction::allow, std::nullopt);
@@ -639,27 +645,28 @@ void KesraStudioViewModel::scheduleConfigSave(const KesraAppConfiguration& value
             pending->reset();
             // On failure the running document stays as it is; the next change saves it whole.
             const auto failure = writeConfig(*store, document);
-            if (*alive) reportConfigSave(failure);
+            if (*alive) reportSave(configSave_, failure);
         });
 }
 
 void KesraStudioViewModel::saveConfig(const KesraAppConfiguration& document) {
-    reportConfigSave(writeConfig(*configStore_, document));
+    reportSave(configSave_, writeConfig(*configStore_, document));
 }
 
-void KesraStudioViewModel::reportConfigSave(const std::optional<std::string>& failure) {
+void KesraStudioViewModel::reportSave(SaveReport& report, const std::optional<std::string>& failure) {
+    const std::string en(report.subjectEN);
+    const std::string tr(report.subjectTR);
     if (failure) {
-        if (failure == configSaveFailure_) return;
-        configSaveFailure_ = failure;
-        logger_->log(VexoLogLevel::error, "lifecycle", "Settings could not be saved: " + *failure);
-        showToast(vexoText("Settings could not be saved: " + *failure, "Ayarlar kaydedilemedi: " + *failure, language_),
-                  true);
+        if (failure == report.failure) return;
+        report.failure = failure;
+        logger_->log(VexoLogLevel::error, report.category, en + " could not be saved: " + *failure);
+        showToast(vexoText(en + " could not be saved: " + *failure, tr + " kaydedilemedi: " + *failure, language_), true);
         return;
     }
-    if (!configSaveFailure_) return;
-    configSaveFailure_.reset();
-    logger_->log(VexoLogLevel::info, "lifecycle", "Settings saved again");
-    showToast(vexoText("Settings saved again", "Ayarlar yeniden kaydedildi", language_), false);
+    if (!report.failure) return;
+    report.failure.reset();
+    logger_->log(VexoLogLevel::info, report.category, en + " saved again");
+    showToast(vexoText(en + " saved again", tr + " yeniden kaydedildi", language_), false);
 }
 
 void KesraStudioViewModel::syncLANPortal(bool enabled, std::uint16_t port) {

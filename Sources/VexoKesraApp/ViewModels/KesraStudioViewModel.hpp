@@ -276,8 +276,9 @@ public:
     static std::optional<double> headlineWatts(const SystemKesraSnapshot& sample);
 
     /// The quit sequence: frozen processes resumed, benchmark and flight recording stopped, the open
-    /// blackbox minute written, charging allowed again when so configured, LAN portal stopped,
-    /// live status removed, a pending settings save written, "VexoKesra terminating cleanly" logged.
+    /// blackbox minute written (a failed save of either is logged), charging allowed again when so
+    /// configured, LAN portal stopped, live status removed, a pending settings save written,
+    /// "VexoKesra terminating cleanly" logged.
     void handleApplicationWillTerminate();
     /// Stop or resume sampling (the next turn notices), with a toast.
     void togglePause();
@@ -467,11 +468,20 @@ private:
     void handleConfigChanged(const KesraAppConfiguration& oldValue, const KesraAppConfiguration& newValue);
     void syncLANPortal(bool enabled, std::uint16_t port);
     void scheduleConfigSave(const KesraAppConfiguration& value);
-    /// Writes the document now and reports the outcome (`reportConfigSave`).
+    /// Writes the document now and reports the outcome (`reportSave`).
     void saveConfig(const KesraAppConfiguration& document);
-    /// A save that failed for `failure`, or worked (absent): a log line and a toast when saving
-    /// stops working for a new reason, and once when it works again; nothing otherwise.
-    void reportConfigSave(const std::optional<std::string>& failure);
+    /// What is said of the saves of one file: what it keeps, named in both languages, the log
+    /// category, and why its last save failed as told (absent while saving works).
+    struct SaveReport {
+        std::string_view category;
+        std::string_view subjectEN;
+        std::string_view subjectTR;
+        std::optional<std::string> failure{};
+    };
+    /// A save of `report`'s file that failed for `failure`, or worked (absent): a log line and an
+    /// error toast when saving stops working for a new reason, a log line and a toast once when it
+    /// works again; nothing otherwise.
+    void reportSave(SaveReport& report, const std::optional<std::string>& failure);
     std::optional<VexoVirtualMemorySummary> lanVirtualMemory() const;
     Date now() const;
 
@@ -562,8 +572,9 @@ private:
     /// The value the pending save will write; taken by the save (or by the quit sequence).
     std::shared_ptr<std::optional<KesraAppConfiguration>> pendingConfigSave_ =
         std::make_shared<std::optional<KesraAppConfiguration>>();
-    /// Why the last save failed, as reported; absent while saving works.
-    std::optional<std::string> configSaveFailure_;
+    SaveReport configSave_{"lifecycle", "Settings", "Ayarlar"};
+    SaveReport blackboxSave_{"blackbox", "24h Blackbox", "24s Kara Kutu"};
+    SaveReport flightRecordingsSave_{"flight-recorder", "Flight recordings", "Görev kayıtları"};
     std::shared_ptr<MainQueue::WorkItem> toastDismissWorkItem_;
 
     // HUD, app-aware rules, exports and benchmark.
