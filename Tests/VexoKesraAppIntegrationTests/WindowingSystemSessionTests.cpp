@@ -6,12 +6,15 @@
 #include <grp.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SilentDisplayServer.hpp"
 #include "Support/SpawnedProgram.hpp"
 
 namespace vexo {
@@ -95,6 +99,9 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
     // A display number no X server serves here.
     int unused = 90;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    // An X server that takes the connection and never answers.
+    const auto silent = test::SilentDisplayServer::x11();
+    ASSERT_NE(silent, nullptr);
     struct Case {
         std::vector<std::string> display;
         std::string line;
@@ -103,12 +110,23 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
         {{}, "vexokesra: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
         {{"DISPLAY=:" + std::to_string(unused)}, "vexokesra: cannot open display :" + std::to_string(unused) + "\n"},
         {{"DISPLAY=", "QT_QPA_PLATFORM=xcb"}, "vexokesra: cannot open a display: DISPLAY is not set\n"},
+        {{"WAYLAND_DISPLAY=wayland-stale"}, "vexokesra: cannot open Wayland display wayland-stale\n"},
+        {{"DISPLAY=" + silent->display()}, "vexokesra: cannot open display " + silent->display() + "\n"},
     };
     int index = 0;
     for (const auto& c : cases) {
         const auto folder = root.path() / std::to_string(index++);
         std::filesystem::create_directories(folder / "runtime");
         std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
+        {
+            // The socket a compositor left behind in the runtime folder; nobody listens on it.
+            const int stale = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, (folder / "runtime" / "wayland-stale").c_str(), sizeof address.sun_path - 1);
+            ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(stale);
+        }
         std::vector<std::string> environment{
             "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
             "HOME=" + folder.string(),
@@ -117,11 +135,17 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
             "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
         };
         environment.insert(environment.end(), c.display.begin(), c.display.end());
+        const auto start = std::chrono::steady_clock::now();
         auto app = spawn({VEXO_APP_PATH}, environment, folder / "output.log");
         ASSERT_TRUE(app.started());
-        EXPECT_EQ(app.wait(10s), 1) << c.line;
+        EXPECT_EQ(app.wait(20s), 1) << c.line;
+        // The display check gives up after 5 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 9s) << c.line;
         EXPECT_EQ(readFile(folder / "output.log"), c.line);
+        // Nothing left behind: the next start finds no socket of this one.
+        EXPECT_FALSE(std::filesystem::exists(folder / "runtime" / "vexokesra" / "instance.sock")) << c.line;
     }
+    EXPECT_GE(silent->taken(), 1u);  // the application did connect to the silent server
 }
 
 /// A headless sway with XWayland of its own (no screen, no input devices, the pixman renderer)
