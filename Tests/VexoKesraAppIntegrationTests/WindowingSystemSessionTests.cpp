@@ -322,6 +322,17 @@ TEST_F(SwaySession, AUsersOwnQtPlatformWinsTheStudioRunsAsANativeWaylandClient) 
     EXPECT_EQ(studio->shell, "xdg_shell");
     EXPECT_NE(runtimeLog().find("Windowing platform wayland on Wayland display " + waylandDisplay_), std::string::npos)
         << runtimeLog();
+    // No portal here, and no X window of the application for an X11 grab to see keys through.
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(
+        [&] { return runtimeLog().find("hot keys are unavailable to the application as a native Wayland client") !=
+                     std::string::npos; },
+        10s))
+        << runtimeLog();
+    EXPECT_EQ(runtimeLog().find("X11 key grabs stand in"), std::string::npos) << runtimeLog();
+    // Qt's Wayland platform sets no window opacity: the HUD (on by default) asks for none.
+    ASSERT_TRUE(waitForWindow(kHUDTitle)) << readFile(appLog());
+    EXPECT_EQ(readFile(appLog()).find("does not support setting window opacity"), std::string::npos)
+        << readFile(appLog());
     EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 
