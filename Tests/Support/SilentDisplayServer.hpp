@@ -3,7 +3,8 @@
 // A display server that hangs: it listens on a Unix socket, takes every connection and never
 // sends a byte (an X server that never answers the setup, a compositor that never speaks). It
 // stands as an X display of its own (`x11()`, a free number in /tmp/.X11-unix with its lock file)
-// or at any socket path (`at()`, a Wayland display). Everything goes with the object.
+// or at any socket path (`at()`, a Wayland display). Everything goes with the object. A server
+// gone, whose socket file is left behind, is `leaveStale()`.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,20 +32,21 @@ public:
     /// cannot be made there. Connections are taken as they come unless `takes` is false.
     static std::unique_ptr<SilentDisplayServer> at(const std::filesystem::path& path, int backlog = 8,
                                                    bool takes = true) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (fd < 0 || path.native().size() >= sizeof address.sun_path) {
-            if (fd >= 0) ::close(fd);
-            return nullptr;
-        }
-        std::strcpy(address.sun_path, path.c_str());
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd, backlog) != 0) {
+        const int fd = bound(path);
+        if (fd < 0) return nullptr;
+        if (::listen(fd, backlog) != 0) {
             ::close(fd);
+            ::unlink(path.c_str());
             return nullptr;
         }
         return std::unique_ptr<SilentDisplayServer>(new SilentDisplayServer(fd, path, takes));
+    }
+
+    /// Leaves at `path` the socket of a server gone: a socket file nobody listens on.
+    static bool leaveStale(const std::filesystem::path& path) {
+        const int fd = bound(path);
+        if (fd >= 0) ::close(fd);
+        return fd >= 0;
     }
 
     /// An X display of its own, ":<number>", from 190 up: the lock file an X server keeps is taken
@@ -79,6 +82,7 @@ public:
         stop_ = true;
         if (accepting_.joinable()) accepting_.join();
         for (const int fd : taken_) ::close(fd);
+        for (const int fd : queued_) ::close(fd);
         ::close(listening_);
         ::unlink(path_.c_str());
         if (!lockFile_.empty()) ::unlink(lockFile_.c_str());
@@ -95,7 +99,41 @@ public:
         return taken_.size();
     }
 
+    /// Connects to a server that takes none until its queue is full, so the next connection
+    /// waits; true when it is. The connections close with the object.
+    bool fillQueue() {
+        const sockaddr_un to = address(path_);
+        while (queued_.size() < 64) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+                ::close(fd);
+                return errno == EAGAIN;
+            }
+            queued_.push_back(fd);
+        }
+        return false;
+    }
+
 private:
+    static sockaddr_un address(const std::filesystem::path& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        return address;
+    }
+
+    /// A socket bound at `path`, or -1 (taken, or too long for a socket address).
+    static int bound(const std::filesystem::path& path) {
+        if (path.native().size() >= sizeof(sockaddr_un::sun_path)) return -1;
+        const sockaddr_un at = address(path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
     SilentDisplayServer(int fd, std::filesystem::path path, bool takes) : listening_(fd), path_(std::move(path)) {
         if (!takes) return;
         accepting_ = std::thread([this] {
@@ -118,6 +156,7 @@ private:
     std::thread accepting_;
     mutable std::mutex mutex_;
     std::vector<int> taken_;
+    std::vector<int> queued_;
 };
 
 }  // namespace vexo::test

@@ -6,15 +6,12 @@
 #include <grp.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -118,15 +115,8 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
         const auto folder = root.path() / std::to_string(index++);
         std::filesystem::create_directories(folder / "runtime");
         std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
-        {
-            // The socket a compositor left behind in the runtime folder; nobody listens on it.
-            const int stale = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::strncpy(address.sun_path, (folder / "runtime" / "wayland-stale").c_str(), sizeof address.sun_path - 1);
-            ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-            ::close(stale);
-        }
+        // The socket a compositor left behind in the runtime folder.
+        ASSERT_TRUE(test::SilentDisplayServer::leaveStale(folder / "runtime" / "wayland-stale"));
         std::vector<std::string> environment{
             "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
             "HOME=" + folder.string(),

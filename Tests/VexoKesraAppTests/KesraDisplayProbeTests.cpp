@@ -2,12 +2,7 @@
 // connections, one gone and one whose queue is full, and an X server that never answers.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,13 +40,8 @@ TEST(KesraDisplayProbe, AWaylandDisplayConnectsOnlyWhereACompositorTakesTheConne
     const test::ScopedEnv handed("WAYLAND_SOCKET", std::nullopt);
     const auto live = test::SilentDisplayServer::at(runtime.path() / "wayland-live");
     ASSERT_NE(live, nullptr);
-    // A compositor gone leaves its socket behind, which nobody listens on.
-    const int stale = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, (runtime.path() / "wayland-stale").c_str());
-    ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(stale);
+    // A compositor gone leaves its socket behind.
+    ASSERT_TRUE(test::SilentDisplayServer::leaveStale(runtime.path() / "wayland-stale"));
 
     EXPECT_TRUE(KesraDisplayProbe::waylandConnects("wayland-live"));
     EXPECT_TRUE(KesraDisplayProbe::waylandConnects((runtime.path() / "wayland-live").string()));
@@ -74,26 +64,12 @@ TEST(KesraDisplayProbe, ACompositorWhoseQueueIsFullIsGivenUpAtTheDeadline) {
     const test::ScopedEnv handed("WAYLAND_SOCKET", std::nullopt);
     const auto busy = test::SilentDisplayServer::at(runtime.path() / "wayland-busy", 0, false);
     ASSERT_NE(busy, nullptr);
-    // Connections of the test's own fill the queue the compositor never empties.
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, busy->path().c_str());
-    std::vector<int> queued;
-    while (queued.size() < 16) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd);
-            break;
-        }
-        queued.push_back(fd);
-    }
-    ASSERT_LT(queued.size(), 16u);
+    ASSERT_TRUE(busy->fillQueue());
     const auto start = Clock::now();
     EXPECT_FALSE(KesraDisplayProbe::waylandConnects("wayland-busy", 300ms));
     const auto took = Clock::now() - start;
     EXPECT_GE(took, 250ms);
     EXPECT_LT(took, 3s);
-    for (const int fd : queued) ::close(fd);
 }
 
 TEST(KesraDisplayProbe, AnXServerThatNeverAnswersIsGivenUpAtTheDeadline) {
