@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SilentDisplayServer.hpp"
 #include "Support/SpawnedProgram.hpp"
 
 namespace vexo {
@@ -99,6 +100,9 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
     // A display number no X server serves here.
     int unused = 90;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    // An X server that takes the connection and never answers.
+    const auto silent = test::SilentDisplayServer::x11();
+    ASSERT_NE(silent, nullptr);
     struct Case {
         std::vector<std::string> display;
         std::string line;
@@ -107,12 +111,16 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
         {{}, "vexokesra: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
         {{"DISPLAY=:" + std::to_string(unused)}, "vexokesra: cannot open display :" + std::to_string(unused) + "\n"},
         {{"DISPLAY=", "QT_QPA_PLATFORM=xcb"}, "vexokesra: cannot open a display: DISPLAY is not set\n"},
+        {{"WAYLAND_DISPLAY=wayland-stale"}, "vexokesra: cannot open Wayland display wayland-stale\n"},
+        {{"DISPLAY=" + silent->display()}, "vexokesra: cannot open display " + silent->display() + "\n"},
     };
     int index = 0;
     for (const auto& c : cases) {
         const auto folder = root.path() / std::to_string(index++);
         std::filesystem::create_directories(folder / "runtime");
         std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
+        // The socket a compositor left behind in the runtime folder.
+        ASSERT_TRUE(test::SilentDisplayServer::leaveStale(folder / "runtime" / "wayland-stale"));
         std::vector<std::string> environment{
             "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
             "HOME=" + folder.string(),
@@ -121,11 +129,17 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
             "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
         };
         environment.insert(environment.end(), c.display.begin(), c.display.end());
+        const auto start = std::chrono::steady_clock::now();
         auto app = spawn({VEXO_APP_PATH}, environment, folder / "output.log");
         ASSERT_TRUE(app.started());
-        EXPECT_EQ(app.wait(10s), 1) << c.line;
+        EXPECT_EQ(app.wait(20s), 1) << c.line;
+        // The display check gives up after 5 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 9s) << c.line;
         EXPECT_EQ(readFile(folder / "output.log"), c.line);
+        // Nothing left behind: the next start finds no socket of this one.
+        EXPECT_FALSE(std::filesystem::exists(folder / "runtime" / "vexokesra" / "instance.sock")) << c.line;
     }
+    EXPECT_GE(silent->taken(), 1u);  // the application did connect to the silent server
 }
 
 /// A headless sway with XWayland of its own (no screen, no input devices, the pixman renderer)
@@ -377,6 +391,17 @@ TEST_F(SwaySession, AUsersOwnQtPlatformWinsTheStudioRunsAsANativeWaylandClient) 
     EXPECT_EQ(studio->shell, "xdg_shell");
     EXPECT_NE(runtimeLog().find("Windowing platform wayland on Wayland display " + waylandDisplay_), std::string::npos)
         << runtimeLog();
+    // No portal here, and no X window of the application for an X11 grab to see keys through.
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(
+        [&] { return runtimeLog().find("hot keys are unavailable to the application as a native Wayland client") !=
+                     std::string::npos; },
+        10s))
+        << runtimeLog();
+    EXPECT_EQ(runtimeLog().find("X11 key grabs stand in"), std::string::npos) << runtimeLog();
+    // Qt's Wayland platform sets no window opacity: the HUD (on by default) asks for none.
+    ASSERT_TRUE(waitForWindow(kHUDTitle)) << readFile(appLog());
+    EXPECT_EQ(readFile(appLog()).find("does not support setting window opacity"), std::string::npos)
+        << readFile(appLog());
     EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 
