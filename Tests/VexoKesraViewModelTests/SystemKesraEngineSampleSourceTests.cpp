@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "Platform/VirtualMemoryStatistics/FakeVirtualMemoryStatistics.hpp"
 #include "VexoKesraApp/ViewModels/SystemKesraEngineSampleSource.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
@@ -55,6 +56,31 @@ TEST(SystemKesraEngineSampleSource, EachSampleCarriesTheMemoryReadingItsFiguresW
         EXPECT_EQ(sample.snapshot.memory.appBytes, static_cast<std::int64_t>(appPages * 4096));
         EXPECT_EQ(sample.snapshot.memory.swapUsedBytes, swapUsed);
     }
+}
+
+TEST(SystemKesraEngineSampleSource, HoldsNoProcessFileWhileItsSamplesTakeNoProcesses) {
+    MachineFacilities machine = LinuxMachine::facilities();
+    auto table = std::make_shared<platform::LinuxProcessTable>();
+    machine.processTable = table;
+    SystemKesraEngineSampleSource source(machine, HardwareProfileReader::read(*machine.machineFacts));
+    SystemKesraEngine::SampleOptions withProcesses = nothingShown();
+    withProcesses.includeTopProcesses = true;
+    withProcesses.minProcessRefreshSeconds = 0;
+
+    const auto first = source.sample(withProcesses, TemperatureUnit::celsius);
+    EXPECT_FALSE(first.snapshot.topMemoryProcesses.empty());
+    EXPECT_GE(table->cachedDescriptorCount(), 2u);  // kept for the next pass
+
+    // The tray and the compact HUD show no process: none of their files stays open, and the lists
+    // on show are the last ones taken.
+    const auto background = source.sample(nothingShown(), TemperatureUnit::celsius);
+    EXPECT_EQ(table->cachedDescriptorCount(), 0u);
+    EXPECT_EQ(background.snapshot.topMemoryProcesses, first.snapshot.topMemoryProcesses);
+
+    // A surface that shows processes again: the next pass ranks them and keeps its files again.
+    const auto shown = source.sample(withProcesses, TemperatureUnit::celsius);
+    EXPECT_FALSE(shown.snapshot.topMemoryProcesses.empty());
+    EXPECT_GE(table->cachedDescriptorCount(), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Platform/ProcessTable/ProcessTable.hpp"
 #include "VexoKesraCore/Machine/SystemReaders.hpp"
 
 namespace vexo {
@@ -52,13 +53,16 @@ MachineFacilities withMemoryStatistics(MachineFacilities machine,
 
 SystemKesraEngineSampleSource::SystemKesraEngineSampleSource(const MachineFacilities& machine, HardwareProfile profile)
     : memory_(std::make_shared<RememberedMemoryStatistics>(machine.virtualMemory)),
+      processTable_(machine.processTable),
       engine_(profile,
               SystemReaders::make(withMemoryStatistics(machine, memory_), profile, SystemKesraEngine::Clock::system()),
               SystemKesraEngine::Clock::system()) {}
 
 KesraSampleSource::Sample SystemKesraEngineSampleSource::sample(const SystemKesraEngine::SampleOptions& options,
                                                                 TemperatureUnit unit) {
-    return Sample{engine_.sample(options, unit), memory_->takeLast()};
+    Sample sample{engine_.sample(options, unit), memory_->takeLast()};
+    if (!options.includeTopProcesses && processTable_) processTable_->releaseKeptFiles();
+    return sample;
 }
 
 }  // namespace vexo
