@@ -140,14 +140,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     engine_ = environment.makeSampleSource
                   ? environment.makeSampleSource(hardwareProfile_)
                   : std::make_shared<SystemKesraEngineSampleSource>(machine(), hardwareProfile_);
-    // The view model hears of its own samples like any other subscriber and applies them on the main thread.
     samplePublisher_ = std::make_shared<SamplePublisher>(hardwareProfile_);
-    samplePublisher_->stream.subscribe(
-        [queue = mainQueue_, alive = alive_, this](const HardwareProfile&, const SystemKesraSnapshot& sample) {
-            queue->post([alive, this, sample] {
-                if (*alive) receiveSample(sample);
-            });
-        });
     historyStore_ = std::make_unique<TelemetryHistoryStore>(config_.historyCapacity);
     blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, now_, logger_);
     flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, now_, logger_);
@@ -363,7 +356,7 @@ void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& op
     pendingSamples_.push_back({recordHistory, std::move(afterApply)});
     runInBackground_([engine = engine_, options, unit, publisher = samplePublisher_, queue = mainQueue_,
                       alive = alive_, this] {
-        std::optional<SystemKesraSnapshot> sample;
+        std::optional<KesraSampleSource::Sample> sample;
         std::string failure;
         try {
             sample = engine->sample(options, unit);
@@ -375,9 +368,14 @@ void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& op
         std::lock_guard guard(publisher->lock);
         if (!publisher->isOpen) return;
         if (sample) {
-            publisher->stream.publish(std::move(*sample));
+            // Handed to the view model on the main thread (with the memory reading the stream does
+            // not carry), then to the stream's subscribers here.
+            queue->post([alive, this, applied = *sample] {
+                if (*alive) receiveSample(applied);
+            });
+            publisher->stream.publish(std::move(sample->snapshot));
         } else {
-            // Posted from this thread like a published sample, so the two keep their order.
+            // Posted from this thread like a sample, so the two keep their order.
             queue->post([alive, this, failure] {
                 if (*alive) receiveSampleFailure(failure);
             });
@@ -385,7 +383,7 @@ void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& op
     });
 }
 
-void KesraStudioViewModel::receiveSample(const SystemKesraSnapshot& sample) {
+void KesraStudioViewModel::receiveSample(const KesraSampleSource::Sample& sample) {
     // Samples arrive in the order they were asked for; only the worker publishes into the stream.
     PendingSample pending;
     if (!pendingSamples_.empty()) {
@@ -393,7 +391,7 @@ void KesraStudioViewModel::receiveSample(const SystemKesraSnapshot& sample) {
         pendingSamples_.pop_front();
     }
     sampleFailureLogged_ = false;
-    applySample(sample, pending.recordHistory);
+    applySample(sample.snapshot, pending.recordHistory, sample.systemMemory);
     if (pending.afterApply) pending.afterApply();
 }
 
@@ -413,7 +411,8 @@ void KesraStudioViewModel::receiveSampleFailure(const std::string& reason) {
 
 // MARK: - Sample fan-out
 
-void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool recordHistory) {
+void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool recordHistory,
+                                       const std::optional<platform::VirtualMemoryStatistics::Reading>& systemMemory) {
     assign(snapshot_, sample);
 
     if (isBenchmarkRunning_) {
@@ -459,7 +458,7 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool r
         evaluateHardwareChargeLimitAdvice(sample);
     }
 
-    publishAndSyncSuiteTelemetry(sample);
+    publishAndSyncSuiteTelemetry(sample, systemMemory);
     if (isLANPortalActive_) lanServer_->update(hardwareProfile_, sample, config_.temperatureUnit, lanVirtualMemory());
     if (onTelemetryUpdated) onTelemetryUpdated(sample, history_, config_);
 }
@@ -527,7 +526,8 @@ void KesraStudioViewModel::evaluateHardwareChargeLimitAdvice(const SystemKesraSn
                      reasonEN);
 }
 
-void KesraStudioViewModel::publishAndSyncSuiteTelemetry(const SystemKesraSnapshot& sample) {
+void KesraStudioViewModel::publishAndSyncSuiteTelemetry(
+    const SystemKesraSnapshot& sample, const std::optional<platform::VirtualMemoryStatistics::Reading>& systemMemory) {
     std::optional<std::int64_t> fanMaxRPM;
     for (const auto& fan : sample.thermal.fans) {
         const auto rpm = static_cast<std::int64_t>(std::llround(std::isfinite(fan.currentRPM) ? fan.currentRPM : 0.0));
@@ -560,9 +560,11 @@ void KesraStudioViewModel::publishAndSyncSuiteTelemetry(const SystemKesraSnapsho
         .nvmeHealthPercent = nvmeHealth,
     });
 
-    // Each sibling's file is read once per sample; the summary takes VexoMemra's status from here.
+    // Each sibling's file is read once per sample; the summary takes VexoMemra's status from here,
+    // and its system figures from the reading the sample's memory figures were made from.
     auto memra = suiteBus_->readMemraStatus(sample.timestamp, 18);
-    auto summary = suiteBus_->readVirtualMemorySummary(memra);
+    auto summary = systemMemory ? suiteBus_->readVirtualMemorySummary(memra, *systemMemory)
+                                : suiteBus_->readVirtualMemorySummary(memra);
     auto halt = suiteBus_->readHaltStatus(sample.timestamp, 18);
     const bool installed = vexoMemraInstalled_();
     if (installed != isVexoMemraInstalled_) assign(isVexoMemraInstalled_, installed);

@@ -75,9 +75,9 @@ namespace vexo {
 /// commands they give. Main thread only.
 ///
 /// Made, it has started: the settings are loaded, the services created, the placeholder snapshot
-/// published and the polling loop running. Samples are taken on a background thread and published
-/// there into the view model's sample stream; the view model is that stream's first subscriber and
-/// applies each sample on the main thread through the main queue.
+/// published and the polling loop running. Samples are taken on a background thread, which hands
+/// each to the view model through the main queue and then publishes it into the view model's
+/// sample stream; the view model applies it on the main thread.
 ///
 /// Observing: `stateChanged` is emitted after every assignment of a published property (also of
 /// an equal value), once the new value is stored and before the property's own change handling
@@ -449,10 +449,12 @@ private:
     /// once that sample is applied.
     void takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit, bool recordHistory,
                     std::function<void()> afterApply = {});
-    void receiveSample(const SystemKesraSnapshot& sample);
+    void receiveSample(const KesraSampleSource::Sample& sample);
     /// A sample whose source threw: the snapshot on show stays, the loop goes on.
     void receiveSampleFailure(const std::string& reason);
-    void applySample(const SystemKesraSnapshot& sample, bool recordHistory);
+    /// `systemMemory`: the virtual-memory reading the sample was made from, when its source has it.
+    void applySample(const SystemKesraSnapshot& sample, bool recordHistory,
+                     const std::optional<platform::VirtualMemoryStatistics::Reading>& systemMemory);
     void finishBenchmarkUI(bool abortedByThermalGuard);
     void scheduleBenchmarkCountdown();
     void exportFile(KesraSaveDialog::ContentType type, const std::string& defaultName,
@@ -461,7 +463,8 @@ private:
     void evaluateAutomations(const SystemKesraSnapshot& sample);
     void executeAutomationAction(const AutomationActionKind& action);
     void evaluateHardwareChargeLimitAdvice(const SystemKesraSnapshot& sample);
-    void publishAndSyncSuiteTelemetry(const SystemKesraSnapshot& sample);
+    void publishAndSyncSuiteTelemetry(const SystemKesraSnapshot& sample,
+                                      const std::optional<platform::VirtualMemoryStatistics::Reading>& systemMemory);
     void refreshSuiteMemraFromPeerNotification();
     void migrateVexoMemraMetrics(KesraAppConfiguration& working);
     KesraAdaptiveSampling::Visibility visibility() const;
