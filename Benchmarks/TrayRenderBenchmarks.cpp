@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "OffscreenApplication.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
 #include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
 #include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
@@ -89,5 +90,73 @@ void TrayRenderKeyUnchanged(benchmark::State& state) {
     }
 }
 BENCHMARK(TrayRenderKeyUnchanged);
+
+/// The desktop's tray items, drawing a square picture when they get it as a tray does when it
+/// shows one: an XEmbed tray paints its 22-pixel slot, a StatusNotifierItem host fetches every
+/// offered side.
+class DrawingTrayHost final : public TrayHost {
+public:
+    explicit DrawingTrayHost(bool everySide) : everySide_(everySide) {}
+
+    bool isAvailable() const override { return true; }
+    TrayAppearance appearance() const override { return TrayAppearance::dark; }
+    std::unique_ptr<TrayItem> addItem(const std::string& name) override {
+        return std::make_unique<Item>(host_.addItem(name), everySide_);
+    }
+    bool placesNewItemsFirst() const override { return true; }
+    QPoint pointerPosition() const override { return {}; }
+    Qt::KeyboardModifiers keyboardModifiers() const override { return Qt::NoModifier; }
+
+private:
+    class Item final : public TrayItem {
+    public:
+        Item(std::unique_ptr<TrayItem> item, bool everySide) : item_(std::move(item)), everySide_(everySide) {}
+        const std::string& name() const override { return item_->name(); }
+        void setPicture(const QImage& image, bool isTemplate) override { item_->setPicture(image, isTemplate); }
+        void setSquarePicture(std::function<QImage(int)> draw, const std::vector<int>& sides, bool isTemplate) override {
+            if (everySide_) {
+                for (const int side : sides) benchmark::DoNotOptimize(draw(side).constBits());
+            } else {
+                benchmark::DoNotOptimize(draw(22).constBits());
+            }
+            item_->setSquarePicture(std::move(draw), sides, isTemplate);
+        }
+        void setToolTip(const QString& text) override { item_->setToolTip(text); }
+        std::optional<QRect> geometry() const override { return item_->geometry(); }
+        void setContextMenu(QMenu* menu) override { item_->setContextMenu(menu); }
+
+    private:
+        std::unique_ptr<TrayItem> item_;
+        bool everySide_;
+    };
+
+    QtTrayHost host_;
+    bool everySide_;
+};
+
+/// One sample through the controller with a fresh start's separate items (the brand mark, CPU,
+/// RAM, temperature, GPU), only the CPU's figure moving: its item alone is drawn and sent.
+/// Argument: 0 an XEmbed tray's slot, 1 a StatusNotifierItem host's sides.
+void TraySeparateItemsUpdate(benchmark::State& state) {
+    ensureApplication();
+    test::ViewModelHarness harness;
+    KesraStudioViewModel& viewModel = harness.make();
+    harness.queue->drain();
+    viewModel.updateConfig([](KesraAppConfiguration& config) {
+        config.tray = TraySettings::freshRecord();
+    });
+    DrawingTrayHost host(state.range(0) == 1);
+    MenuBarTelemetryController controller(viewModel, {.host = &host});
+    controller.syncWithConfiguration();
+    const KesraAppConfiguration config = viewModel.config();
+    Sample sample = fixture();
+    int tick = 0;
+    for (auto _ : state) {
+        sample.snapshot.cpu.userPercent = 20 + (tick++ % 60);
+        controller.renderStatusItem(sample.snapshot, sample.history, config);
+    }
+    state.SetLabel(state.range(0) == 1 ? "StatusNotifierItem host" : "XEmbed tray");
+}
+BENCHMARK(TraySeparateItemsUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

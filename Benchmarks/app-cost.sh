@@ -5,19 +5,24 @@
 # session bus of its own, a fresh home and XDG folders), at a refresh interval of 1 s.
 #
 # Usage: Benchmarks/app-cost.sh [MODE…] [--seconds N] [--settle N] [--runs N] [--app PATH]
-#   MODE     tray      the tray item only: the Studio window kept hidden at launch
-#                      (startMinimized), the HUD off (alias: hidden)
-#            hud       the tray item and the compact HUD, the Studio hidden; conky draws a
-#                      comparable panel (CPU, memory, temperatures, network rates, a graph,
-#                      three processes) at 1 s on the same desktop, measured over the same stretch
+#   MODE     tray      the tray items only, one per metric as a fresh start shows them: the
+#                      Studio window kept hidden at launch (startMinimized), the HUD off (alias:
+#                      hidden)
+#            combined  the same with the one combined tray item instead
+#            hud       the tray items and the compact HUD, the Studio hidden; conky draws a
+#                      panel like the compact card (CPU with its graph and per-core bars, memory,
+#                      swap, temperatures, network rates; no processes, as the card lists none)
+#                      at 1 s on the same desktop
 #            overview  the Studio window shown on its first page, the live overview (alias:
-#                      shown); gnome-system-monitor shows its Resources tab beside it, its graphs
-#                      at 1 s, measured over the same stretch
+#                      shown); gnome-system-monitor shows its Resources tab, its graphs at 1 s
 #            memory    the Studio window shown on the Memory & Storage page, opened by a suite
 #                      command as a sibling application would
 #            soak      the Studio on the live overview and the HUD in the pro layout at 0.5 s
 #                      (Benchmarks/app-soak.sh runs it for ten minutes)
 #            all       tray, hud and overview: the side-by-side protocol (the default)
+# A mode with a peer measures it alone, right after the application's run and as long (the
+# application ended first): the runs interleave, application and peer, so both meet the same
+# machine.
 #   --seconds N  how long each run is measured, after the settling time (default 60)
 #   --settle N   the settling time after the start (default 10)
 #   --runs N     runs per mode, each with a fresh start and home; the median is reported (default 3)
@@ -61,7 +66,7 @@ while [ $# -gt 0 ]; do
     all) modes+=("${all_modes[@]}"); shift ;;
     hidden) modes+=(tray); shift ;;
     shown) modes+=(overview); shift ;;
-    -h|--help) sed -n '2,38p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d'; exit 0 ;;
     *) modes+=("$1"); shift ;;
   esac
 done
@@ -107,28 +112,43 @@ configure_mode() {
   local mode=$1 data=$2 file="$2/VexoKesra/config.json"
   mkdir -p "$(dirname "$file")"
   case "$mode" in
-    tray) printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": false}}\n' >"$file" ;;
+    # A written document without a "tray" group reads the combined item: the separate items a
+    # fresh start shows are named.
+    tray)
+      printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": false}, %s}\n' \
+        '"tray": {"useSeparateItems": true}' >"$file"
+      ;;
+    combined)
+      printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": false}, %s}\n' \
+        '"tray": {"useSeparateItems": false}' >"$file"
+      ;;
     overview) printf '{"refreshIntervalSeconds": 1, "startMinimized": false, "hud": {"isEnabled": false}}\n' >"$file" ;;
     memory)
       printf '{"refreshIntervalSeconds": 1, "startMinimized": false, "hud": {"isEnabled": false}}\n' >"$file"
       pending_command "$data" kesraOpenMemoryDisk
       ;;
     hud)
-      printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": true, "layout": "compactCard"}}\n' >"$file"
+      printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": true, "layout": "compactCard"}, %s}\n' \
+        '"tray": {"useSeparateItems": true}' >"$file"
       ;;
     soak)
       printf '{"refreshIntervalSeconds": 0.5, "startMinimized": false, "hud": {"isEnabled": true, "layout": "proTelemetry"}}\n' >"$file"
       ;;
-    *) echo "app-cost: unknown mode $mode (known: tray hud overview memory soak)" >&2; exit 2 ;;
+    *) echo "app-cost: unknown mode $mode (known: tray combined hud overview memory soak)" >&2; exit 2 ;;
   esac
 }
 
 # Whether the mode shows the Studio window (its start is timed to the window's mapping).
 shows_studio() { [ "$1" = overview ] || [ "$1" = memory ] || [ "$1" = soak ]; }
 
-# A conky panel comparable to the compact HUD, redrawn every second.
+# A conky panel like the compact HUD card, redrawn every second: CPU with its graph and a bar per
+# core, memory, swap, temperatures and network rates; no processes (the card lists none).
 write_conky_config() {
-  cat >"$1" <<'CONKY'
+  local cores bars="" width i
+  cores=$(nproc)
+  width=$(((250 - 4 * (cores - 1)) / cores))
+  for i in $(seq "$cores"); do bars+="\${cpubar cpu$i 5,$width}"; [ "$i" -lt "$cores" ] && bars+="    "; done
+  cat >"$1" <<CONKY
 conky.config = {
     update_interval = 1, out_to_x = true, out_to_console = false,
     own_window = true, own_window_type = 'normal', own_window_colour = '16181d',
@@ -139,14 +159,13 @@ conky.config = {
     cpu_avg_samples = 1, net_avg_samples = 1,
 }
 conky.text = [[
-${color1}CPU$color ${cpu cpu0}%  ${cpubar cpu0 6,150}
-${cpugraph cpu0 22,250 3ee6a8 ff647c}
-${color1}RAM$color $mem / $memmax  ${membar 6,100}
-${color1}TMP$color ${acpitemp}°C  ${hwmon 0 temp 1}°C
-${color1}NET$color ↓${downspeed lo} ↑${upspeed lo}
-${top name 1} ${alignr}${top cpu 1}%  ${top mem_res 1}
-${top name 2} ${alignr}${top cpu 2}%  ${top mem_res 2}
-${top name 3} ${alignr}${top cpu 3}%  ${top mem_res 3}
+\${color1}CPU\$color \${cpu cpu0}%  \${cpubar cpu0 6,150}
+\${cpugraph cpu0 22,250 3ee6a8 ff647c}
+$bars
+\${color1}RAM\$color \$mem / \$memmax  \${membar 6,100}
+\${color1}SWP\$color \$swap / \$swapmax  \${swapbar 6,100}
+\${color1}TMP\$color \${acpitemp}°C  \${hwmon 0 temp 1}°C
+\${color1}NET\$color ↓\${downspeed lo} ↑\${upspeed lo}
 ]]
 CONKY
 }
@@ -215,6 +234,35 @@ wait_for_window() {
   return 1
 }
 
+# Measures the process $1 over the stretch: its CPU ticks, resident memory at the start and the end
+# of the stretch and its peak, and the load average at the end; its resident memory every 10 s goes
+# to $2 ("seconds-since-start kB", from $started).
+measure() {
+  local pid=$1 trace=$2 start stretch_end left
+  start=$(cpu_ticks "$pid")
+  m_first=$(status_kb "$pid" VmRSS)
+  stretch_end=$(($(now_ms) + seconds * 1000))
+  while :; do
+    left=$((stretch_end - $(now_ms)))
+    [ "$left" -gt 0 ] || break
+    echo "$((($(now_ms) - started) / 1000)) $(status_kb "$pid" VmRSS)" >>"$trace"
+    sleep "$(awk -v l="$left" 'BEGIN { printf "%.3f", (l < 10000 ? l : 10000) / 1000 }')"
+  done
+  m_ticks=$(($(cpu_ticks "$pid") - start))
+  m_rss=$(status_kb "$pid" VmRSS)
+  m_peak=$(status_kb "$pid" VmHWM)
+  m_load=$(load_average)
+  echo "$((($(now_ms) - started) / 1000)) $m_rss" >>"$trace"
+}
+
+# One result line for the program $1 from the last `measure`, with the time to its window $2.
+line() {
+  awk -v mode="$mode" -v run="$run" -v program="$1" -v s="$seconds" -v d="$m_ticks" -v hz="$ticks" -v rss="$m_rss" \
+    -v first="$m_first" -v peak="$m_peak" -v load="$m_load" -v mapped="$2" \
+    'BEGIN { printf "%-9s %3s %-21s %9.2f %8.1f %8.2f %8.1f %6.2f %9s\n", mode, run, program, d / hz / s * 100,
+             rss * 1024 / 1e6, (rss - first) * 1024 / 1e6, peak * 1024 / 1e6, load, mapped }'
+}
+
 results="$root/results"
 : >"$results"
 printf '%-9s %3s %-21s %9s %8s %8s %8s %6s %9s\n' mode run program cpu-%core rss-MB grow-MB peak-MB load1 mapped-ms
@@ -239,52 +287,34 @@ for mode in "${modes[@]}"; do
         mapped="never"
       fi
     fi
+    sleep "$settle"
+    kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
+    if [ -n "${VEXO_APP_COST_SHOT:-}" ] && [ "$run" = 1 ]; then
+      DISPLAY="$display" import -window root "$VEXO_APP_COST_SHOT-$mode.png"
+    fi
+    measure "$app_pid" "$home/rss.trace"
+    [ -z "${VEXO_APP_COST_TRACE:-}" ] || cp "$home/rss.trace" "$VEXO_APP_COST_TRACE-$mode-$run.txt"
+    line vexokesra "$mapped" | tee -a "$results"
+    kill -TERM "$app_pid"
+    wait "$app_pid" || { echo "app-cost: the application did not end cleanly" >&2; exit 1; }
+
+    # The peer alone, over a stretch as long.
     start_peer "$mode" "$home"
     if [ -n "$peer_pid" ]; then
       pids+=("$peer_pid")
       if [ "$peer_name" = gnome-system-monitor ] && peer_window=$(wait_for_window "System Monitor" 20); then
         DISPLAY="$display" xdotool windowmove "$peer_window" 1300 30 2>/dev/null || true
       fi
-    fi
-    sleep "$settle"
-    kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
-    if [ -n "${VEXO_APP_COST_SHOT:-}" ] && [ "$run" = 1 ]; then
-      DISPLAY="$display" import -window root "$VEXO_APP_COST_SHOT-$mode.png"
-    fi
-    start=$(cpu_ticks "$app_pid")
-    [ -z "$peer_pid" ] || peer_start=$(cpu_ticks "$peer_pid")
-    rss_start=$(status_kb "$app_pid" VmRSS)
-    [ -z "$peer_pid" ] || peer_rss_start=$(status_kb "$peer_pid" VmRSS)
-    # The stretch, with the application's resident memory every 10 s (seconds since the start).
-    stretch_end=$(($(now_ms) + seconds * 1000))
-    while :; do
-      left=$((stretch_end - $(now_ms)))
-      [ "$left" -gt 0 ] || break
-      echo "$((($(now_ms) - started) / 1000)) $(status_kb "$app_pid" VmRSS)" >>"$home/rss.trace"
-      sleep "$(awk -v l="$left" 'BEGIN { printf "%.3f", (l < 10000 ? l : 10000) / 1000 }')"
-    done
-    end=$(cpu_ticks "$app_pid")
-    [ -z "$peer_pid" ] || peer_end=$(cpu_ticks "$peer_pid")
-    load=$(load_average)
-    line() {  # program ticks rss-kB rss-at-stretch-start-kB peak-kB mapped
-      awk -v mode="$mode" -v run="$run" -v program="$1" -v s="$seconds" -v d="$2" -v hz="$ticks" -v rss="$3" \
-        -v first="$4" -v peak="$5" -v load="$load" -v mapped="$6" \
-        'BEGIN { printf "%-9s %3s %-21s %9.2f %8.1f %8.2f %8.1f %6.2f %9s\n", mode, run, program, d / hz / s * 100,
-                 rss * 1024 / 1e6, (rss - first) * 1024 / 1e6, peak * 1024 / 1e6, load, mapped }'
-    }
-    echo "$((($(now_ms) - started) / 1000)) $(status_kb "$app_pid" VmRSS)" >>"$home/rss.trace"
-    [ -z "${VEXO_APP_COST_TRACE:-}" ] || cp "$home/rss.trace" "$VEXO_APP_COST_TRACE-$mode-$run.txt"
-    line vexokesra "$((end - start))" "$(status_kb "$app_pid" VmRSS)" "$rss_start" "$(status_kb "$app_pid" VmHWM)" \
-      "$mapped" | tee -a "$results"
-    if [ -n "$peer_pid" ]; then
-      line "$peer_name" "$((peer_end - peer_start))" "$(status_kb "$peer_pid" VmRSS)" "$peer_rss_start" \
-        "$(status_kb "$peer_pid" VmHWM)" "-" |
-        tee -a "$results"
+      sleep "$settle"
+      if kill -0 "$peer_pid" 2>/dev/null; then
+        measure "$peer_pid" /dev/null
+        line "$peer_name" "-" | tee -a "$results"
+      else
+        echo "app-cost: $peer_name ended early (see $home/peer.log)" >&2
+      fi
       kill -TERM "$peer_pid" 2>/dev/null || true
       wait "$peer_pid" 2>/dev/null || true
     fi
-    kill -TERM "$app_pid"
-    wait "$app_pid" || { echo "app-cost: the application did not end cleanly" >&2; exit 1; }
   done
   # The median of each column over the mode's runs, per program.
   for program in $(awk -v mode="$mode" '$1 == mode { print $3 }' "$results" | sort -u); do

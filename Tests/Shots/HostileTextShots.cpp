@@ -1,7 +1,7 @@
 // Names no one chose with care (a right-to-left override, control characters, invalid UTF-8,
-// 4 KB of text) in every process, volume, interface, sleep blocker, peripheral, sensor, fan,
-// display and drive of the laptop's scene: the HUD's layouts, the popover and the Studio window on
-// each of its tabs, in English and Turkish.
+// 4 KB of text, line separators) in every process, volume, interface, sleep blocker, peripheral,
+// sensor, fan, display and drive of the laptop's scene: the HUD's layouts, the popover and the
+// Studio window on each of its tabs, in English and Turkish.
 #include <memory>
 #include <string>
 

@@ -1,8 +1,10 @@
 // The Studio window (menu bar, header, sidebar and page) at its first size and at its minimum,
 // with each sidebar row selected, in English and Turkish, over the laptop's scene; and the
-// header's and sidebar's conditional parts all present at once.
+// header's and sidebar's conditional parts all present at once, at the minimum also with the
+// header's status row scrolled to its end.
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +12,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSize>
 
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
+#include "VexoKesraApp/Studio/KesraStudioHeaderBar.hpp"
+#include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
 #include "VexoKit/Design/VexoToastBanner.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraCoreTests/SleepChild.hpp"
@@ -49,8 +55,18 @@ MainKesraStudioView::Options fixtureSiblings(ShotStudio& studio, bool installed)
     return {[installed](bool) { return installed; }, siblings};
 }
 
-QImage studioWindow(ShotStudio& studio, QSize size, bool siblingsInstalled) {
+QImage studioWindow(ShotStudio& studio, QSize size, bool siblingsInstalled, bool statusRowAtEnd = false) {
     KesraStudioWindow window(studio.viewModel(), fixtureSiblings(studio, siblingsInstalled));
+    if (statusRowAtEnd) {
+        // The header's status row scrolled as far as it goes, as the wheel takes it.
+        window.resize(size);
+        window.show();
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (KesraStudioHeaderBar* header = window.root()->header()) {
+            QScrollBar* bar = header->statusRow()->horizontalScrollBar();
+            bar->setValue(bar->maximum());
+        }
+    }
     if (studio.viewModel().toastMessage()) {
         // The toast slides in over 0.2 s: drawn once it has arrived.
         window.resize(size);
@@ -92,11 +108,22 @@ const ShotGroup group([](ShotList& shots) {
     // Every conditional part at once: frozen processes, alerts, VexoHalt's frozen applications,
     // an app-aware rule in force, VexoMemra's pools in use, a hidden and locked HUD, siblings
     // installed, and a toast.
-    for (const WindowSize& size : kSizes) {
+    // In the smallest window also with the header's status row scrolled to its end, where the
+    // last figures of the stats capsule come into view.
+    struct StatesCase {
+        const char* name;
+        QSize size;
+        bool statusRowAtEnd;
+    };
+    constexpr StatesCase kStates[] = {{"states-1240x790", kSizes[0].size, false},
+                                      {"states-880x620", kSizes[1].size, false},
+                                      {"states-scrolled-880x620", kSizes[1].size, true}};
+    for (const StatesCase& states : kStates) {
         for (const VexoLanguage language : shotLanguages) {
-            const QSize pixels = size.size;
-            shots.add(std::string("studio-window/states-") + size.name + "-desktop-" + languageSuffix(language),
-                      [language, pixels] {
+            const QSize pixels = states.size;
+            const bool atEnd = states.statusRowAtEnd;
+            shots.add(std::string("studio-window/") + states.name + "-desktop-" + languageSuffix(language),
+                      [language, pixels, atEnd] {
                           ShotStudio studio({.machine = ShotMachine::desktop,
                                              .language = language,
                                              .configure =
@@ -151,9 +178,30 @@ const ShotGroup group([](ShotList& shots) {
                           harness.queue->drain();
                           model.showToast(language == VexoLanguage::tr ? "HUD konumu kilitlendi" : "HUD position locked",
                                           false);
-                          QImage image = studioWindow(studio, pixels, true);
+                          QImage image = studioWindow(studio, pixels, true, atEnd);
                           model.resumeAllSuspendedProcesses(true);
                           return image;
+                      });
+        }
+    }
+    // A save that fails says why in an error toast: the file's whole path and the system's reason.
+    for (const WindowSize& size : kSizes) {
+        for (const VexoLanguage language : shotLanguages) {
+            const QSize pixels = size.size;
+            shots.add(std::string("studio-window/blackbox-save-failed-") + size.name + "-laptop-" +
+                          languageSuffix(language),
+                      [language, pixels] {
+                          ShotStudio studio(
+                              {.machine = ShotMachine::laptop, .language = language, .usesSceneProfile = true});
+                          auto& model = studio.viewModel();
+                          model.setSelectedTab(KesraStudioTab::blackbox);
+                          // A folder in the file's place since loading: no write can replace it.
+                          const auto file = studio.harness().dir / "blackbox-24h.jsonl";
+                          std::filesystem::remove(file);
+                          std::filesystem::create_directories(file);
+                          studio.sampleAgain();
+                          model.flushBlackboxNow();
+                          return studioWindow(studio, pixels, false);
                       });
         }
     }

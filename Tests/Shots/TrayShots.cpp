@@ -1,7 +1,8 @@
 // The tray items as a panel shows them: every style on a dark and a light panel, with semantic
-// colours and as template pictures (tinted by the panel), combined and one item per metric, the
-// pictures for a panel whose colour the desktop does not say (on a dark and a light panel), and
-// the quick menu. Drawn three times larger than the panel shows them, to look at.
+// colours and as template pictures (tinted by the panel), combined and one item per metric (square,
+// in slots of 16, 22 and 32 pixels), the pictures for a panel whose colour the desktop does not say
+// (on a dark and a light panel), and the quick menu. Drawn three times larger than the panel shows
+// them, to look at.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -23,14 +24,12 @@ using namespace vexo;
 using namespace vexo::shots;
 
 constexpr double kZoom = 3;
-constexpr double kPanelHeight = 28;
 constexpr double kItemGap = 6;
 
 /// The picture as the panel shows it: a template picture counts by its alpha, in the panel's ink
 /// (a panel of unknown colour has no ink to tint with).
-QImage shownPicture(const FakeTrayItem& item, bool dark, bool unknown) {
-    QImage picture = item.picture;
-    if (!item.pictureIsTemplate || unknown) return picture;
+QImage shownPicture(const QImage& picture, bool isTemplate, bool dark, bool unknown) {
+    if (!isTemplate || unknown) return picture;
     QImage tinted = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&tinted);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -39,17 +38,19 @@ QImage shownPicture(const FakeTrayItem& item, bool dark, bool unknown) {
     return tinted;
 }
 
-/// The items side by side on a panel strip, as the tray places them; `squared` puts each in a
-/// square slot of the panel's height, as trays that square every icon do.
-QImage panel(const FakeTrayHost& host, bool dark, bool squared) {
+/// The items side by side on a panel strip whose slots are `slot` pixels high, as the tray places
+/// them. A square picture is drawn at the slot's side; a fixed one keeps its size, or with
+/// `squared` is scaled into a square slot, as trays that square every icon do.
+QImage panel(const FakeTrayHost& host, bool dark, bool squared, int slot = 22) {
     const std::vector<const FakeTrayItem*> items = host.leftToRight();
     const bool unknown = host.panelAppearance == TrayAppearance::unknown;
+    const double panelHeight = slot + 6;
+    const auto slotWidth = [&](const FakeTrayItem& item) {
+        return item.isSquare() || squared ? double(slot) : item.picture.deviceIndependentSize().width();
+    };
     double width = kItemGap;
-    for (const auto* item : items) {
-        const QSizeF size = item->picture.deviceIndependentSize();
-        width += (squared ? kPanelHeight : size.width()) + kItemGap;
-    }
-    QImage image(QSize(static_cast<int>(width * kZoom), static_cast<int>(kPanelHeight * kZoom)),
+    for (const auto* item : items) width += slotWidth(*item) + kItemGap;
+    QImage image(QSize(static_cast<int>(width * kZoom), static_cast<int>(panelHeight * kZoom)),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(dark ? QColor(30, 31, 34) : QColor(236, 236, 236));
     QPainter painter(&image);
@@ -57,21 +58,25 @@ QImage panel(const FakeTrayHost& host, bool dark, bool squared) {
     painter.scale(kZoom, kZoom);
     double x = kItemGap;
     for (const auto* item : items) {
-        const QImage picture = shownPicture(*item, dark, unknown);
-        const QSizeF size = picture.deviceIndependentSize();
-        if (squared) {
+        const QImage picture = shownPicture(item->pictureAt(slot), item->pictureIsTemplate, dark, unknown);
+        const double top = (panelHeight - slot) / 2;
+        if (item->isSquare()) {
+            // Pixel for pixel, enlarged without smoothing, as the slot shows it.
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.drawImage(QRectF(x, top, slot, slot), picture);
+            painter.restore();
+        } else if (squared) {
             // Scaled to fit the square, keeping its proportions.
-            const double side = kPanelHeight - 4;
-            const double factor = std::min(side / size.width(), side / size.height());
+            const QSizeF size = picture.deviceIndependentSize();
+            const double factor = std::min(slot / size.width(), slot / size.height());
             const QSizeF shown = size * factor;
-            painter.drawImage(QRectF(QPointF(x + (kPanelHeight - shown.width()) / 2, (kPanelHeight - shown.height()) / 2),
-                                     shown),
+            painter.drawImage(QRectF(QPointF(x + (slot - shown.width()) / 2, top + (slot - shown.height()) / 2), shown),
                               picture);
-            x += kPanelHeight + kItemGap;
         } else {
-            painter.drawImage(QPointF(x, (kPanelHeight - size.height()) / 2), picture);
-            x += size.width() + kItemGap;
+            painter.drawImage(QPointF(x, (panelHeight - picture.deviceIndependentSize().height()) / 2), picture);
         }
+        x += slotWidth(*item) + kItemGap;
     }
     painter.end();
     return image;
@@ -85,6 +90,8 @@ struct TrayScene {
     bool squared = false;
     /// The desktop does not say how the panel reads; `dark` is then only the panel's colour.
     bool unknown = false;
+    /// The tray's slots, in pixels.
+    int slot = 22;
 };
 
 QImage drawTray(ShotMachine machine, const TrayScene& scene) {
@@ -107,7 +114,7 @@ QImage drawTray(ShotMachine machine, const TrayScene& scene) {
         scene.unknown ? TrayAppearance::unknown : (scene.dark ? TrayAppearance::dark : TrayAppearance::light);
     MenuBarTelemetryController controller(studio.viewModel(), {.host = &host});
     controller.syncWithConfiguration();
-    return panel(host, scene.dark, scene.squared);
+    return panel(host, scene.dark, scene.squared, scene.slot);
 }
 
 QImage drawQuickMenu(VexoLanguage language, bool siblings) {
@@ -168,9 +175,20 @@ const ShotGroup group([](ShotList& shots) {
     shots.add("tray/stackedPro-dark-coloured-squared-laptop-en", [] {
         return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, true, true, false, true});
     });
-    shots.add("tray/stackedPro-dark-coloured-separate-squared-laptop-en", [] {
-        return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, true, true, true, true});
-    });
+    // Separate items in the square slots of trays 16, 22 and 32 pixels high.
+    for (const int slot : {16, 22, 32}) {
+        for (const bool dark : {true, false}) {
+            for (const bool semantic : {true, false}) {
+                const std::string name = "tray/separate-" + std::to_string(slot) + (dark ? "-dark" : "-light") +
+                                         (semantic ? "-coloured" : "-template") + "-laptop-en";
+                shots.add(name, [slot, dark, semantic] {
+                    return drawTray(ShotMachine::laptop,
+                                    {.style = TrayDisplayStyle::stackedPro, .dark = dark, .semantic = semantic,
+                                     .separate = true, .slot = slot});
+                });
+            }
+        }
+    }
     // A panel of unknown colour: the same pictures on a dark and on a light panel.
     for (const bool dark : {true, false}) {
         const std::string panelName = dark ? "-unknown-on-dark" : "-unknown-on-light";
@@ -183,9 +201,13 @@ const ShotGroup group([](ShotList& shots) {
         shots.add("tray/stackedPro" + panelName + "-template-separate-laptop-en", [dark] {
             return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, dark, false, true, false, true});
         });
-        shots.add("tray/stackedPro" + panelName + "-coloured-separate-squared-laptop-en", [dark] {
-            return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, dark, true, true, true, true});
-        });
+        for (const int slot : {16, 22, 32}) {
+            shots.add("tray/separate-" + std::to_string(slot) + panelName + "-coloured-laptop-en", [dark, slot] {
+                return drawTray(ShotMachine::laptop, {.style = TrayDisplayStyle::stackedPro, .dark = dark,
+                                                      .semantic = true, .separate = true, .unknown = true,
+                                                      .slot = slot});
+            });
+        }
     }
     for (const VexoLanguage language : shotLanguages) {
         shots.add("tray/quick-menu-laptop-" + languageSuffix(language), [language] { return drawQuickMenu(language, false); });

@@ -1,11 +1,11 @@
 #pragma once
 
 // Names no one chose with care, as a machine may report them: a right-to-left override, control
-// characters, bytes that are not UTF-8 and 4 KB of text. `makeHostile` puts them wherever a
-// snapshot carries a name (processes, volumes, the Wi-Fi and network interfaces, tunnels, name
-// servers, sleep blockers, peripherals, sensors, fans, displays, the GPU, the drive, the power
-// adapter); `makePlain` puts ordinary names of the same shape in the same places, so a test can
-// compare the two.
+// characters, bytes that are not UTF-8, 4 KB of text and line separators. `makeHostile` puts them
+// wherever a snapshot carries a name (processes, volumes, the Wi-Fi and network interfaces,
+// tunnels, name servers, sleep blockers, peripherals, sensors, fans, displays, the GPU, the drive,
+// the power adapter); `makePlain` puts ordinary names of the same shape in the same places, so a
+// test can compare the two.
 
 #include <string>
 #include <vector>
@@ -21,6 +21,8 @@ inline const std::string kRightToLeftName = "\u202Eexe.live\u202C-cleaner";
 inline const std::string kControlName = "tab\there\nnew\rline\x1b[31mred\x07\x7f";
 /// A stray continuation byte, a truncated sequence, an encoded surrogate and an overlong form.
 inline const std::string kInvalidUTF8Name = std::string("bad\xff\xfe") + "\xc3(" + "\xed\xa0\x80" + "\xc0\xaf" "end";
+/// U+2028 LINE SEPARATOR and U+2029 PARAGRAPH SEPARATOR, which text layout breaks lines at.
+inline const std::string kLineSeparatorName = "split\u2028name\u2029here";
 /// 4,096 bytes of mixed scripts, no spaces to break at.
 inline std::string fourKilobyteName() {
     std::string text;
@@ -31,11 +33,11 @@ inline std::string fourKilobyteName() {
 }
 
 inline std::vector<std::string> hostileNames() {
-    return {kRightToLeftName, kControlName, kInvalidUTF8Name, fourKilobyteName()};
+    return {kRightToLeftName, kControlName, kInvalidUTF8Name, fourKilobyteName(), kLineSeparatorName};
 }
-inline std::vector<std::string> plainNames() { return {"cleaner", "editor", "builder", "indexer"}; }
+inline std::vector<std::string> plainNames() { return {"cleaner", "editor", "builder", "indexer", "renderer"}; }
 
-/// Puts `names` (four of them) wherever the snapshot carries a name, with figures that make
+/// Puts `names` (five of them) wherever the snapshot carries a name, with figures that make
 /// every list show.
 inline void applyNames(SystemKesraSnapshot& s, const std::vector<std::string>& names) {
     std::vector<TopProcessEntry> processes;

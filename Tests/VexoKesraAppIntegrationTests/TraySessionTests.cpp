@@ -1,8 +1,8 @@
 // The real `vexokesra`'s tray items in an XEmbed tray (trayer) on a private desktop: embedded,
 // a click opens the 420 × 590 popover and a second closes it, a right click brings the quick menu
-// (also while the popover is open), a fresh start shows one readable item per metric left to
-// right in metric order on trayer's light panel, the items follow the colours the tray
-// announces, and a desktop without a tray runs on and says so once.
+// (also while the popover is open), a fresh start shows the brand mark's item and one readable
+// square item per metric left to right in metric order on trayer's light panel, the items follow
+// the colours the tray announces, and a desktop without a tray runs on and says so once.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -62,20 +63,28 @@ struct ItemLook {
     bool darkInk = false;
     /// Some pixel is cyan (the network cell's value).
     bool cyan = false;
+    /// Some pixel is the brand mark's green.
+    bool green = false;
     /// Pixels much lighter than a chip between the first and the last very dark pixel of a row.
     int lightBetweenDark = 0;
+    /// The first and last row holding such pixels: the ink on the chip.
+    int chipInkTop = -1;
+    int chipInkBottom = -1;
 
     /// The picture for a panel of unknown colour: mostly its dark chip.
     bool onChip() const { return rows >= 4 && darkShare >= 0.3; }
     /// On its chip, with light ink on it.
     bool readableOnChip() const { return onChip() && lightBetweenDark >= 8; }
+    /// How many rows the ink on the chip spans.
+    int chipInkRows() const { return chipInkTop < 0 ? 0 : chipInkBottom - chipInkTop + 1; }
 };
 
 std::ostream& operator<<(std::ostream& out, const ItemLook& look) {
     return out << "{rows " << look.rows << ", dark share " << look.darkShare << ", panel " << look.panel
                << ", lightest " << look.lightest << ", light ink " << look.lightInk
-               << ", dark ink " << look.darkInk << ", cyan " << look.cyan << ", light between dark "
-               << look.lightBetweenDark << "}";
+               << ", dark ink " << look.darkInk << ", cyan " << look.cyan << ", green " << look.green
+               << ", light between dark " << look.lightBetweenDark << ", ink rows on the chip " << look.chipInkRows()
+               << "}";
 }
 
 /// A connection of the test's own to the session's X server: the screen's pixels, the tray's
@@ -150,7 +159,13 @@ public:
                 }
             }
             if (firstDark >= 0) {
-                for (int x = firstDark + 1; x < lastDark; ++x) look.lightBetweenDark += luma(pixel(x, y)) > 100;
+                int light = 0;
+                for (int x = firstDark + 1; x < lastDark; ++x) light += luma(pixel(x, y)) > 100;
+                look.lightBetweenDark += light;
+                if (light > 0) {
+                    if (look.chipInkTop < 0) look.chipInkTop = y;
+                    look.chipInkBottom = y;
+                }
             }
             for (int x = 0; x < window.width; ++x) {
                 const std::uint8_t* p = pixel(x, y);
@@ -162,6 +177,7 @@ public:
                 look.darkInk = look.darkInk || value < panel - 60;
                 // Blue above green: the network cell's cyan, not the brand mark's green.
                 look.cyan = look.cyan || (p[0] > 150 && p[0] > p[1] && p[0] > p[2] + 80);
+                look.green = look.green || (p[1] > 150 && p[1] > p[0] + 20 && p[1] > p[2] + 80);
             }
             if (covered) ++look.rows;
         }
@@ -366,38 +382,40 @@ TEST_F(TraySession, ARightClickShowsTheQuickMenuAlsoWhileThePopoverIsOpen) {
 }
 
 /// Trayer's panel is light and says nothing of its colours, nor does the desktop: every item of a
-/// fresh start, one per metric, lies on its dark chip; the one with the brand mark, the widest and
-/// so the flattest in its square slot, is the CPU's, on the left.
+/// fresh start, the brand mark's and one per metric, lies on its dark chip, square in its slot,
+/// its ink filling at least 60 % of the slot's height.
 TEST_F(TraySession, AFreshStartShowsOneReadableItemPerMetricOnTheLightPanel) {
     auto app = startApp();
-    // CPU, RAM, TMP and GPU (virtual memory needs VexoMemra).
-    const auto items = waitForTrayItems(4);
-    ASSERT_EQ(items.size(), 4u) << output();
+    // The brand mark, CPU, RAM, TMP and GPU (virtual memory needs VexoMemra).
+    const auto items = waitForTrayItems(5);
+    ASSERT_EQ(items.size(), 5u) << output();
     ASSERT_TRUE(hideHUD()) << output();
-    const auto looks = waitForLooks(items, [](const ItemLook& look) { return look.readableOnChip(); });
+    const auto looks = waitForLooks(items, [&](const ItemLook& look) {
+        return look.readableOnChip() && look.chipInkRows() >= 0.6 * items.front().height;
+    });
+    std::ostringstream inks;
     for (std::size_t index = 0; index < looks.size(); ++index) {
         EXPECT_TRUE(looks[index].readableOnChip()) << "item " << index << " " << looks[index];
+        EXPECT_EQ(items[index].width, items[index].height) << "item " << index;
+        EXPECT_GE(looks[index].chipInkRows(), 0.6 * items[index].height) << "item " << index << " " << looks[index];
+        inks << " " << looks[index].chipInkRows() << "/" << items[index].height;
     }
-    for (std::size_t index = 1; index < looks.size(); ++index) EXPECT_LT(looks[0].rows + 2, looks[index].rows);
+    std::cout << "trayer ink rows per slot:" << inks.str() << std::endl;
     EXPECT_EQ(app.terminate(), 0) << output();
 }
 
-/// A stored document keeps its choice: the items read left to right in its metric order, told
-/// apart by their pictures' proportions (the brand mark widens the leftmost) and the network
-/// cell's cyan.
+/// A stored document keeps its choice: the items read left to right, the brand mark's first, then
+/// its metric order, told apart by the brand mark's green and the network cell's cyan.
 TEST_F(TraySession, SeparateItemsReadLeftToRightInMetricOrder) {
-    writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu", "disk"]},
+    writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]},
                       "hud": {"isEnabled": false}})");
     auto app = startApp();
     const auto items = waitForTrayItems(3);
     ASSERT_EQ(items.size(), 3u) << output();
-    const auto looks = waitForLooks(items, [](const ItemLook& look) { return look.onChip(); });
-    // Network with the brand mark: 67 points wide; CPU: 33; disk: 42.
-    EXPECT_TRUE(looks[0].cyan);
-    EXPECT_FALSE(looks[1].cyan);
-    EXPECT_FALSE(looks[2].cyan);
-    EXPECT_LT(looks[0].rows, looks[2].rows);
-    EXPECT_LT(looks[2].rows, looks[1].rows);
+    const auto looks = waitForLooks(items, [](const ItemLook& look) { return look.readableOnChip(); });
+    EXPECT_TRUE(looks[0].green && !looks[0].cyan) << looks[0];
+    EXPECT_TRUE(looks[1].cyan && !looks[1].green) << looks[1];
+    EXPECT_TRUE(!looks[2].cyan && !looks[2].green) << looks[2];
     EXPECT_EQ(app.terminate(), 0) << output();
 }
 
@@ -406,8 +424,8 @@ TEST_F(TraySession, SeparateItemsReadLeftToRightInMetricOrder) {
 /// chip comes back.
 TEST_F(TraySession, TheItemsFollowTheColoursTheTrayAnnounces) {
     auto app = startApp();
-    const auto items = waitForTrayItems(4);
-    ASSERT_EQ(items.size(), 4u) << output();
+    const auto items = waitForTrayItems(5);
+    ASSERT_EQ(items.size(), 5u) << output();
     ASSERT_TRUE(hideHUD()) << output();
     for (const auto& look : waitForLooks(items, [](const ItemLook& look) { return look.onChip(); })) {
         ASSERT_TRUE(look.onChip()) << look;
@@ -416,7 +434,8 @@ TEST_F(TraySession, TheItemsFollowTheColoursTheTrayAnnounces) {
 
     // Light inks on the dark panel the tray says it has (here they stand out against trayer's).
     display.setTrayColors({65535, 65535, 65535, 65535, 0, 0, 65535, 32768, 0, 0, 65535, 0});
-    const auto darkPanel = [](const ItemLook& look) { return !look.onChip() && look.lightInk; };
+    // (The brand mark's item holds its green alone.)
+    const auto darkPanel = [](const ItemLook& look) { return !look.onChip() && (look.lightInk || look.green); };
     for (const auto& look : waitForLooks(items, darkPanel)) EXPECT_TRUE(darkPanel(look)) << look;
 
     // Dark inks only, nothing lighter than the panel.

@@ -1,5 +1,6 @@
 // Which windowing system the real `vexokesra` starts on: without any display, and under a headless
-// sway (a Wayland compositor with XWayland) run by an unprivileged user, as sway refuses root.
+// sway (a Wayland compositor with XWayland) run by an unprivileged user, as sway refuses root; and
+// its tray items in swaybar's tray there.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SilentDisplayServer.hpp"
 #include "Support/SpawnedProgram.hpp"
 
 namespace vexo {
@@ -95,6 +100,9 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
     // A display number no X server serves here.
     int unused = 90;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    // An X server that takes the connection and never answers.
+    const auto silent = test::SilentDisplayServer::x11();
+    ASSERT_NE(silent, nullptr);
     struct Case {
         std::vector<std::string> display;
         std::string line;
@@ -103,12 +111,16 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
         {{}, "vexokesra: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
         {{"DISPLAY=:" + std::to_string(unused)}, "vexokesra: cannot open display :" + std::to_string(unused) + "\n"},
         {{"DISPLAY=", "QT_QPA_PLATFORM=xcb"}, "vexokesra: cannot open a display: DISPLAY is not set\n"},
+        {{"WAYLAND_DISPLAY=wayland-stale"}, "vexokesra: cannot open Wayland display wayland-stale\n"},
+        {{"DISPLAY=" + silent->display()}, "vexokesra: cannot open display " + silent->display() + "\n"},
     };
     int index = 0;
     for (const auto& c : cases) {
         const auto folder = root.path() / std::to_string(index++);
         std::filesystem::create_directories(folder / "runtime");
         std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
+        // The socket a compositor left behind in the runtime folder.
+        ASSERT_TRUE(test::SilentDisplayServer::leaveStale(folder / "runtime" / "wayland-stale"));
         std::vector<std::string> environment{
             "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
             "HOME=" + folder.string(),
@@ -117,11 +129,17 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
             "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
         };
         environment.insert(environment.end(), c.display.begin(), c.display.end());
+        const auto start = std::chrono::steady_clock::now();
         auto app = spawn({VEXO_APP_PATH}, environment, folder / "output.log");
         ASSERT_TRUE(app.started());
-        EXPECT_EQ(app.wait(10s), 1) << c.line;
+        EXPECT_EQ(app.wait(20s), 1) << c.line;
+        // The display check gives up after 5 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 9s) << c.line;
         EXPECT_EQ(readFile(folder / "output.log"), c.line);
+        // Nothing left behind: the next start finds no socket of this one.
+        EXPECT_FALSE(std::filesystem::exists(folder / "runtime" / "vexokesra" / "instance.sock")) << c.line;
     }
+    EXPECT_GE(silent->taken(), 1u);  // the application did connect to the silent server
 }
 
 /// A headless sway with XWayland of its own (no screen, no input devices, the pixman renderer)
@@ -130,9 +148,18 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
 /// installed, and where the tests run as root but cannot become another user (a user namespace).
 class SwaySession : public ::testing::Test {
 protected:
+    /// With `trayBar`, sway shows a bar 30 pixels high at the top with swaybar's tray (a
+    /// StatusNotifierItem host), on a session bus of the session's own.
+    explicit SwaySession(bool trayBar = false) : trayBar_(trayBar) {}
+
     void SetUp() override {
         for (const char* tool : {"sway", "swaymsg", "Xwayland", "setpriv"}) {
             if (findProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+        }
+        if (trayBar_) {
+            for (const char* tool : {"swaybar", "grim", "dbus-daemon"}) {
+                if (findProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+            }
         }
         if (!std::filesystem::exists(std::filesystem::path(VEXO_QT_PLUGINS_DIR) / "platforms" / "libqwayland-generic.so")) {
             GTEST_SKIP() << "Qt's Wayland plugin (qt6-wayland) is not installed";
@@ -148,6 +175,15 @@ protected:
             "WLR_RENDERER=pixman",
             "WLR_LIBINPUT_NO_DEVICES=1",
         };
+        if (trayBar_) {
+            const auto socket = runtime() / "bus";
+            bus_ = spawn(asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket.string()}),
+                         environment, root_.path() / "dbus.log");
+            ASSERT_TRUE(testing::DesktopSession::waitUntil([&] { return std::filesystem::exists(socket); }, 10s))
+                << readFile(root_.path() / "dbus.log");
+            busAddress_ = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + socket.string();
+            environment.push_back(busAddress_);
+        }
         sway_ = spawn(asUser({"sway", "-c", (root_.path() / "sway.config").string()}), environment,
                       root_.path() / "sway.log");
         ASSERT_TRUE(sway_.started());
@@ -162,6 +198,7 @@ protected:
     void TearDown() override {
         app_.terminate();
         sway_.terminate();
+        bus_.terminate();
     }
 
     std::filesystem::path runtime() const { return root_.path() / "runtime"; }
@@ -183,6 +220,7 @@ protected:
             "WAYLAND_DISPLAY=" + waylandDisplay_,
             "DISPLAY=" + x11Display_,
         };
+        if (!busAddress_.empty()) environment.push_back(busAddress_);
         environment.insert(environment.end(), extra.begin(), extra.end());
         app_ = spawn(asUser({VEXO_APP_PATH}), environment, appLog());
         ASSERT_TRUE(app_.started());
@@ -224,9 +262,56 @@ protected:
         return window;
     }
 
+    /// The screen's pixels, red, green and blue a byte each, row by row.
+    struct Screen {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgb;
+
+        double luma(int x, int y) const {
+            const std::uint8_t* p = rgb.data() + 3 * (static_cast<std::size_t>(y) * width + x);
+            return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        }
+    };
+
+    /// A settings file for the next start, as the store keeps it.
+    void writeSettings(const std::string& json) const {
+        const auto folder = root_.path() / "data" / "VexoKesra";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "config.json") << json;
+        if (asRoot_) {
+            for (const auto& path : {folder, folder / "config.json"}) {
+                if (::chown(path.c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "cannot give " << path << " away";
+            }
+        }
+    }
+
+    /// What the compositor shows now (grim, as PPM); empty when it cannot be taken.
+    Screen screenshot() const {
+        Screen screen;
+        const auto file = root_.path() / "screen.ppm";
+        std::filesystem::remove(file);
+        Process grim = spawn(asUser({"grim", "-t", "ppm", file.string()}),
+                             {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+                              "XDG_RUNTIME_DIR=" + runtime().string(), "WAYLAND_DISPLAY=" + waylandDisplay_},
+                             root_.path() / "grim.log");
+        if (grim.wait(10s) != 0) return screen;
+        std::ifstream in(file, std::ios::binary);
+        std::string magic;
+        int maximum = 0;
+        in >> magic >> screen.width >> screen.height >> maximum;
+        in.get();
+        if (magic != "P6" || maximum != 255 || screen.width <= 0 || screen.height <= 0) return {};
+        screen.rgb.resize(3 * static_cast<std::size_t>(screen.width) * screen.height);
+        in.read(reinterpret_cast<char*>(screen.rgb.data()), static_cast<std::streamsize>(screen.rgb.size()));
+        if (!in) return {};
+        return screen;
+    }
+
     Process app_;
     std::string x11Display_;
     std::string waylandDisplay_;
+    static constexpr int kBarHeight = 30;
 
 private:
     std::vector<std::string> asUser(std::vector<std::string> argv) const {
@@ -253,10 +338,15 @@ private:
             if (error) return false;
         }
         std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
-        std::ofstream(root_.path() / "sway.config")
-            << "xwayland enable\n"
+        std::ofstream config(root_.path() / "sway.config");
+        config << "xwayland enable\n";
+        if (trayBar_) {
+            config << "bar {\n  position top\n  height " << kBarHeight << "\n  tray_output *\n}\n";
+        }
+        config
             << "exec echo \"$DISPLAY $WAYLAND_DISPLAY $SWAYSOCK\" > " << (root_.path() / "sway.env.part").string()
             << " && mv " << (root_.path() / "sway.env.part").string() << " " << (root_.path() / "sway.env").string() << "\n";
+        config.close();
         if (!asRoot_) return true;
         // XWayland puts its socket into /tmp/.X11-unix, which must stay root's when it is made here.
         if (!std::filesystem::exists("/tmp/.X11-unix")) {
@@ -271,6 +361,9 @@ private:
 
     testing::TempDir root_;
     bool asRoot_ = false;
+    bool trayBar_ = false;
+    Process bus_;
+    std::string busAddress_;
     Process sway_;
     std::string swaySocket_;
 };
@@ -298,6 +391,95 @@ TEST_F(SwaySession, AUsersOwnQtPlatformWinsTheStudioRunsAsANativeWaylandClient) 
     EXPECT_EQ(studio->shell, "xdg_shell");
     EXPECT_NE(runtimeLog().find("Windowing platform wayland on Wayland display " + waylandDisplay_), std::string::npos)
         << runtimeLog();
+    // No portal here, and no X window of the application for an X11 grab to see keys through.
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(
+        [&] { return runtimeLog().find("hot keys are unavailable to the application as a native Wayland client") !=
+                     std::string::npos; },
+        10s))
+        << runtimeLog();
+    EXPECT_EQ(runtimeLog().find("X11 key grabs stand in"), std::string::npos) << runtimeLog();
+    // Qt's Wayland platform sets no window opacity: the HUD (on by default) asks for none.
+    ASSERT_TRUE(waitForWindow(kHUDTitle)) << readFile(appLog());
+    EXPECT_EQ(readFile(appLog()).find("does not support setting window opacity"), std::string::npos)
+        << readFile(appLog());
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+}
+
+}  // namespace
+}  // namespace vexo
+
+namespace vexo {
+namespace {
+
+class SwaybarTraySession : public SwaySession {
+protected:
+    SwaybarTraySession() : SwaySession(true) {}
+
+    /// One item of swaybar's tray as the screen shows it: the columns and rows its ink covers
+    /// (pixels much lighter than the bar, which is black).
+    struct TrayInk {
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+        int height() const { return bottom - top + 1; }
+    };
+
+    /// The items in the right half of the bar, left to right: runs of columns holding ink,
+    /// apart by at least three columns without any.
+    static std::vector<TrayInk> trayItems(const Screen& screen) {
+        std::vector<TrayInk> items;
+        if (screen.height < kBarHeight) return items;
+        int blank = 3;
+        for (int x = screen.width / 2; x < screen.width; ++x) {
+            int top = -1, bottom = -1;
+            for (int y = 0; y < kBarHeight; ++y) {
+                if (screen.luma(x, y) < 100) continue;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+            if (top < 0) {
+                ++blank;
+                continue;
+            }
+            if (blank >= 3) items.push_back({x, x, top, bottom});
+            blank = 0;
+            TrayInk& item = items.back();
+            item.right = x;
+            item.top = std::min(item.top, top);
+            item.bottom = std::max(item.bottom, bottom);
+        }
+        return items;
+    }
+};
+
+/// Separate items in swaybar's tray: the brand mark's item and one item per metric, each a square
+/// picture whose ink fills at least 60 % of the bar's height. (The metrics have a figure on every
+/// machine; a missing one, such as the temperature without sensors, shows a dash.)
+TEST_F(SwaybarTraySession, EveryItemsInkFillsMostOfTheBarsHeight) {
+    writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["cpu", "memory", "gpu", "disk"]}})");
+    startApp();
+    std::vector<TrayInk> items;
+    const bool shown = testing::DesktopSession::waitUntil(
+        [&] {
+            items = trayItems(screenshot());
+            return items.size() == 5 && std::all_of(items.begin(), items.end(), [](const TrayInk& item) {
+                       return item.height() >= 0.6 * kBarHeight;
+                   });
+        },
+        30s);
+    std::ostringstream found;
+    for (const auto& item : items) {
+        found << " [" << item.left << "-" << item.right << " x " << item.top << "-" << item.bottom << "]";
+    }
+    EXPECT_TRUE(shown) << items.size() << " items:" << found.str() << "\n" << readFile(appLog());
+    ASSERT_EQ(items.size(), 5u) << found.str();
+    for (const auto& item : items) {
+        EXPECT_GE(item.height(), 0.6 * kBarHeight) << found.str();
+        // Each within a square slot of the bar's height.
+        EXPECT_LE(item.right - item.left + 1, kBarHeight) << found.str();
+    }
+    std::cout << "swaybar tray ink (columns x rows):" << found.str() << std::endl;
     EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 

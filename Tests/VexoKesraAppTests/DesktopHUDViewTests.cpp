@@ -535,8 +535,6 @@ TEST(QtHUDPanel, WindowFlagsFollowTheLayerAndClickThrough) {
     panel.setLayer(HUDPanel::Layer::desktopWidget, false);
     EXPECT_TRUE(panel.QWidget::windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(panel.QWidget::windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
-    panel.setAlpha(0.55);
-    EXPECT_NEAR(panel.alpha(), 0.55, 0.01);
     panel.setFrame({100, 200, 300, 40});
     EXPECT_EQ(panel.frame().width, 300);
     EXPECT_EQ(panel.frame().height, 40);
@@ -544,6 +542,35 @@ TEST(QtHUDPanel, WindowFlagsFollowTheLayerAndClickThrough) {
     EXPECT_TRUE(panel.isVisible());
     panel.orderOut();
     EXPECT_FALSE(panel.isVisible());
+}
+
+/// What Qt said while a test listened.
+QStringList qtMessages;
+
+TEST(QtHUDPanel, APlatformWithoutWindowOpacityIsNeverAskedForIt) {
+    const std::vector<std::pair<QString, bool>> platforms{
+        {"xcb", true}, {"wayland", false}, {"wayland-egl", false}, {"offscreen", false}, {"eglfs", false}};
+    for (const auto& [name, sets] : platforms) EXPECT_EQ(QtHUDPanel::setsWindowOpacity(name), sets) << name.toStdString();
+
+    // The tests' offscreen platform is one of those without: the panel stays opaque, and Qt has
+    // nothing to say about it.
+    ASSERT_FALSE(QtHUDPanel::setsWindowOpacity(QGuiApplication::platformName()));
+    qtMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { qtMessages.push_back(message); });
+    {
+        test::ViewModelHarness harness;
+        QtHUDPanel panel(harness.make());
+        panel.setAlpha(0.55);
+        panel.orderFront();
+        panel.setAlpha(0.6);
+        panel.animateAlpha(0.3, std::chrono::milliseconds(20));
+        QTest::qWait(60);
+        EXPECT_EQ(panel.alpha(), 1.0);
+        panel.orderOut();
+    }
+    qInstallMessageHandler(previous);
+    for (const QString& message : qtMessages) EXPECT_FALSE(message.contains("opacity")) << message.toStdString();
 }
 
 TEST(QtHUDPanel, OnlyAMoveTheWindowManagerRunsForADragIsReported) {

@@ -486,10 +486,10 @@ TEST(HUDAndTrayDesignerView, TheLiveHUDAndMenuBarFollowAtOnce) {
     };
     tray.syncWithConfiguration();
     hud.syncWithConfiguration();
-    // A fresh start: one item per metric, left to right in metric order.
+    // A fresh start: the brand mark's item, then one item per metric, left to right in metric order.
     std::vector<std::string> shown;
     for (const auto* item : host.leftToRight()) shown.push_back(item->name());
-    ASSERT_EQ(shown, (std::vector<std::string>{"VexoKesra.Tray.cpu", "VexoKesra.Tray.memory",
+    ASSERT_EQ(shown, (std::vector<std::string>{"VexoKesra.Tray.Brand", "VexoKesra.Tray.cpu", "VexoKesra.Tray.memory",
                                                "VexoKesra.Tray.temperature", "VexoKesra.Tray.gpu"}));
     ASSERT_EQ(hud.instances().size(), 1u);
 

@@ -1,7 +1,8 @@
 // Names a machine may report and no one chose with care (a right-to-left override, control
-// characters, invalid UTF-8, 4 KB of text) on every surface that shows them: each HUD layout,
-// the popover and every Studio page the page factory makes. Each draws without crashing and keeps
-// the size it has with ordinary names: long names are elided in place, never widening a layout.
+// characters, invalid UTF-8, 4 KB of text, line separators) on every surface that shows them:
+// each HUD layout, the popover and every Studio page the page factory makes. Each draws without
+// crashing and keeps the size it has with ordinary names: long names are elided in place, never
+// widening a layout.
 #include <memory>
 #include <string>
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <cmath>
@@ -190,10 +192,21 @@ TEST(MainKesraStudioView, HeaderButtonsComeAndGoWithTheirConditionsAndActOnTheVi
     EXPECT_TRUE(header->resumeButton()->isHidden());
 }
 
-TEST(MainKesraStudioView, TheStatsCapsuleEndsBeforeTheHeaderButtons) {
-    for (const auto& [size, language] : {std::pair{QSize(880, 620), VexoLanguage::en}, std::pair{QSize(880, 620), VexoLanguage::tr},
-                                         std::pair{QSize(1240, 790), VexoLanguage::en}}) {
-        SCOPED_TRACE(size.width());
+/// Turns the wheel over the status row (angles in eighths of a degree), or swipes a touchpad over
+/// it (pixels as well).
+void turnWheel(QScrollArea* row, QPoint angleDelta, QPoint pixelDelta = {}) {
+    QWidget* viewport = row->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+}
+
+TEST(MainKesraStudioView, ANarrowWindowScrollsTheStatusRowToEveryFigureAndKeepsTheBrandAndControls) {
+    using Case = std::pair<QSize, VexoLanguage>;
+    for (const auto& [size, language] : {Case{{880, 620}, VexoLanguage::en}, Case{{880, 620}, VexoLanguage::tr},
+                                         Case{{1240, 790}, VexoLanguage::en}, Case{{1240, 790}, VexoLanguage::tr}}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " " + std::string(language.rawValue()));
         RootScene scene(size);
         scene.model().setLanguage(language);
         // All five figures, and three frozen processes whose resume button takes room before them.
@@ -207,36 +220,60 @@ TEST(MainKesraStudioView, TheStatsCapsuleEndsBeforeTheHeaderButtons) {
         KesraStudioHeaderBar* header = scene.root->header();
         ASSERT_FALSE(header->resumeButton()->isHidden());
         const KesraStudioStatsCapsule* capsule = header->statsCapsule();
-        ASSERT_FALSE(capsule->stats().empty());
-        const int capsuleRight = capsule->mapTo(header, QPoint(static_cast<int>(std::ceil(capsule->shownWidth())), 0)).x();
-        EXPECT_LT(capsuleRight, header->hudSwitch()->mapTo(header, QPoint(0, 0)).x());
-        // At the smallest window it drops its last figures; at the usual size it shows them all.
-        EXPECT_EQ(capsule->shownCount() == capsule->stats().size(), size.width() >= 1240);
-    }
-}
+        ASSERT_EQ(capsule->stats().size(), 5U);
+        // Every figure at its full size, the brand block and the controls too.
+        EXPECT_EQ(capsule->size(), capsule->sizeHint());
+        EXPECT_EQ(header->chipCapsule()->width(), header->chipCapsule()->sizeHint().width());
+        EXPECT_EQ(header->hudSwitch()->width(), header->hudSwitch()->sizeHint().width());
+        EXPECT_EQ(header->languageButton()->width(), header->languageButton()->sizeHint().width());
 
-TEST(KesraStudioStatsCapsule, ShortOfRoomItShowsTheLeadingEntriesThatFit) {
-    using Stat = KesraStudioHeaderPresenter::Stat;
-    const std::vector<Stat> stats{{"CPU", "34%", Qt::green}, {"CLK", "3.0G", Qt::cyan}, {"RAM", "61%", Qt::green},
-                                  {"TMP", "52°C", Qt::yellow}, {"GPU", "0%", Qt::green}};
-    QWidget row;
-    auto* layout = new QHBoxLayout(&row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* capsule = new KesraStudioStatsCapsule(&row);
-    capsule->setStats(stats);
-    layout->addWidget(capsule);
-    layout->addStretch(1);
-    const int full = capsule->sizeHint().width();
-    EXPECT_LT(capsule->minimumSizeHint().width(), full);
-    row.show();
-    // Room for everything, for a little less, and for less than the first entry.
-    for (const auto& [width, shown] : {std::pair{full + 40, std::size_t{5}}, std::pair{full - 2, std::size_t{4}},
-                                       std::pair{capsule->minimumSizeHint().width(), std::size_t{1}}}) {
-        SCOPED_TRACE(width);
-        row.resize(width, 40);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(capsule->shownCount(), shown);
-        EXPECT_LE(capsule->shownWidth(), capsule->width());
+        // The visible row ends before the controls.
+        QScrollArea* row = header->statusRow();
+        QWidget* viewport = row->viewport();
+        const QRect visible(viewport->mapTo(header, QPoint(0, 0)), viewport->size());
+        EXPECT_LT(visible.right(), header->hudSwitch()->mapTo(header, QPoint(0, 0)).x());
+        const auto shows = [viewport](const QWidget* item) {
+            return viewport->rect().contains(QRect(item->mapTo(viewport, QPoint(0, 0)), item->size()));
+        };
+        const auto showsFigure = [viewport, capsule](std::size_t index) {
+            const QRect figure = capsule->entryRect(index).toAlignedRect();
+            return viewport->rect().contains(figure.translated(capsule->mapTo(viewport, QPoint(0, 0))));
+        };
+        const std::size_t last = capsule->stats().size() - 1;
+        QScrollBar* bar = row->horizontalScrollBar();
+        EXPECT_FALSE(bar->isVisible());
+        if (size.width() >= 1240) {
+            // Room for everything: every figure in view, nothing scrolls, the wheel is left to the window.
+            EXPECT_EQ(bar->maximum(), 0);
+            for (std::size_t i = 0; i <= last; ++i) EXPECT_TRUE(showsFigure(i)) << i;
+            turnWheel(row, QPoint(0, -120));
+            EXPECT_EQ(bar->value(), 0);
+            continue;
+        }
+        // Too narrow: the row starts at its first item, the last figure out of view; the wheel walks
+        // it to its end, and on the way every figure stands wholly in view.
+        ASSERT_GT(bar->maximum(), 0);
+        EXPECT_TRUE(shows(header->resumeButton()));
+        EXPECT_FALSE(showsFigure(last));
+        std::vector<bool> seen(last + 1, false);
+        const auto look = [&] {
+            for (std::size_t i = 0; i <= last; ++i) seen[i] = seen[i] || showsFigure(i);
+        };
+        look();
+        for (int notch = 0; notch < 40 && bar->value() < bar->maximum(); ++notch) {
+            turnWheel(row, QPoint(0, -120));
+            look();
+        }
+        EXPECT_EQ(bar->value(), bar->maximum());
+        EXPECT_TRUE(showsFigure(last));
+        EXPECT_EQ(seen, std::vector<bool>(last + 1, true));
+        // A sideways swipe takes it back to the first item.
+        for (int notch = 0; notch < 40 && bar->value() > 0; ++notch) turnWheel(row, QPoint(120, 0));
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_TRUE(shows(header->resumeButton()));
+        // A touchpad's pixels move it as far.
+        turnWheel(row, QPoint(-40, 0), QPoint(-25, 0));
+        EXPECT_EQ(bar->value(), 25);
     }
 }
 

@@ -1,5 +1,7 @@
 // The tray controller over a fake tray: items and their names, pictures, tooltips and the render
 // key, clicks and the popover, the quick menu and its actions.
+#include <map>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -92,8 +94,9 @@ TEST_F(MenuBarControllerTest, AFreshStartShowsOneItemPerMetricInMetricOrder) {
     EXPECT_TRUE(host.items.empty());
     controller->syncWithConfiguration();
     EXPECT_FALSE(controller->combinedItem());
-    EXPECT_EQ(shownOrder(), (std::vector<std::string>{"VexoKesra.Tray.cpu", "VexoKesra.Tray.memory",
-                                                      "VexoKesra.Tray.temperature", "VexoKesra.Tray.gpu"}));
+    EXPECT_EQ(shownOrder(), (std::vector<std::string>{"VexoKesra.Tray.Brand", "VexoKesra.Tray.cpu",
+                                                      "VexoKesra.Tray.memory", "VexoKesra.Tray.temperature",
+                                                      "VexoKesra.Tray.gpu"}));
 }
 
 TEST_F(MenuBarControllerTest, ACombinedItemAfterTheFirstSyncWithTheRendererPictureAtTwiceThePixels) {
@@ -118,6 +121,7 @@ TEST_F(MenuBarControllerTest, SeparateItemsPerMetricInOrderWithoutVirtualMemoryU
     make();
     configure([](auto& config) {
         config.tray.useSeparateItems = true;
+        config.tray.showBrandIcon = false;
         config.tray.enabledMetrics = {KesraMetricKind::cpu, KesraMetricKind::memory, KesraMetricKind::virtualMemory,
                                       KesraMetricKind::temperature};
     });
@@ -164,10 +168,18 @@ TEST_F(MenuBarControllerTest, ItemsReadInMetricOrderWhicheverSideTheTrayPlacesNe
         items.syncWithConfiguration();
         std::vector<std::string> shown;
         for (const auto* item : tray.leftToRight()) shown.push_back(item->name());
-        EXPECT_EQ(shown, (std::vector<std::string>{"VexoKesra.Tray.gpu", "VexoKesra.Tray.cpu", "VexoKesra.Tray.disk"}))
+        EXPECT_EQ(shown, (std::vector<std::string>{"VexoKesra.Tray.Brand", "VexoKesra.Tray.gpu", "VexoKesra.Tray.cpu",
+                                                   "VexoKesra.Tray.disk"}))
             << "new items first: " << newItemsFirst;
-        // The brand mark on the leftmost item only: it is the widest.
-        EXPECT_GT(tray.leftToRight()[0]->picture.width(), tray.leftToRight()[1]->picture.width());
+        // Switching the brand mark off or on makes the row again, so it leads on either kind of tray.
+        studio.updateConfig([](auto& config) { config.tray.showBrandIcon = false; });
+        items.syncWithConfiguration();
+        studio.updateConfig([](auto& config) { config.tray.showBrandIcon = true; });
+        items.syncWithConfiguration();
+        shown.clear();
+        for (const auto* item : tray.leftToRight()) shown.push_back(item->name());
+        EXPECT_EQ(shown.front(), "VexoKesra.Tray.Brand") << "new items first: " << newItemsFirst;
+        EXPECT_EQ(shown.size(), 4u);
     }
 }
 
@@ -178,10 +190,10 @@ TEST_F(MenuBarControllerTest, WithVexoMemraTheVirtualMemoryItemIsThere) {
         config.tray.enabledMetrics = {KesraMetricKind::virtualMemory};
     });
     controller->syncWithConfiguration();
-    EXPECT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.virtualMemory"}));
+    EXPECT_EQ(host.names(), (std::vector<std::string>{"VexoKesra.Tray.Brand", "VexoKesra.Tray.virtualMemory"}));
 }
 
-TEST_F(MenuBarControllerTest, TheBrandMarkOnTheLeftmostItemAndEachTooltipLedByItsMetric) {
+TEST_F(MenuBarControllerTest, TheBrandMarkOnAnItemOfItsOwnAndEachTooltipLedByItsMetric) {
     make();
     configure([](auto& config) {
         config.tray.useSeparateItems = true;
@@ -189,9 +201,13 @@ TEST_F(MenuBarControllerTest, TheBrandMarkOnTheLeftmostItemAndEachTooltipLedByIt
         config.tray.enabledMetrics = {KesraMetricKind::cpu, KesraMetricKind::gpu};
     });
     controller->syncWithConfiguration();
-    // 19 brand + 27 cell + 6 margins, and 27 + 6: points at twice the pixels.
-    EXPECT_EQ(item("VexoKesra.Tray.cpu").picture.width(), 104);
-    EXPECT_EQ(item("VexoKesra.Tray.gpu").picture.width(), 66);
+    // Square pictures, offered at the usual icon sizes; the brand mark on an item of its own.
+    for (const char* name : {"VexoKesra.Tray.Brand", "VexoKesra.Tray.cpu", "VexoKesra.Tray.gpu"}) {
+        ASSERT_TRUE(item(name).isSquare()) << name;
+        EXPECT_EQ(item(name).squareSides, (std::vector<int>{16, 22, 24, 32, 48})) << name;
+        EXPECT_EQ(item(name).pictureAt(26).size(), QSize(26, 26)) << name;
+    }
+    EXPECT_TRUE(item("VexoKesra.Tray.Brand").toolTip.startsWith("VexoKesra [Score "));
     EXPECT_TRUE(item("VexoKesra.Tray.cpu").toolTip.startsWith("CPU • VexoKesra [Score "));
     EXPECT_TRUE(item("VexoKesra.Tray.gpu").toolTip.startsWith("GPU • VexoKesra [Score "));
 
@@ -285,6 +301,34 @@ TEST_F(MenuBarControllerTest, AnUnchangedRenderKeyDrawsNothingAndTheTooltipLags)
     EXPECT_EQ(combined.pictureUpdates, pictures + 4);
     render(s);
     EXPECT_EQ(combined.pictureUpdates, pictures + 4);
+}
+
+TEST_F(MenuBarControllerTest, ASeparateItemWhosePictureIsUnchangedIsNeitherDrawnNorSentAgain) {
+    make();
+    controller->syncWithConfiguration();
+    auto s = sample();
+    render(s);
+    const std::vector<std::string> names{"VexoKesra.Tray.Brand", "VexoKesra.Tray.cpu", "VexoKesra.Tray.memory",
+                                         "VexoKesra.Tray.temperature", "VexoKesra.Tray.gpu"};
+    std::map<std::string, int> pictures;
+    for (const auto& name : names) pictures[name] = item(name).pictureUpdates;
+    // Only the CPU's figure changes: only its item gets a new picture; every tooltip names it.
+    s.cpu.userPercent += 5;
+    render(s);
+    for (const auto& name : names) {
+        EXPECT_EQ(item(name).pictureUpdates, pictures[name] + (name == "VexoKesra.Tray.cpu")) << name;
+        EXPECT_NE(item(name).toolTip.indexOf("CPU 45%"), -1) << name;
+    }
+    // A change the pictures do not show (the clock: no clock item) sends no picture.
+    s.silicon.pCoreMHz = 1200;
+    render(s);
+    EXPECT_EQ(item("VexoKesra.Tray.cpu").pictureUpdates, pictures["VexoKesra.Tray.cpu"] + 1);
+    // The panel's appearance changes every picture.
+    host.panelAppearance = TrayAppearance::light;
+    render(s);
+    for (const auto& name : names) {
+        EXPECT_EQ(item(name).pictureUpdates, pictures[name] + 1 + (name == "VexoKesra.Tray.cpu")) << name;
+    }
 }
 
 TEST_F(MenuBarControllerTest, TheSparklineStyleDrawsOnEveryCall) {

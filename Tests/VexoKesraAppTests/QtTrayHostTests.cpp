@@ -1,9 +1,16 @@
 // How the tray's panel reads: the colours an XEmbed tray announces, else the desktop's
-// colour-scheme preference, else unknown; and how the announced colours are decoded.
+// colour-scheme preference, else unknown; how the announced colours are decoded; and the square
+// picture drawn at the size the tray asks for.
 #include <gtest/gtest.h>
+
+#include <map>
+
+#include <QIcon>
+#include <QPainter>
 
 #include "VexoKesraApp/MenuBar/FakeTrayPanelColorsSource.hpp"
 #include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/TraySquareIconEngine.hpp"
 
 namespace vexo {
 namespace {
@@ -87,6 +94,36 @@ TEST(QtTrayHost, FollowsTheTrayAtOnceAndAsksThePortalAgainOnlyAfterItAnnouncesAC
     EXPECT_EQ(host.appearance(), TrayAppearance::dark);
     EXPECT_EQ(colors.reads, 5);
     EXPECT_EQ(portalReads, 2);
+}
+
+TEST(TraySquareIconEngine, DrawsAtTheSideAskedForOnceAndOffersTheUsualSizes) {
+    std::map<int, int> drawn;
+    const QIcon icon(new TraySquareIconEngine(
+        [&drawn](int side) {
+            ++drawn[side];
+            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::red);
+            return image;
+        },
+        {QSize(16, 16), QSize(22, 22), QSize(32, 32)}));
+    // A StatusNotifierItem host picks among the offered sizes and gets each exactly.
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(22, 22), QSize(32, 32)}));
+    EXPECT_EQ(icon.pixmap(QSize(32, 32)).size(), QSize(32, 32));
+    // An XEmbed tray paints its slot, whatever its size: a 26-pixel slot gets a 26-pixel
+    // picture, not a scaled one, in the middle of a wider area.
+    QImage slot(30, 26, QImage::Format_ARGB32_Premultiplied);
+    slot.fill(Qt::transparent);
+    {
+        QPainter painter(&slot);
+        icon.paint(&painter, QRect(0, 0, 30, 26));
+        icon.paint(&painter, QRect(0, 0, 30, 26));  // a repaint
+    }
+    EXPECT_EQ(drawn[26], 1);
+    EXPECT_EQ(drawn[32], 1);
+    EXPECT_EQ(qAlpha(slot.pixel(1, 13)), 0);
+    EXPECT_EQ(slot.pixel(2, 0), QColor(Qt::red).rgba());
+    EXPECT_EQ(slot.pixel(27, 25), QColor(Qt::red).rgba());
+    EXPECT_EQ(qAlpha(slot.pixel(28, 13)), 0);
 }
 
 }  // namespace

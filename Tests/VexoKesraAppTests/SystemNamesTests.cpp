@@ -1,7 +1,8 @@
 // Names from the system reach every label as printable text: each presenter that shows a
 // process, volume, interface, sensor, fan, display, peripheral, drive, adapter, sleep blocker or
 // application name hands its rows the name with bidirectional controls removed and control
-// characters and ill-formed bytes replaced by U+FFFD, while keeping the rest of the name.
+// characters, line separators and ill-formed bytes replaced by U+FFFD, while keeping the rest of
+// the name.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -43,16 +44,21 @@ namespace {
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 /// What is left of each hostile name once it is shown: the override and its pop removed, the
-/// tab and the ill-formed bytes replaced.
+/// tab, the ill-formed bytes and the line separator replaced.
 const std::vector<std::string> kShownRemnants{"exe.live-cleaner", "tab" + kReplacement + "here",
-                                              "bad" + kReplacement + kReplacement, "Wide\xe5\x90\x8d"};
+                                              "bad" + kReplacement + kReplacement, "Wide\xe5\x90\x8d",
+                                              "split" + kReplacement + "name"};
 
-/// Valid UTF-8 without control characters (C0, DEL, C1) or bidirectional controls.
+/// Valid UTF-8 without control characters (C0, DEL, C1), line or paragraph separators or
+/// bidirectional controls.
 ::testing::AssertionResult printable(const std::string& text) {
     if (!UTF8::isValid(text)) return ::testing::AssertionFailure() << "ill-formed UTF-8";
     for (const char* bidi : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069",
                              "\u200E", "\u200F", "\u061C"}) {
         if (text.find(bidi) != std::string::npos) return ::testing::AssertionFailure() << "bidirectional control";
+    }
+    for (const char* separator : {"\u2028", "\u2029"}) {
+        if (text.find(separator) != std::string::npos) return ::testing::AssertionFailure() << "line separator";
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);

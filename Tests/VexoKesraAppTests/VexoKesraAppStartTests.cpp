@@ -17,42 +17,83 @@ TEST(VexoKesraAppStart, ChoosesTheWindowingSystemFromTheEnvironment) {
     struct Case {
         const char* name;
         Environment environment;
-        std::set<std::string> answering;  // X displays that open
+        std::set<std::string> answering;   // X displays that open
+        std::set<std::string> connecting;  // Wayland displays that connect
         Start start;
     };
     const std::vector<Case> cases{
-        {"Wayland with XWayland: XWayland", {"", "wayland-0", ":0"}, {":0"}, {.platform = "xcb"}},
-        {"Wayland with an X display that does not open: native", {"", "wayland-0", ":0"}, {}, {.platform = "wayland"}},
-        {"Wayland alone: native", {"", "wayland-0", ""}, {}, {.platform = "wayland"}},
-        {"X11 alone", {"", "", ":0"}, {":0"}, {.platform = "xcb"}},
-        {"X11 display naming no server", {"", "", ":7"}, {}, {.failure = "vexokesra: cannot open display :7"}},
+        {"Wayland with XWayland: XWayland", {"", "wayland-0", ":0"}, {":0"}, {"wayland-0"}, {.platform = "xcb"}},
+        {"Wayland with an X display that does not open: native",
+         {"", "wayland-0", ":0"},
+         {},
+         {"wayland-0"},
+         {.platform = "wayland"}},
+        {"Wayland alone: native", {"", "wayland-0", ""}, {}, {"wayland-0"}, {.platform = "wayland"}},
+        {"a stale Wayland display alone",
+         {"", "wayland-1", ""},
+         {},
+         {},
+         {.failure = "vexokesra: cannot open Wayland display wayland-1"}},
+        {"a stale Wayland display beside an X display that does not open",
+         {"", "wayland-1", ":7"},
+         {},
+         {},
+         {.failure = "vexokesra: cannot open Wayland display wayland-1 or display :7"}},
+        {"XWayland needs no Wayland connection", {"", "wayland-1", ":0"}, {":0"}, {}, {.platform = "xcb"}},
+        {"X11 alone", {"", "", ":0"}, {":0"}, {}, {.platform = "xcb"}},
+        {"X11 display naming no server", {"", "", ":7"}, {}, {}, {.failure = "vexokesra: cannot open display :7"}},
         {"no display at all",
          {"", "", ""},
          {},
+         {"wayland-0"},
          {.failure = "vexokesra: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"}},
-        {"the user's wayland under Wayland with XWayland", {"wayland", "wayland-0", ":0"}, {":0"}, {}},
-        {"the user's offscreen needs no display", {"offscreen", "", ""}, {}, {}},
-        {"the user's xcb under Wayland", {"xcb", "wayland-0", ":0"}, {":0"}, {}},
+        {"the user's wayland under Wayland with XWayland", {"wayland", "wayland-0", ":0"}, {":0"}, {"wayland-0"}, {}},
+        {"the user's wayland with a stale Wayland display",
+         {"wayland", "wayland-1", ":0"},
+         {":0"},
+         {},
+         {.failure = "vexokesra: cannot open Wayland display wayland-1"}},
+        {"the user's wayland-egl without WAYLAND_DISPLAY: libwayland's default",
+         {"wayland-egl", "", ""},
+         {},
+         {"wayland-0"},
+         {}},
+        {"the user's list of platforms is Qt's to try", {"wayland;xcb", "wayland-1", ":7"}, {}, {}, {}},
+        {"the user's offscreen needs no display", {"offscreen", "", ""}, {}, {}, {}},
+        {"the user's xcb under Wayland", {"xcb", "wayland-0", ":0"}, {":0"}, {}, {}},
         {"the user's xcb without DISPLAY",
          {"xcb", "wayland-0", ""},
          {},
+         {"wayland-0"},
          {.failure = "vexokesra: cannot open a display: DISPLAY is not set"}},
         {"the user's xcb with options, display naming no server",
          {"xcb:nograb", "", ":7"},
          {},
+         {},
          {.failure = "vexokesra: cannot open display :7"}},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> tried;
-        const Start start = VexoKesraApp::decideStart(c.environment, [&](const std::string& display) {
-            tried.push_back(display);
-            return c.answering.contains(display);
-        });
+        std::vector<std::string> opened;
+        std::vector<std::string> connected;
+        const VexoKesraApp::DisplayChecks checks{.x11Opens =
+                                                     [&](const std::string& display) {
+                                                         opened.push_back(display);
+                                                         return c.answering.contains(display);
+                                                     },
+                                                 .waylandConnects =
+                                                     [&](const std::string& display) {
+                                                         connected.push_back(display);
+                                                         return c.connecting.contains(display);
+                                                     }};
+        const Start start = VexoKesraApp::decideStart(c.environment, checks);
         EXPECT_EQ(start.platform, c.start.platform) << c.name;
         EXPECT_EQ(start.failure, c.start.failure) << c.name;
-        // Only the X display of the environment is ever tried, at most once.
-        EXPECT_LE(tried.size(), 1u) << c.name;
-        for (const auto& display : tried) EXPECT_EQ(display, c.environment.x11Display) << c.name;
+        // Only the displays of the environment are ever tried, each at most once.
+        EXPECT_LE(opened.size(), 1u) << c.name;
+        for (const auto& display : opened) EXPECT_EQ(display, c.environment.x11Display) << c.name;
+        EXPECT_LE(connected.size(), 1u) << c.name;
+        const std::string wayland = c.environment.waylandDisplay.empty() ? "wayland-0" : c.environment.waylandDisplay;
+        for (const auto& display : connected) EXPECT_EQ(display, wayland) << c.name;
     }
 }
 

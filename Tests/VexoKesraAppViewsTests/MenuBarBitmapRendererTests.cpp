@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -364,6 +366,109 @@ private slots:
             QCOMPARE(Renderer::render(snapshot, {}, config, {}, true, appearance, 2).image,
                      Renderer::render(snapshot, {}, config, {}, true, dark, 2).image);
         }
+    }
+
+    void squarePicturesFillTheirSlotWithFiguresOfOneSize() {
+        // Where the ink lies (pixels at least a quarter opaque): its first and last row and column.
+        struct Ink {
+            int top = -1;
+            int bottom = -1;
+            int left = -1;
+            int right = -1;
+        };
+        const auto inkOf = [](const QImage& picture) {
+            const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+            Ink ink;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(image.pixel(x, y)) < 64) continue;
+                    if (ink.top < 0) ink.top = y;
+                    ink.bottom = y;
+                    ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                }
+            }
+            return ink;
+        };
+        SystemKesraSnapshot snapshot = quietSnapshot();
+        snapshot.cpu.userPercent = 100;  // the widest percentage
+        snapshot.network.downloadBytesPerSec = 1'250'000;
+        snapshot.network.uploadBytesPerSec = 999'600;
+        snapshot.battery.hasBattery = true;
+        snapshot.battery.isCharging = true;
+        snapshot.battery.chargePercent = 100;
+        snapshot.thermal.fans = {FanReading{.id = 0, .name = "Fan", .currentRPM = 2450}};
+        struct Case {
+            KesraMetricKind metric;
+            /// A figure of digits and a percent or degree sign, whose ink begins and ends where
+            /// every such figure's does.
+            bool plainFigure;
+        };
+        const std::vector<Case> cases{
+            {KesraMetricKind::cpu, true},          {KesraMetricKind::memory, true},
+            {KesraMetricKind::temperature, true},  {KesraMetricKind::gpu, true},
+            {KesraMetricKind::fan, false},         {KesraMetricKind::network, false},
+            {KesraMetricKind::disk, false},        {KesraMetricKind::battery, false},
+        };
+        for (const TrayDisplayStyle style : {TrayDisplayStyle::stackedPro, TrayDisplayStyle::compactInline,
+                                             TrayDisplayStyle::sparklinePro}) {
+            const KesraAppConfiguration config = configWith(style, everyMetric());
+            for (const int side : {16, 22, 32}) {
+                std::optional<Ink> plain;
+                for (const Case& c : cases) {
+                    const Renderer::SquarePicture picture =
+                        Renderer::squarePicture(c.metric, snapshot, {}, config, {}, false, TrayAppearance::dark);
+                    QVERIFY(picture.cell.has_value());
+                    const QImage image = picture.draw(side);
+                    QCOMPARE(image.size(), QSize(side, side));
+                    const Ink ink = inkOf(image);
+                    const QString what = QStringLiteral("%1 at %2 px, %3")
+                                             .arg(QString::fromUtf8(rawValue(c.metric)))
+                                             .arg(side)
+                                             .arg(QString::fromUtf8(rawValue(style)));
+                    QVERIFY2(ink.bottom - ink.top + 1 >= 0.6 * side, qPrintable(what));
+                    // Inside the square, clear of its edges.
+                    QVERIFY2(ink.left >= 0 && ink.right < side, qPrintable(what));
+                    if (!c.plainFigure || style == TrayDisplayStyle::sparklinePro) continue;
+                    // The label's capitals and the figure stand at the same heights on every item
+                    // (round letters overshoot by a pixel).
+                    if (!plain) plain = ink;
+                    QVERIFY2(std::abs(ink.top - plain->top) <= 1 && std::abs(ink.bottom - plain->bottom) <= 1,
+                             qPrintable(what));
+                }
+            }
+        }
+        // The brand mark alone, on an item of its own, fills its square like a figure.
+        const Renderer::SquarePicture brand =
+            Renderer::squareBrandPicture(configWith(TrayDisplayStyle::stackedPro, {}), TrayAppearance::light);
+        QVERIFY(!brand.cell);
+        for (const int side : {16, 22, 32}) {
+            const Ink ink = inkOf(brand.draw(side));
+            QVERIFY(ink.bottom - ink.top + 1 >= 0.6 * side);
+            QVERIFY(ink.right - ink.left + 1 >= 0.8 * side);
+            // Its middle on the square's.
+            QVERIFY(std::abs((ink.left + ink.right) - (side - 1)) <= 2);
+        }
+        // A metric without a figure (no fan) shows the brand mark, as the wide picture does.
+        snapshot.thermal.fans = {};
+        const KesraAppConfiguration config = configWith(TrayDisplayStyle::stackedPro, everyMetric());
+        QVERIFY(!Renderer::squarePicture(KesraMetricKind::fan, snapshot, {}, config, {}, false, TrayAppearance::dark)
+                     .cell);
+        // On a panel of unknown colour the square is a dark chip with rounded corners.
+        const QImage chip = Renderer::squarePicture(KesraMetricKind::cpu, snapshot, {}, config, {}, false,
+                                                    TrayAppearance::unknown)
+                                .draw(22)
+                                .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(qAlpha(chip.pixel(0, 0)), 0);
+        QVERIFY(qAlpha(chip.pixel(11, 1)) > 200);
+        // Equal inputs, equal pictures; a changed figure, another.
+        const auto cpu = [&](double percent) {
+            SystemKesraSnapshot changed = snapshot;
+            changed.cpu.userPercent = percent;
+            return Renderer::squarePicture(KesraMetricKind::cpu, changed, {}, config, {}, false, TrayAppearance::dark);
+        };
+        QCOMPARE(cpu(41.6), cpu(42.4));
+        QVERIFY(cpu(42.4) != cpu(42.6));
     }
 
     void coloursOfBothAppearances() {

@@ -367,7 +367,8 @@ TEST(CLIJSON, EncodeFailurePrintsNothing) {
     }
 }
 
-/// No control character (C0 but the line feed, DEL, C1), no bidirectional control and valid UTF-8.
+/// No control character (C0 but the line feed, DEL, C1), no line or paragraph separator, no
+/// bidirectional control and valid UTF-8.
 ::testing::AssertionResult safeForTheTerminal(const std::string& text) {
     if (!UTF8::isValid(text)) return ::testing::AssertionFailure() << "ill-formed UTF-8: " << text;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -378,6 +379,8 @@ TEST(CLIJSON, EncodeFailurePrintsNothing) {
         }
         if (text.compare(i, 3, "\u202E") == 0)
             return ::testing::AssertionFailure() << "override at " << i << ": " << text;
+        if (text.compare(i, 3, "\u2028") == 0 || text.compare(i, 3, "\u2029") == 0)
+            return ::testing::AssertionFailure() << "line separator at " << i << ": " << text;
     }
     return ::testing::AssertionSuccess();
 }
@@ -395,6 +398,7 @@ TEST(CLIText, NamesFromOutsideReachTheTerminalAsPrintableText) {
     s.topCPUProcesses[2].name = "\u202Eexe.elif";       // reads "file.exe" when the override is kept
     s.powerAssertions = {assertion(evil, "PreventSystemSleep", true)};
     s.networkLatency.vpnInterfaces = {"tun\x1b" "0"};
+    s.topNetworkProcesses = {ProcessNetworkEntry::make(4243, "split\u2028name\u2029here", 2e5, 4e4, 1 << 20, 1 << 18)};
     s.healthReport = SystemDiagnosticsEngine::analyze(s, TemperatureUnit::celsius);
 
     std::ostringstream summary;
@@ -409,6 +413,7 @@ TEST(CLIText, NamesFromOutsideReachTheTerminalAsPrintableText) {
     EXPECT_NE(summary.str().find("OS " + r + r + " 1"), std::string::npos);
     EXPECT_NE(summary.str().find("bad" + r + r + r + "("), std::string::npos) << summary.str();
     EXPECT_NE(summary.str().find(", exe.elif("), std::string::npos) << summary.str();
+    EXPECT_NE(summary.str().find("split" + r + "name" + r + "here(↓"), std::string::npos) << summary.str();
 
     // JSON keeps its own escaping.
     std::ostringstream json;

@@ -357,6 +357,30 @@ TEST_F(FlightRecorderServiceTest, DeletingRemovesTheRunAndAlwaysRewritesTheFile)
     EXPECT_EQ(labels(runsInFile()), std::vector<std::string>{"b"});
 }
 
+TEST_F(FlightRecorderServiceTest, AFailedSaveKeepsTheRunsAndItsReasonUntilASaveWorksAgain) {
+    FlightRecorderService service = makeService();
+    EXPECT_FALSE(service.lastSaveError());
+    recordOne(service, "a");
+    EXPECT_FALSE(service.lastSaveError());
+
+    // A folder in the file's place after loading: no save can replace it, whoever runs the test.
+    fs::remove(file());
+    fs::create_directories(file());
+    const std::string reason = file().string() + ": " + std::make_error_code(std::errc::is_a_directory).message();
+    recordOne(service, "b");
+    EXPECT_EQ(service.lastSaveError(), reason);
+    service.deleteRun(UUID::random());
+    EXPECT_EQ(service.lastSaveError(), reason);
+    EXPECT_EQ(labels(service.allRuns()), (std::vector<std::string>{"b", "a"}));
+    EXPECT_TRUE(fs::is_empty(file()));
+
+    // The next save works and writes every run.
+    fs::remove(file());
+    service.deleteRun(UUID::random());
+    EXPECT_FALSE(service.lastSaveError());
+    EXPECT_EQ(labels(runsInFile()), (std::vector<std::string>{"b", "a"}));
+}
+
 TEST_F(FlightRecorderServiceTest, LiveStateRunsOnTheClockBetweenSamples) {
     FlightRecorderService service = makeService();
     service.start("live", t0);

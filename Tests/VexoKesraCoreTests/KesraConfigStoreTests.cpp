@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "TelemetryFileTestSupport.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
 #include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
+#include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
@@ -209,18 +211,20 @@ TEST_F(KesraConfigStoreTest, AnUnreadableDocumentGivesTheWholeFreshDocumentAndIs
     }
 }
 
-TEST_F(KesraConfigStoreTest, SavingOverAnUnreadableFileKeepsItAsInvalidCopy) {
-    const KesraConfigStore store(configPath());
+TEST_F(KesraConfigStoreTest, EachUnreadableFileIsMovedAsideUnderAFreeNameBeforeASaveAndTheMoveIsLogged) {
+    const testing::TempDir log;
+    const KesraConfigStore store(configPath(), testing::logIn(log.path()));
     const std::string broken = R"({"refreshIntervalSeconds": 3, "lanPortalPort": 70000})";
     write(configPath(), broken);
-    ::chmod(configPath().c_str(), 0600);
+    ::chmod(configPath().c_str(), 0640);
     auto loaded = store.load();
     EXPECT_FALSE(fs::exists(invalidPath()));
 
     loaded.historyCapacity = 900;
     store.save(loaded);
     EXPECT_EQ(read(invalidPath()), broken);
-    EXPECT_EQ(fs::status(invalidPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(invalidPath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(store.load(), loaded);
 
     // The next save replaces a readable file: the kept copy stays as it was.
@@ -229,10 +233,37 @@ TEST_F(KesraConfigStoreTest, SavingOverAnUnreadableFileKeepsItAsInvalidCopy) {
     EXPECT_EQ(read(invalidPath()), broken);
     EXPECT_EQ(store.load().historyCapacity, 901);
 
-    // A later unreadable file replaces the older copy.
+    // A second unreadable file goes beside the first, which stays.
     write(configPath(), "not json");
     store.save(store.load());
-    EXPECT_EQ(read(invalidPath()), "not json");
+    EXPECT_EQ(read(invalidPath()), broken);
+    EXPECT_EQ(read(testing::setAsideCopy(configPath(), 2)), "not json");
+    EXPECT_EQ(listing(), (std::set<std::string>{"VexoKesra", "VexoKesra/config.json", "VexoKesra/config.json.invalid",
+                                                "VexoKesra/config.json.invalid.2"}));
+    EXPECT_EQ(testing::logLinesIn(log.path()),
+              (std::vector<std::string>{
+                  "warn lifecycle: config.json is not a settings document; it was moved aside to config.json.invalid",
+                  "warn lifecycle: config.json is not a settings document; it was moved aside to config.json.invalid.2",
+              }));
+}
+
+TEST_F(KesraConfigStoreTest, WithEveryNameTakenAnUnreadableFileIsNeitherMovedNorReplaced) {
+    const KesraConfigStore store(configPath());
+    write(configPath(), "not json");
+    for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {
+        write(testing::setAsideCopy(configPath(), number), "earlier " + std::to_string(number));
+    }
+    try {
+        store.save(KesraAppConfiguration::makeDefault());
+        ADD_FAILURE() << "the save replaced the file";
+    } catch (const KesraConfigStore::SaveError& error) {
+        EXPECT_EQ(error.reason(), configPath().string() + " is not a settings document and could not be moved aside (" +
+                                      std::make_error_code(std::errc::file_exists).message() + ")");
+    }
+    EXPECT_EQ(read(configPath()), "not json");
+    for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {
+        EXPECT_EQ(read(testing::setAsideCopy(configPath(), number)), "earlier " + std::to_string(number));
+    }
 }
 
 TEST_F(KesraConfigStoreTest, ReplacingAReadableFileKeepsNoCopy) {

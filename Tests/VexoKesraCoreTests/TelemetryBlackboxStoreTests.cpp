@@ -198,6 +198,34 @@ TEST_F(TelemetryBlackboxStoreTest, FlushingClosesOnlyABucketWithSamples) {
     EXPECT_EQ(readLines(file()).size(), 1u);
 }
 
+TEST_F(TelemetryBlackboxStoreTest, AFailedWriteKeepsTheRecordsAndItsReasonUntilAWriteWorksAgain) {
+    TelemetryBlackboxStore store = makeStore();
+    EXPECT_FALSE(store.lastSaveError());
+    store.ingest(cpuSample(t0));
+    ASSERT_TRUE(store.ingest(cpuSample(t0 + 60s)));
+    EXPECT_FALSE(store.lastSaveError());
+
+    // A folder in the file's place after loading: no write can replace it, whoever runs the test.
+    fs::remove(file());
+    fs::create_directories(file());
+    const std::string reason = file().string() + ": " + std::make_error_code(std::errc::is_a_directory).message();
+    ASSERT_TRUE(store.ingest(cpuSample(t0 + 120s)));
+    EXPECT_EQ(store.lastSaveError(), reason);
+    now_ = t0 + 150s;
+    store.ingest(cpuSample(t0 + 130s));
+    store.flushPending();
+    EXPECT_EQ(store.lastSaveError(), reason);
+    EXPECT_EQ(store.allRecords().size(), 3u);
+    EXPECT_TRUE(fs::is_empty(file()));
+
+    // The next write works and writes every record.
+    fs::remove(file());
+    store.ingest(cpuSample(t0 + 160s));
+    ASSERT_TRUE(store.ingest(cpuSample(t0 + 220s)));
+    EXPECT_FALSE(store.lastSaveError());
+    EXPECT_EQ(readLines(file()).size(), 4u);
+}
+
 TEST_F(TelemetryBlackboxStoreTest, LoadingSkipsLinesThatDoNotDecode) {
     const auto good1 = minuteAt(-3);
     const auto good2 = minuteAt(-2);

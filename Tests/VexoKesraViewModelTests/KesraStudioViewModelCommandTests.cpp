@@ -87,6 +87,36 @@ TEST(KesraStudioViewModelSuite, PublishesTheLiveStatusWithEverySample) {
     EXPECT_EQ(next->nvmeHealthPercent, 0);
 }
 
+TEST(KesraStudioViewModelSuite, TheMemorySummaryTakesItsSystemFiguresFromTheSampleOwnReading) {
+    test::ViewModelHarness harness;
+    platform::VirtualMemoryStatistics::Reading reading;
+    reading.statistics = platform::VirtualMemoryStatistics::Statistics{
+        .internalPageCount = 30'000, .wireCount = 5'000, .compressorPageCount = 2'500};
+    reading.pageSize = 16384;
+    reading.swap = platform::VirtualMemoryStatistics::SwapUsage{
+        .totalBytes = 2'000'000'000, .availableBytes = 1'500'000'000, .usedBytes = 500'000'000, .encrypted = false};
+    reading.pressureLevel = 4;
+    harness.source->systemMemory = reading;
+    auto& model = harness.make();
+    harness.queue->drain();
+
+    // Exactly the summary of that reading (not of another look at the system): app + wired +
+    // compressed pages, its swap, encryption and pressure.
+    const auto summary = model.virtualMemorySummary();
+    EXPECT_EQ(summary, harness.suiteBus.readVirtualMemorySummary(std::nullopt, reading));
+    EXPECT_EQ(summary.physicalUsedBytes, 37'500LL * 16384);
+    EXPECT_EQ(summary.compressedBytes, 2'500LL * 16384);
+    EXPECT_EQ(summary.swapTotalBytes, 2'000'000'000);
+    EXPECT_EQ(summary.swapUsedBytes, 500'000'000);
+    EXPECT_FALSE(summary.swapEncrypted);
+    EXPECT_EQ(summary.pressureLevel, "critical");
+
+    // A sibling's announcement comes with no sample: the bus reads the system itself.
+    harness.distributedCenter.post(VexoSuiteTelemetryBus::telemetryUpdatedNotification, "");
+    harness.queue->drain();
+    EXPECT_NE(model.virtualMemorySummary().physicalUsedBytes, 37'500LL * 16384);
+}
+
 TEST(KesraStudioViewModelSuite, EachCommandKindSwitchesThePageTogglesTheHUDOrStartsTheBenchmark) {
     test::ViewModelHarness harness;
     auto& model = harness.make();

@@ -2,11 +2,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "VexoKesraCore/Services/FlightRecorderService.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
@@ -211,6 +215,127 @@ TEST(KesraStudioViewModelLifecycle, TheBlackboxClosesAMinuteAfterSixtySecondsOfS
     harness.queue->advance(2s);
     EXPECT_EQ(lineCount(file), 1u);
     EXPECT_EQ(model.blackboxRecords().size(), 1u);
+}
+
+/// How many lines of the view model's log read exactly `text`.
+std::size_t logLinesWith(const test::ViewModelHarness& harness, const std::string& text) {
+    const auto lines = harness.logLines();
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
+}
+
+/// Why a save fails with a folder in the file's place: no write can replace it, whoever runs the test.
+std::string blockWithFolder(const std::filesystem::path& file) {
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    return file.string() + ": " + std::make_error_code(std::errc::is_a_directory).message();
+}
+
+TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOncePerCauseAndOnceWhenItWorksAgain) {
+    struct Case {
+        const char* file;
+        const char* category;
+        const char* subjectEN;
+        std::function<void(KesraStudioViewModel&, test::ViewModelHarness&)> save;
+    };
+    const Case files[] = {
+        {"blackbox-24h.jsonl", "blackbox", "24h Blackbox",
+         [](KesraStudioViewModel& model, test::ViewModelHarness& harness) {
+             harness.queue->advance(5s);
+             model.flushBlackboxNow();
+         }},
+        {"flight-recordings.json", "flight-recorder", "Flight recordings",
+         [](KesraStudioViewModel& model, test::ViewModelHarness& harness) {
+             model.startFlightRecording("Run");
+             harness.queue->advance(5s);
+             model.stopFlightRecording();
+         }},
+    };
+    struct Language {
+        VexoLanguage language;
+        const char* failure;
+        const char* savedAgain;
+    };
+    const std::map<std::string, std::vector<Language>> languages{
+        {"blackbox",
+         {{VexoLanguage::en, "24h Blackbox could not be saved: ", "24h Blackbox saved again"},
+          {VexoLanguage::tr, "24s Kara Kutu kaydedilemedi: ", "24s Kara Kutu yeniden kaydedildi"}}},
+        {"flight-recorder",
+         {{VexoLanguage::en, "Flight recordings could not be saved: ", "Flight recordings saved again"},
+          {VexoLanguage::tr, "Görev kayıtları kaydedilemedi: ", "Görev kayıtları yeniden kaydedildi"}}},
+    };
+    for (const Case& c : files) {
+        for (const Language& l : languages.at(c.category)) {
+            SCOPED_TRACE(std::string(c.file) + " " + std::string(l.language.rawValue()));
+            test::ViewModelHarness harness;
+            auto& model = harness.make();
+            model.setLanguage(l.language);
+            const auto file = harness.dir / c.file;
+            const std::string logFailure = std::string("error ") + c.category + ": " + c.subjectEN + " could not be saved: ";
+            const std::string logAgain = std::string("info ") + c.category + ": " + c.subjectEN + " saved again";
+
+            const std::string reason = blockWithFolder(file);
+            c.save(model, harness);
+            EXPECT_EQ(model.toastMessage(), l.failure + reason);
+            EXPECT_TRUE(model.toastIsError());
+            EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
+
+            // The same cause again: nothing new is said.
+            c.save(model, harness);
+            EXPECT_NE(model.toastMessage(), l.failure + reason);
+            EXPECT_FALSE(model.toastIsError());
+            EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
+
+            // Saving works again: said once, with everything kept in memory written, then nothing more.
+            std::filesystem::remove(file);
+            c.save(model, harness);
+            EXPECT_EQ(model.toastMessage(), l.savedAgain);
+            EXPECT_FALSE(model.toastIsError());
+            EXPECT_EQ(logLinesWith(harness, logAgain), 1u);
+            c.save(model, harness);
+            EXPECT_NE(model.toastMessage(), l.savedAgain);
+            EXPECT_EQ(logLinesWith(harness, logAgain), 1u);
+            EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
+            if (std::string(c.category) == "blackbox") {
+                EXPECT_EQ(lineCount(file), 4u);
+            } else {
+                EXPECT_EQ(model.flightRuns().size(), 4u);
+                EXPECT_EQ(FlightRecorderService(file).allRuns().size(), 4u);
+            }
+        }
+    }
+}
+
+TEST(KesraStudioViewModelLifecycle, AMinuteOrARunThatCannotBeSavedIsLoggedWhileSamplingAndAtQuitBeforeTheLastLine) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    const auto blackbox = harness.dir / "blackbox-24h.jsonl";
+    const auto recordings = harness.dir / "flight-recordings.json";
+
+    // The minute that closes while sampling.
+    const std::string blackboxReason = blockWithFolder(blackbox);
+    harness.queue->advance(61s);
+    EXPECT_EQ(model.blackboxRecords().size(), 1u);
+    const std::string blackboxFailure = "error blackbox: 24h Blackbox could not be saved: " + blackboxReason;
+    EXPECT_EQ(logLinesWith(harness, blackboxFailure), 1u);
+    std::filesystem::remove(blackbox);
+    harness.queue->advance(60s);
+    EXPECT_EQ(logLinesWith(harness, "info blackbox: 24h Blackbox saved again"), 1u);
+    EXPECT_EQ(lineCount(blackbox), 2u);
+
+    // Both files fail at quit: each failure is in the log before the last line.
+    blockWithFolder(blackbox);
+    const std::string recordingsReason = blockWithFolder(recordings);
+    model.startFlightRecording("Quit");
+    harness.queue->advance(5s);
+    model.handleApplicationWillTerminate();
+    const auto lines = harness.logLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{
+                  "error flight-recorder: Flight recordings could not be saved: " + recordingsReason,
+                  blackboxFailure,
+                  "info lifecycle: VexoKesra terminating cleanly",
+              }));
 }
 
 TEST(KesraStudioViewModelLifecycle, QuittingGivesTheMachineBackAndKeepsAChangeMadeJustBefore) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <memory>
 #include <set>
@@ -87,15 +88,17 @@ public:
 /// Hands out the snapshots a test scripts and keeps the options it was asked with.
 class ScriptedSampleSource final : public KesraSampleSource {
 public:
-    SystemKesraSnapshot sample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit) override {
+    Sample sample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit) override {
         std::lock_guard guard(lock);
         requests.push_back(options);
-        return next(options);
+        return Sample{next(options), systemMemory};
     }
 
     std::mutex lock;
     std::vector<SystemKesraEngine::SampleOptions> requests;
     std::function<SystemKesraSnapshot(const SystemKesraEngine::SampleOptions&)> next;
+    /// The memory reading handed with every sample; absent: none, as from a source without one.
+    std::optional<platform::VirtualMemoryStatistics::Reading> systemMemory;
 };
 
 /// A view model over temporary folders: its settings, defaults, autostart entry and telemetry

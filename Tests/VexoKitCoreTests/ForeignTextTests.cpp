@@ -34,6 +34,10 @@ TEST(ForeignText, NamesFromOutsideBecomeShowableText) {
         {"NUL and DEL", std::string("a\0b\x7f", 4), "a" + r + "b" + r},
         {"C1 controls U+0080, U+009B, U+009F", "\xC2\x80\xC2\x9B\xC2\x9F", r + r + r},
         {"U+00A0 is no control", "a\xC2\xA0z", "a\xC2\xA0z"},
+        // Every character that ends a line does so in a label too: none is left to do it.
+        {"line and paragraph separators U+2028, U+2029", "one\u2028two\u2029three", "one" + r + "two" + r + "three"},
+        {"next line U+0085, vertical tab, form feed", "a\xC2\x85" "b\x0B" "c\x0C" "d", "a" + r + "b" + r + "c" + r + "d"},
+        {"U+2027 below the separators stays", "a\u2027b", "a\u2027b"},
         // Ill-formed UTF-8 is replaced once per maximal ill-formed subpart.
         {"stray bytes", "bad\xff\xfe", "bad" + r + r},
         {"truncated sequence", "\xE2\x82z", r + "z"},

@@ -167,6 +167,23 @@ TEST_F(PortalHotKeyServiceOnABus, WithoutGlobalShortcutsRegistrationsAreRefusedO
     EXPECT_TRUE(fallback->registrations().empty());
     ASSERT_EQ(reported().size(), 1u);
     EXPECT_NE(reported()[0].find("X11 key grabs stand in"), std::string::npos) << reported()[0];
+
+    // A native Wayland client has no X window through which a grab could see a key: the keys are
+    // refused, and the report says how they come back.
+    reports.clear();
+    auto native = options();
+    native.nativeWaylandClient = true;
+    {
+        auto nativeService = std::make_shared<PortalHotKeyService>(native);
+        VexoGlobalHotkeyManager nativeManager(queue, nativeService);
+        EXPECT_EQ(nativeManager.registerHotkey({4, kOptionCommand}, [] {}), std::nullopt);
+    }
+    ASSERT_EQ(reported().size(), 1u);
+    EXPECT_NE(reported()[0].find("the hot keys are unavailable to the application as a native Wayland client; its "
+                                 "default platform (XWayland"),
+              std::string::npos)
+        << reported()[0];
+    EXPECT_EQ(reported()[0].find("stand in"), std::string::npos) << reported()[0];
 }
 
 TEST_F(PortalHotKeyServiceOnABus, WithoutAnyPortalOrBusTheReasonIsToldOnce) {

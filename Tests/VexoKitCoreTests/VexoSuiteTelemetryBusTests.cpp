@@ -398,18 +398,20 @@ protected:
         machine.memoryBytes = 16'384'000'000;
     }
 
-    VexoSuiteTelemetryBus bus() {
+    /// `source`: where the bus reads the system figures itself (none: every figure comes from the caller).
+    VexoSuiteTelemetryBus bus(platform::VirtualMemoryStatistics* source) {
         return VexoSuiteTelemetryBus{base.path(),
                                      center,
                                      {},
                                      VexoSuiteTelemetryBus::SystemMemory{
-                                         &machine, &statistics, folders / "Caches", folders / "Support",
-                                         folders / "Volumes", [this](const fs::path& volume) {
+                                         &machine, source, folders / "Caches", folders / "Support", folders / "Volumes",
+                                         [this](const fs::path& volume) {
                                              return capacities.contains(volume.filename().string())
                                                         ? std::optional(capacities.at(volume.filename().string()))
                                                         : std::nullopt;
                                          }}};
     }
+    VexoSuiteTelemetryBus bus() { return bus(&statistics); }
 
     test::TempDir root;
     test::TempDir base;
@@ -522,6 +524,27 @@ TEST_F(VirtualMemorySummaryTest, AFreshMemraStatusTakesPrecedence) {
     EXPECT_EQ(stale.activeDiskPoolCount, 0);
     EXPECT_EQ(stale.mountedRAMDiskCount, 0);
     EXPECT_EQ(stale.sparseDiskNames, std::vector<std::string>{"Alpha"});
+}
+
+TEST_F(VirtualMemorySummaryTest, AReadingTheCallerTookGivesTheSameSummaryAsTheBusReadingItself) {
+    // As a sample hands its own reading on: the summary is the one the bus makes from that reading,
+    // with or without the sibling's status, pools included; the bus reads no statistics of its own.
+    fs::create_directories(folders / "Caches/VexoMemra/Pools/Alpha.sparsebundle");
+    fs::create_directories(folders / "Volumes/Alpha");
+    capacities["Alpha"] = {10'000'000'000, 4'000'000'000};
+    const auto reading = statistics.read();
+    const auto handedOn = bus(nullptr);
+    EXPECT_EQ(handedOn.readVirtualMemorySummary(std::nullopt, reading), bus().readVirtualMemorySummary(std::nullopt));
+    auto status = memra(noon);
+    status.physicalTotalBytes = 0;
+    status.swapUsedBytes = 10;
+    EXPECT_EQ(handedOn.readVirtualMemorySummary(status, reading), bus().readVirtualMemorySummary(status));
+    EXPECT_EQ(handedOn.readVirtualMemorySummary(std::nullopt, reading).swapUsedBytes, 1'024'000'000);
+    EXPECT_EQ(handedOn.readVirtualMemorySummary(status, reading).swapUsedBytes, 1'024'000'000);
+    // A reading without statistics gives the figures of a failed query, as the bus's own would.
+    platform::LinuxVirtualMemoryStatistics none{platform::SysRoot(root / "missing")};
+    EXPECT_EQ(handedOn.readVirtualMemorySummary(std::nullopt, platform::VirtualMemoryStatistics::Reading{}),
+              bus(&none).readVirtualMemorySummary(std::nullopt));
 }
 
 /// The figures of `free -b`: memory total, swap total and swap used.

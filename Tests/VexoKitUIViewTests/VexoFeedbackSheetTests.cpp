@@ -312,17 +312,25 @@ TEST_F(FeedbackSheetTest, TheDetailsEditorIsAtLeast105PointsAndGrowsWithItsText)
     QWidget* frame = find(*sheet, "messageFrame");
     auto* editor = find<QPlainTextEdit>(*sheet, "messageEditor");
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->height(), 105);
+    // The editor itself is 105 points, padded 6 on every side inside its frame.
+    const auto expectMinimum = [&] {
+        EXPECT_EQ(editor->height(), 105);
+        EXPECT_EQ(frame->height(), 117);
+        EXPECT_EQ(editor->mapTo(frame, QPoint(0, 0)), QPoint(6, 6));
+    };
+    expectMinimum();
     QTest::keyClicks(editor, "One line.");
-    EXPECT_EQ(frame->height(), 105);
+    expectMinimum();
     // Twelve lines: taller than the minimum, every line shown without scrolling the editor.
     for (int line = 0; line < 11; ++line) QTest::keyClicks(editor, "\rAnother line.");
-    QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 105, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 117, 2000);
     EXPECT_EQ(frame->height(), frame->sizeHint().height());
+    EXPECT_EQ(editor->height(), frame->height() - 12);
     EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0);
     // Emptied again: back to the minimum.
     editor->clear();
-    QTRY_COMPARE_WITH_TIMEOUT(frame->height(), 105, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(frame->height(), 117, 2000);
+    expectMinimum();
 }
 
 TEST_F(FeedbackSheetTest, AFailedSendKeepsTheFormAndTheNextSendClearsTheError) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMenu>
 
 #include <memory>
@@ -13,8 +15,10 @@
 #include <vector>
 
 #include "VexoKit/Localization/VexoLanguage.hpp"
+#include "VexoKit/UI/VexoAppearance.hpp"
 #include "VexoKit/UI/VexoLanguageMenuButton.hpp"
 #include "VexoKit/UI/VexoLanguageMenuModel.hpp"
+#include "VexoKit/UI/VexoLanguageNameFont.hpp"
 #include "VexoKit/UI/VexoLanguagePicker.hpp"
 #include "VexoKit/Utilities/UserDefaults.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
@@ -129,6 +133,92 @@ TEST_F(LanguageMenuTest, ThePickerSelectsTheSystemEntryWhileFollowingIt) {
     EXPECT_EQ(selected, std::vector<VexoLanguage>{VexoLanguage::fi});
     picker.setLanguage(VexoLanguage::fi);
     EXPECT_EQ(picker.selection(), VexoLanguage::fi);
+}
+
+/// The interface font the programs set (Inter where installed) as the application font for one
+/// test, and Qt's warnings and messages meanwhile.
+class InterfaceFontScope {
+public:
+    InterfaceFontScope() : previous_(QApplication::font()) {
+        QFont font = previous_;
+        if (const QString family = VexoAppearance::interfaceFamily(); !family.isEmpty()) font.setFamily(family);
+        QApplication::setFont(font);
+        messages().clear();
+        previousHandler_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            messages().push_back(message.toStdString());
+        });
+    }
+    ~InterfaceFontScope() {
+        qInstallMessageHandler(previousHandler_);
+        QApplication::setFont(previous_);
+    }
+    static std::vector<std::string>& messages() {
+        static std::vector<std::string> captured;
+        return captured;
+    }
+    /// The captured lines that complain about a font's script support.
+    static std::vector<std::string> fontComplaints() {
+        std::vector<std::string> found;
+        for (const auto& message : messages()) {
+            if (message.find("OpenType support missing") != std::string::npos) found.push_back(message);
+        }
+        return found;
+    }
+
+private:
+    QFont previous_;
+    QtMessageHandler previousHandler_ = nullptr;
+};
+
+TEST(VexoLanguageNameFont, EveryLanguagesOwnNameIsDrawnInAFamilyThatHasAllItsCharacters) {
+    InterfaceFontScope scope;
+    const QFont base = QApplication::font();
+    for (const VexoLanguage language : VexoLanguage::allCases()) {
+        SCOPED_TRACE(std::string(language.rawValue()));
+        const std::string_view native = language.nativeName();
+        const QString name = QString::fromUtf8(native.data(), static_cast<qsizetype>(native.size()));
+        const QString family = VexoLanguageNameFont::family(language, base);
+        EXPECT_TRUE(VexoLanguageNameFont::covers(QFont(family), name)) << family.toStdString();
+        // The interface font stays wherever it has the name; otherwise it stands behind the chosen one.
+        const QFont font = VexoLanguageNameFont::font(language, base);
+        if (VexoLanguageNameFont::covers(base, name)) {
+            EXPECT_EQ(family, base.family());
+            EXPECT_EQ(font, base);
+        } else {
+            EXPECT_EQ(font.families(), (QStringList{family, base.family()}));
+            EXPECT_EQ(font.pixelSize(), base.pixelSize());
+        }
+    }
+}
+
+TEST_F(LanguageMenuTest, TheShownMenuDrawsEveryNameWithoutAFontComplaint) {
+    InterfaceFontScope scope;
+    VexoLanguageMenuButton button(VexoLanguage::hi, {});
+    std::unique_ptr<QMenu> menu(button.makeMenu(nullptr));
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    const QImage menuImage = menu->grab().toImage();
+    EXPECT_FALSE(menuImage.isNull());
+    // Hindi's row is in a family with Devanagari; the Latin rows keep the menu's font.
+    const auto actions = menu->actions();
+    const auto row = [&actions](VexoLanguage language) {
+        const std::string text = language.displayName();
+        for (QAction* action : actions) {
+            if (action->text().toStdString() == text) return action;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(row(VexoLanguage::hi), nullptr);
+    EXPECT_TRUE(VexoLanguageNameFont::covers(row(VexoLanguage::hi)->font(), QStringLiteral("हिन्दी")));
+    EXPECT_EQ(row(VexoLanguage::de)->font().resolveMask(), 0U);
+    // The taller faces of some scripts leave the rows even.
+    const int rowHeight = menu->actionGeometry(actions[0]).height();
+    for (QAction* action : actions) {
+        if (action->isSeparator()) continue;
+        EXPECT_EQ(menu->actionGeometry(action).height(), rowHeight) << action->text().toStdString();
+    }
+    menu->hide();
+    EXPECT_EQ(InterfaceFontScope::fontComplaints(), std::vector<std::string>{});
 }
 
 TEST(VexoLanguageLayout, RightToLeftOnlyForArabicPersianAndHebrew) {

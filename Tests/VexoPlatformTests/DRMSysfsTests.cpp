@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "Platform/DisplayConfiguration/LinuxDisplayConfiguration.hpp"
 #include "Platform/IORegistry/LinuxIORegistry.hpp"
 #include "Platform/Support/DRMSysfs.hpp"
+#include "VexoKitCoreTests/KitTestSupport.hpp"
 
 namespace vexo::platform {
 namespace {
@@ -43,15 +46,41 @@ std::string edid(unsigned clock10kHz, unsigned hActive, unsigned hBlank, unsigne
 }
 
 TEST(DRMSysfs, ListsCardsAndConnectorsInOrder) {
-    const auto root = fixture("drm");
-    EXPECT_EQ(DRMSysfs::cards(root), (std::vector<std::string>{"card0", "card1"}));
+    const DRMSysfs drm(fixture("drm"));
+    EXPECT_EQ(drm.cards(), (std::vector<std::string>{"card0", "card1"}));
     std::vector<std::string> order;
-    for (const auto& connector : DRMSysfs::connectors(root)) order.push_back(connector.entry + "/" + connector.type);
+    for (const auto& connector : drm.connectors()) order.push_back(connector.entry + "/" + connector.type);
     EXPECT_EQ(order, (std::vector<std::string>{"card0-eDP-1/eDP", "card0-DP-1/DP", "card0-HDMI-A-1/HDMI-A",
                                                "card0-DP-2/DP", "card1-DP-3/DP", "card1-HDMI-A-2/HDMI-A"}));
     // amdgpu's clock levels win over the second card's lowest/highest clocks.
-    EXPECT_EQ(DRMSysfs::gpuFrequencyTableMHz(root), (std::vector<std::uint32_t>{500, 1720, 2655}));
-    EXPECT_EQ(DRMSysfs::gpuFrequencyTableMHz(fixture("cpufreq-hybrid")), (std::vector<std::uint32_t>{300, 1500}));
+    EXPECT_EQ(drm.gpuFrequencyTableMHz(), (std::vector<std::uint32_t>{500, 1720, 2655}));
+    EXPECT_EQ(DRMSysfs(fixture("cpufreq-hybrid")).gpuFrequencyTableMHz(), (std::vector<std::uint32_t>{300, 1500}));
+}
+
+TEST(DRMSysfs, AMachineWithoutDevicesIsLookedAtAgainOnlyAfterTheRecheckTime) {
+    namespace fs = std::filesystem;
+    const test::TempDir tree;
+    auto now = std::chrono::steady_clock::time_point{};
+    const DRMSysfs drm(SysRoot(tree.path()), [&now] { return now; });
+    EXPECT_TRUE(drm.cards().empty());  // no folder at all
+    // A driver loads: its device shows once the listing that found nothing has stood its time.
+    fs::create_directories(tree.path() / "sys/class/drm/card0");
+    fs::create_directories(tree.path() / "sys/class/drm/card0-HDMI-A-1");
+    now += DRMSysfs::kEmptyRecheck - std::chrono::milliseconds(1);
+    EXPECT_TRUE(drm.cards().empty());
+    EXPECT_TRUE(drm.connectors().empty());
+    now += std::chrono::milliseconds(1);
+    EXPECT_EQ(drm.cards(), (std::vector<std::string>{"card0"}));
+    // A folder with devices is listed on every call: a device that goes is gone at once, and an
+    // empty folder is then kept empty for the recheck time as well.
+    fs::remove_all(tree.path() / "sys/class/drm/card0-HDMI-A-1");
+    EXPECT_EQ(drm.connectors().size(), 0u);
+    fs::remove_all(tree.path() / "sys/class/drm/card0");
+    EXPECT_TRUE(drm.cards().empty());
+    fs::create_directories(tree.path() / "sys/class/drm/card1");
+    EXPECT_TRUE(drm.cards().empty());
+    now += DRMSysfs::kEmptyRecheck;
+    EXPECT_EQ(drm.cards(), (std::vector<std::string>{"card1"}));
 }
 
 TEST(DRMSysfs, AcceleratorEntriesCarryStatisticsOnlyWhereReported) {

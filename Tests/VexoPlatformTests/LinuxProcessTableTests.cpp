@@ -203,5 +203,42 @@ TEST(LinuxProcessTable, ForgetsProcessesThatEnded) {
     EXPECT_LE(table.cachedDescriptorCount(), cachedWithChild - 2);
 }
 
+TEST(LinuxProcessTable, ReleasesEveryKeptFileAndOpensThemAgainForTheNextPass) {
+    LinuxProcessTable table;
+    const auto openProcFiles = [] {
+        std::size_t count = 0;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const auto target = std::filesystem::read_symlink(fd.path(), ec).string();
+            if (target.starts_with("/proc/") && target.size() > 6 && target[6] >= '1' && target[6] <= '9') ++count;
+        }
+        return count;
+    };
+    const auto pass = [&table] {
+        std::vector<std::int32_t> pids;
+        ASSERT_TRUE(table.listAllPids(pids));
+        for (const auto pid : pids) {
+            if (table.taskInfo(pid)) table.resourceUsage(pid);
+        }
+    };
+    const auto before = openProcFiles();
+    pass();
+    EXPECT_GE(table.cachedDescriptorCount(), 2u);
+    EXPECT_EQ(openProcFiles(), before + table.cachedDescriptorCount());
+
+    table.releaseKeptFiles();
+    EXPECT_EQ(table.cachedDescriptorCount(), 0u);
+    EXPECT_EQ(openProcFiles(), before);  // no /proc/<pid> file of any process held
+    table.releaseKeptFiles();            // nothing left to let go of
+    EXPECT_EQ(table.cachedDescriptorCount(), 0u);
+
+    // The next pass reads every process as before and keeps its files again.
+    const auto self = static_cast<std::int32_t>(::getpid());
+    pass();
+    EXPECT_GE(table.cachedDescriptorCount(), 2u);
+    ASSERT_TRUE(table.taskInfo(self));
+    EXPECT_TRUE(table.resourceUsage(self));
+}
+
 }  // namespace
 }  // namespace vexo::platform

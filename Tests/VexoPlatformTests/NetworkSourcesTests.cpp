@@ -1,16 +1,25 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
+#include "Platform/Support/RouteNetlinkSocket.hpp"
 #include "Platform/TCPHandshakeProbe/LinuxTCPHandshakeProbe.hpp"
 
 namespace vexo::platform {
@@ -71,6 +80,143 @@ TEST(LinuxNetworkInterfaceSource, ListsTheRealLoopbackAsNeitherCountedNorPrimary
     }
     EXPECT_TRUE(sawLink);
     EXPECT_TRUE(sawAddress);
+}
+
+/// One line per entry of the list as getifaddrs(3) gives it (IPv4 addresses and links only):
+/// name, flags, and the address or "link".
+std::vector<std::string> listedByGetifaddrs() {
+    std::vector<std::string> lines;
+    ifaddrs* head = nullptr;
+    if (::getifaddrs(&head) != 0) return {"getifaddrs failed"};
+    for (const ifaddrs* ifa = head; ifa != nullptr; ifa = ifa->ifa_next) {
+        if (ifa->ifa_addr == nullptr) continue;
+        const int family = ifa->ifa_addr->sa_family;
+        if (family != AF_INET && family != AF_PACKET) continue;
+        std::string line = std::string(ifa->ifa_name) + " " + std::to_string(ifa->ifa_flags) + " ";
+        if (family == AF_INET) {
+            char host[NI_MAXHOST] = {};
+            ::getnameinfo(ifa->ifa_addr, sizeof(sockaddr_in), host, sizeof host, nullptr, 0, NI_NUMERICHOST);
+            line += host;
+        } else {
+            line += "link";
+        }
+        lines.push_back(line);
+    }
+    ::freeifaddrs(head);
+    return lines;
+}
+
+std::vector<std::string> linesOf(const std::vector<NetworkInterfaceSource::Entry>& entries) {
+    std::vector<std::string> lines;
+    for (const auto& entry : entries) {
+        lines.push_back(entry.name + " " + std::to_string(entry.flags) + " " +
+                        (entry.family == NetworkInterfaceSource::Family::link ? "link" : entry.address.value_or("?")));
+    }
+    return lines;
+}
+
+TEST(LinuxNetworkInterfaceSource, ListsTheInterfacesAsGetifaddrsDoes) {
+    // In a network namespace of its own (a child process, so this one keeps its namespace): a
+    // tunnel without a link-layer address and a point-to-point peer, a pair of virtual Ethernet
+    // ports, one down, with a secondary address under a label of its own.
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string report;
+        if (::unshare(CLONE_NEWNET) != 0) {
+            report = "skip: no network namespace of our own";
+        } else if (std::system("ip link set lo up && ip tuntap add tun7 mode tun && ip link set tun7 up && "
+                               "ip addr add 10.20.0.1 peer 10.20.0.2 dev tun7 && "
+                               "ip link add veth0 type veth peer name veth1 && ip link set veth0 up && "
+                               "ip addr add 10.11.12.13/24 dev veth0 && "
+                               "ip addr add 10.11.12.14/24 label veth0:1 dev veth0 && "
+                               "ip addr add 192.168.77.1/24 dev veth1 2>/dev/null") != 0) {
+            report = "skip: the interfaces could not be made (ip, tun or veth missing)";
+        } else {
+            LinuxNetworkInterfaceSource source;
+            const auto entries = source.list(false);
+            std::ostringstream out;
+            out << "ok\n";
+            for (const auto& line : listedByGetifaddrs()) out << line << "\n";
+            out << "--\n";
+            if (entries) {
+                for (const auto& line : linesOf(*entries)) out << line << "\n";
+            }
+            report = out.str();
+        }
+        [[maybe_unused]] const auto written = ::write(channel[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (report.starts_with("skip: ")) GTEST_SKIP() << report.substr(6);
+    ASSERT_TRUE(report.starts_with("ok\n")) << report;
+    std::istringstream in(report.substr(3));
+    std::vector<std::string> expected;
+    std::vector<std::string> listed;
+    bool second = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "--") {
+            second = true;
+        } else {
+            (second ? listed : expected).push_back(line);
+        }
+    }
+    EXPECT_EQ(listed, expected);
+    // What makes this namespace worth the test: an address under its label, a tunnel listed by its
+    // address only.
+    const auto listedAs = [&listed](std::string_view name, std::string_view address) {
+        return std::count_if(listed.begin(), listed.end(), [&](const std::string& line) {
+            return line.starts_with(std::string(name) + " ") && line.ends_with(" " + std::string(address));
+        });
+    };
+    EXPECT_EQ(listedAs("veth0:1", "10.11.12.14"), 1);
+    EXPECT_EQ(listedAs("tun7", "10.20.0.1"), 1);
+    EXPECT_EQ(listedAs("tun7", "link"), 0);
+}
+
+TEST(RouteNetlinkSocket, KeepsOneSocketAndOpensANewOneAfterAFailure) {
+    RouteNetlinkSocket netlink;
+    EXPECT_EQ(netlink.descriptor(), -1);
+    ifinfomsg request{};
+    request.ifi_family = AF_UNSPEC;
+    const std::string_view body(reinterpret_cast<const char*>(&request), sizeof request);
+    int links = 0;
+    const auto count = [&links](const RouteNetlinkSocket::Message& message) {
+        if (message.type == RTM_NEWLINK) ++links;
+    };
+    ASSERT_TRUE(netlink.dump(RTM_GETLINK, body, count));
+    EXPECT_GE(links, 1);  // loopback at least
+    const int kept = netlink.descriptor();
+    ASSERT_GE(kept, 0);
+    const int first = links;
+    links = 0;
+    ASSERT_TRUE(netlink.dump(RTM_GETLINK, body, count));
+    EXPECT_EQ(links, first);
+    EXPECT_EQ(netlink.descriptor(), kept);
+
+    // The socket stops working (here: its descriptor now names /dev/null): that dump fails and
+    // the next one opens a new socket.
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(null, 0);
+    ASSERT_EQ(::dup2(null, kept), kept);
+    ::close(null);
+    EXPECT_FALSE(netlink.dump(RTM_GETLINK, body, count));
+    EXPECT_EQ(netlink.descriptor(), -1);
+    links = 0;
+    EXPECT_TRUE(netlink.dump(RTM_GETLINK, body, count));
+    EXPECT_EQ(links, first);
+    EXPECT_GE(netlink.descriptor(), 0);
 }
 
 /// A TCP socket on 127.0.0.1 with a kernel-chosen port.

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "Platform/Support/DRMSysfs.hpp"
-
 namespace vexo::platform {
 
 namespace {
@@ -17,7 +15,7 @@ bool isBuiltInType(std::string_view type) {
 
 }  // namespace
 
-LinuxDisplayConfiguration::LinuxDisplayConfiguration(SysRoot root) : root_(std::move(root)) {}
+LinuxDisplayConfiguration::LinuxDisplayConfiguration(SysRoot root) : root_(std::move(root)), drm_(root_) {}
 
 std::optional<double> LinuxDisplayConfiguration::preferredRefreshRate(std::string_view edid) {
     if (edid.size() < 128) return std::nullopt;
@@ -41,7 +39,7 @@ std::optional<double> LinuxDisplayConfiguration::preferredRefreshRate(std::strin
 std::optional<std::vector<DisplayConfiguration::Display>> LinuxDisplayConfiguration::onlineDisplays() const {
     std::vector<Display> displays;
     std::uint32_t position = 0;
-    for (const auto& connector : DRMSysfs::connectors(root_)) {
+    for (const auto& connector : drm_.connectors()) {
         ++position;
         const std::string dir = "sys/class/drm/" + connector.entry;
         if (root_.readTrimmed(dir + "/status") != "connected") continue;

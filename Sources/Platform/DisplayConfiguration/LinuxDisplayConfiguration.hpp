@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Platform/DisplayConfiguration/DisplayConfiguration.hpp"
+#include "Platform/Support/DRMSysfs.hpp"
 #include "Platform/Support/SysRoot.hpp"
 
 namespace vexo::platform {
@@ -14,7 +15,8 @@ namespace vexo::platform {
 /// `connector_id` (else its position among all connectors, counting from 1); eDP, LVDS and DSI
 /// panels are built in. Sysfs does not expose the active mode, so the refresh rate is the one of the
 /// display's preferred mode (the first detailed timing of its EDID); without an EDID timing the
-/// display has no mode to report.
+/// display has no mode to report. A missing or empty DRM folder is looked at again no more
+/// than every `DRMSysfs::kEmptyRecheck`.
 class LinuxDisplayConfiguration final : public DisplayConfiguration {
 public:
     explicit LinuxDisplayConfiguration(SysRoot root = SysRoot());
@@ -26,6 +28,7 @@ public:
 
 private:
     SysRoot root_;
+    DRMSysfs drm_;
 };
 
 }  // namespace vexo::platform

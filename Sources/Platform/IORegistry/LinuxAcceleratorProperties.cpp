@@ -2,13 +2,12 @@
 
 #include <filesystem>
 
-#include "Platform/Support/DRMSysfs.hpp"
-
 namespace vexo::platform {
 
-std::vector<RegistryValue::Dictionary> LinuxAcceleratorProperties::read(const SysRoot& root) {
+std::vector<RegistryValue::Dictionary> LinuxAcceleratorProperties::read(const DRMSysfs& drm) {
+    const SysRoot& root = drm.root();
     std::vector<RegistryValue::Dictionary> services;
-    for (const auto& card : DRMSysfs::cards(root)) {
+    for (const auto& card : drm.cards()) {
         const std::string device = "sys/class/drm/" + card + "/device";
         RegistryValue::Dictionary properties;
         if (auto product = root.readName(device + "/product_name"); product && !product->empty()) {

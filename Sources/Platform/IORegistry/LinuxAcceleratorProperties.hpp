@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Platform/IORegistry/RegistryValue.hpp"
-#include "Platform/Support/SysRoot.hpp"
+#include "Platform/Support/DRMSysfs.hpp"
 
 namespace vexo::platform {
 
@@ -13,7 +13,7 @@ namespace vexo::platform {
 /// "vramUsedBytes" (`mem_info_vram_used`), present only when the device reports either.
 class LinuxAcceleratorProperties {
 public:
-    static std::vector<RegistryValue::Dictionary> read(const SysRoot& root);
+    static std::vector<RegistryValue::Dictionary> read(const DRMSysfs& drm);
 };
 
 }  // namespace vexo::platform

@@ -6,7 +6,7 @@
 
 namespace vexo::platform {
 
-LinuxIORegistry::LinuxIORegistry(SysRoot root) : root_(std::move(root)) {}
+LinuxIORegistry::LinuxIORegistry(SysRoot root) : root_(std::move(root)), drm_(root_) {}
 
 std::optional<std::vector<IORegistry::Service>> LinuxIORegistry::copyMatchingServices(
     std::string_view className) const {
@@ -14,7 +14,7 @@ std::optional<std::vector<IORegistry::Service>> LinuxIORegistry::copyMatchingSer
     if (className == "AppleSmartBattery") {
         if (auto battery = LinuxSmartBatteryProperties::read(root_)) services.emplace_back(std::move(battery));
     } else if (className == "IOAccelerator") {
-        for (auto& accelerator : LinuxAcceleratorProperties::read(root_)) services.emplace_back(std::move(accelerator));
+        for (auto& accelerator : LinuxAcceleratorProperties::read(drm_)) services.emplace_back(std::move(accelerator));
     }
     return services;
 }
@@ -22,7 +22,7 @@ std::optional<std::vector<IORegistry::Service>> LinuxIORegistry::copyMatchingSer
 std::optional<std::vector<IORegistry::Service>> LinuxIORegistry::copyServicesNamed(std::string_view name) const {
     std::vector<Service> services;
     if (name == "pmgr") {
-        if (auto manager = LinuxPowerManagerProperties::read(root_)) services.emplace_back(std::move(manager));
+        if (auto manager = LinuxPowerManagerProperties::read(root_, drm_)) services.emplace_back(std::move(manager));
     }
     return services;
 }

@@ -1,7 +1,6 @@
 #include "Platform/IORegistry/LinuxPowerManagerProperties.hpp"
 
 #include "Platform/Support/CpufreqClusters.hpp"
-#include "Platform/Support/DRMSysfs.hpp"
 
 namespace vexo::platform {
 
@@ -15,9 +14,9 @@ RegistryValue::Data LinuxPowerManagerProperties::encodeTable(const std::vector<s
     return bytes;
 }
 
-std::optional<RegistryValue::Dictionary> LinuxPowerManagerProperties::read(const SysRoot& root) {
+std::optional<RegistryValue::Dictionary> LinuxPowerManagerProperties::read(const SysRoot& root, const DRMSysfs& drm) {
     const auto clusters = CpufreqClusters::read(root);
-    const auto gpu = DRMSysfs::gpuFrequencyTableMHz(root);
+    const auto gpu = drm.gpuFrequencyTableMHz();
     RegistryValue::Dictionary properties;
     if (!clusters.efficiency.frequenciesKHz.empty()) {
         properties["voltage-states1-sram"] = encodeTable(clusters.efficiency.frequenciesKHz);

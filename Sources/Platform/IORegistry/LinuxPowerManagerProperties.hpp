@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/IORegistry/RegistryValue.hpp"
+#include "Platform/Support/DRMSysfs.hpp"
 #include "Platform/Support/SysRoot.hpp"
 
 namespace vexo::platform {
@@ -15,7 +16,7 @@ namespace vexo::platform {
 /// "voltage-states9" for the GPU from DRM (MHz). None when no table has an entry.
 class LinuxPowerManagerProperties {
 public:
-    static std::optional<RegistryValue::Dictionary> read(const SysRoot& root);
+    static std::optional<RegistryValue::Dictionary> read(const SysRoot& root, const DRMSysfs& drm);
 
     /// The 8-byte records of a table.
     static RegistryValue::Data encodeTable(const std::vector<std::uint32_t>& frequencies);

@@ -15,7 +15,7 @@ LinuxIOReport::LinuxIOReport(SysRoot root) : root_(std::move(root)) {}
 bool LinuxIOReport::open() {
     const auto clusters = CpufreqClusters::read(root_);
     if (!clusters.efficiency.policies.empty() || !clusters.performance.policies.empty()) return true;
-    if (!DRMSysfs::gpuFrequencyTableMHz(root_).empty()) return true;
+    if (!DRMSysfs(root_).gpuFrequencyTableMHz().empty()) return true;
     return RaplZones::present(root_);
 }
 

@@ -5,12 +5,15 @@
 #include <unordered_map>
 
 #include "Platform/NetworkInterfaceSource/NetworkInterfaceSource.hpp"
+#include "Platform/Support/RouteNetlinkSocket.hpp"
 #include "Platform/Support/SysRoot.hpp"
 
 namespace vexo::platform {
 
-/// Interfaces from getifaddrs(3); byte counters from the 64-bit
-/// /sys/class/net/<if>/statistics/{rx,tx}_bytes under the root.
+/// Interfaces as getifaddrs(3) lists them (a link entry for each interface with a link-layer
+/// address, then the IPv4 addresses, named by their label), read from the kernel's link and
+/// address tables over one route netlink socket kept open between calls; byte counters from the
+/// 64-bit /sys/class/net/<if>/statistics/{rx,tx}_bytes under the root.
 ///
 /// Kinds: names beginning "tun", "wg", "ppp" or "ipsec" are tunnels; an interface whose sysfs
 /// entry has DEVTYPE=wwan is cellular; one with a `device` link is a wired or wireless port;
@@ -35,6 +38,7 @@ private:
     Kind classify(const std::string& name, unsigned ifindex) const;
 
     SysRoot root_;
+    RouteNetlinkSocket netlink_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::pair<unsigned, Kind>> kinds_;
 };

@@ -140,6 +140,11 @@ void LinuxProcessTable::releaseAll() {
     for (auto& entry : entries_) closeEntry(entry);
 }
 
+void LinuxProcessTable::releaseKeptFiles() {
+    std::lock_guard lock(mutex_);
+    releaseAll();
+}
+
 bool LinuxProcessTable::mayCache() const {
     return openCount_ < budget_;
 }

@@ -24,7 +24,8 @@ namespace vexo::platform {
 ///
 /// Sampling reads `stat` and `io` of every process on every pass, so the table keeps those files
 /// open between calls and re-reads them from offset 0 (one system call instead of three).
-/// Descriptors are closed as soon as their process leaves the listing. The budget of kept
+/// Descriptors are closed as soon as their process leaves the listing, and all of them when the
+/// caller has no more passes to make for a while (`releaseKeptFiles`). The budget of kept
 /// descriptors follows the process count (two per process and some room for new ones), up to
 /// half the soft descriptor limit less a reserve; the limit is read again when the processes
 /// outgrow the budget, so a program that raises it at start (`DescriptorLimit`) keeps every file
@@ -47,6 +48,7 @@ public:
     std::string executablePath(std::int32_t pid) override;
     std::string shortName(std::int32_t pid) override;
     Timebase timebase() const override { return timebase_; }
+    void releaseKeptFiles() override;
 
     std::size_t descriptorBudget() const;
     std::size_t cachedDescriptorCount() const;

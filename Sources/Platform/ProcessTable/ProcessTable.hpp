@@ -54,6 +54,9 @@ public:
     /// Raw bytes of the process's short name (at most 256); empty when the system reports none.
     virtual std::string shortName(std::int32_t pid) = 0;
     virtual Timebase timebase() const = 0;
+    /// Lets go of the files the table keeps open between passes, while no pass is to come for a
+    /// while; the next pass opens what it reads again. Nothing to let go of by default.
+    virtual void releaseKeptFiles() {}
 };
 
 }  // namespace vexo::platform

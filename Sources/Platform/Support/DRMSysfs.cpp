@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace vexo::platform {
 
@@ -52,9 +53,22 @@ std::vector<std::uint32_t> parseDPMLevels(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> DRMSysfs::cards(const SysRoot& root) {
+DRMSysfs::DRMSysfs(SysRoot root, Clock clock) : root_(std::move(root)), clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
+}
+
+std::vector<std::string> DRMSysfs::entries() const {
+    std::lock_guard lock(mutex_);
+    const auto now = clock_();
+    if (foundNothingAt_ && now - *foundNothingAt_ < kEmptyRecheck) return {};
+    auto names = root_.list("sys/class/drm");
+    foundNothingAt_ = names.empty() ? std::optional(now) : std::nullopt;
+    return names;
+}
+
+std::vector<std::string> DRMSysfs::cards() const {
     std::vector<std::pair<int, std::string>> numbered;
-    for (auto& entry : root.list("sys/class/drm")) {
+    for (auto& entry : entries()) {
         if (const auto number = cardNumber(entry)) numbered.emplace_back(*number, std::move(entry));
     }
     std::sort(numbered.begin(), numbered.end());
@@ -64,9 +78,9 @@ std::vector<std::string> DRMSysfs::cards(const SysRoot& root) {
     return names;
 }
 
-std::vector<DRMSysfs::Connector> DRMSysfs::connectors(const SysRoot& root) {
+std::vector<DRMSysfs::Connector> DRMSysfs::connectors() const {
     std::vector<Connector> found;
-    for (const auto& entry : root.list("sys/class/drm")) {
+    for (const auto& entry : entries()) {
         std::string_view rest;
         const auto card = cardNumber(entry, &rest);
         if (!card || rest.size() < 2 || rest.front() != '-') continue;
@@ -76,7 +90,7 @@ std::vector<DRMSysfs::Connector> DRMSysfs::connectors(const SysRoot& root) {
         connector.entry = entry;
         connector.card = *card;
         connector.type = std::string(dash == std::string_view::npos ? rest : rest.substr(0, dash));
-        if (const auto id = root.readUInt64("sys/class/drm/" + entry + "/connector_id"); id && *id <= UINT32_MAX) {
+        if (const auto id = root_.readUInt64("sys/class/drm/" + entry + "/connector_id"); id && *id <= UINT32_MAX) {
             connector.connectorID = static_cast<std::uint32_t>(*id);
         }
         found.push_back(std::move(connector));
@@ -89,16 +103,16 @@ std::vector<DRMSysfs::Connector> DRMSysfs::connectors(const SysRoot& root) {
     return found;
 }
 
-std::vector<std::uint32_t> DRMSysfs::gpuFrequencyTableMHz(const SysRoot& root) {
-    for (const auto& card : cards(root)) {
+std::vector<std::uint32_t> DRMSysfs::gpuFrequencyTableMHz() const {
+    for (const auto& card : cards()) {
         const std::string dir = "sys/class/drm/" + card;
-        if (const auto dpm = root.readText(dir + "/device/pp_dpm_sclk")) {
+        if (const auto dpm = root_.readText(dir + "/device/pp_dpm_sclk")) {
             auto levels = parseDPMLevels(*dpm);
             if (!levels.empty()) return levels;
         }
         std::vector<std::uint32_t> levels;
         for (const char* file : {"/gt_RPn_freq_mhz", "/gt_RP0_freq_mhz"}) {
-            if (const auto mhz = root.readUInt64(dir + file); mhz && *mhz <= UINT32_MAX) {
+            if (const auto mhz = root_.readUInt64(dir + file); mhz && *mhz <= UINT32_MAX) {
                 addLevel(levels, static_cast<std::uint32_t>(*mhz));
             }
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMoveEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -23,7 +24,8 @@ QtHUDPanel::QtHUDPanel(KesraStudioViewModel& viewModel)
     : QWidget(nullptr, windowFlags(Layer::floating, false)),
       view_(new DesktopHUDView(viewModel, this)),
       x11_(X11Connection::borrowQt()),
-      fade_(new QPropertyAnimation(this, "windowOpacity", this)) {
+      fade_(new QPropertyAnimation(this, "windowOpacity", this)),
+      setsOpacity_(setsWindowOpacity(QGuiApplication::platformName())) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
@@ -66,13 +68,16 @@ void QtHUDPanel::setMovableByBackground(bool movable) { view_->setMovableByBackg
 
 double QtHUDPanel::alpha() const { return windowOpacity(); }
 
+bool QtHUDPanel::setsWindowOpacity(QStringView platformName) { return platformName == u"xcb"; }
+
 void QtHUDPanel::setAlpha(double alpha) {
     fade_->stop();
-    setWindowOpacity(alpha);
+    if (setsOpacity_) setWindowOpacity(alpha);
 }
 
 void QtHUDPanel::animateAlpha(double alpha, std::chrono::milliseconds duration) {
     fade_->stop();
+    if (!setsOpacity_) return;
     fade_->setDuration(static_cast<int>(duration.count()));
     fade_->setStartValue(windowOpacity());
     fade_->setEndValue(alpha);

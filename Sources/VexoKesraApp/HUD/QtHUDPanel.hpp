@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QPoint>
+#include <QStringView>
 #include <QWidget>
 
 #include "VexoKesraApp/HUD/HUDPanel.hpp"
@@ -25,9 +26,10 @@ class X11Connection;
 /// `SKIP_TASKBAR`, `SKIP_PAGER`, `_NET_WM_DESKTOP` 0xFFFFFFFF), set again whenever a change of
 /// flags re-creates the native window. Click-through is `Qt::WindowTransparentForInput` (an
 /// empty input shape). Opacity is the window's opacity, which only a compositing manager
-/// shows; without one the rounded corners are cut by a window shape. A press on the background
-/// held and dragged the desktop's drag distance hands the move to the window manager; only such
-/// moves are reported.
+/// shows; without one the rounded corners are cut by a window shape. A platform without window
+/// opacity (Qt's Wayland one) is never asked for it: there the panel stays opaque. A press on the
+/// background held and dragged the desktop's drag distance hands the move to the window manager;
+/// only such moves are reported.
 class QtHUDPanel final : public QWidget, public HUDPanel {
     Q_OBJECT
 
@@ -52,6 +54,9 @@ public:
     DesktopHUDView& view() { return *view_; }
     /// The window flags for a layer and click-through.
     static Qt::WindowFlags windowFlags(Layer layer, bool clickThrough);
+    /// Whether Qt's platform of that name sets a window's opacity. Of the Linux ones only X11's
+    /// ("xcb") does; the others say on stderr that they cannot, each time they are asked.
+    static bool setsWindowOpacity(QStringView platformName);
 
 protected:
     bool event(QEvent* event) override;
@@ -68,6 +73,8 @@ private:
     DesktopHUDView* view_;
     std::unique_ptr<X11Connection> x11_;
     QPropertyAnimation* fade_;
+    /// The platform sets window opacity (`setsWindowOpacity`).
+    bool setsOpacity_;
     Layer layer_ = Layer::floating;
     bool clickThrough_ = false;
     /// A move the window manager runs for the user's drag; set when it starts, cleared by the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,9 +31,24 @@ public:
     void setPicture(const QImage& image, bool isTemplate) override {
         if (pictureUpdates == 0) placed_.push_back(this);
         picture = image;
+        squareDrawing = nullptr;
+        squareSides.clear();
         pictureIsTemplate = isTemplate;
         ++pictureUpdates;
     }
+    void setSquarePicture(std::function<QImage(int side)> draw, const std::vector<int>& sides,
+                          bool isTemplate) override {
+        if (pictureUpdates == 0) placed_.push_back(this);
+        picture = QImage();
+        squareDrawing = std::move(draw);
+        squareSides = sides;
+        pictureIsTemplate = isTemplate;
+        ++pictureUpdates;
+    }
+    /// The picture as a tray slot `side` pixels high shows it: the square picture drawn at that
+    /// side, or the fixed one as it is.
+    QImage pictureAt(int side) const { return squareDrawing ? squareDrawing(side) : picture; }
+    bool isSquare() const { return bool(squareDrawing); }
     void setToolTip(const QString& text) override {
         toolTip = text;
         ++toolTipUpdates;
@@ -45,7 +61,11 @@ public:
         if (onActivated) onActivated(activation);
     }
 
+    /// The fixed picture (none while the picture is square).
     QImage picture;
+    /// The square picture's drawing and the sides offered (none while the picture is fixed).
+    std::function<QImage(int side)> squareDrawing;
+    std::vector<int> squareSides;
     bool pictureIsTemplate = false;
     int pictureUpdates = 0;
     QString toolTip;

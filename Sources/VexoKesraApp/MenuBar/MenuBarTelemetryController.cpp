@@ -1,6 +1,8 @@
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -10,7 +12,6 @@
 #include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarPopoverWindow.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
-#include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
 #include "VexoKesraCore/Models/HUDPreset.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
@@ -135,8 +136,10 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
 MenuBarTelemetryController::~MenuBarTelemetryController() {
     // The items point at the quick menu: they go first.
     statusItem_.reset();
-    separateStatusItems_.clear();
+    removeSeparateStatusItems();
 }
+
+const std::string MenuBarTelemetryController::brandItemName = "VexoKesra.Tray.Brand";
 
 bool MenuBarTelemetryController::isSeparateMode(const TraySettings& tray) {
     return tray.useSeparateItems && tray.style != TrayDisplayStyle::iconOnly;
@@ -157,9 +160,9 @@ std::string MenuBarTelemetryController::itemName(std::optional<KesraMetricKind> 
     return metric ? "VexoKesra.Tray." + std::string(rawValue(*metric)) : "VexoKesra.Tray.Combined";
 }
 
-std::unique_ptr<TrayItem> MenuBarTelemetryController::makeItem(std::optional<KesraMetricKind> metric) {
+std::unique_ptr<TrayItem> MenuBarTelemetryController::makeItem(const std::string& name) {
     reportMissingTray();
-    auto item = host_.addItem(itemName(metric));
+    auto item = host_.addItem(name);
     TrayItem* raw = item.get();
     item->onActivated = [this, raw](TrayItem::Activation activation) { handleActivation(*raw, activation); };
     item->setContextMenu(&quickMenu_);
@@ -174,7 +177,10 @@ void MenuBarTelemetryController::reportMissingTray() {
                   "lifecycle");
 }
 
-void MenuBarTelemetryController::removeSeparateStatusItems() { separateStatusItems_.clear(); }
+void MenuBarTelemetryController::removeSeparateStatusItems() {
+    separateStatusItems_.clear();
+    brandStatusItem_.reset();
+}
 
 void MenuBarTelemetryController::removeEverything() {
     closePopover();
@@ -185,17 +191,22 @@ void MenuBarTelemetryController::removeEverything() {
 void MenuBarTelemetryController::syncStatusItemsForMode(const TraySettings& tray) {
     if (!isSeparateMode(tray)) {
         removeSeparateStatusItems();
-        if (!statusItem_) statusItem_ = makeItem(std::nullopt);
+        if (!statusItem_) statusItem_ = makeItem(itemName(std::nullopt));
         return;
     }
     statusItem_.reset();
     const auto wanted = wantedSeparateMetrics(tray, viewModel_.isVexoMemraInstalled());
     std::vector<KesraMetricKind> current;
     for (const auto& pair : separateStatusItems_) current.push_back(pair.metric);
-    if (current == wanted) return;
+    if (current == wanted && brandStatusItem_.has_value() == tray.showBrandIcon) return;
     removeSeparateStatusItems();
-    // In metric order; the tray places them as they get their first pictures (see the render).
-    for (const KesraMetricKind metric : wanted) separateStatusItems_.push_back(SeparateItem{metric, makeItem(metric)});
+    // A tray slot is square: the brand mark takes one of its own, leading the row, rather than
+    // the room of the first metric's figure. In metric order; the tray places them as they get
+    // their first pictures (see the render).
+    if (tray.showBrandIcon) brandStatusItem_.emplace(SquareItem{makeItem(brandItemName)});
+    for (const KesraMetricKind metric : wanted) {
+        separateStatusItems_.push_back(SeparateItem{{makeItem(itemName(metric))}, metric});
+    }
 }
 
 void MenuBarTelemetryController::syncWithConfiguration() {
@@ -249,21 +260,7 @@ void MenuBarTelemetryController::renderStatusItem(const SystemKesraSnapshot& sna
     }
     const std::string tooltip = buildTooltip(snapshot, config, virtualMemory, memraInstalled);
     if (separate) {
-        // A new item takes its place in the tray with its first picture: the pictures go out in
-        // the order that makes the items read left to right in metric order.
-        const std::size_t count = separateStatusItems_.size();
-        const bool lastFirst = host_.placesNewItemsFirst();
-        for (std::size_t n = 0; n < count; ++n) {
-            const std::size_t index = lastFirst ? count - 1 - n : n;
-            auto& [metric, item] = separateStatusItems_[index];
-            KesraAppConfiguration itemConfig = config;
-            itemConfig.tray.enabledMetrics = {metric};
-            itemConfig.tray.showBrandIcon = index == 0 && config.tray.showBrandIcon;
-            const auto picture = MenuBarBitmapRenderer::render(snapshot, history, itemConfig, virtualMemory,
-                                                               memraInstalled, appearance, kPictureScale);
-            item->setPicture(picture.image, picture.isTemplate);
-            item->setToolTip(QString::fromStdString(std::string(titleEN(metric)) + " • " + tooltip));
-        }
+        renderSeparateItems(snapshot, history, config, virtualMemory, memraInstalled, appearance, tooltip);
         return;
     }
     const auto picture =
@@ -272,12 +269,57 @@ void MenuBarTelemetryController::renderStatusItem(const SystemKesraSnapshot& sna
     statusItem_->setToolTip(QString::fromStdString(tooltip));
 }
 
+void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& snapshot,
+                                                     const std::vector<TelemetryHistoryPoint>& history,
+                                                     const KesraAppConfiguration& config,
+                                                     const VexoVirtualMemorySummary& virtualMemory,
+                                                     bool isVexoMemraInstalled, TrayAppearance appearance,
+                                                     const std::string& toolTip) {
+    // Left to right: the brand mark's item, then one per metric.
+    std::vector<std::function<void()>> updates;
+    if (brandStatusItem_) {
+        updates.push_back([&] {
+            show(*brandStatusItem_, MenuBarBitmapRenderer::squareBrandPicture(config, appearance),
+                 QString::fromStdString(toolTip));
+        });
+    }
+    for (auto& separate : separateStatusItems_) {
+        updates.push_back([&] {
+            show(separate,
+                 MenuBarBitmapRenderer::squarePicture(separate.metric, snapshot, history, config, virtualMemory,
+                                                      isVexoMemraInstalled, appearance),
+                 QString::fromStdString(std::string(titleEN(separate.metric)) + " • " + toolTip));
+        });
+    }
+    // A new item takes its place in the tray with its first picture: the pictures go out in the
+    // order that makes the items read left to right.
+    if (host_.placesNewItemsFirst()) std::reverse(updates.begin(), updates.end());
+    for (const auto& update : updates) update();
+}
+
+void MenuBarTelemetryController::show(SquareItem& slot, MenuBarBitmapRenderer::SquarePicture picture,
+                                      const QString& toolTip) {
+    if (slot.shownPicture != picture) {
+        const bool isTemplate = picture.isTemplate;
+        slot.shownPicture = picture;
+        slot.item->setSquarePicture([picture = std::move(picture)](int side) { return picture.draw(side); },
+                                    std::vector<int>(std::begin(MenuBarBitmapRenderer::squareSides),
+                                                     std::end(MenuBarBitmapRenderer::squareSides)),
+                                    isTemplate);
+    }
+    if (slot.shownToolTip != toolTip) {
+        slot.shownToolTip = toolTip;
+        slot.item->setToolTip(toolTip);
+    }
+}
+
 TrayItem* MenuBarTelemetryController::itemAt(QPoint position) const {
     const auto contains = [position](const TrayItem& item) {
         const auto area = item.geometry();
         return area && area->contains(position);
     };
     if (statusItem_ && contains(*statusItem_)) return statusItem_.get();
+    if (brandStatusItem_ && contains(*brandStatusItem_->item)) return brandStatusItem_->item.get();
     for (const auto& pair : separateStatusItems_) {
         if (contains(*pair.item)) return pair.item.get();
     }

@@ -14,6 +14,7 @@
 #include "VexoKesraApp/MenuBar/MenuBarQuickMenuPresenter.hpp"
 #include "VexoKesraApp/MenuBar/TrayHost.hpp"
 #include "VexoKesraApp/Processes/KesraSuiteAccess.hpp"
+#include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
 #include "VexoKesraCore/Models/KesraAppConfiguration.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
@@ -90,10 +91,17 @@ public:
         std::shared_ptr<VexoAppLogger> logger{};
     };
 
-    /// One item per metric in the separate mode.
-    struct SeparateItem {
-        KesraMetricKind metric;
+    /// An item of the separate mode, with what it shows now: an unchanged picture or tooltip is
+    /// not handed to the tray again.
+    struct SquareItem {
         std::unique_ptr<TrayItem> item;
+        std::optional<MenuBarBitmapRenderer::SquarePicture> shownPicture{};
+        QString shownToolTip{};
+    };
+
+    /// One item per metric in the separate mode.
+    struct SeparateItem : SquareItem {
+        KesraMetricKind metric;
     };
 
     /// No item exists until the first sync.
@@ -116,6 +124,8 @@ public:
     static std::vector<KesraMetricKind> wantedSeparateMetrics(const TraySettings& tray, bool isVexoMemraInstalled);
     /// "VexoKesra.Tray.Combined", or "VexoKesra.Tray." and the metric's raw value.
     static std::string itemName(std::optional<KesraMetricKind> metric);
+    /// "VexoKesra.Tray.Brand": the separate mode's item of the brand mark.
+    static const std::string brandItemName;
 
     /// What the user does to an item.
     void handleActivation(TrayItem& item, TrayItem::Activation activation);
@@ -126,6 +136,8 @@ public:
 
     TrayItem* combinedItem() const { return statusItem_.get(); }
     const std::vector<SeparateItem>& separateItems() const { return separateStatusItems_; }
+    /// The brand mark's item, leading the separate items while the brand mark is on.
+    TrayItem* brandItem() const { return brandStatusItem_ ? brandStatusItem_->item.get() : nullptr; }
     const std::optional<TrayRenderKey>& lastRenderKey() const { return lastRenderKey_; }
     QMenu& quickMenu() { return quickMenu_; }
     MenuBarPopoverWindow& popover() { return *popover_; }
@@ -137,7 +149,12 @@ private:
     void removeEverything();
     void syncStatusItemsForMode(const TraySettings& tray);
     void removeSeparateStatusItems();
-    std::unique_ptr<TrayItem> makeItem(std::optional<KesraMetricKind> metric);
+    std::unique_ptr<TrayItem> makeItem(const std::string& name);
+    void renderSeparateItems(const SystemKesraSnapshot& snapshot, const std::vector<TelemetryHistoryPoint>& history,
+                             const KesraAppConfiguration& config, const VexoVirtualMemorySummary& virtualMemory,
+                             bool isVexoMemraInstalled, TrayAppearance appearance, const std::string& toolTip);
+    /// Hands the item its picture and tooltip where they differ from what it shows.
+    static void show(SquareItem& slot, MenuBarBitmapRenderer::SquarePicture picture, const QString& toolTip);
     void showQuickContextMenu();
     void perform(MenuBarQuickMenuPresenter::Action action, const std::string& representedValue);
     void openStudio();
@@ -151,6 +168,7 @@ private:
     std::shared_ptr<VexoAppLogger> logger_;
     std::unique_ptr<TrayItem> statusItem_;
     std::vector<SeparateItem> separateStatusItems_;
+    std::optional<SquareItem> brandStatusItem_;
     std::optional<TrayRenderKey> lastRenderKey_;
     QMenu quickMenu_;
     std::unique_ptr<MenuBarPopoverWindow> popover_;

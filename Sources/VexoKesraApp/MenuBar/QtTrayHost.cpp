@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include "VexoKesraApp/MenuBar/TraySquareIconEngine.hpp"
 #include "VexoKesraApp/MenuBar/X11TrayPanelColorsSource.hpp"
 
 #ifdef VEXO_HAS_QTDBUS
@@ -46,6 +47,16 @@ public:
         icon.setIsMask(isTemplate);
         icon_.setIcon(icon);
         // Shown once it has a picture: a tray without one would draw an empty slot.
+        if (!icon_.isVisible()) icon_.show();
+    }
+
+    void setSquarePicture(std::function<QImage(int side)> draw, const std::vector<int>& sides,
+                          bool isTemplate) override {
+        QList<QSize> offered;
+        for (const int side : sides) offered.append(QSize(side, side));
+        QIcon icon(new TraySquareIconEngine(std::move(draw), std::move(offered)));
+        icon.setIsMask(isTemplate);
+        icon_.setIcon(icon);
         if (!icon_.isVisible()) icon_.show();
     }
 

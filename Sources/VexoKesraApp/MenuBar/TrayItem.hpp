@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QRect>
@@ -34,6 +35,11 @@ public:
     /// by its alpha and is tinted by hosts that can. The first picture places the item in the
     /// tray (a tray would draw an item without one as an empty slot).
     virtual void setPicture(const QImage& image, bool isTemplate) = 0;
+    /// A square picture drawn by `draw` at the side, in pixels, that the tray's slot has when it
+    /// shows it (a tray that picks among several sizes is offered `sides`). Replaces any picture;
+    /// the first places the item, as above.
+    virtual void setSquarePicture(std::function<QImage(int side)> draw, const std::vector<int>& sides,
+                                  bool isTemplate) = 0;
     virtual void setToolTip(const QString& text) = 0;
     /// Where the item is on the screen, in global coordinates; none when the host does not say.
     virtual std::optional<QRect> geometry() const = 0;

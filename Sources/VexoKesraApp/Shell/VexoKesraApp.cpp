@@ -20,7 +20,7 @@
 #include <QThreadPool>
 #include <qguiapplication_platform.h>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Shell/KesraDisplayProbe.hpp"
 #include "VexoKesraApp/Shell/KesraSingleInstance.hpp"
 #include "VexoKesraApp/Shell/KesraStudioScene.hpp"
 #include "VexoKesraApp/Shell/VexoKesraAppDelegate.hpp"
@@ -114,25 +114,37 @@ VexoKesraApp::Environment VexoKesraApp::Environment::current(int argc, char** ar
     return environment;
 }
 
-VexoKesraApp::Start VexoKesraApp::decideStart(const Environment& environment,
-                                              const std::function<bool(const std::string&)>& opens) {
+VexoKesraApp::Start VexoKesraApp::decideStart(const Environment& environment, const DisplayChecks& checks) {
     const auto onX11 = [&](std::optional<std::string> platform) -> Start {
         if (environment.x11Display.empty()) {
             return {.failure = environment.qtPlatform.empty() && environment.waylandDisplay.empty()
                                    ? "vexokesra: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"
                                    : "vexokesra: cannot open a display: DISPLAY is not set"};
         }
-        if (!opens(environment.x11Display)) return {.failure = "vexokesra: cannot open display " + environment.x11Display};
+        if (!checks.x11Opens(environment.x11Display)) {
+            return {.failure = "vexokesra: cannot open display " + environment.x11Display};
+        }
         return {.platform = std::move(platform)};
     };
+    // Like libwayland, which Qt's Wayland platform connects through.
+    const std::string wayland = environment.waylandDisplay.empty() ? "wayland-0" : environment.waylandDisplay;
     if (!environment.qtPlatform.empty()) {
-        // The user's choice; an X11 one ("xcb", "xcb:option") fails in Qt without its display.
+        // The user's choice; an X11 one ("xcb", "xcb:option") fails in Qt without its display, a
+        // Wayland one ("wayland", "wayland-egl") without its compositor.
         const std::string_view name = std::string_view(environment.qtPlatform).substr(0, environment.qtPlatform.find(':'));
-        return name == "xcb" ? onX11(std::nullopt) : Start{};
+        if (name == "xcb") return onX11(std::nullopt);
+        if (name == "wayland" || name.starts_with("wayland-")) {
+            if (checks.waylandConnects(wayland)) return {};
+            return {.failure = "vexokesra: cannot open Wayland display " + wayland};
+        }
+        return {};
     }
     if (!environment.waylandDisplay.empty()) {
-        if (!environment.x11Display.empty() && opens(environment.x11Display)) return {.platform = "xcb"};
-        return {.platform = "wayland"};
+        const bool x11 = !environment.x11Display.empty();
+        if (x11 && checks.x11Opens(environment.x11Display)) return {.platform = "xcb"};
+        if (checks.waylandConnects(wayland)) return {.platform = "wayland"};
+        return {.failure = "vexokesra: cannot open Wayland display " + wayland +
+                           (x11 ? " or display " + environment.x11Display : std::string())};
     }
     return onX11("xcb");
 }
@@ -161,8 +173,10 @@ int VexoKesraApp::run(int argc, char** argv) {
     // The windowing system is chosen, and the display checked, before the application object:
     // Qt aborts when its platform finds no display.
     const Environment environment = Environment::current(argc, argv);
-    const Start start =
-        decideStart(environment, [](const std::string& display) { return X11Connection::open(display) != nullptr; });
+    const Start start = decideStart(
+        environment,
+        {.x11Opens = [](const std::string& display) { return KesraDisplayProbe::x11Opens(display); },
+         .waylandConnects = [](const std::string& display) { return KesraDisplayProbe::waylandConnects(display); }});
     if (start.failure) {
         std::fprintf(stderr, "%s\n", start.failure->c_str());
         return 1;

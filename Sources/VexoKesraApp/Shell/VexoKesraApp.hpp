@@ -33,13 +33,22 @@ struct VexoKesraApp {
         bool operator==(const Start&) const = default;
     };
 
-    /// Decided before the application object exists; `opens` tries to open an X display. A user's
-    /// own platform always stands (an X11 one still needs its X display to open). Otherwise a
-    /// Wayland display with an X display that opens means XWayland ("xcb"): the floating HUD's
-    /// place, stacking and window hints work there, under mutter and KWin as on X11. A Wayland
-    /// display alone (or beside an X display that does not open) runs natively ("wayland"); an X
-    /// display alone runs on X11 ("xcb") and must open.
-    static Start decideStart(const Environment& environment, const std::function<bool(const std::string&)>& opens);
+    /// How the start finds out whether a display is there (each check within a deadline).
+    struct DisplayChecks {
+        /// Opens the X display.
+        std::function<bool(const std::string&)> x11Opens;
+        /// Connects to the Wayland display.
+        std::function<bool(const std::string&)> waylandConnects;
+    };
+
+    /// Decided before the application object exists. A user's own platform always stands (an
+    /// X11 one still needs its X display to open, a Wayland one its Wayland display, "wayland-0"
+    /// when none is named). Otherwise a Wayland display with an X display that opens means
+    /// XWayland ("xcb"): the floating HUD's place, stacking and window hints work there, under
+    /// mutter and KWin as on X11. A Wayland display alone (or beside an X display that does not
+    /// open) runs natively ("wayland") and must connect; an X display alone runs on X11 ("xcb")
+    /// and must open.
+    static Start decideStart(const Environment& environment, const DisplayChecks& checks);
 
     /// The start's line in the runtime log: the platform in use and the display it runs on.
     static std::string platformDescription(std::string_view platformName, const Environment& environment);

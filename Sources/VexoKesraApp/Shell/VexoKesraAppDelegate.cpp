@@ -37,10 +37,11 @@ VexoKesraAppDelegate::VexoKesraAppDelegate(Environment environment) : environmen
     if (!environment_.commandBus) environment_.commandBus = &VexoSuiteCommandBus::shared();
     if (!environment_.notifications) environment_.notifications = &NotificationCenter::defaultCenter();
     if (!environment_.hotKeyService) {
-        // Why the desktop grants no global hot keys, told once, goes to the runtime log.
-        environment_.hotKeyService = platform::HotKeyService::system([](const std::string& why) {
-            VexoAppLogger::shared("VexoKesra")->warn(why, "lifecycle");
-        });
+        // Why the desktop grants no global hot keys, told once, goes to the runtime log. On Qt's
+        // Wayland platform no window of the application is an X window.
+        const bool nativeWayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+        environment_.hotKeyService = platform::HotKeyService::system(
+            [](const std::string& why) { VexoAppLogger::shared("VexoKesra")->warn(why, "lifecycle"); }, nativeWayland);
     }
     viewModel_ = environment_.makeViewModel ? environment_.makeViewModel() : makeSystemViewModel(environment_.mainQueue);
     hotkeyManager_ = std::make_unique<VexoGlobalHotkeyManager>(environment_.mainQueue, environment_.hotKeyService);

@@ -35,21 +35,22 @@ QColor withOpacity(QColor color, double opacity) {
     return color;
 }
 
-/// Scrolls sideways, also with an ordinary wheel, and shows no scroll bars.
+/// Scrolls sideways, also with an ordinary wheel, and shows no scroll bars. A touchpad's pixels
+/// move the row as far; a wheel's notch (120 eighths of a degree) moves it 60 points.
 class SidewaysScrollArea final : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
 
 protected:
     void wheelEvent(QWheelEvent* event) override {
-        const QPoint delta = event->angleDelta();
+        const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 2 : event->pixelDelta();
         const int step = delta.x() != 0 ? delta.x() : delta.y();
         QScrollBar* bar = horizontalScrollBar();
         if (bar->maximum() <= 0 || step == 0) {
             event->ignore();
             return;
         }
-        bar->setValue(bar->value() - step / 2);
+        bar->setValue(bar->value() - step);
         event->accept();
     }
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "Platform/VirtualMemoryStatistics/VirtualMemoryStatistics.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Models/TemperatureUnit.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
@@ -11,8 +14,16 @@ namespace vexo {
 /// threads at once.
 class KesraSampleSource {
 public:
+    /// One sample and what it was made of that the view model reads again.
+    struct Sample {
+        SystemKesraSnapshot snapshot;
+        /// The virtual-memory statistics its memory figures come from, for the virtual-memory
+        /// summary of the same sample; absent when the source does not have them.
+        std::optional<platform::VirtualMemoryStatistics::Reading> systemMemory;
+    };
+
     virtual ~KesraSampleSource();
-    virtual SystemKesraSnapshot sample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit) = 0;
+    virtual Sample sample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit) = 0;
 };
 
 }  // namespace vexo

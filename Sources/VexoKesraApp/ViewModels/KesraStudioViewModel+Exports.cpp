@@ -67,6 +67,7 @@ void KesraStudioViewModel::flushBlackboxNow() {
     showToast(vexoText("Captured current minute into 24h Blackbox", "Güncel dakika 24s Kara Kutu'ya kaydedildi",
                        language_),
               false);
+    reportSave(blackboxSave_, blackboxStore_->lastSaveError());
 }
 
 void KesraStudioViewModel::clearBlackboxHistory() {

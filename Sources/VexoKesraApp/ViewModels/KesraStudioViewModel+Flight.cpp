@@ -30,11 +30,13 @@ void KesraStudioViewModel::stopFlightRecording() {
     showToast(vexoText("Saved recording: " + run->label + " (" + duration + ")",
                        "Kayıt saklandı: " + run->label + " (" + duration + ")", language_),
               false);
+    reportSave(flightRecordingsSave_, flightRecorder_->lastSaveError());
 }
 
 void KesraStudioViewModel::deleteFlightRun(const UUID& id) {
     flightRecorder_->deleteRun(id);
     assign(flightRuns_, flightRecorder_->allRuns());
+    reportSave(flightRecordingsSave_, flightRecorder_->lastSaveError());
 }
 
 void KesraStudioViewModel::clearAllFlightRuns() {

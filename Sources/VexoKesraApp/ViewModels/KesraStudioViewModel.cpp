@@ -119,7 +119,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     runElevated_ = std::move(environment.runElevated);
 
     // The settings document, migrated once when the memory sibling is present.
-    configStore_ = std::make_shared<const KesraConfigStore>(environment.configURL);
+    configStore_ = std::make_shared<const KesraConfigStore>(environment.configURL, logger_);
     const auto loaded = configStore_->loadChecked();
     KesraAppConfiguration working = loaded.configuration;
     const bool memraInstalled = vexoMemraInstalled_();
@@ -140,14 +140,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     engine_ = environment.makeSampleSource
                   ? environment.makeSampleSource(hardwareProfile_)
                   : std::make_shared<SystemKesraEngineSampleSource>(machine(), hardwareProfile_);
-    // The view model hears of its own samples like any other subscriber and applies them on the main thread.
     samplePublisher_ = std::make_shared<SamplePublisher>(hardwareProfile_);
-    samplePublisher_->stream.subscribe(
-        [queue = mainQueue_, alive = alive_, this](const HardwareProfile&, const SystemKesraSnapshot& sample) {
-            queue->post([alive, this, sample] {
-                if (*alive) receiveSample(sample);
-            });
-        });
     historyStore_ = std::make_unique<TelemetryHistoryStore>(config_.historyCapacity);
     blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, now_, logger_);
     flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, now_, logger_);
@@ -363,7 +356,7 @@ void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& op
     pendingSamples_.push_back({recordHistory, std::move(afterApply)});
     runInBackground_([engine = engine_, options, unit, publisher = samplePublisher_, queue = mainQueue_,
                       alive = alive_, this] {
-        std::optional<SystemKesraSnapshot> sample;
+        std::optional<KesraSampleSource::Sample> sample;
         std::string failure;
         try {
             sample = engine->sample(options, unit);
@@ -375,9 +368,14 @@ void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& op
         std::lock_guard guard(publisher->lock);
         if (!publisher->isOpen) return;
         if (sample) {
-            publisher->stream.publish(std::move(*sample));
+            // Handed to the view model on the main thread (with the memory reading the stream does
+            // not carry), then to the stream's subscribers here.
+            queue->post([alive, this, applied = *sample] {
+                if (*alive) receiveSample(applied);
+            });
+            publisher->stream.publish(std::move(sample->snapshot));
         } else {
-            // Posted from this thread like a published sample, so the two keep their order.
+            // Posted from this thread like a sample, so the two keep their order.
             queue->post([alive, this, failure] {
                 if (*alive) receiveSampleFailure(failure);
             });
@@ -385,7 +383,7 @@ void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& op
     });
 }
 
-void KesraStudioViewModel::receiveSample(const SystemKesraSnapshot& sample) {
+void KesraStudioViewModel::receiveSample(const KesraSampleSource::Sample& sample) {
     // Samples arrive in the order they were asked for; only the worker publishes into the stream.
     PendingSample pending;
     if (!pendingSamples_.empty()) {
@@ -393,7 +391,7 @@ void KesraStudioViewModel::receiveSample(const SystemKesraSnapshot& sample) {
         pendingSamples_.pop_front();
     }
     sampleFailureLogged_ = false;
-    applySample(sample, pending.recordHistory);
+    applySample(sample.snapshot, pending.recordHistory, sample.systemMemory);
     if (pending.afterApply) pending.afterApply();
 }
 
@@ -413,7 +411,8 @@ void KesraStudioViewModel::receiveSampleFailure(const std::string& reason) {
 
 // MARK: - Sample fan-out
 
-void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool recordHistory) {
+void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool recordHistory,
+                                       const std::optional<platform::VirtualMemoryStatistics::Reading>& systemMemory) {
     assign(snapshot_, sample);
 
     if (isBenchmarkRunning_) {
@@ -450,13 +449,16 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool r
             if (notificationService_) notificationService_->deliver(events, config_.alerts, language_);
         }
 
-        if (blackboxStore_->ingest(sample)) refreshBlackboxViewData();
+        if (blackboxStore_->ingest(sample)) {
+            refreshBlackboxViewData();
+            reportSave(blackboxSave_, blackboxStore_->lastSaveError());
+        }
         if (flightLiveState_.isRecording) assign(flightLiveState_, flightRecorder_->ingest(sample));
         evaluateAutomations(sample);
         evaluateHardwareChargeLimitAdvice(sample);
     }
 
-    publishAndSyncSuiteTelemetry(sample);
+    publishAndSyncSuiteTelemetry(sample, systemMemory);
     if (isLANPortalActive_) lanServer_->update(hardwareProfile_, sample, config_.temperatureUnit, lanVirtualMemory());
     if (onTelemetryUpdated) onTelemetryUpdated(sample, history_, config_);
 }
@@ -524,7 +526,8 @@ void KesraStudioViewModel::evaluateHardwareChargeLimitAdvice(const SystemKesraSn
                      reasonEN);
 }
 
-void KesraStudioViewModel::publishAndSyncSuiteTelemetry(const SystemKesraSnapshot& sample) {
+void KesraStudioViewModel::publishAndSyncSuiteTelemetry(
+    const SystemKesraSnapshot& sample, const std::optional<platform::VirtualMemoryStatistics::Reading>& systemMemory) {
     std::optional<std::int64_t> fanMaxRPM;
     for (const auto& fan : sample.thermal.fans) {
         const auto rpm = static_cast<std::int64_t>(std::llround(std::isfinite(fan.currentRPM) ? fan.currentRPM : 0.0));
@@ -557,9 +560,11 @@ void KesraStudioViewModel::publishAndSyncSuiteTelemetry(const SystemKesraSnapsho
         .nvmeHealthPercent = nvmeHealth,
     });
 
-    // Each sibling's file is read once per sample; the summary takes VexoMemra's status from here.
+    // Each sibling's file is read once per sample; the summary takes VexoMemra's status from here,
+    // and its system figures from the reading the sample's memory figures were made from.
     auto memra = suiteBus_->readMemraStatus(sample.timestamp, 18);
-    auto summary = suiteBus_->readVirtualMemorySummary(memra);
+    auto summary = systemMemory ? suiteBus_->readVirtualMemorySummary(memra, *systemMemory)
+                                : suiteBus_->readVirtualMemorySummary(memra);
     auto halt = suiteBus_->readHaltStatus(sample.timestamp, 18);
     const bool installed = vexoMemraInstalled_();
     if (installed != isVexoMemraInstalled_) assign(isVexoMemraInstalled_, installed);
@@ -582,6 +587,9 @@ void KesraStudioViewModel::handleApplicationWillTerminate() {
     benchmarkService_->stop();
     if (flightLiveState_.isRecording) flightRecorder_->stop(now());
     blackboxStore_->flushPending();
+    // A save that failed is logged before the last line: nothing writes these files again.
+    reportSave(flightRecordingsSave_, flightRecorder_->lastSaveError());
+    reportSave(blackboxSave_, blackboxStore_->lastSaveError());
     if (config_.chargeLimit.restoreOnQuit && snapshot_.batteryCells.hardwareChargingPaused) {
         try {
             applyChargeDirect_(ChargeControlAction::allow, std::nullopt);
@@ -639,27 +647,28 @@ void KesraStudioViewModel::scheduleConfigSave(const KesraAppConfiguration& value
             pending->reset();
             // On failure the running document stays as it is; the next change saves it whole.
             const auto failure = writeConfig(*store, document);
-            if (*alive) reportConfigSave(failure);
+            if (*alive) reportSave(configSave_, failure);
         });
 }
 
 void KesraStudioViewModel::saveConfig(const KesraAppConfiguration& document) {
-    reportConfigSave(writeConfig(*configStore_, document));
+    reportSave(configSave_, writeConfig(*configStore_, document));
 }
 
-void KesraStudioViewModel::reportConfigSave(const std::optional<std::string>& failure) {
+void KesraStudioViewModel::reportSave(SaveReport& report, const std::optional<std::string>& failure) {
+    const std::string en(report.subjectEN);
+    const std::string tr(report.subjectTR);
     if (failure) {
-        if (failure == configSaveFailure_) return;
-        configSaveFailure_ = failure;
-        logger_->log(VexoLogLevel::error, "lifecycle", "Settings could not be saved: " + *failure);
-        showToast(vexoText("Settings could not be saved: " + *failure, "Ayarlar kaydedilemedi: " + *failure, language_),
-                  true);
+        if (failure == report.failure) return;
+        report.failure = failure;
+        logger_->log(VexoLogLevel::error, report.category, en + " could not be saved: " + *failure);
+        showToast(vexoText(en + " could not be saved: " + *failure, tr + " kaydedilemedi: " + *failure, language_), true);
         return;
     }
-    if (!configSaveFailure_) return;
-    configSaveFailure_.reset();
-    logger_->log(VexoLogLevel::info, "lifecycle", "Settings saved again");
-    showToast(vexoText("Settings saved again", "Ayarlar yeniden kaydedildi", language_), false);
+    if (!report.failure) return;
+    report.failure.reset();
+    logger_->log(VexoLogLevel::info, report.category, en + " saved again");
+    showToast(vexoText(en + " saved again", tr + " yeniden kaydedildi", language_), false);
 }
 
 void KesraStudioViewModel::syncLANPortal(bool enabled, std::uint16_t port) {

@@ -75,9 +75,9 @@ namespace vexo {
 /// commands they give. Main thread only.
 ///
 /// Made, it has started: the settings are loaded, the services created, the placeholder snapshot
-/// published and the polling loop running. Samples are taken on a background thread and published
-/// there into the view model's sample stream; the view model is that stream's first subscriber and
-/// applies each sample on the main thread through the main queue.
+/// published and the polling loop running. Samples are taken on a background thread, which hands
+/// each to the view model through the main queue and then publishes it into the view model's
+/// sample stream; the view model applies it on the main thread.
 ///
 /// Observing: `stateChanged` is emitted after every assignment of a published property (also of
 /// an equal value), once the new value is stored and before the property's own change handling
@@ -276,8 +276,9 @@ public:
     static std::optional<double> headlineWatts(const SystemKesraSnapshot& sample);
 
     /// The quit sequence: frozen processes resumed, benchmark and flight recording stopped, the open
-    /// blackbox minute written, charging allowed again when so configured, LAN portal stopped,
-    /// live status removed, a pending settings save written, "VexoKesra terminating cleanly" logged.
+    /// blackbox minute written (a failed save of either is logged), charging allowed again when so
+    /// configured, LAN portal stopped, live status removed, a pending settings save written,
+    /// "VexoKesra terminating cleanly" logged.
     void handleApplicationWillTerminate();
     /// Stop or resume sampling (the next turn notices), with a toast.
     void togglePause();
@@ -448,10 +449,12 @@ private:
     /// once that sample is applied.
     void takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit, bool recordHistory,
                     std::function<void()> afterApply = {});
-    void receiveSample(const SystemKesraSnapshot& sample);
+    void receiveSample(const KesraSampleSource::Sample& sample);
     /// A sample whose source threw: the snapshot on show stays, the loop goes on.
     void receiveSampleFailure(const std::string& reason);
-    void applySample(const SystemKesraSnapshot& sample, bool recordHistory);
+    /// `systemMemory`: the virtual-memory reading the sample was made from, when its source has it.
+    void applySample(const SystemKesraSnapshot& sample, bool recordHistory,
+                     const std::optional<platform::VirtualMemoryStatistics::Reading>& systemMemory);
     void finishBenchmarkUI(bool abortedByThermalGuard);
     void scheduleBenchmarkCountdown();
     void exportFile(KesraSaveDialog::ContentType type, const std::string& defaultName,
@@ -460,18 +463,28 @@ private:
     void evaluateAutomations(const SystemKesraSnapshot& sample);
     void executeAutomationAction(const AutomationActionKind& action);
     void evaluateHardwareChargeLimitAdvice(const SystemKesraSnapshot& sample);
-    void publishAndSyncSuiteTelemetry(const SystemKesraSnapshot& sample);
+    void publishAndSyncSuiteTelemetry(const SystemKesraSnapshot& sample,
+                                      const std::optional<platform::VirtualMemoryStatistics::Reading>& systemMemory);
     void refreshSuiteMemraFromPeerNotification();
     void migrateVexoMemraMetrics(KesraAppConfiguration& working);
     KesraAdaptiveSampling::Visibility visibility() const;
     void handleConfigChanged(const KesraAppConfiguration& oldValue, const KesraAppConfiguration& newValue);
     void syncLANPortal(bool enabled, std::uint16_t port);
     void scheduleConfigSave(const KesraAppConfiguration& value);
-    /// Writes the document now and reports the outcome (`reportConfigSave`).
+    /// Writes the document now and reports the outcome (`reportSave`).
     void saveConfig(const KesraAppConfiguration& document);
-    /// A save that failed for `failure`, or worked (absent): a log line and a toast when saving
-    /// stops working for a new reason, and once when it works again; nothing otherwise.
-    void reportConfigSave(const std::optional<std::string>& failure);
+    /// What is said of the saves of one file: what it keeps, named in both languages, the log
+    /// category, and why its last save failed as told (absent while saving works).
+    struct SaveReport {
+        std::string_view category;
+        std::string_view subjectEN;
+        std::string_view subjectTR;
+        std::optional<std::string> failure{};
+    };
+    /// A save of `report`'s file that failed for `failure`, or worked (absent): a log line and an
+    /// error toast when saving stops working for a new reason, a log line and a toast once when it
+    /// works again; nothing otherwise.
+    void reportSave(SaveReport& report, const std::optional<std::string>& failure);
     std::optional<VexoVirtualMemorySummary> lanVirtualMemory() const;
     Date now() const;
 
@@ -562,8 +575,9 @@ private:
     /// The value the pending save will write; taken by the save (or by the quit sequence).
     std::shared_ptr<std::optional<KesraAppConfiguration>> pendingConfigSave_ =
         std::make_shared<std::optional<KesraAppConfiguration>>();
-    /// Why the last save failed, as reported; absent while saving works.
-    std::optional<std::string> configSaveFailure_;
+    SaveReport configSave_{"lifecycle", "Settings", "Ayarlar"};
+    SaveReport blackboxSave_{"blackbox", "24h Blackbox", "24s Kara Kutu"};
+    SaveReport flightRecordingsSave_{"flight-recorder", "Flight recordings", "Görev kayıtları"};
     std::shared_ptr<MainQueue::WorkItem> toastDismissWorkItem_;
 
     // HUD, app-aware rules, exports and benchmark.

@@ -1,5 +1,6 @@
 #include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -106,6 +107,43 @@ void drawInlineCells(QPainter& painter, const std::vector<MenuBarBitmapRenderer:
         painter.drawText(QPointF(x + labelMetrics.horizontalAdvance(label) + inlineLabelGap, valueTop + valueMetrics.ascent()),
                          text(cells[i].value));
     }
+}
+
+/// The CPU history the sparkline shows: the last samples, oldest first.
+std::vector<double> sparklineValues(const std::vector<TelemetryHistoryPoint>& history) {
+    std::vector<double> values;
+    const std::size_t first = history.size() > sparklineSamples ? history.size() - sparklineSamples : 0;
+    for (std::size_t i = first; i < history.size(); ++i) values.push_back(history[i].cpuPercent);
+    return values;
+}
+
+// A square picture, in shares of its side: the label's and the value's type sizes, the room
+// between the label's capitals and the value's figures, and the side margins. The value's size
+// keeps a three-character figure ("42%", "58°") inside the square; longer ones are narrowed.
+constexpr double squareLabelSize = 0.40;
+constexpr double squareValueSize = 0.62;
+constexpr double squareGap = 0.06;
+constexpr double squareMargin = 0.04;
+/// On a chip the figures keep clear of its rounded edges.
+constexpr double squareChipMargin = 0.08;
+constexpr double squareChipRadius = 0.22;
+/// The sparkline's line behind a square's figure.
+constexpr double squareSparklineLineAlpha = 0.5;
+/// The brand mark alone spans this share of the square's width.
+constexpr double squareBrandWidth = 0.86;
+
+/// The text centred on `centreX` with its baseline at `baseline`; a text wider than `maxWidth` is
+/// narrowed to it, its height kept.
+void drawCentredOnBaseline(QPainter& painter, double centreX, double baseline, double maxWidth, const QString& string,
+                           const QFont& font, const QColor& color) {
+    const double advance = QFontMetricsF(font).horizontalAdvance(string);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.translate(centreX, baseline);
+    if (advance > maxWidth && advance > 0) painter.scale(maxWidth / advance, 1);
+    painter.drawText(QPointF(-advance / 2, 0), string);
+    painter.restore();
 }
 
 }  // namespace
@@ -380,9 +418,7 @@ MenuBarBitmapRenderer::Image MenuBarBitmapRenderer::render(const SystemKesraSnap
             return;
         }
         if (tray.style == TrayDisplayStyle::sparklinePro) {
-            std::vector<double> values;
-            const std::size_t first = history.size() > sparklineSamples ? history.size() - sparklineSamples : 0;
-            for (std::size_t i = first; i < history.size(); ++i) values.push_back(history[i].cpuPercent);
+            const std::vector<double> values = sparklineValues(history);
             const QColor color = tray.useSemanticColors ? semanticNSColor(snapshot.cpu.totalPercent(), isDark)
                                                         : colors.primaryInk;
             drawMiniSparkline(painter, QRectF(geometry.sparklineX, 3, sparklineWidth, sparklineHeight), values, color);
@@ -412,6 +448,85 @@ MenuBarBitmapRenderer::Image MenuBarBitmapRenderer::render(const SystemKesraSnap
                          painter.fillPath(chip, unknownPanelChipColor());
                          painter.drawImage(QPointF(0, 0), picture.image);
                      });
+}
+
+QImage MenuBarBitmapRenderer::SquarePicture::draw(int side) const {
+    const int pixels = std::max(side, 1);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double s = pixels;
+    // The wide picture's 22-point height, for what is drawn to its proportions.
+    const double scale = s / imageHeight;
+    if (onChip) {
+        QPainterPath chip;
+        chip.addRoundedRect(QRectF(0, 0, s, s), s * squareChipRadius, s * squareChipRadius);
+        painter.fillPath(chip, unknownPanelChipColor());
+    }
+    if (!cell) {
+        // The mark's middle on the square's, as wide as a figure.
+        const double markScale = s * squareBrandWidth / (17.2 - 3);
+        painter.translate(s / 2, s / 2);
+        painter.scale(markScale, markScale);
+        painter.translate(-(3 + 17.2) / 2, -imageHeight / 2);
+        drawBrandMark(painter, brandColor);
+        return image;
+    }
+    if (hasSparkline) {
+        // Behind the figure, its line half seen so the figure reads over it.
+        painter.save();
+        painter.scale(scale, scale);
+        drawMiniSparkline(painter, QRectF(1, 1, imageHeight - 2, imageHeight - 2), sparkline,
+                          withAlpha(sparklineColor, squareSparklineLineAlpha));
+        painter.restore();
+    }
+    const QFont labelFont = VexoFonts::system(s * squareLabelSize, QFont::Bold);
+    const QFont valueFont = VexoFonts::monospacedDigit(s * squareValueSize, QFont::DemiBold);
+    const double labelCap = QFontMetricsF(labelFont).capHeight();
+    const double valueCap = QFontMetricsF(valueFont).capHeight();
+    const double top = (s - (labelCap + s * squareGap + valueCap)) / 2;
+    const double width = s - 2 * std::max(1.0, s * (onChip ? squareChipMargin : squareMargin));
+    drawCentredOnBaseline(painter, s / 2, top + labelCap, width, text(cell->label), labelFont, labelInk);
+    drawCentredOnBaseline(painter, s / 2, s - top, width, text(cell->value), valueFont, cell->color);
+    return image;
+}
+
+MenuBarBitmapRenderer::SquarePicture MenuBarBitmapRenderer::squareBrandPicture(const KesraAppConfiguration& config,
+                                                                                TrayAppearance appearance) {
+    const Colors& colors = Colors::forAppearance(appearance != TrayAppearance::light);
+    SquarePicture picture;
+    picture.brandColor = config.tray.useSemanticColors ? colors.brandGreen : colors.primaryInk;
+    picture.isTemplate = !config.tray.useSemanticColors;
+    picture.onChip = appearance == TrayAppearance::unknown;
+    return picture;
+}
+
+MenuBarBitmapRenderer::SquarePicture MenuBarBitmapRenderer::squarePicture(
+    KesraMetricKind metric, const SystemKesraSnapshot& snapshot, const std::vector<TelemetryHistoryPoint>& history,
+    const KesraAppConfiguration& config, const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled,
+    TrayAppearance appearance) {
+    SquarePicture picture = squareBrandPicture(config, appearance);
+    if (config.tray.style == TrayDisplayStyle::iconOnly) return picture;
+    const bool isDark = appearance != TrayAppearance::light;
+    const Colors& colors = Colors::forAppearance(isDark);
+    KesraAppConfiguration single = config;
+    single.tray.enabledMetrics = {metric};
+    std::vector<MetricCell> cells = buildCells(snapshot, single, virtualMemory, isVexoMemraInstalled,
+                                               config.tray.useSemanticColors, colors.primaryInk, isDark);
+    if (cells.empty()) return picture;
+    picture.brandColor = QColor();
+    picture.cell = std::move(cells.front());
+    picture.labelInk = colors.labelInk;
+    if (config.tray.style == TrayDisplayStyle::sparklinePro) {
+        picture.hasSparkline = true;
+        picture.sparkline = sparklineValues(history);
+        picture.sparklineColor = config.tray.useSemanticColors
+                                     ? semanticNSColor(snapshot.cpu.totalPercent(), isDark)
+                                     : colors.primaryInk;
+    }
+    return picture;
 }
 
 }  // namespace vexo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,45 @@ public:
 
     /// The brand mark: a pulse polyline across the 22-point height, 1.75 wide, round ends.
     static void drawBrandMark(QPainter& painter, const QColor& color);
+
+    /// The sides, in pixels, a square picture is offered at to trays that pick one of several
+    /// (StatusNotifierItem hosts): the usual icon sizes, so that none has to scale a picture far.
+    static constexpr int squareSides[] = {16, 22, 24, 32, 48};
+
+    /// The picture of one separate item in a square tray slot: the metric's label over its value,
+    /// the value as large as the square allows and of one size on every item at a given side (a
+    /// figure wider than the square is narrowed, never lowered), or the brand mark alone. It holds
+    /// only what it draws, so equal pictures draw the same pixels; it is drawn at whatever side
+    /// the tray's slot has.
+    struct SquarePicture {
+        /// The cell drawn; none: the brand mark alone.
+        std::optional<MetricCell> cell;
+        QColor labelInk;
+        QColor brandColor;
+        /// The CPU history drawn as the backdrop of the sparkline style (empty in the others).
+        std::vector<double> sparkline;
+        QColor sparklineColor;
+        bool hasSparkline = false;
+        bool isTemplate = false;
+        /// On a panel of unknown colour the picture lies on a dark rounded chip.
+        bool onChip = false;
+
+        bool operator==(const SquarePicture&) const = default;
+
+        /// The picture `side` pixels square (a side below 1 draws 1).
+        QImage draw(int side) const;
+    };
+
+    /// The square picture of an item for the single metric `metric` in the tray settings' style
+    /// and colours. A metric without a cell (no fan, no battery…) shows the brand mark, as the
+    /// wide picture does.
+    static SquarePicture squarePicture(KesraMetricKind metric, const SystemKesraSnapshot& snapshot,
+                                       const std::vector<TelemetryHistoryPoint>& history,
+                                       const KesraAppConfiguration& config,
+                                       const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled,
+                                       TrayAppearance appearance);
+    /// The brand mark alone, square.
+    static SquarePicture squareBrandPicture(const KesraAppConfiguration& config, TrayAppearance appearance);
 };
 
 }  // namespace vexo

@@ -221,7 +221,14 @@ void FlightRecorderService::persistToDisk() {
     const auto text = encodeRuns(copy);
     if (!text) return;
     if (!unreadableFile_.setAsideIfMarked()) return;
-    (void)AtomicFileWriter::write(fileURL_, *text, 0600);
+    const std::error_code error = AtomicFileWriter::write(fileURL_, *text, 0600);
+    std::lock_guard guard(lock_);
+    lastSaveError_ = error ? std::optional(fileURL_.string() + ": " + error.message()) : std::nullopt;
+}
+
+std::optional<std::string> FlightRecorderService::lastSaveError() const {
+    std::lock_guard guard(lock_);
+    return lastSaveError_;
 }
 
 }  // namespace vexo

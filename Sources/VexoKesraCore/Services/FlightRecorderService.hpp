@@ -20,7 +20,8 @@ namespace vexo {
 /// counts and peaks (no sample is kept); `stop` turns them into a `FlightRecordingRun` that joins
 /// the saved runs, newest first, at most 50 after each stop, kept in "flight-recordings.json".
 ///
-/// File errors are silent and the runs in memory stay authoritative. A file that cannot be read,
+/// The runs in memory stay authoritative: a failed save leaves them as they are (the next save
+/// writes them all) and is kept for display as `lastSaveError`. A file that cannot be read,
 /// or that is not empty and does not decode, loads as no runs; before the first save replaces it
 /// (or `clearAll` removes it) it is moved aside as "flight-recordings.json.invalid" (".invalid.2"
 /// and on when that name is taken), so its runs are not lost. Every operation is safe on any
@@ -59,6 +60,9 @@ public:
     void deleteRun(const UUID& id);
     /// Forgets every run and the active one, and deletes the file.
     void clearAll();
+    /// Why the last save failed ("<file>: <the system's reason>"); absent once a save has worked,
+    /// and before any save.
+    std::optional<std::string> lastSaveError() const;
 
 private:
     struct ActiveAccumulator {
@@ -97,6 +101,7 @@ private:
     mutable std::mutex lock_;
     std::vector<FlightRecordingRun> runs_;
     std::optional<ActiveAccumulator> active_;
+    std::optional<std::string> lastSaveError_;
 
     /// Serialises the file work, so the last save to start writes the newest list.
     std::mutex fileLock_;

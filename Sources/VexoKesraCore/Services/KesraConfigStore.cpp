@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "VexoKesraCore/Services/UnreadableFileKeeper.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
@@ -36,14 +37,10 @@ std::string KesraConfigStore::failureReason(const std::exception& error) {
     return error.what();
 }
 
-KesraConfigStore::KesraConfigStore(std::optional<std::filesystem::path> configURL)
-    : configURL_(configURL ? std::move(*configURL) : AppDirectories::productDirectory() / "config.json") {}
-
-std::filesystem::path KesraConfigStore::invalidCopyURL() const {
-    std::filesystem::path copy = configURL_;
-    copy += ".invalid";
-    return copy;
-}
+KesraConfigStore::KesraConfigStore(std::optional<std::filesystem::path> configURL,
+                                   std::shared_ptr<VexoAppLogger> logger)
+    : configURL_(configURL ? std::move(*configURL) : AppDirectories::productDirectory() / "config.json"),
+      logger_(std::move(logger)) {}
 
 KesraAppConfiguration KesraConfigStore::load() const {
     return loadChecked().configuration;
@@ -72,8 +69,8 @@ void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
         throw JSONEncodingError(error.what());
     }
 
-    // The file about to be replaced: keep it when it does not read as a document, so a
-    // hand-edited or damaged file is never silently overwritten.
+    // The file about to be replaced: moved aside when it does not read as a document, so a
+    // hand-edited or damaged file is never silently overwritten, nor an earlier copy of one.
     std::string previous;
     if (auto error = FileContents::read(configURL_, previous)) {
         if (error != std::errc::no_such_file_or_directory) {
@@ -84,10 +81,12 @@ void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
             throw failure(configURL_, error);
         }
     } else if (!decodeDocument(previous)) {
-        struct stat info {};
-        const mode_t mode = ::stat(configURL_.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0600;
-        if (auto copyError = AtomicFileWriter::write(invalidCopyURL(), previous, mode)) {
-            throw failure(invalidCopyURL(), copyError);
+        const std::string reason = "is not a settings document";
+        const auto moveError = UnreadableFileKeeper::setAside(configURL_, reason, logger_.get(), "lifecycle");
+        if (moveError && moveError != std::errc::no_such_file_or_directory) {
+            throw SaveError(configURL_.string() + " " + reason + " and could not be moved aside (" +
+                                moveError.message() + ")",
+                            configURL_, moveError);
         }
     }
 

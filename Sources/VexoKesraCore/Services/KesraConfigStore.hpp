@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -9,18 +10,24 @@
 
 namespace vexo {
 
+class VexoAppLogger;
+
 /// Keeps the settings document in one JSON file, "config.json". Loading never fails: a
 /// missing, unreadable or malformed file yields the fresh document
 /// (`KesraAppConfiguration::makeFreshDocument`) and is left as it is.
 /// Saving replaces the file atomically with pretty JSON whose keys are sorted at every level.
 ///
 /// A file that does not read as a document is never lost: before a save replaces it, the
-/// store keeps it beside the settings file as "config.json.invalid" (replacing an older copy).
+/// store moves it aside as "config.json.invalid" (".invalid.2" and on when that name is taken,
+/// never over an earlier copy) and logs the move; with every name taken the file stays and the
+/// save fails.
 class KesraConfigStore {
 public:
     /// Without a location the file is <Application Support>/VexoKesra/config.json; a given
-    /// location is used unchanged. Nothing on disk is touched here.
-    explicit KesraConfigStore(std::optional<std::filesystem::path> configURL = std::nullopt);
+    /// location is used unchanged. `logger` (may be null) hears of a file moved aside, in
+    /// category "lifecycle". Nothing on disk is touched here.
+    explicit KesraConfigStore(std::optional<std::filesystem::path> configURL = std::nullopt,
+                              std::shared_ptr<VexoAppLogger> logger = nullptr);
 
     const std::filesystem::path& configURL() const { return configURL_; }
 
@@ -49,19 +56,17 @@ public:
     };
 
     /// Creates the folder, encodes and writes the document atomically. Throws SaveError when a
-    /// folder, the kept copy or the file cannot be written, or when the file in place cannot be
-    /// read or is not a regular file (nothing is replaced then), and JSONEncodingError for a
-    /// document holding a number that is not finite (nothing is written).
+    /// folder or the file cannot be written, when the file in place cannot be read, is not a
+    /// regular file or does not read and cannot be moved aside (nothing is replaced then), and
+    /// JSONEncodingError for a document holding a number that is not finite (nothing is written).
     void save(const KesraAppConfiguration& configuration) const;
 
     /// The text a failed save reports to the user: a SaveError's reason, else the error's own text.
     static std::string failureReason(const std::exception& error);
 
-    /// Where a replaced unreadable file is kept: the settings file's name plus ".invalid".
-    std::filesystem::path invalidCopyURL() const;
-
 private:
     std::filesystem::path configURL_;
+    std::shared_ptr<VexoAppLogger> logger_;
 };
 
 }  // namespace vexo

@@ -203,7 +203,14 @@ void TelemetryBlackboxStore::persistSnapshotToDisk() {
             text += '\n';
         }
     }
-    (void)AtomicFileWriter::write(fileURL_, text, 0600);
+    const std::error_code error = AtomicFileWriter::write(fileURL_, text, 0600);
+    std::lock_guard guard(lock_);
+    lastSaveError_ = error ? std::optional(fileURL_.string() + ": " + error.message()) : std::nullopt;
+}
+
+std::optional<std::string> TelemetryBlackboxStore::lastSaveError() const {
+    std::lock_guard guard(lock_);
+    return lastSaveError_;
 }
 
 std::string TelemetryBlackboxStore::exportJSON() const {

@@ -22,8 +22,9 @@ namespace vexo {
 /// and mirrors them to the JSON Lines file "blackbox-24h.jsonl" (one compact object per line,
 /// oldest first), rewritten whole and atomically each time a record is added.
 ///
-/// File errors are silent: a missing file gives no records, lines that do not decode (or are not
-/// UTF-8) are skipped, failed writes leave the records in memory. A file that cannot be read
+/// A missing file gives no records and lines that do not decode (or are not UTF-8) are skipped.
+/// A failed write leaves the records in memory (the next write rewrites the file whole) and is
+/// kept for display as `lastSaveError`, until a write works again. A file that cannot be read
 /// (whole or in part) keeps the records read before the failure and is moved aside as
 /// "blackbox-24h.jsonl.invalid" before the first write replaces it or `clear` removes it, so
 /// its other records are never overwritten. Every operation is safe on any thread; the file is
@@ -73,6 +74,10 @@ public:
     /// The report over exactly that window, computed outside the lock.
     BlackboxWindowReport analyze(double withinLastHours, Date referenceDate) const;
 
+    /// Why the last write of the file failed ("<file>: <the system's reason>"); absent once a
+    /// write has worked, and before any write.
+    std::optional<std::string> lastSaveError() const;
+
 private:
     struct MinuteAccumulator {
         Date startedAt{};
@@ -119,6 +124,7 @@ private:
     mutable std::mutex lock_;
     std::vector<StoredRecord> records_;
     std::optional<MinuteAccumulator> accumulator_;
+    std::optional<std::string> lastSaveError_;
 
     /// Serialises the file work, so the last rewrite to start writes the newest records.
     std::mutex fileLock_;

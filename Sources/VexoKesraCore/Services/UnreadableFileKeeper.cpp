@@ -21,10 +21,20 @@ std::string UnreadableFileKeeper::readFailure(const std::error_code& error) {
     return "cannot be read (" + error.message() + ")";
 }
 
+std::error_code UnreadableFileKeeper::setAside(const std::filesystem::path& file, const std::string& reason,
+                                               VexoAppLogger* logger, const std::string& category) {
+    std::filesystem::path copy;
+    const std::error_code error = AtomicFileWriter::setAside(file, copy);
+    if (!error && logger) {
+        logger->warn(file.filename().string() + " " + reason + "; it was moved aside to " + copy.filename().string(),
+                     category);
+    }
+    return error;
+}
+
 bool UnreadableFileKeeper::setAsideIfMarked() {
     if (!marked_) return true;
-    std::filesystem::path copy;
-    const std::error_code error = AtomicFileWriter::setAside(file_, copy);
+    const std::error_code error = setAside(file_, reason_, logger_.get(), category_);
     if (error && error != std::errc::no_such_file_or_directory) {
         if (logger_ && !failureLogged_) {
             logger_->warn(file_.filename().string() + " " + reason_ + "; it could not be moved aside (" +
@@ -33,10 +43,6 @@ bool UnreadableFileKeeper::setAsideIfMarked() {
         }
         failureLogged_ = true;
         return false;
-    }
-    if (!error && logger_) {
-        logger_->warn(file_.filename().string() + " " + reason_ + "; it was moved aside to " + copy.filename().string(),
-                      category_);
     }
     marked_ = false;
     return true;

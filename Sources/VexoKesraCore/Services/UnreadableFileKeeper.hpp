@@ -26,6 +26,13 @@ public:
     /// The reason for `mark` of a failed read: "cannot be read (<error>)".
     static std::string readFailure(const std::error_code& error);
 
+    /// Moves `file` aside now (`AtomicFileWriter::setAside`) and, when it moved, logs
+    /// "<name> <reason>; it was moved aside to <copy>" (`logger` may be null). Returns the
+    /// move's error: ENOENT when nothing is there, EEXIST when every name is taken; a failure is
+    /// left to the caller to tell.
+    static std::error_code setAside(const std::filesystem::path& file, const std::string& reason,
+                                    VexoAppLogger* logger, const std::string& category);
+
     /// True when the store may now write or remove the file: nothing was marked, the file has
     /// gone since, or it has been moved aside. False while it is still in place (the next call
     /// tries again; the failure is logged once).

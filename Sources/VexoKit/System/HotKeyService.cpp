@@ -38,14 +38,16 @@ bool HotKeyService::deliver(HotKeyID hotKeyID) {
                        [hotKeyID](const auto& entry) { return entry.second && entry.second(hotKeyID); });
 }
 
-std::shared_ptr<HotKeyService> HotKeyService::system(Report report) {
-    static const std::shared_ptr<HotKeyService> shared = [&report]() -> std::shared_ptr<HotKeyService> {
+std::shared_ptr<HotKeyService> HotKeyService::system(Report report, bool nativeWaylandClient) {
+    static const std::shared_ptr<HotKeyService> shared = [&]() -> std::shared_ptr<HotKeyService> {
         const auto display = DesktopSession::x11Display();
         if (!DesktopSession::isWaylandSession()) return std::make_shared<X11HotKeyService>(display);
         // X11 grabs through XWayland see the keys only while one of this program's windows has
-        // the focus: they stand in only where the portal has no global shortcuts.
+        // the focus: they stand in only where the portal has no global shortcuts, and only for a
+        // program whose windows are X windows.
         PortalHotKeyService::Options options;
-        if (display) options.fallback = std::make_shared<X11HotKeyService>(display);
+        if (display && !nativeWaylandClient) options.fallback = std::make_shared<X11HotKeyService>(display);
+        options.nativeWaylandClient = nativeWaylandClient;
         options.report = std::move(report);
         return std::make_shared<PortalHotKeyService>(std::move(options));
     }();

@@ -53,11 +53,11 @@ public:
                                                     HotKeyID hotKeyID, const std::string& description) = 0;
     virtual void unregisterHotKey(HotKeyRef hotKey) = 0;
 
-    /// The service of this desktop session, made at the first call (`report` of that call stays):
-    /// under Wayland the desktop portal's global shortcuts, with X11 grabs (XWayland) where the
-    /// portal has none; X11 key grabs on an X11 desktop; without a display every registration is
-    /// refused.
-    static std::shared_ptr<HotKeyService> system(Report report = {});
+    /// The service of this desktop session, made at the first call (the arguments of that call
+    /// stay): under Wayland the desktop portal's global shortcuts, with X11 grabs (XWayland) where
+    /// the portal has none and the program's windows are X windows (not `nativeWaylandClient`);
+    /// X11 key grabs on an X11 desktop; without a display every registration is refused.
+    static std::shared_ptr<HotKeyService> system(Report report = {}, bool nativeWaylandClient = false);
 
 protected:
     /// Offers one press to the handlers in installation order, until one takes it; true if one did.

@@ -145,6 +145,19 @@ public:
 private:
     enum class State { probing, available, unavailable };
 
+    /// What becomes of the hot keys without the portal.
+    std::string withoutPortal() const {
+        if (options_.fallback) {
+            return "X11 key grabs stand in, and see the keys only while a window of this application has the focus.";
+        }
+        if (options_.nativeWaylandClient) {
+            return "the hot keys are unavailable to the application as a native Wayland client; its default "
+                   "platform (XWayland, without QT_QPA_PLATFORM or -platform) brings them back as X11 key grabs, "
+                   "which see the keys while a window of the application has the focus.";
+        }
+        return "the hot keys are refused.";
+    }
+
     struct Shortcut {
         std::string id;
         std::string trigger;
@@ -169,9 +182,7 @@ private:
         const bool available = open(reason);
         if (!available) {
             report("Global hot keys: the desktop portal offers no global shortcuts (" + reason + "); " +
-                   (options_.fallback ? "X11 key grabs stand in, and see the keys only while a window of this "
-                                        "application has the focus."
-                                      : "the hot keys are refused."));
+                   withoutPortal());
         }
         {
             std::lock_guard guard(lock_);

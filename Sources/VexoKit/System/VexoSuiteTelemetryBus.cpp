@@ -80,11 +80,11 @@ struct KernelMemory {
     std::string pressureLevel = "normal";
 };
 
-KernelMemory readKernelMemoryAndSwap(const VexoSuiteTelemetryBus::SystemMemory& system) {
+KernelMemory readKernelMemoryAndSwap(const VexoSuiteTelemetryBus::SystemMemory& system,
+                                     const platform::VirtualMemoryStatistics::Reading& reading) {
     using L = VexoSuiteLimits;
     KernelMemory k;
     if (system.machine) k.physicalTotal = L::product(system.machine->physicalMemoryBytes(), 1);
-    const auto reading = system.statistics ? system.statistics->read() : platform::VirtualMemoryStatistics::Reading{};
     const std::uint64_t pageSize = reading.pageSize.value_or(16384);
     if (const auto& s = reading.statistics) {
         const auto appPages = s->internalPageCount > s->purgeableCount ? s->internalPageCount - s->purgeableCount : 0;
@@ -349,7 +349,14 @@ VexoVirtualMemorySummary VexoSuiteTelemetryBus::readVirtualMemorySummary(Date no
 
 VexoVirtualMemorySummary VexoSuiteTelemetryBus::readVirtualMemorySummary(
     const std::optional<VexoMemraLiveStatus>& memra) const {
-    const KernelMemory kernel = readKernelMemoryAndSwap(system_);
+    return readVirtualMemorySummary(
+        memra, system_.statistics ? system_.statistics->read() : platform::VirtualMemoryStatistics::Reading{});
+}
+
+VexoVirtualMemorySummary VexoSuiteTelemetryBus::readVirtualMemorySummary(
+    const std::optional<VexoMemraLiveStatus>& memra,
+    const platform::VirtualMemoryStatistics::Reading& systemMemory) const {
+    const KernelMemory kernel = readKernelMemoryAndSwap(system_, systemMemory);
     VexoVirtualMemorySummary summary;
     if (memra) {
         summary.physicalTotalBytes = memra->physicalTotalBytes > 0 ? memra->physicalTotalBytes : kernel.physicalTotal;

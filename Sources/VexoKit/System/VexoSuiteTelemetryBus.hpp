@@ -126,6 +126,12 @@ public:
     /// The same from VexoMemra's status as the caller has just read it (fresh within 18 s, or
     /// none), so a sample reads that file once.
     VexoVirtualMemorySummary readVirtualMemorySummary(const std::optional<VexoMemraLiveStatus>& memraStatus) const;
+    /// The same with the system figures of `systemMemory`, a reading of the virtual-memory
+    /// statistics the caller has just taken (a sample's own), so the kernel's figures are read
+    /// once for both.
+    VexoVirtualMemorySummary readVirtualMemorySummary(
+        const std::optional<VexoMemraLiveStatus>& memraStatus,
+        const platform::VirtualMemoryStatistics::Reading& systemMemory) const;
 
 private:
     template <class T>

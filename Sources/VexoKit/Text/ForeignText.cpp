@@ -24,6 +24,12 @@ bool isControl(std::string_view character) {
     return character.size() == 2 && b0 == 0xC2 && static_cast<unsigned char>(character[1]) <= 0x9F;
 }
 
+/// U+2028 LINE SEPARATOR and U+2029 PARAGRAPH SEPARATOR: no control characters, yet text layout
+/// breaks the line at them as at a line feed.
+bool isLineSeparator(std::string_view character) {
+    return character == "\xE2\x80\xA8" || character == "\xE2\x80\xA9";
+}
+
 bool isBidiControl(std::string_view character) {
     if (character == "\xD8\x9C") return true;  // U+061C ARABIC LETTER MARK
     if (character.size() != 3 || character[0] != '\xE2') return false;
@@ -53,7 +59,7 @@ std::string ForeignText::printable(std::string_view text) {
         const std::size_t length = sequenceLength(static_cast<unsigned char>(valid[i]));
         const std::string_view character(valid.data() + i, length);
         i += length;
-        if (isControl(character)) {
+        if (isControl(character) || isLineSeparator(character)) {
             out += kReplacement;
         } else if (!isBidiControl(character)) {
             out += character;

@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoLanguageNameFont.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 
 namespace vexo {
@@ -23,6 +27,22 @@ QString shortCodeOf(VexoLanguage language) {
 }
 
 int glyphSize() { return VexoFonts::pixelSize(VexoLanguageMenuButton::kPoints + 1); }
+
+/// The application's style, with every row of the menu as tall as a row in the menu's own font:
+/// a name drawn in a taller face of its script (Noto's Arabic, CJK, Thai) keeps the rows even.
+class EvenRowsStyle final : public QProxyStyle {
+public:
+    EvenRowsStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type != CT_MenuItem || !item || !widget) return QProxyStyle::sizeFromContents(type, option, size, widget);
+        QStyleOptionMenuItem even = *item;
+        even.fontMetrics = widget->fontMetrics();
+        return QProxyStyle::sizeFromContents(type, &even, QSize(size.width(), even.fontMetrics.height()), widget);
+    }
+};
 
 }  // namespace
 
@@ -53,11 +73,18 @@ void VexoLanguageMenuButton::retitle() {
 QMenu* VexoLanguageMenuButton::makeMenu(QWidget* parent) {
     state_.syncFromDefaults();
     auto* menu = new QMenu(parent);
+    auto* style = new EvenRowsStyle;
+    style->setParent(menu);
+    menu->setStyle(style);
     const QPixmap check = VexoSymbolIcons::pixmap(QStringLiteral("checkmark"), 14, VexoGlassTokens::textPrimary(),
                                                   devicePixelRatioF());
     bool first = true;
     for (const auto& entry : VexoLanguageMenuModel::entries(language_, state_.isFollowingSystem())) {
         QAction* action = menu->addAction(qt(entry.text));
+        // Each name in a font of its own script (the system entry names the system's language).
+        const VexoLanguage named = entry.language.value_or(VexoLanguage::systemResolved());
+        const QFont font = VexoLanguageNameFont::font(named, menu->font());
+        if (font != menu->font()) action->setFont(font);
         if (entry.isChecked) action->setIcon(QIcon(check));
         const auto language = entry.language;
         connect(action, &QAction::triggered, this, [this, language] { choose(language); });

@@ -161,19 +161,21 @@ private:
     QImage image_;
 };
 
-/// The details editor's frame: `surface1` with a subtle edge, the editor inset by 6 points. It is
-/// at least 105 points tall and grows with the text beyond that, so the sheet scrolls rather than
-/// the editor.
+/// The details editor's frame: `surface1` with a subtle edge, the editor inset by 6 points. The
+/// editor is at least 105 points tall (so the frame at least 117) and grows with the text beyond
+/// that, so the sheet scrolls rather than the editor.
 class EditorFrame : public VexoRoundedPanel {
 public:
-    static constexpr int kMinimumHeight = 105;
+    static constexpr int kEditorMinimumHeight = 105;
     static constexpr int kPadding = 6;
+    static constexpr int kMinimumHeight = kEditorMinimumHeight + 2 * kPadding;
 
     explicit EditorFrame(QPlainTextEdit* editor)
         : VexoRoundedPanel(VexoGlassTokens::surface1(), 8, VexoGlassTokens::borderSubtle()), editor_(editor) {
         auto* layout = column(this, 0, kPadding);
         layout->addWidget(editor);
         setObjectName("messageFrame");
+        editor->setMinimumHeight(kEditorMinimumHeight);
         setMinimumHeight(kMinimumHeight);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         // The frame holds every line, so the editor itself never scrolls.
