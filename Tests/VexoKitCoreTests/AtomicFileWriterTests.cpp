@@ -65,22 +65,27 @@ TEST(AtomicFileWriter, ModesOfNewAndReplacedFiles) {
         {0277, std::nullopt, std::nullopt, 0600},
         {0377, std::nullopt, 0600, 0600},
     };
+    // An unsynced file that replaces another is swapped in, not renamed over: the same modes.
     int number = 0;
-    for (const Case& c : cases) {
-        const auto file = dir / ("file-" + std::to_string(++number));
-        if (c.existingMode) {
-            writeFile(file, "old");
-            ASSERT_EQ(::chmod(file.c_str(), *c.existingMode), 0);
+    for (const auto durability : {AtomicFileWriter::Durability::synced, AtomicFileWriter::Durability::unsynced}) {
+        for (const Case& c : cases) {
+            const auto file = dir / ("file-" + std::to_string(++number));
+            if (c.existingMode) {
+                writeFile(file, "old");
+                ASSERT_EQ(::chmod(file.c_str(), *c.existingMode), 0);
+            }
+            {
+                ScopedUmask mask(c.umask);
+                ASSERT_FALSE(AtomicFileWriter::write(file, "new", c.mode, durability)) << number;
+            }
+            EXPECT_EQ(modeOf(file), c.expected) << "case " << number;
+            EXPECT_EQ(contentsOf(file), "new") << "case " << number;
         }
-        {
-            ScopedUmask mask(c.umask);
-            ASSERT_FALSE(AtomicFileWriter::write(file, "new", c.mode)) << number;
-        }
-        EXPECT_EQ(modeOf(file), c.expected) << "case " << number;
-        std::string text;
-        ASSERT_FALSE(FileContents::read(file, text));
-        EXPECT_EQ(text, "new");
     }
+    // Nothing but the files: the replaced ones went with their temporary names.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, static_cast<std::size_t>(number));
 }
 
 TEST(AtomicFileWriter, RemovesItsOwnStaleTemporaryFilesInTheFolder) {

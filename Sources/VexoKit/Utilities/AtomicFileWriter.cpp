@@ -95,9 +95,8 @@ std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::
     std::optional<mode_t> finalMode;
     if (mode) finalMode = *mode | ownerReadWrite;
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        finalMode = ((existing.st_mode & 0777) & mode.value_or(0777)) | ownerReadWrite;
-    }
+    const bool replacesFile = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    if (replacesFile) finalMode = ((existing.st_mode & 0777) & mode.value_or(0777)) | ownerReadWrite;
     // Until it is complete the temporary file is readable by this user only when a mode is set.
     const mode_t creationMode = finalMode ? 0600 : 0666;
 
@@ -141,6 +140,17 @@ std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::
         return fail(lastError());
     }
     fd = -1;
+    // An unsynced file is swapped with the one it replaces, and the old one (now under the
+    // temporary name) removed. A reader still finds the old or the new file whole, and ext4, which
+    // writes a file out at once when it is renamed over another (its guard for writers that skip
+    // fsync), leaves a swapped one to the usual write-back: a file replaced every second costs no
+    // disk write each time. Where no swap is possible (the file has gone meanwhile, or the file
+    // system has no swap) it is renamed over as usual.
+    if (durability == Durability::unsynced && replacesFile &&
+        ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temp.c_str());
+        return {};
+    }
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail(lastError());
     return {};
 }

@@ -29,7 +29,8 @@ struct AtomicFileWriter {
 
     /// Whether the contents reach the disk before they replace the file. `unsynced` is for files
     /// rewritten every few seconds whose readers cope with a missing or older one: the rename
-    /// still shows a reader the old or the new file whole, but a power cut may lose the update.
+    /// still shows a reader the old or the new file whole, but a power cut may lose the update. An
+    /// unsynced file that replaces one is swapped with it, which spares ext4's immediate write-out.
     enum class Durability { synced, unsynced };
 
     /// Returns an empty error code on success.
