@@ -14,6 +14,7 @@
 #include "VexoKesraApp/Views/PerCoreMiniBarsView.hpp"
 #include "VexoKit/Design/VexoBrandMark.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
+#include "VexoKit/UI/DevicePixelStamp.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 
@@ -53,20 +54,31 @@ void paintCircle(QPainter& painter, const QRectF& rect, const QColor& color) {
 
 using RoundedFill = std::pair<double, QColor>;
 
+// The panel's tiles and capsules stand behind figures that change every sample and are drawn
+// again with them: they are copied in from pictures (`DevicePixelStamp`).
+
+QString colorKey(const QColor& color) { return QString::number(color.rgba(), 16); }
+
 void paintRoundedFill(QPainter& painter, const QRectF& rect, const RoundedFill& fill) {
-    VexoGlassShape::fill(painter, rect, fill.first, fill.second);
+    const auto& [radius, color] = fill;
+    DevicePixelStamp::paint(painter, rect, QStringLiteral("hud-fill/%1/%2").arg(radius).arg(colorKey(color)),
+                            [&](QPainter& stamp) { VexoGlassShape::fill(stamp, rect, radius, color); });
 }
 
 using BorderedFill = std::tuple<double, QColor, QColor, double>;
 
+// The border is drawn over the fill as it stands: a thin stroke's pieces meet and blend twice at
+// its corners, which a picture blended once would round differently.
 void paintBorderedFill(QPainter& painter, const QRectF& rect, const BorderedFill& fill) {
     const auto& [radius, color, border, borderWidth] = fill;
-    VexoGlassShape::fill(painter, rect, radius, color);
+    paintRoundedFill(painter, rect, RoundedFill(radius, color));
     VexoGlassShape::strokeInside(painter, rect, radius, border, borderWidth);
 }
 
 void paintCapsule(QPainter& painter, const QRectF& rect, const QColor& fill) {
-    VexoGlassShape::fill(painter, rect, VexoGlassShape::capsuleRadius(rect), fill);
+    DevicePixelStamp::paint(painter, rect, QStringLiteral("hud-capsule/%1").arg(colorKey(fill)), [&](QPainter& stamp) {
+        VexoGlassShape::fill(stamp, rect, VexoGlassShape::capsuleRadius(rect), fill);
+    });
 }
 
 void paintRectangle(QPainter& painter, const QRectF& rect, const QColor& fill) { painter.fillRect(rect, fill); }

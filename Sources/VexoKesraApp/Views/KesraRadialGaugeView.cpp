@@ -8,6 +8,7 @@
 
 #include "VexoKit/Design/ColorFromHex.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/DevicePixelStamp.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/ViewLength.hpp"
 
@@ -60,9 +61,16 @@ void KesraRadialGaugeView::paint(QPainter& painter, const QRectF& rect, const Mo
     if (lineWidth > 0) {
         QPen track(whiteWithOpacity(0.11), lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         track.setMiterLimit(10);
-        painter.setPen(track);
+        // The track is the same every sample and costs the most to rasterise: copied in.
+        DevicePixelStamp::paint(painter, square,
+                                QStringLiteral("gauge-track/%1/%2").arg(lineWidth).arg(track.color().rgba(), 8, 16),
+                                [&](QPainter& trackPainter) {
+                                    trackPainter.setRenderHint(QPainter::Antialiasing);
+                                    trackPainter.setPen(track);
+                                    trackPainter.setBrush(Qt::NoBrush);
+                                    trackPainter.drawEllipse(ring);
+                                });
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(ring);
 
         QPen arc(model.color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
         arc.setMiterLimit(10);

@@ -1,12 +1,14 @@
 #include "VexoKesraApp/Views/PerCoreMiniBarsView.hpp"
 
 #include <cmath>
+#include <span>
 
 #include <QPainter>
 
 #include "VexoKesraApp/Views/PerCoreBarsShape.hpp"
 #include "VexoKit/Design/ColorFromHex.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/DevicePixelStamp.hpp"
 #include "VexoKit/UI/ViewLength.hpp"
 
 namespace vexo {
@@ -33,11 +35,19 @@ void PerCoreMiniBarsView::paint(QPainter& painter, const QRectF& rect, const Mod
         {PerCoreBarBucket::warning, VexoGlassTokens::warning()},
         {PerCoreBarBucket::danger, VexoGlassTokens::danger()},
     };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(area.topLeft());
-    for (const auto& [bucket, colour] : layers) painter.fillPath(PerCoreBarsShape{model.cores, bucket}.path(area.size()), colour);
-    painter.restore();
+    // The tracks are the same every sample: copied in from a picture (`DevicePixelStamp`).
+    const auto paintLayer = [&](QPainter& layerPainter, PerCoreBarBucket bucket, const QColor& colour) {
+        layerPainter.save();
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        layerPainter.translate(area.topLeft());
+        layerPainter.fillPath(PerCoreBarsShape{model.cores, bucket}.path(area.size()), colour);
+        layerPainter.restore();
+    };
+    const auto& [trackBucket, trackColour] = layers[0];
+    DevicePixelStamp::paint(painter, area,
+                            QStringLiteral("core-tracks/%1/%2").arg(model.cores.size()).arg(trackColour.rgba(), 8, 16),
+                            [&](QPainter& tracks) { paintLayer(tracks, trackBucket, trackColour); });
+    for (const auto& [bucket, colour] : std::span(layers).subspan(1)) paintLayer(painter, bucket, colour);
 }
 
 void PerCoreMiniBarsView::paintEvent(QPaintEvent*) {
