@@ -28,18 +28,28 @@ struct Picture {
 
 void DevicePixelStamp::paint(QPainter& painter, const QRectF& bounds, const QString& key,
                              const std::function<void(QPainter&)>& draw) {
-    const QTransform device = painter.deviceTransform();
-    const double scale = device.m11();
-    if (device.type() > QTransform::TxScale || scale != device.m22() || !(scale > 0) || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || !bounds.isValid()) {
+    const auto drawDirectly = [&] {
         painter.save();
         draw(painter);
         painter.restore();
+    };
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || scale != device.m22() || !(scale > 0) || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        drawDirectly();
         return;
     }
-    // The drawing with room for its antialiased edge, in whole device pixels.
+    // The drawing with room for its antialiased edge, in whole device pixels; a picture is made
+    // for a shape of a reasonable size only.
     constexpr double edge = 2;
+    constexpr double largest = 4096;
     const QRectF area = device.mapRect(bounds).adjusted(-edge, -edge, edge, edge);
+    if (!bounds.isValid() || !(std::abs(area.left()) < 1e6 && std::abs(area.top()) < 1e6) ||
+        !(area.width() <= largest && area.height() <= largest)) {
+        drawDirectly();
+        return;
+    }
     const QPoint origin(static_cast<int>(std::floor(area.left())), static_cast<int>(std::floor(area.top())));
     const QPointF offset = device.map(bounds.topLeft()) - QPointF(origin);
 
