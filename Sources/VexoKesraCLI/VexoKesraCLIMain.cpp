@@ -178,7 +178,8 @@ int VexoKesraCLIMain::main(const std::vector<std::string>& args, std::ostream& o
 
     const HardwareProfile profile = env.readHardwareProfile();
     const std::unique_ptr<SystemKesraEngine> engine = env.makeEngine(profile);
-    const SystemKesraEngine::SampleOptions options = sampleOptions(health);
+    SystemKesraEngine::SampleOptions options = sampleOptions(health);
+    options.pingTargetHost = env.pingTargetHost;
 
     // Rates and loads need two readings: the first sample only primes the readers.
     (void)engine->sample(options, unit);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKesraCore/Models/SystemHealthReport.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
@@ -42,6 +43,8 @@ public:
         /// The hardware commands: the arguments after the option, the two streams; the exit status.
         std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)> setFan;
         std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)> setCharge;
+        /// The host the latency probe measures.
+        std::string pingTargetHost = std::string(defaultProbeTarget);
 
         static Environment system();
     };

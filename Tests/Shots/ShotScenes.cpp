@@ -295,7 +295,7 @@ SystemKesraSnapshot sceneSnapshot(ShotMachine machine, int tick, Date timestamp)
     s.network.sessionUploadBytes = 612'000'000ULL;
     auto& latency = s.networkLatency;
     latency.localIP = s.network.localIPAddress;
-    latency.dnsServers = {"192.168.1.1", "1.1.1.1", "9.9.9.9"};
+    latency.dnsServers = {"192.168.1.1", "192.0.2.53", "198.51.100.53"};
     latency.latencyMs = wave(tick, 14, 31, 5);
     latency.jitterMs = 2.4;
     latency.packetLossPercent = 0;

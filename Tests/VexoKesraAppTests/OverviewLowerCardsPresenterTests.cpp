@@ -223,7 +223,7 @@ TEST(OverviewTopConsumers, ProtectedRowsGetTheSpacerInsteadOfButtons) {
 
 NetworkLatencySnapshot latency(std::optional<double> ms, bool reachable) {
     NetworkLatencySnapshot value;
-    value.targetHost = "1.1.1.1";
+    value.targetHost = "192.0.2.1";
     value.latencyMs = ms;
     value.isReachable = reachable;
     return value;
@@ -247,14 +247,14 @@ TEST(NetworkLatencyCard, PingColour) {
 TEST(NetworkLatencyCard, TilesHistoryAndApps) {
     auto snapshot = SystemKesraSnapshot::placeholder(Date{});
     auto config = KesraAppConfiguration::makeDefault();
-    config.networkMonitor = {false, "8.8.8.8"};
+    config.networkMonitor = {false, NetworkLatencyAndTopAppsPresenter::pingTargets[1]};
     snapshot.network.activeInterface = "wlan0";
     auto& net = snapshot.networkLatency;
     net = latency(22.46, true);
     net.localIP = "192.168.1.42";
     net.packetLossPercent = 5;
     net.recentLatencyMs = {12, 200, 20};
-    net.dnsServers = {"192.168.1.1", "1.1.1.1", "9.9.9.9"};
+    net.dnsServers = {"192.168.1.1", "192.0.2.53", "198.51.100.53"};
     for (int i = 0; i < 9; ++i) {
         snapshot.topNetworkProcesses.push_back(
             ProcessNetworkEntry::make(100 + i, "app" + std::to_string(i), 5'300'000, 317'400, 1000, 2000));
@@ -271,10 +271,10 @@ TEST(NetworkLatencyCard, TilesHistoryAndApps) {
     EXPECT_FALSE(model.pingEnabled);
     EXPECT_FALSE(model.showsVPNBadge);
     const std::array<NetworkLatencyAndTopAppsPresenter::Tile, 4> tiles{{
-        {"Ping (1.1.1.1)", "22.5 ms", "OK", VexoGlassTokens::success()},
+        {"Ping (192.0.2.1)", "22.5 ms", "OK", VexoGlassTokens::success()},
         {"Packet Loss", "5%", "3 probes", VexoGlassTokens::success()},
         {"Local IP & Interface", "192.168.1.42", "wlan0", QColor::fromRgb(92, 196, 255)},
-        {"VPN & DNS", "Direct", "DNS 192.168.1.1, 1.1.1.1", VexoGlassTokens::textSecondary()},
+        {"VPN & DNS", "Direct", "DNS 192.168.1.1, 192.0.2.53", VexoGlassTokens::textSecondary()},
     }};
     EXPECT_EQ(model.tiles, tiles);
     ASSERT_TRUE(model.history);

@@ -247,7 +247,8 @@ TEST(NetworkLatencyCard, TargetPickerAndPingSwitchWriteTheProbeSettings) {
     EXPECT_EQ(card->targetPicker()->selectedIndex(), std::nullopt);
     EXPECT_FALSE(card->pingSwitch()->isOn());
     QTest::mouseClick(card->targetPicker(), Qt::LeftButton, {}, card->targetPicker()->segmentCenter(2));
-    EXPECT_EQ(fixture.model().config().networkMonitor.pingTargetHost, "9.9.9.9");
+    EXPECT_EQ(fixture.model().config().networkMonitor.pingTargetHost,
+              NetworkLatencyAndTopAppsPresenter::pingTargets[2]);
     // Nothing is probed here: the samples are scripted. Switch the probe on and off again.
     QTest::mouseClick(card->pingSwitch(), Qt::LeftButton);
     EXPECT_TRUE(fixture.model().config().networkMonitor.pingEnabled);

@@ -90,6 +90,8 @@ struct FixtureTool {
             .runDashboard = [](SystemKesraEngine&, TemperatureUnit, double) {},
             .setFan = [](const std::vector<std::string>&, std::ostream&, std::ostream&) { return 1; },
             .setCharge = [](const std::vector<std::string>&, std::ostream&, std::ostream&) { return 1; },
+            // An address kept for documentation: the scripted probe answers nothing either way.
+            .pingTargetHost = "192.0.2.1",
         };
     }
 
