@@ -41,7 +41,7 @@ void paintShape(QPainter& painter, const QRectF& rect, int shape) {
 }  // namespace
 
 /// The picture of `shape` at `rect` on a backdrop, drawn directly or through a stamp.
-QImage painted(double ratio, const QTransform& world, int shape, const QRectF& rect, const QString* stampKey,
+QImage painted(double ratio, const QTransform& world, int shape, const QRectF& rect, const QByteArray* stampKey,
                int* drawn = nullptr) {
     QImage image = backdrop(ratio);
     QPainter painter(&image);
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QTransform, world);
         QFETCH(int, shape);
         QFETCH(int, drawings);
-        const QString key = QStringLiteral("test-shape/%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        const QByteArray key = QByteArray("test-shape/") + QTest::currentDataTag();
         // The scaled row's second place is a whole pixel away only up to rounding: it may be drawn
         // again, and must look the same either way.
         const double step = 8 / (ratio * world.m11());

@@ -57,11 +57,9 @@ using RoundedFill = std::pair<double, QColor>;
 // The panel's tiles and capsules stand behind figures that change every sample and are drawn
 // again with them: they are copied in from pictures (`DevicePixelStamp`).
 
-QString colorKey(const QColor& color) { return QString::number(color.rgba(), 16); }
-
 void paintRoundedFill(QPainter& painter, const QRectF& rect, const RoundedFill& fill) {
     const auto& [radius, color] = fill;
-    DevicePixelStamp::paint(painter, rect, QStringLiteral("hud-fill/%1/%2").arg(radius).arg(colorKey(color)),
+    DevicePixelStamp::paint(painter, rect, DevicePixelStamp::key("hud-fill", {radius, double(color.rgba())}),
                             [&](QPainter& stamp) { VexoGlassShape::fill(stamp, rect, radius, color); });
 }
 
@@ -76,9 +74,9 @@ void paintBorderedFill(QPainter& painter, const QRectF& rect, const BorderedFill
 }
 
 void paintCapsule(QPainter& painter, const QRectF& rect, const QColor& fill) {
-    DevicePixelStamp::paint(painter, rect, QStringLiteral("hud-capsule/%1").arg(colorKey(fill)), [&](QPainter& stamp) {
-        VexoGlassShape::fill(stamp, rect, VexoGlassShape::capsuleRadius(rect), fill);
-    });
+    DevicePixelStamp::paint(
+        painter, rect, DevicePixelStamp::key("hud-capsule", {double(fill.rgba())}),
+        [&](QPainter& stamp) { VexoGlassShape::fill(stamp, rect, VexoGlassShape::capsuleRadius(rect), fill); });
 }
 
 void paintRectangle(QPainter& painter, const QRectF& rect, const QColor& fill) { painter.fillRect(rect, fill); }

@@ -63,7 +63,7 @@ void KesraRadialGaugeView::paint(QPainter& painter, const QRectF& rect, const Mo
         track.setMiterLimit(10);
         // The track is the same every sample and costs the most to rasterise: copied in.
         DevicePixelStamp::paint(painter, square,
-                                QStringLiteral("gauge-track/%1/%2").arg(lineWidth).arg(track.color().rgba(), 8, 16),
+                                DevicePixelStamp::key("gauge-track", {lineWidth, double(track.color().rgba())}),
                                 [&](QPainter& trackPainter) {
                                     trackPainter.setRenderHint(QPainter::Antialiasing);
                                     trackPainter.setPen(track);

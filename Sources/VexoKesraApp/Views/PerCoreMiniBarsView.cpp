@@ -44,9 +44,9 @@ void PerCoreMiniBarsView::paint(QPainter& painter, const QRectF& rect, const Mod
         layerPainter.restore();
     };
     const auto& [trackBucket, trackColour] = layers[0];
-    DevicePixelStamp::paint(painter, area,
-                            QStringLiteral("core-tracks/%1/%2").arg(model.cores.size()).arg(trackColour.rgba(), 8, 16),
-                            [&](QPainter& tracks) { paintLayer(tracks, trackBucket, trackColour); });
+    DevicePixelStamp::paint(
+        painter, area, DevicePixelStamp::key("core-tracks", {double(model.cores.size()), double(trackColour.rgba())}),
+        [&](QPainter& tracks) { paintLayer(tracks, trackBucket, trackColour); });
     for (const auto& [bucket, colour] : std::span(layers).subspan(1)) paintLayer(painter, bucket, colour);
 }
 

@@ -14,7 +14,7 @@ namespace vexo {
 namespace {
 
 struct Picture {
-    QString key;
+    QByteArray key;
     QSizeF size;
     double scale;
     /// Where the drawing's top left corner falls in the picture, in device pixels.
@@ -26,7 +26,14 @@ struct Picture {
 
 }  // namespace
 
-void DevicePixelStamp::paint(QPainter& painter, const QRectF& bounds, const QString& key,
+QByteArray DevicePixelStamp::key(const char* kind, std::initializer_list<double> values) {
+    QByteArray key(kind);
+    key.append('/');
+    key.append(reinterpret_cast<const char*>(values.begin()), static_cast<qsizetype>(values.size() * sizeof(double)));
+    return key;
+}
+
+void DevicePixelStamp::paint(QPainter& painter, const QRectF& bounds, const QByteArray& key,
                              const std::function<void(QPainter&)>& draw) {
     const auto drawDirectly = [&] {
         painter.save();

@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 
+#include <QByteArray>
 #include <QRectF>
-#include <QString>
 
 class QPainter;
 
@@ -25,8 +26,12 @@ struct DevicePixelStamp {
     /// and the place of `bounds` within a device pixel. `draw` must stay within `bounds` but for
     /// its antialiased edge, and draw the same relative to `bounds` for one key; it draws in the
     /// painter's coordinates, at the place it is given.
-    static void paint(QPainter& painter, const QRectF& bounds, const QString& key,
+    static void paint(QPainter& painter, const QRectF& bounds, const QByteArray& key,
                       const std::function<void(QPainter&)>& draw);
+
+    /// A key: the kind of shape and the exact values it is drawn from (sizes, widths, colours as
+    /// their `rgba()`), cheap to make on every paint.
+    static QByteArray key(const char* kind, std::initializer_list<double> values);
 };
 
 }  // namespace vexo
