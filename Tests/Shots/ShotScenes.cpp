@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/UI/VexoAppearance.hpp"
@@ -295,6 +296,8 @@ SystemKesraSnapshot sceneSnapshot(ShotMachine machine, int tick, Date timestamp)
     s.network.sessionUploadBytes = 612'000'000ULL;
     auto& latency = s.networkLatency;
     latency.localIP = s.network.localIPAddress;
+    // The target the settings choose, so the card's picker and its ping tile agree.
+    latency.targetHost = std::string(defaultProbeTarget);
     latency.dnsServers = {"192.168.1.1", "192.0.2.53", "198.51.100.53"};
     latency.latencyMs = wave(tick, 14, 31, 5);
     latency.jitterMs = 2.4;
