@@ -455,11 +455,12 @@ TEST_F(MenuBarControllerTest, ARightOrControlClickClosesThePopoverForTheQuickMen
     EXPECT_FALSE(controller->quickMenu().isVisible());
 }
 
-TEST(MenuBarPopoverWindowPlacement, UnderTheItemOrInTheCornerNearestThePointer) {
+TEST(MenuBarPopoverWindowPlacement, UnderTheItemBesideTheHostsPointOrInTheCornerNearestThePointer) {
     const QRect screen(0, 0, 1600, 1000);
     const QSize size(420, 590);
     struct Case {
         std::optional<QRect> anchor;
+        std::optional<QPoint> hostPoint;
         QPoint pointer;
         QRect area;
         QPoint expected;
@@ -467,24 +468,38 @@ TEST(MenuBarPopoverWindowPlacement, UnderTheItemOrInTheCornerNearestThePointer) 
     // A second screen right of the first, a panel along its top (available area from y 32).
     const QRect second(1600, 32, 1920, 1048);
     const std::vector<Case> cases{
-        {QRect(700, 0, 22, 24), {}, screen, QPoint(500, 28)},        // centred under the item
-        {QRect(1577, 1, 22, 22), {}, screen, QPoint(1180, 27)},      // kept inside on the right
-        {QRect(5, 1, 22, 22), {}, screen, QPoint(0, 27)},            // and on the left
-        {QRect(700, 976, 22, 24), {}, screen, QPoint(500, 382)},     // a tray at the bottom: above it
-        // No rectangle: the corner nearest the pointer, 8 from both edges.
-        {std::nullopt, QPoint(1590, 12), screen, QPoint(1172, 8)},   // top right
-        {std::nullopt, QPoint(10, 12), screen, QPoint(8, 8)},        // top left
-        {std::nullopt, QPoint(1590, 990), screen, QPoint(1172, 402)},  // bottom right
-        {std::nullopt, QPoint(12, 995), screen, QPoint(8, 402)},     // bottom left
-        {QRect(), QPoint(799, 499), screen, QPoint(8, 8)},           // an empty one counts as none
-        {std::nullopt, QPoint(800, 500), screen, QPoint(1172, 402)},  // the middle counts as bottom right
-        {std::nullopt, QPoint(3500, 40), second, QPoint(3092, 40)},  // the pointer's screen, under its panel
-        {std::nullopt, QPoint(1700, 1070), second, QPoint(1608, 482)},
+        {QRect(700, 0, 22, 24), {}, {}, screen, QPoint(500, 28)},        // centred under the item
+        {QRect(1577, 1, 22, 22), {}, {}, screen, QPoint(1180, 27)},      // kept inside on the right
+        {QRect(5, 1, 22, 22), {}, {}, screen, QPoint(0, 27)},            // and on the left
+        {QRect(700, 976, 22, 24), {}, {}, screen, QPoint(500, 382)},     // a tray at the bottom: above it
+        // The item's rectangle wins over the host's point.
+        {QRect(700, 0, 22, 24), QPoint(100, 990), {}, screen, QPoint(500, 28)},
+        // The host's point: away from the nearest edge, 4 from the point, centred along the panel.
+        {std::nullopt, QPoint(800, 15), QPoint(5, 900), screen, QPoint(590, 19)},     // a top bar
+        {std::nullopt, QPoint(800, 985), QPoint(5, 5), screen, QPoint(590, 391)},     // a bottom bar
+        {std::nullopt, QPoint(12, 500), {}, screen, QPoint(16, 205)},                 // a panel on the left
+        {std::nullopt, QPoint(1588, 500), {}, screen, QPoint(1164, 205)},             // and on the right
+        // Near a corner a top or bottom panel is taken unless the side is less than half as far.
+        {std::nullopt, QPoint(1590, 14), {}, screen, QPoint(1180, 18)},
+        {std::nullopt, QPoint(10, 990), {}, screen, QPoint(0, 396)},
+        {std::nullopt, QPoint(10, 40), {}, screen, QPoint(14, 0)},                    // a left panel's first item
+        {std::nullopt, QPoint(3500, 15), {}, second, QPoint(3100, 32)},  // on a panel outside the area: under it
+        {std::nullopt, QPoint(1700, 1079), {}, second, QPoint(1600, 485)},
+        // No rectangle and no point: the corner nearest the pointer, 8 from both edges.
+        {std::nullopt, {}, QPoint(1590, 12), screen, QPoint(1172, 8)},   // top right
+        {std::nullopt, {}, QPoint(10, 12), screen, QPoint(8, 8)},        // top left
+        {std::nullopt, {}, QPoint(1590, 990), screen, QPoint(1172, 402)},  // bottom right
+        {std::nullopt, {}, QPoint(12, 995), screen, QPoint(8, 402)},     // bottom left
+        {QRect(), {}, QPoint(799, 499), screen, QPoint(8, 8)},           // an empty one counts as none
+        {std::nullopt, {}, QPoint(800, 500), screen, QPoint(1172, 402)},  // the middle counts as bottom right
+        {std::nullopt, {}, QPoint(3500, 40), second, QPoint(3092, 40)},  // the pointer's screen, under its panel
+        {std::nullopt, {}, QPoint(1700, 1070), second, QPoint(1608, 482)},
         // A screen smaller than the window: its top-left corner stays on it.
-        {std::nullopt, QPoint(630, 470), QRect(0, 0, 640, 480), QPoint(212, 0)},
+        {std::nullopt, {}, QPoint(630, 470), QRect(0, 0, 640, 480), QPoint(212, 0)},
+        {std::nullopt, QPoint(630, 470), {}, QRect(0, 0, 640, 480), QPoint(220, 0)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MenuBarPopoverWindow::placement(c.anchor, c.pointer, c.area, size), c.expected)
+        EXPECT_EQ(MenuBarPopoverWindow::placement(c.anchor, c.hostPoint, c.pointer, c.area, size), c.expected)
             << c.expected.x() << "," << c.expected.y();
     }
 }

@@ -16,9 +16,9 @@ class FakeTrayHost final : public TrayHost {
 public:
     bool isAvailable() const override { return available; }
     TrayAppearance appearance() const override { return panelAppearance; }
-    std::unique_ptr<TrayItem> addItem(const std::string& name) override {
-        created.push_back(name);
-        return std::make_unique<FakeTrayItem>(name, items, placed);
+    std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) override {
+        created.push_back(identity.name);
+        return std::make_unique<FakeTrayItem>(identity, items, placed);
     }
     bool placesNewItemsFirst() const override { return newItemsFirst; }
     QPoint pointerPosition() const override { return pointer; }

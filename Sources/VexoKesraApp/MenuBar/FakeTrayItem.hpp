@@ -16,8 +16,8 @@ public:
     /// `live` lists the host's items in creation order, `placed` in the order of their first
     /// picture; the item enters the first now, the second with its first picture, and leaves both
     /// when destroyed.
-    FakeTrayItem(std::string itemName, std::vector<FakeTrayItem*>& live, std::vector<FakeTrayItem*>& placed)
-        : name_(std::move(itemName)), live_(live), placed_(placed) {
+    FakeTrayItem(Identity itemIdentity, std::vector<FakeTrayItem*>& live, std::vector<FakeTrayItem*>& placed)
+        : identity(std::move(itemIdentity)), live_(live), placed_(placed) {
         live_.push_back(this);
     }
     ~FakeTrayItem() override {
@@ -27,7 +27,7 @@ public:
     FakeTrayItem(const FakeTrayItem&) = delete;
     FakeTrayItem& operator=(const FakeTrayItem&) = delete;
 
-    const std::string& name() const override { return name_; }
+    const std::string& name() const override { return identity.name; }
     void setPicture(const QImage& image, bool isTemplate) override {
         if (pictureUpdates == 0) placed_.push_back(this);
         picture = image;
@@ -56,11 +56,12 @@ public:
     std::optional<QRect> geometry() const override { return scriptedGeometry; }
     void setContextMenu(QMenu* menu) override { contextMenu = menu; }
 
-    /// The user activates the item.
-    void activate(Activation activation) {
-        if (onActivated) onActivated(activation);
+    /// The user activates the item (at a point, where the host says where).
+    void activate(Activation activation, std::optional<QPoint> at = std::nullopt) {
+        if (onActivated) onActivated(activation, at);
     }
 
+    const Identity identity;
     /// The fixed picture (none while the picture is square).
     QImage picture;
     /// The square picture's drawing and the sides offered (none while the picture is fixed).
@@ -74,7 +75,6 @@ public:
     std::optional<QRect> scriptedGeometry;
 
 private:
-    std::string name_;
     std::vector<FakeTrayItem*>& live_;
     std::vector<FakeTrayItem*>& placed_;
 };

@@ -30,17 +30,26 @@ public:
     explicit MenuBarPopoverWindow(ContentFactory makeContent);
     ~MenuBarPopoverWindow() override;
 
-    /// Makes the content and shows the window at `placement` of the anchor (or the pointer).
-    void open(std::optional<QRect> anchor, QPoint pointer, QRect availableArea);
+    /// Makes the content and shows the window at `placement` of the item, the host's point or
+    /// the pointer.
+    void open(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer, QRect availableArea);
     /// The content while open; none while closed.
     QWidget* content() const { return content_; }
 
-    /// The top-left corner for a window of `size`: centred under the tray item's rectangle
-    /// (above it when there is no room below), then moved inside `availableArea`. A tray that
-    /// reports no rectangle (a StatusNotifierItem host) puts it in the corner of `availableArea`
-    /// nearest the pointer, `cornerMargin` from both edges: the panel holding the item runs
-    /// along the screen's edge, usually in a corner.
-    static QPoint placement(std::optional<QRect> anchor, QPoint pointer, QRect availableArea, QSize size);
+    /// The top-left corner for a window of `size` opened from a tray item, moved inside
+    /// `availableArea` in the end:
+    /// - centred under the item's rectangle (above it when there is no room below), where the
+    ///   tray reports one (an embedding tray);
+    /// - else beside the point the host says the user clicked at (a StatusNotifierItem host),
+    ///   on the side away from the edge of `availableArea` nearest that point, which is the
+    ///   panel's (a left or right edge only where it is less than half as far as the top or
+    ///   bottom one): under the point of a top panel, above it at the bottom, right of it on a
+    ///   left panel and left of it on a right one, `anchorGap` from it and centred on it along
+    ///   the panel;
+    /// - else in the corner of `availableArea` nearest the pointer, `cornerMargin` from both
+    ///   edges: the panel holding the item runs along the screen's edge, usually in a corner.
+    static QPoint placement(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer,
+                            QRect availableArea, QSize size);
 
 signals:
     /// The window was closed, by the program or by a click elsewhere; its content is released.

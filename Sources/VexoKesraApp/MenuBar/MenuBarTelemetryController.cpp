@@ -131,9 +131,11 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
         rebuildQuickMenu();
     });
     rebuildQuickMenu();
+    host_.onChanged = [this] { remakeItems(); };
 }
 
 MenuBarTelemetryController::~MenuBarTelemetryController() {
+    host_.onChanged = nullptr;
     // The items point at the quick menu: they go first.
     statusItem_.reset();
     removeSeparateStatusItems();
@@ -160,11 +162,26 @@ std::string MenuBarTelemetryController::itemName(std::optional<KesraMetricKind> 
     return metric ? "VexoKesra.Tray." + std::string(rawValue(*metric)) : "VexoKesra.Tray.Combined";
 }
 
-std::unique_ptr<TrayItem> MenuBarTelemetryController::makeItem(const std::string& name) {
+TrayItem::Identity MenuBarTelemetryController::combinedIdentity() {
+    return {itemName(std::nullopt), "VexoKesra", "VexoKesra"};
+}
+
+TrayItem::Identity MenuBarTelemetryController::brandIdentity() { return {brandItemName, "VexoKesra-00-brand", "VexoKesra"}; }
+
+TrayItem::Identity MenuBarTelemetryController::metricIdentity(KesraMetricKind metric, std::size_t position) {
+    // Two digits: a row holds at most the eleven metrics.
+    const std::string order = (position < 10 ? "0" : "") + std::to_string(position);
+    return {itemName(metric), "VexoKesra-" + order + "-" + std::string(rawValue(metric)),
+            "VexoKesra — " + std::string(titleEN(metric))};
+}
+
+std::unique_ptr<TrayItem> MenuBarTelemetryController::makeItem(const TrayItem::Identity& identity) {
     reportMissingTray();
-    auto item = host_.addItem(name);
+    auto item = host_.addItem(identity);
     TrayItem* raw = item.get();
-    item->onActivated = [this, raw](TrayItem::Activation activation) { handleActivation(*raw, activation); };
+    item->onActivated = [this, raw](TrayItem::Activation activation, std::optional<QPoint> at) {
+        handleActivation(*raw, activation, at);
+    };
     item->setContextMenu(&quickMenu_);
     return item;
 }
@@ -191,7 +208,7 @@ void MenuBarTelemetryController::removeEverything() {
 void MenuBarTelemetryController::syncStatusItemsForMode(const TraySettings& tray) {
     if (!isSeparateMode(tray)) {
         removeSeparateStatusItems();
-        if (!statusItem_) statusItem_ = makeItem(itemName(std::nullopt));
+        if (!statusItem_) statusItem_ = makeItem(combinedIdentity());
         return;
     }
     statusItem_.reset();
@@ -203,10 +220,17 @@ void MenuBarTelemetryController::syncStatusItemsForMode(const TraySettings& tray
     // A tray slot is square: the brand mark takes one of its own, leading the row, rather than
     // the room of the first metric's figure. In metric order; the tray places them as they get
     // their first pictures (see the render).
-    if (tray.showBrandIcon) brandStatusItem_.emplace(SquareItem{makeItem(brandItemName)});
-    for (const KesraMetricKind metric : wanted) {
-        separateStatusItems_.push_back(SeparateItem{{makeItem(itemName(metric))}, metric});
+    if (tray.showBrandIcon) brandStatusItem_.emplace(SquareItem{makeItem(brandIdentity())});
+    for (std::size_t index = 0; index < wanted.size(); ++index) {
+        separateStatusItems_.push_back(SeparateItem{{makeItem(metricIdentity(wanted[index], index + 1))}, wanted[index]});
     }
+}
+
+void MenuBarTelemetryController::remakeItems() {
+    closePopover();
+    statusItem_.reset();
+    removeSeparateStatusItems();
+    syncWithConfiguration();
 }
 
 void MenuBarTelemetryController::syncWithConfiguration() {
@@ -292,8 +316,11 @@ void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& 
         });
     }
     // A new item takes its place in the tray with its first picture: the pictures go out in the
-    // order that makes the items read left to right.
-    if (host_.placesNewItemsFirst()) std::reverse(updates.begin(), updates.end());
+    // order that makes the items read left to right (the tray is asked only when it matters).
+    const bool placesSome = (brandStatusItem_ && !brandStatusItem_->shownPicture) ||
+                            std::any_of(separateStatusItems_.begin(), separateStatusItems_.end(),
+                                        [](const SeparateItem& item) { return !item.shownPicture; });
+    if (placesSome && host_.placesNewItemsFirst()) std::reverse(updates.begin(), updates.end());
     for (const auto& update : updates) update();
 }
 
@@ -328,26 +355,31 @@ TrayItem* MenuBarTelemetryController::itemAt(QPoint position) const {
 
 bool MenuBarTelemetryController::isPopoverShown() const { return popover_->isVisible(); }
 
-void MenuBarTelemetryController::handleActivation(TrayItem& item, TrayItem::Activation activation) {
+void MenuBarTelemetryController::handleActivation(TrayItem& item, TrayItem::Activation activation,
+                                                  std::optional<QPoint> at) {
     switch (activation) {
         case TrayItem::Activation::trigger:
             if (host_.keyboardModifiers().testFlag(Qt::ControlModifier)) {
                 closePopover();
-                showQuickContextMenu();
+                showQuickContextMenu(at);
             } else {
-                togglePopover(item);
+                togglePopover(item, at);
             }
             return;
         case TrayItem::Activation::context:
             // The tray shows the quick menu itself; it closes the popover as it is about to show.
             closePopover();
             return;
+        case TrayItem::Activation::menuRequested:
+            closePopover();
+            showQuickContextMenu(at);
+            return;
         case TrayItem::Activation::doubleClick:
         case TrayItem::Activation::middleClick: return;
     }
 }
 
-void MenuBarTelemetryController::togglePopover(TrayItem& item) {
+void MenuBarTelemetryController::togglePopover(TrayItem& item, std::optional<QPoint> at) {
     if (isPopoverShown()) {
         closePopover();
         return;
@@ -356,7 +388,7 @@ void MenuBarTelemetryController::togglePopover(TrayItem& item) {
     if (!viewModel_.isPopoverVisible()) viewModel_.setPopoverVisible(true);
     const QPoint pointer = host_.pointerPosition();
     const auto anchor = item.geometry();
-    popover_->open(anchor, pointer, availableArea_(anchor ? anchor->center() : pointer));
+    popover_->open(anchor, at, pointer, availableArea_(anchor ? anchor->center() : at.value_or(pointer)));
 }
 
 void MenuBarTelemetryController::closePopover() {
@@ -369,7 +401,16 @@ void MenuBarTelemetryController::openStudio() {
     if (viewModel_.onOpenStudioRequested) viewModel_.onOpenStudioRequested();
 }
 
-void MenuBarTelemetryController::showQuickContextMenu() { quickMenu_.popup(host_.pointerPosition()); }
+void MenuBarTelemetryController::showQuickContextMenu(std::optional<QPoint> at) {
+    if (!at) {
+        quickMenu_.popup(host_.pointerPosition());
+        return;
+    }
+    // Filled now, so that its size is known where it is placed (and again as it shows).
+    rebuildQuickMenu();
+    const QSize size = quickMenu_.sizeHint();
+    quickMenu_.popup(MenuBarPopoverWindow::placement(std::nullopt, at, *at, availableArea_(*at), size));
+}
 
 void MenuBarTelemetryController::rebuildQuickMenu() {
     quickMenu_.clear();

@@ -126,18 +126,23 @@ public:
     static std::string itemName(std::optional<KesraMetricKind> metric);
     /// "VexoKesra.Tray.Brand": the separate mode's item of the brand mark.
     static const std::string brandItemName;
+    /// How the tray knows each item. Ids sort in the row's order, so that hosts that sort items
+    /// by id keep it: "VexoKesra-00-brand" for the brand mark's, then "VexoKesra-", the metric's
+    /// position in the row (from 01) and its raw value; the combined item is "VexoKesra". Titles
+    /// read "VexoKesra", or "VexoKesra — " and the metric's English title.
+    static TrayItem::Identity combinedIdentity();
+    static TrayItem::Identity brandIdentity();
+    static TrayItem::Identity metricIdentity(KesraMetricKind metric, std::size_t position);
 
-    /// What the user does to an item.
-    void handleActivation(TrayItem& item, TrayItem::Activation activation);
-    void togglePopover(TrayItem& item);
+    /// What the user does to an item, at the point the host names (if it does).
+    void handleActivation(TrayItem& item, TrayItem::Activation activation, std::optional<QPoint> at = std::nullopt);
+    void togglePopover(TrayItem& item, std::optional<QPoint> at = std::nullopt);
     void closePopover();
     /// Fills the quick menu from the current state (it runs whenever the menu is about to show).
     void rebuildQuickMenu();
 
     TrayItem* combinedItem() const { return statusItem_.get(); }
     const std::vector<SeparateItem>& separateItems() const { return separateStatusItems_; }
-    /// The brand mark's item, leading the separate items while the brand mark is on.
-    TrayItem* brandItem() const { return brandStatusItem_ ? brandStatusItem_->item.get() : nullptr; }
     const std::optional<TrayRenderKey>& lastRenderKey() const { return lastRenderKey_; }
     QMenu& quickMenu() { return quickMenu_; }
     MenuBarPopoverWindow& popover() { return *popover_; }
@@ -149,13 +154,16 @@ private:
     void removeEverything();
     void syncStatusItemsForMode(const TraySettings& tray);
     void removeSeparateStatusItems();
-    std::unique_ptr<TrayItem> makeItem(const std::string& name);
+    std::unique_ptr<TrayItem> makeItem(const TrayItem::Identity& identity);
+    /// The tray changed kind: every item is made anew.
+    void remakeItems();
     void renderSeparateItems(const SystemKesraSnapshot& snapshot, const std::vector<TelemetryHistoryPoint>& history,
                              const KesraAppConfiguration& config, const VexoVirtualMemorySummary& virtualMemory,
                              bool isVexoMemraInstalled, TrayAppearance appearance, const std::string& toolTip);
     /// Hands the item its picture and tooltip where they differ from what it shows.
     static void show(SquareItem& slot, MenuBarBitmapRenderer::SquarePicture picture, const QString& toolTip);
-    void showQuickContextMenu();
+    /// The quick menu beside the host's point, else at the pointer.
+    void showQuickContextMenu(std::optional<QPoint> at = std::nullopt);
     void perform(MenuBarQuickMenuPresenter::Action action, const std::string& representedValue);
     void openStudio();
     void reportMissingTray();

@@ -1,14 +1,22 @@
 #include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
+#include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QWidget>
+#include <QWindow>
 
+#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/MenuBar/StatusNotifierTray.hpp"
 #include "VexoKesraApp/MenuBar/TraySquareIconEngine.hpp"
+#include "VexoKesraApp/MenuBar/X11TrayOwner.hpp"
 #include "VexoKesraApp/MenuBar/X11TrayPanelColorsSource.hpp"
 
 #ifdef VEXO_HAS_QTDBUS
@@ -21,33 +29,70 @@ namespace vexo {
 
 namespace {
 
+class QtTrayItem;
+
+/// Names the window of each XEmbed icon after its item's id as Qt makes it, before the tray is
+/// asked to embed it: a tray that sorts icons by their windows' names (tint2 as installed) then
+/// keeps the row's order. Qt makes an icon's window while the icon is shown, or later for every
+/// icon at once when a tray comes (or comes back) and the window was made anew; it then carries
+/// the icon's tooltip.
+class TrayWindowNamer final : public QObject {
+public:
+    ~TrayWindowNamer() override {
+        if (!items_.empty() && qApp) qApp->removeEventFilter(this);
+    }
+
+    void add(QtTrayItem* item) {
+        if (items_.empty() && qApp) qApp->installEventFilter(this);
+        items_.push_back(item);
+    }
+    void remove(QtTrayItem* item) {
+        std::erase(items_, item);
+        if (items_.empty() && qApp) qApp->removeEventFilter(this);
+    }
+
+    /// The item whose icon is being shown.
+    QtTrayItem* showing = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<QtTrayItem*> items_;
+};
+
 class QtTrayItem final : public TrayItem {
 public:
-    explicit QtTrayItem(std::string itemName) : name_(std::move(itemName)) {
-        icon_.setObjectName(QString::fromStdString(name_));
+    QtTrayItem(Identity identity, TrayWindowNamer& namer) : identity_(std::move(identity)), namer_(namer) {
+        icon_.setObjectName(QString::fromStdString(identity_.name));
+        namer_.add(this);
         QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
             if (!onActivated) return;
+            // An embedding tray says nothing of the click's point: the item's area stands for it.
             switch (reason) {
-                case QSystemTrayIcon::Trigger: onActivated(Activation::trigger); break;
-                case QSystemTrayIcon::Context: onActivated(Activation::context); break;
-                case QSystemTrayIcon::DoubleClick: onActivated(Activation::doubleClick); break;
-                case QSystemTrayIcon::MiddleClick: onActivated(Activation::middleClick); break;
+                case QSystemTrayIcon::Trigger: onActivated(Activation::trigger, std::nullopt); break;
+                case QSystemTrayIcon::Context: onActivated(Activation::context, std::nullopt); break;
+                case QSystemTrayIcon::DoubleClick: onActivated(Activation::doubleClick, std::nullopt); break;
+                case QSystemTrayIcon::MiddleClick: onActivated(Activation::middleClick, std::nullopt); break;
                 case QSystemTrayIcon::Unknown: break;
             }
         });
     }
-    ~QtTrayItem() override { icon_.hide(); }
+    ~QtTrayItem() override {
+        icon_.hide();
+        namer_.remove(this);
+    }
     QtTrayItem(const QtTrayItem&) = delete;
     QtTrayItem& operator=(const QtTrayItem&) = delete;
 
-    const std::string& name() const override { return name_; }
+    const std::string& name() const override { return identity_.name; }
+    const Identity& identity() const { return identity_; }
+    QString toolTip() const { return icon_.toolTip(); }
 
     void setPicture(const QImage& image, bool isTemplate) override {
         QIcon icon(QPixmap::fromImage(image));
         icon.setIsMask(isTemplate);
-        icon_.setIcon(icon);
-        // Shown once it has a picture: a tray without one would draw an empty slot.
-        if (!icon_.isVisible()) icon_.show();
+        setIcon(icon);
     }
 
     void setSquarePicture(std::function<QImage(int side)> draw, const std::vector<int>& sides,
@@ -56,8 +101,7 @@ public:
         for (const int side : sides) offered.append(QSize(side, side));
         QIcon icon(new TraySquareIconEngine(std::move(draw), std::move(offered)));
         icon.setIsMask(isTemplate);
-        icon_.setIcon(icon);
-        if (!icon_.isVisible()) icon_.show();
+        setIcon(icon);
     }
 
     void setToolTip(const QString& text) override { icon_.setToolTip(text); }
@@ -71,9 +115,42 @@ public:
     void setContextMenu(QMenu* menu) override { icon_.setContextMenu(menu); }
 
 private:
-    std::string name_;
+    void setIcon(const QIcon& icon) {
+        icon_.setIcon(icon);
+        // Shown once it has a picture: a tray without one would draw an empty slot.
+        if (icon_.isVisible()) return;
+        namer_.showing = this;
+        icon_.show();
+        namer_.showing = nullptr;
+    }
+
+    Identity identity_;
+    TrayWindowNamer& namer_;
     QSystemTrayIcon icon_;
 };
+
+bool TrayWindowNamer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::WinIdChange || !watched->isWidgetType() ||
+        watched->objectName() != QLatin1String("QSystemTrayIconSys")) {
+        return false;
+    }
+    auto* window = static_cast<QWidget*>(watched);
+    const QtTrayItem* item = showing;
+    if (!item) {
+        const auto found = std::find_if(items_.begin(), items_.end(), [&](const QtTrayItem* candidate) {
+            return !candidate->toolTip().isEmpty() && candidate->toolTip() == window->toolTip();
+        });
+        if (found != items_.end()) item = *found;
+    }
+    if (item && window->windowHandle()) window->windowHandle()->setTitle(QString::fromStdString(item->identity().id));
+    return false;
+}
+
+std::optional<std::string> x11TrayProgram() {
+    const auto x11 = X11Connection::borrowQt();
+    if (!x11) return std::nullopt;
+    return X11TrayOwner::program(*x11);
+}
 
 std::optional<unsigned> portalColorScheme() {
 #ifdef VEXO_HAS_QTDBUS
@@ -126,15 +203,37 @@ QtTrayHost::QtTrayHost() : QtTrayHost(Environment{}) {}
 
 QtTrayHost::QtTrayHost(Environment environment)
     : panelColors_(environment.panelColors ? std::move(environment.panelColors) : X11TrayPanelColorsSource::open()),
-      readColorScheme_(environment.readColorScheme ? std::move(environment.readColorScheme) : portalColorScheme) {
+      readColorScheme_(environment.readColorScheme ? std::move(environment.readColorScheme) : portalColorScheme),
+      readTrayProgram_(environment.readTrayProgram ? std::move(environment.readTrayProgram) : x11TrayProgram),
+      namer_(std::make_unique<TrayWindowNamer>()) {
 #ifdef VEXO_HAS_QTDBUS
     watcher_ = std::make_unique<PortalSettingsWatcher>([this] { forgetColorScheme(); });
+    statusNotifier_ = std::make_unique<StatusNotifierTray>(std::move(environment.statusNotifierBus));
+    statusNotifier_->onHostAppeared = [this] {
+        // Items made for an embedding tray show nowhere now: made again, once this call is over.
+        if (madeForStatusNotifier_ != false) return;
+        QMetaObject::invokeMethod(
+            namer_.get(),
+            [this] {
+                if (onChanged) onChanged();
+            },
+            Qt::QueuedConnection);
+    };
 #endif
 }
 
 QtTrayHost::~QtTrayHost() = default;
 
-bool QtTrayHost::isAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool QtTrayHost::usesStatusNotifier() const { return statusNotifier_ && statusNotifier_->isHostPresent(); }
+
+bool QtTrayHost::isAvailable() const { return usesStatusNotifier() || QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool QtTrayHost::placesNewIconsFirst(const std::optional<std::string>& program) { return program == "trayer"; }
+
+bool QtTrayHost::placesNewItemsFirst() const {
+    if (usesStatusNotifier()) return false;
+    return placesNewIconsFirst(readTrayProgram_());
+}
 
 TrayAppearance QtTrayHost::appearance() const {
     // The tray's own word first: it knows the panel it draws.
@@ -148,7 +247,11 @@ TrayAppearance QtTrayHost::appearance() const {
     return TrayAppearance::unknown;
 }
 
-std::unique_ptr<TrayItem> QtTrayHost::addItem(const std::string& name) { return std::make_unique<QtTrayItem>(name); }
+std::unique_ptr<TrayItem> QtTrayHost::addItem(const TrayItem::Identity& identity) {
+    madeForStatusNotifier_ = usesStatusNotifier();
+    if (*madeForStatusNotifier_) return statusNotifier_->addItem(identity);
+    return std::make_unique<QtTrayItem>(identity, static_cast<TrayWindowNamer&>(*namer_));
+}
 
 QPoint QtTrayHost::pointerPosition() const { return QCursor::pos(); }
 

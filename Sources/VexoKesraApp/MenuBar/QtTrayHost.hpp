@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <QObject>
 
@@ -11,11 +12,17 @@
 
 namespace vexo {
 
-/// The desktop's system tray through `QSystemTrayIcon`: an XEmbed tray on X11, or a
-/// StatusNotifierItem host where one runs. Its appearance is what the desktop says: the colours
-/// the XEmbed tray asks its icons to use (`_NET_SYSTEM_TRAY_COLORS`), else the desktop's
-/// colour-scheme preference (the freedesktop portal's "org.freedesktop.appearance color-scheme":
-/// 1 prefers dark, 2 light), else unknown.
+class StatusNotifierTray;
+
+/// The desktop's system tray: a StatusNotifierItem host where one runs (spoken over D-Bus by
+/// `StatusNotifierTray`, so that the host learns each item's id and title and the application
+/// the point of each click), else an XEmbed tray on X11 through `QSystemTrayIcon`, whose icon
+/// windows are named after the items' ids (trays that sort icons by name keep the row's order).
+/// Items are made for the kind that runs when they are made; a host that appears later has them
+/// made again (`onChanged`). Its appearance is what the desktop says: the colours the XEmbed
+/// tray asks its icons to use (`_NET_SYSTEM_TRAY_COLORS`), else the desktop's colour-scheme
+/// preference (the freedesktop portal's "org.freedesktop.appearance color-scheme": 1 prefers
+/// dark, 2 light), else unknown.
 class QtTrayHost final : public TrayHost {
 public:
     /// What the tray's appearance is read from.
@@ -25,6 +32,11 @@ public:
         /// The portal's colour-scheme value, none without a portal; absent: asked on the
         /// session bus.
         std::function<std::optional<unsigned>()> readColorScheme{};
+        /// The bus on which StatusNotifierItem hosts are looked for; absent: the session bus.
+        std::optional<std::string> statusNotifierBus{};
+        /// The XEmbed tray's program (its process's name, else its window's class), none without
+        /// a tray; absent: read from the X display.
+        std::function<std::optional<std::string>()> readTrayProgram{};
     };
 
     QtTrayHost();
@@ -35,15 +47,21 @@ public:
 
     bool isAvailable() const override;
     TrayAppearance appearance() const override;
-    std::unique_ptr<TrayItem> addItem(const std::string& name) override;
-    /// An XEmbed tray (trayer, the panels of X11 desktops) puts each newly embedded icon to the
-    /// left of the ones before it.
-    bool placesNewItemsFirst() const override { return true; }
+    std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) override;
+    /// Only trayer puts each newly embedded icon to the left of the ones before it. Hosts of
+    /// StatusNotifierItems add items as they register, or sort them by id; other XEmbed trays
+    /// add icons at the end or sort them by their windows' names (tint2 as installed).
+    bool placesNewItemsFirst() const override;
     QPoint pointerPosition() const override;
     Qt::KeyboardModifiers keyboardModifiers() const override;
 
     /// The desktop announced a new colour scheme: the portal is asked again at the next use.
     void forgetColorScheme() { colorScheme_.reset(); }
+
+    /// Items are made for a StatusNotifierItem host now.
+    bool usesStatusNotifier() const;
+    /// Whether a tray that is `program` puts new icons first.
+    static bool placesNewIconsFirst(const std::optional<std::string>& program);
 
 private:
     std::unique_ptr<TrayPanelColorsSource> panelColors_;
@@ -51,6 +69,12 @@ private:
     /// The portal's last answer (a blocking call on the session bus), until it announces a change.
     mutable std::optional<std::optional<unsigned>> colorScheme_;
     std::unique_ptr<QObject> watcher_;
+    std::function<std::optional<std::string>()> readTrayProgram_;
+    std::unique_ptr<StatusNotifierTray> statusNotifier_;
+    /// Names the windows of the XEmbed icons; the context of the host's queued calls.
+    std::unique_ptr<QObject> namer_;
+    /// The kind the last item was made for: a StatusNotifierItem host, or not.
+    std::optional<bool> madeForStatusNotifier_;
 };
 
 }  // namespace vexo

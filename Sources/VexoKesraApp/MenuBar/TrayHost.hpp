@@ -1,7 +1,7 @@
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <string>
 
 #include <QPoint>
 
@@ -11,7 +11,8 @@
 namespace vexo {
 
 /// The desktop's system tray: whether there is one, its appearance and new items. `QtTrayHost`
-/// is the desktop's (`QSystemTrayIcon`), `FakeTrayHost` records for tests. Main thread.
+/// is the desktop's (a StatusNotifierItem host, else an embedding tray), `FakeTrayHost` records
+/// for tests. Main thread.
 class TrayHost {
 public:
     virtual ~TrayHost() = default;
@@ -21,13 +22,19 @@ public:
     /// How the tray's panel reads: dark, light, or unknown when the desktop does not say.
     virtual TrayAppearance appearance() const = 0;
     /// A new item; the tray places it when it gets its first picture.
-    virtual std::unique_ptr<TrayItem> addItem(const std::string& name) = 0;
+    virtual std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) = 0;
     /// True when the tray places each item to the left of the ones placed before it (so items
-    /// given their first picture last to first read first to last).
+    /// given their first picture last to first read first to last); false when it adds each at
+    /// the end of the row, or sorts the row by the items' ids.
     virtual bool placesNewItemsFirst() const = 0;
     /// The pointer, in global coordinates.
     virtual QPoint pointerPosition() const = 0;
     virtual Qt::KeyboardModifiers keyboardModifiers() const = 0;
+
+    /// Called when the desktop's tray changed kind (a StatusNotifierItem host came where items
+    /// had been made for an embedding tray): items made before show nowhere and are to be made
+    /// again.
+    std::function<void()> onChanged;
 };
 
 }  // namespace vexo

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -21,15 +22,29 @@ public:
     enum class Activation {
         /// A plain (left) click.
         trigger,
-        /// A right click: the host shows the context menu.
+        /// A right click: the host shows the context menu itself.
         context,
+        /// A right click on a host that leaves the context menu to the application.
+        menuRequested,
         doubleClick,
         middleClick,
     };
 
+    /// How an item is known: to the application, and to the hosts that list, sort or remember
+    /// items.
+    struct Identity {
+        /// The application's own name for it (such as "VexoKesra.Tray.cpu").
+        std::string name;
+        /// What a host sorts and remembers it by; the items of one row sort in their order
+        /// (such as "VexoKesra-01-cpu").
+        std::string id;
+        /// What a person reads in a host's settings (such as "VexoKesra — CPU").
+        std::string title;
+    };
+
     virtual ~TrayItem() = default;
 
-    /// The item's identifier (such as "VexoKesra.Tray.cpu").
+    /// The application's name for the item (such as "VexoKesra.Tray.cpu").
     virtual const std::string& name() const = 0;
     /// The item's picture; `image` carries its device pixel ratio. A template picture counts only
     /// by its alpha and is tinted by hosts that can. The first picture places the item in the
@@ -46,8 +61,9 @@ public:
     /// The menu the host shows for a right click; not owned.
     virtual void setContextMenu(QMenu* menu) = 0;
 
-    /// Called for every activation.
-    std::function<void(Activation)> onActivated;
+    /// Called for every activation, with the point the host says the user clicked at (global
+    /// coordinates; none when the host does not say).
+    std::function<void(Activation, std::optional<QPoint> at)> onActivated;
 };
 
 }  // namespace vexo

@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 
+#include "VexoKesraApp/MenuBar/X11TrayOwner.hpp"
 #include "VexoKit/System/XcbReply.hpp"
 
 namespace vexo {
@@ -17,13 +18,7 @@ std::unique_ptr<X11TrayPanelColorsSource> X11TrayPanelColorsSource::open(const s
 
 X11TrayPanelColorsSource::X11TrayPanelColorsSource(std::unique_ptr<X11Connection> connection)
     : x11_(std::move(connection)), connection_(x11_->raw()) {
-    // The selection is named after the number of the screen whose root the connection uses.
-    int screenNumber = 0;
-    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-         screens.rem > 0 && screens.data->root != x11_->root(); xcb_screen_next(&screens)) {
-        ++screenNumber;
-    }
-    selection_ = x11_->atom(("_NET_SYSTEM_TRAY_S" + std::to_string(screenNumber)).c_str());
+    selection_ = X11TrayOwner::selection(*x11_);
     colorsAtom_ = x11_->atom("_NET_SYSTEM_TRAY_COLORS");
     managerAtom_ = x11_->atom("MANAGER");
     // A new tray announces itself to the root window's structure listeners.

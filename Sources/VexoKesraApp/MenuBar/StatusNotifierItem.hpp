@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include "VexoKesraApp/MenuBar/TrayItem.hpp"
+
+namespace vexo {
+
+class StatusNotifierItemAdaptor;
+class StatusNotifierTray;
+
+/// One tray item as a StatusNotifierItem host shows it: a D-Bus connection of the item's own
+/// that owns the name "org.kde.StatusNotifierItem-<pid>-<n>" and serves the object
+/// "/StatusNotifierItem" (interface "org.kde.StatusNotifierItem": its id and title, its picture
+/// at every side offered, its tooltip; "NewIcon" and "NewToolTip" when they change). The host's
+/// clicks arrive with the point it names: `Activate(x, y)` is a click, `ContextMenu(x, y)` asks
+/// the application for its menu, `SecondaryActivate(x, y)` is a middle click; a host that names
+/// no point passes (0, 0). The tray (`StatusNotifierTray`) registers it with the host's watcher
+/// once it has its first picture. Main thread.
+class StatusNotifierItem final : public QObject, public TrayItem {
+public:
+    /// A picture as the protocol carries it: ARGB32, each pixel in network byte order.
+    struct Pixmap {
+        int width = 0;
+        int height = 0;
+        QByteArray argb;
+    };
+
+    /// An item on the connection named `connectionName` (open already), owning `serviceName`.
+    StatusNotifierItem(StatusNotifierTray& tray, Identity identity, QString connectionName, QString serviceName);
+    ~StatusNotifierItem() override;
+    StatusNotifierItem(const StatusNotifierItem&) = delete;
+    StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
+
+    const std::string& name() const override { return identity_.name; }
+    void setPicture(const QImage& image, bool isTemplate) override;
+    void setSquarePicture(std::function<QImage(int side)> draw, const std::vector<int>& sides,
+                          bool isTemplate) override;
+    void setToolTip(const QString& text) override;
+    /// A host says where a click was, never where the item is.
+    std::optional<QRect> geometry() const override { return std::nullopt; }
+    /// The host asks for the menu (`ContextMenu`) and the application shows its own.
+    void setContextMenu(QMenu*) override {}
+
+    const Identity& identity() const { return identity_; }
+    const QString& serviceName() const { return serviceName_; }
+    const QString& connectionName() const { return connectionName_; }
+    /// It has had a picture (the host may show it).
+    bool isPlaced() const { return placed_; }
+
+    /// The picture at each side offered (one, as it is, for a picture that is not square),
+    /// drawn when a host first asks after a change.
+    const std::vector<Pixmap>& pixmaps();
+    const QString& toolTip() const { return toolTip_; }
+
+    /// What the host called, at the point it passed.
+    void hostActivated(Activation activation, int x, int y);
+    /// `image` in the protocol's form.
+    static Pixmap pixmap(const QImage& image);
+    /// A point a host passes, in the desktop's device pixels, in the application's global
+    /// coordinates; none for (0, 0), which names no point.
+    static std::optional<QPoint> hostPoint(int x, int y);
+
+private:
+    void pictureChanged();
+
+    StatusNotifierTray& tray_;
+    Identity identity_;
+    QString connectionName_;
+    QString serviceName_;
+    StatusNotifierItemAdaptor* adaptor_ = nullptr;
+    std::function<QImage(int side)> draw_;
+    std::vector<int> sides_;
+    QImage image_;
+    std::optional<std::vector<Pixmap>> pixmaps_;
+    QString toolTip_;
+    bool placed_ = false;
+};
+
+}  // namespace vexo

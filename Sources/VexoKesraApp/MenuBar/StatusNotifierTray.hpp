@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "VexoKesraApp/MenuBar/TrayItem.hpp"
+
+namespace vexo {
+
+class StatusNotifierItem;
+
+/// The application's side of the StatusNotifierItem protocol on one D-Bus session bus: whether a
+/// host runs (the watcher "org.kde.StatusNotifierWatcher" owns its name and says a host is
+/// registered), new items (`StatusNotifierItem`), and their registration with the watcher. Items
+/// register one after another, each once the watcher has answered for the one before, in the
+/// order they got their first pictures, so that a host that adds items as they register shows
+/// them in that order; when a watcher starts (the panel that holds it restarted) every item
+/// registers again, in the same order. Main thread.
+class StatusNotifierTray final {
+public:
+    /// On the session bus, or on the bus at `busAddress`. Asks the bus at once (a blocking call)
+    /// whether a host runs; hears of hosts that come and go from then on.
+    explicit StatusNotifierTray(std::optional<std::string> busAddress = std::nullopt);
+    ~StatusNotifierTray();
+    StatusNotifierTray(const StatusNotifierTray&) = delete;
+    StatusNotifierTray& operator=(const StatusNotifierTray&) = delete;
+
+    /// A watcher runs and says a host shows its items.
+    bool isHostPresent() const { return !watcherOwner_.isEmpty() && hostRegistered_; }
+    /// A new item, on a connection of its own; it registers once it has a picture.
+    std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity);
+
+    /// Called when a host appears where there was none.
+    std::function<void()> onHostAppeared;
+
+    /// From the items: the first picture (the item queues for registration), and the end.
+    void itemPlaced(StatusNotifierItem& item);
+    void itemRemoved(StatusNotifierItem& item);
+
+private:
+    void watcherOwnerChanged(const QString& newOwner);
+    /// Asks the watcher whether a host is registered (asynchronously).
+    void askForHost();
+    void setHostRegistered(bool registered);
+    void registerNext();
+
+    std::optional<std::string> busAddress_;
+    QString connectionName_;
+    QString watcherOwner_;
+    bool hostRegistered_ = false;
+    /// The items that have pictures, in the order they got their first ones.
+    std::vector<StatusNotifierItem*> placed_;
+    /// Those still to register, in that order; one registration is in flight at a time.
+    std::deque<StatusNotifierItem*> waiting_;
+    bool registering_ = false;
+    /// Hears the watcher's name change hands and its hosts register.
+    std::unique_ptr<QObject> listener_;
+};
+
+}  // namespace vexo
