@@ -1,0 +1,391 @@
+// The tray items as StatusNotifierItems on a session bus of the test's own, seen by a scripted
+// watcher: registration in the order of the first pictures, again after the watcher restarts;
+// each item's id, title, pictures and tooltip and the signals of their changes; the host's
+// calls with their points, through the tray host to the controller's popover and quick menu;
+// and a host that appears after items were made for an embedding tray.
+#ifdef VEXO_HAS_QTDBUS
+
+#include <unistd.h>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QMenu>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "Support/PrivateSessionBus.hpp"
+#include "VexoKesraApp/MenuBar/FakeTrayPanelColorsSource.hpp"
+#include "VexoKesraApp/MenuBar/MenuBarPopoverWindow.hpp"
+#include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
+#include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/StatusNotifierItem.hpp"
+#include "VexoKesraApp/MenuBar/StatusNotifierTray.hpp"
+#include "VexoKesraAppTests/AppTestSupport.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+
+namespace vexo {
+namespace {
+
+using Activation = TrayItem::Activation;
+
+constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
+
+/// A scripted `org.kde.StatusNotifierWatcher` on a connection of its own: it keeps the names
+/// registered with it, in order, and says a host is registered (or not).
+class ScriptedWatcher final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+
+public:
+    ScriptedWatcher(const std::string& address, bool hostRegistered)
+        : name_(QStringLiteral("scripted-watcher-%1").arg(++count_)), hostRegistered_(hostRegistered) {
+        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(address), name_);
+        bus.registerObject("/StatusNotifierWatcher", this,
+                           QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals |
+                               QDBusConnection::ExportAllProperties);
+        started_ = bus.registerService("org.kde.StatusNotifierWatcher");
+    }
+    ~ScriptedWatcher() override { QDBusConnection::disconnectFromBus(name_); }
+
+    bool started() const { return started_; }
+    bool isHostRegistered() const { return hostRegistered_; }
+    QDBusConnection bus() const { return QDBusConnection(name_); }
+
+    /// A host registers: the watcher says so.
+    void registerHost() {
+        hostRegistered_ = true;
+        emit StatusNotifierHostRegistered();
+    }
+
+    /// The names registered with it, in order.
+    QStringList registered;
+
+public slots:
+    Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString& service) { registered.append(service); }
+
+signals:
+    Q_SCRIPTABLE void StatusNotifierHostRegistered();
+
+private:
+    static inline int count_ = 0;
+    QString name_;
+    bool hostRegistered_;
+    bool started_ = false;
+};
+
+/// Counts a D-Bus signal.
+class SignalCounter final : public QObject {
+    Q_OBJECT
+
+public:
+    int count = 0;
+
+public slots:
+    void heard() { ++count; }
+};
+
+/// What a call on `bus` answered, waiting for it in the event loop (the item answers from it).
+QDBusMessage ask(QDBusConnection bus, const QDBusMessage& call) {
+    QDBusPendingCallWatcher pending(bus.asyncCall(call, 5000));
+    test::processEventsUntil([&] { return pending.isFinished(); });
+    return pending.reply();
+}
+
+QVariant property(QDBusConnection bus, const QString& service, const char* name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(service, "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get");
+    get << QString(kItemInterface) << QString(name);
+    const QDBusMessage reply = ask(bus, get);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+    return reply.arguments().constFirst().value<QDBusVariant>().variant();
+}
+
+void call(QDBusConnection bus, const QString& service, const char* method, int x, int y) {
+    QDBusMessage message = QDBusMessage::createMethodCall(service, "/StatusNotifierItem", kItemInterface, method);
+    message << x << y;
+    EXPECT_EQ(ask(bus, message).type(), QDBusMessage::ReplyMessage) << method;
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    QByteArray argb;
+};
+
+/// An `a(iiay)` value as the host reads it.
+std::vector<Picture> pictures(const QVariant& value) {
+    std::vector<Picture> list;
+    const auto argument = value.value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        Picture picture;
+        argument.beginStructure();
+        argument >> picture.width >> picture.height >> picture.argb;
+        argument.endStructure();
+        list.push_back(picture);
+    }
+    argument.endArray();
+    return list;
+}
+
+/// The title of a `(sa(iiay)ss)` tooltip.
+QString toolTipTitle(const QVariant& value) {
+    const auto argument = value.value<QDBusArgument>();
+    QString iconName, title, description;
+    argument.beginStructure();
+    argument >> iconName;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        Picture ignored;
+        argument.beginStructure();
+        argument >> ignored.width >> ignored.height >> ignored.argb;
+        argument.endStructure();
+    }
+    argument.endArray();
+    argument >> title >> description;
+    argument.endStructure();
+    return title;
+}
+
+QImage filled(int side, QColor color) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+StatusNotifierItem& sni(const std::unique_ptr<TrayItem>& item) { return dynamic_cast<StatusNotifierItem&>(*item); }
+
+class StatusNotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon did not start";
+    }
+
+    std::unique_ptr<ScriptedWatcher> startWatcher(bool hostRegistered = true) {
+        auto watcher = std::make_unique<ScriptedWatcher>(bus.address(), hostRegistered);
+        EXPECT_TRUE(watcher->started());
+        return watcher;
+    }
+
+    test::PrivateSessionBus bus;
+};
+
+TEST_F(StatusNotifierTest, ItemsRegisterInTheOrderOfTheirFirstPicturesWithTheirIdTitleAndPictures) {
+    auto watcher = startWatcher();
+    StatusNotifierTray tray(bus.address());
+    EXPECT_TRUE(tray.isHostPresent());
+    auto brand = tray.addItem({"VexoKesra.Tray.Brand", "VexoKesra-00-brand", "VexoKesra"});
+    auto cpu = tray.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
+    auto unplaced = tray.addItem({"VexoKesra.Tray.gpu", "VexoKesra-02-gpu", "VexoKesra — GPU"});
+    // Made in one order, pictured in another: the pictures give the order.
+    cpu->setToolTip("CPU • VexoKesra [Score 91]");
+    brand->setSquarePicture([](int side) { return filled(side, QColor(10, 20, 30)); }, {16, 22}, false);
+    cpu->setSquarePicture([](int side) { return filled(side, QColor(200, 100, 50, 128)); }, {16, 22, 48}, false);
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() >= 2; }));
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(watcher->registered, (QStringList{sni(brand).serviceName(), sni(cpu).serviceName()}));
+    EXPECT_TRUE(sni(cpu).serviceName().startsWith(QStringLiteral("org.kde.StatusNotifierItem-%1-").arg(::getpid())));
+    EXPECT_NE(sni(brand).serviceName(), sni(cpu).serviceName());
+    EXPECT_FALSE(sni(unplaced).isPlaced());
+
+    const QDBusConnection host = watcher->bus();
+    const QString service = sni(cpu).serviceName();
+    EXPECT_EQ(property(host, service, "Id").toString(), "VexoKesra-01-cpu");
+    EXPECT_EQ(property(host, service, "Title").toString(), "VexoKesra — CPU");
+    EXPECT_EQ(property(host, service, "Status").toString(), "Active");
+    EXPECT_EQ(property(host, service, "Category").toString(), "Hardware");
+    EXPECT_EQ(property(host, service, "ItemIsMenu").toBool(), false);
+    EXPECT_EQ(toolTipTitle(property(host, service, "ToolTip")), "CPU • VexoKesra [Score 91]");
+    // Every side offered, ARGB32 in network byte order.
+    const auto drawn = pictures(property(host, service, "IconPixmap"));
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].width, 16);
+    EXPECT_EQ(drawn[2].height, 48);
+    ASSERT_EQ(drawn[2].argb.size(), 48 * 48 * 4);
+    EXPECT_EQ(drawn[2].argb.left(4), QByteArray("\x80\xc8\x64\x32", 4));
+    EXPECT_EQ(property(host, sni(brand).serviceName(), "Id").toString(), "VexoKesra-00-brand");
+    EXPECT_EQ(pictures(property(host, sni(brand).serviceName(), "IconPixmap"))[1].argb.left(4),
+              QByteArray("\xff\x0a\x14\x1e", 4));
+
+    // An item that goes takes its name along.
+    const QString gone = sni(brand).serviceName();
+    brand.reset();
+    EXPECT_TRUE(test::processEventsUntil([&] {
+        return !host.interface()->isServiceRegistered(gone).value();
+    }));
+}
+
+TEST_F(StatusNotifierTest, ANewPictureOrTooltipIsAnnouncedAndAWatcherThatRestartsHasEveryItemAgainInOrder) {
+    auto watcher = startWatcher();
+    StatusNotifierTray tray(bus.address());
+    std::vector<std::unique_ptr<TrayItem>> items;
+    for (const char* metric : {"cpu", "memory", "temperature"}) {
+        items.push_back(tray.addItem({std::string("VexoKesra.Tray.") + metric, metric, metric}));
+        items.back()->setPicture(filled(22, Qt::white), false);
+    }
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 3; }));
+
+    SignalCounter icons, toolTips;
+    QDBusConnection host = watcher->bus();
+    const QString service = sni(items[1]).serviceName();
+    host.connect(service, "/StatusNotifierItem", kItemInterface, "NewIcon", &icons, SLOT(heard()));
+    host.connect(service, "/StatusNotifierItem", kItemInterface, "NewToolTip", &toolTips, SLOT(heard()));
+    items[1]->setPicture(filled(22, Qt::red), false);
+    items[1]->setToolTip("RAM • 1");
+    items[1]->setToolTip("RAM • 1");  // unchanged: not announced
+    ASSERT_TRUE(test::processEventsUntil([&] { return icons.count == 1 && toolTips.count == 1; }));
+    EXPECT_EQ(pictures(property(host, service, "IconPixmap"))[0].argb.left(4), QByteArray("\xff\xff\x00\x00", 4));
+
+    // The panel restarts: its watcher goes, and a new one knows nothing. The second item has gone
+    // meanwhile.
+    const QStringList before = watcher->registered;
+    watcher.reset();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !tray.isHostPresent(); }));
+    items.erase(items.begin() + 1);
+    watcher = startWatcher();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 2; }));
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(watcher->registered, (QStringList{before[0], before[2]}));
+    EXPECT_TRUE(tray.isHostPresent());
+}
+
+TEST_F(StatusNotifierTest, TheHostsCallsReachTheItemWithTheirPoints) {
+    auto watcher = startWatcher();
+    StatusNotifierTray tray(bus.address());
+    auto item = tray.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
+    std::vector<std::pair<Activation, std::optional<QPoint>>> heard;
+    item->onActivated = [&](Activation activation, std::optional<QPoint> at) { heard.emplace_back(activation, at); };
+    item->setPicture(filled(22, Qt::white), false);
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 1; }));
+    const QString service = sni(item).serviceName();
+    call(watcher->bus(), service, "Activate", 1876, 15);
+    call(watcher->bus(), service, "ContextMenu", 0, 0);  // no point
+    call(watcher->bus(), service, "SecondaryActivate", 5, 6);
+    ASSERT_TRUE(test::processEventsUntil([&] { return heard.size() == 3; }));
+    EXPECT_EQ(heard[0], std::make_pair(Activation::trigger, std::optional<QPoint>(QPoint(1876, 15))));
+    EXPECT_EQ(heard[1], std::make_pair(Activation::menuRequested, std::optional<QPoint>()));
+    EXPECT_EQ(heard[2], std::make_pair(Activation::middleClick, std::optional<QPoint>(QPoint(5, 6))));
+}
+
+TEST_F(StatusNotifierTest, AHostIsPresentOnceTheWatcherSaysOneRegistered) {
+    StatusNotifierTray tray(bus.address());
+    int appeared = 0;
+    tray.onHostAppeared = [&] { ++appeared; };
+    EXPECT_FALSE(tray.isHostPresent());  // no watcher
+    auto watcher = startWatcher(false);
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_FALSE(tray.isHostPresent());  // a watcher without a host
+    watcher->registerHost();
+    ASSERT_TRUE(test::processEventsUntil([&] { return tray.isHostPresent(); }));
+    EXPECT_EQ(appeared, 1);
+}
+
+/// The application's tray host and controller over the private bus.
+class StatusNotifierControllerTest : public StatusNotifierTest {
+protected:
+    void make() {
+        QtTrayHost::Environment environment;
+        environment.panelColors = std::make_unique<FakeTrayPanelColorsSource>();
+        environment.readColorScheme = [] { return std::nullopt; };
+        environment.statusNotifierBus = bus.address();
+        environment.readTrayProgram = [] { return std::nullopt; };
+        host = std::make_unique<QtTrayHost>(std::move(environment));
+        viewModel = &harness.make();
+        harness.queue->drain();
+        MenuBarTelemetryController::Environment controls;
+        controls.host = host.get();
+        controls.suite = suite.access(harness.commandBus);
+        controls.availableArea = [](QPoint) { return QRect(0, 0, 1600, 1000); };
+        controls.makePopoverContent = [](QWidget* window) { return new QWidget(window); };
+        controls.logger = harness.logger;
+        controller = std::make_unique<MenuBarTelemetryController>(*viewModel, std::move(controls));
+    }
+
+    /// The ids of the registered items, in the order they registered.
+    std::vector<std::string> registeredIds(ScriptedWatcher& watcher) {
+        std::vector<std::string> ids;
+        for (const QString& service : watcher.registered) {
+            ids.push_back(property(watcher.bus(), service, "Id").toString().toStdString());
+        }
+        return ids;
+    }
+
+    test::ViewModelHarness harness;
+    KesraStudioViewModel* viewModel = nullptr;
+    test::FakeSuiteAccess suite;
+    std::unique_ptr<QtTrayHost> host;
+    std::unique_ptr<MenuBarTelemetryController> controller;
+};
+
+const std::vector<std::string> kFreshIds{"VexoKesra-00-brand", "VexoKesra-01-cpu", "VexoKesra-02-memory",
+                                         "VexoKesra-03-temperature", "VexoKesra-04-gpu"};
+
+TEST_F(StatusNotifierControllerTest, ItemsRegisterInMetricOrderAndTheHostsPointPlacesThePopoverAndTheMenu) {
+    auto watcher = startWatcher();
+    make();
+    EXPECT_TRUE(host->isAvailable());
+    EXPECT_FALSE(host->placesNewItemsFirst());
+    controller->syncWithConfiguration();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    EXPECT_EQ(registeredIds(*watcher), kFreshIds);
+    EXPECT_EQ(property(watcher->bus(), watcher->registered[2], "Title").toString(), "VexoKesra — RAM");
+
+    // A click on the CPU item of a top bar: the popover under the point, centred on it.
+    const QString cpu = watcher->registered[1];
+    call(watcher->bus(), cpu, "Activate", 1500, 15);
+    ASSERT_TRUE(test::processEventsUntil([&] { return controller->isPopoverShown(); }));
+    EXPECT_EQ(controller->popover().pos(), QPoint(1180, 19));
+    EXPECT_TRUE(viewModel->isPopoverVisible());
+    call(watcher->bus(), cpu, "Activate", 1500, 15);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !controller->isPopoverShown(); }));
+
+    // A bottom bar: above the point.
+    call(watcher->bus(), cpu, "Activate", 700, 990);
+    ASSERT_TRUE(test::processEventsUntil([&] { return controller->isPopoverShown(); }));
+    EXPECT_EQ(controller->popover().pos(), QPoint(490, 396));
+
+    // The host asks for the menu: the popover closes, the quick menu stands under the point
+    // (on the test's screen, 800 × 600, which the menu keeps to).
+    call(watcher->bus(), cpu, "ContextMenu", 400, 15);
+    ASSERT_TRUE(test::processEventsUntil([&] { return controller->quickMenu().isVisible(); }));
+    EXPECT_FALSE(controller->isPopoverShown());
+    const QSize menu = controller->quickMenu().size();
+    EXPECT_EQ(controller->quickMenu().pos(),
+              MenuBarPopoverWindow::placement(std::nullopt, QPoint(400, 15), {}, QRect(0, 0, 1600, 1000), menu));
+    EXPECT_GE(controller->quickMenu().y(), 19);
+    controller->quickMenu().hide();
+
+    // A host that names no point: the corner nearest the pointer.
+    call(watcher->bus(), cpu, "Activate", 0, 0);
+    ASSERT_TRUE(test::processEventsUntil([&] { return controller->isPopoverShown(); }));
+    controller->closePopover();
+}
+
+TEST_F(StatusNotifierControllerTest, AHostThatAppearsLaterGetsEveryItemMadeAgainForIt) {
+    make();
+    controller->syncWithConfiguration();
+    EXPECT_EQ(controller->separateItems().size(), 4u);  // made for an embedding tray, shown nowhere here
+    auto watcher = startWatcher();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    EXPECT_EQ(registeredIds(*watcher), kFreshIds);
+
+    // The panel restarts: the same items again, in the same order.
+    const QStringList before = watcher->registered;
+    watcher.reset();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    watcher = startWatcher();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    EXPECT_EQ(watcher->registered, before);
+}
+
+}  // namespace
+}  // namespace vexo
+
+#include "StatusNotifierTrayTests.moc"
+
+#endif
