@@ -47,6 +47,8 @@ public:
     struct Options {
         bool windowManager = true;
         bool tray = true;
+        /// The XEmbed tray's command; empty: trayer, 24 pixels high along the top right.
+        std::vector<std::string> trayCommand{};
         bool notifications = true;
         /// Xvfb's screen: width x height x depth.
         std::string screen = "1600x1000x24";
@@ -150,14 +152,27 @@ public:
 
     /// The programs a session needs, found on PATH; the first missing one is named in `failure()`.
     bool toolsAvailable() {
-        for (const char* tool : {"Xvfb", "dbus-daemon", "dbus-send", "openbox", "trayer", "dunst", "xdotool", "xprop",
-                                 "xwininfo"}) {
+        for (const std::string tool : {"Xvfb", "dbus-daemon", "dbus-send", "openbox", "dunst", "xdotool", "xprop",
+                                       "xwininfo", trayCommand()[0].c_str()}) {
             if (programPath(tool).empty()) {
-                failure_ = std::string(tool) + " is not installed";
+                failure_ = tool + " is not installed";
                 return false;
             }
         }
         return true;
+    }
+
+    /// Ends the tray and starts it anew, as a panel that restarts; false when the new one does not
+    /// take the tray's selection.
+    bool restartTray() {
+        for (auto& part : parts_) {
+            if (part.name != "tray") continue;
+            part.process.terminate();
+            waitUntil([this] { return !hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(5));
+            part.process = start(trayCommand(), root_ / "tray.log");
+            return waitUntil([this] { return hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(15));
+        }
+        return false;
     }
 
     bool isReady() const { return ready_; }
@@ -426,12 +441,16 @@ private:
         return managed || fail("openbox did not take the screen");
     }
 
+    std::vector<std::string> trayCommand() const {
+        if (!options_.trayCommand.empty()) return options_.trayCommand;
+        return {"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                "--SetDockType", "true", "--transparent", "false"};
+    }
+
     bool startTray() {
-        parts_.push_back({"trayer", start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                                           "--height", "24", "--SetDockType", "true", "--transparent", "false"},
-                                          root_ / "trayer.log")});
+        parts_.push_back({"tray", start(trayCommand(), root_ / "tray.log")});
         const bool owned = waitUntil([this] { return hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(15));
-        return owned || fail("trayer did not take the system tray");
+        return owned || fail(trayCommand()[0] + " did not take the system tray");
     }
 
     bool startNotifications() {

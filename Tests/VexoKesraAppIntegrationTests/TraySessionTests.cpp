@@ -1,8 +1,9 @@
 // The real `vexokesra`'s tray items in an XEmbed tray (trayer) on a private desktop: embedded,
 // a click opens the 420 × 590 popover and a second closes it, a right click brings the quick menu
 // (also while the popover is open), a fresh start shows the brand mark's item and one readable
-// square item per metric left to right in metric order on trayer's light panel, the items follow
-// the colours the tray announces, and a desktop without a tray runs on and says so once.
+// square item per metric left to right in metric order on trayer's light panel, also after the
+// tray restarts, and so does tint2 as installed, the items follow the colours the tray
+// announces, and a desktop without a tray runs on and says so once.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -192,9 +193,22 @@ private:
 
 
 
+/// What the brand mark's green and the network cell's cyan tell of a row: "brand", "network",
+/// or "cpu" for an item showing neither.
+std::string rowOf(const std::vector<ItemLook>& looks) {
+    std::string row;
+    for (const auto& look : looks) {
+        if (!row.empty()) row += ", ";
+        row += look.green && !look.cyan ? "brand" : look.cyan && !look.green ? "network" : look.green ? "both" : "cpu";
+    }
+    return row;
+}
+
 class TraySession : public ::testing::Test {
 protected:
-    explicit TraySession(DesktopSession::Options options = {}) : session_(std::move(options)) {}
+    /// `panelName`: the name of the tray's window that holds the icons.
+    explicit TraySession(DesktopSession::Options options = {}, std::string panelName = "panel")
+        : session_(std::move(options)), panelName_(std::move(panelName)) {}
 
     void SetUp() override {
         if (!session_.toolsAvailable()) GTEST_SKIP() << session_.failure();
@@ -229,7 +243,7 @@ protected:
     /// The application's windows that trayer's panel holds, left to right.
     std::vector<ShownWindow> trayItems() const {
         std::vector<ShownWindow> items;
-        const auto panels = session_.run({"xdotool", "search", "--name", "^panel$"}).output;
+        const auto panels = session_.run({"xdotool", "search", "--name", "^" + panelName_ + "$"}).output;
         std::istringstream ids(panels);
         std::string panel;
         if (!std::getline(ids, panel) || panel.empty()) return items;
@@ -338,7 +352,41 @@ protected:
                       std::to_string(window.y + window.height / 2 + nudge_), "click", button});
     }
 
+    /// The row of a document with the brand mark, the network and the CPU, as the tray shows it
+    /// once all three are there (or after 20 s): "brand, network, cpu" in metric order.
+    std::string shownRow() const {
+        const XDisplay display(session_.display());
+        std::string row;
+        DesktopSession::waitUntil(
+            [&] {
+                const auto items = trayItems();
+                std::vector<ItemLook> looks;
+                for (const auto& item : items) looks.push_back(display.look(item));
+                row = rowOf(looks);
+                return row == "brand, network, cpu";
+            },
+            20s);
+        return row;
+    }
+
+    /// A stored document keeps its choice: the items read left to right, the brand mark's first,
+    /// then its metric order, at the first start and after the tray restarts.
+    void expectMetricOrderAcrossATrayRestart(const std::string& tray) {
+        writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]},
+                          "hud": {"isEnabled": false}})");
+        auto app = startApp();
+        ASSERT_EQ(waitForTrayItems(3).size(), 3u) << output();
+        const std::string first = shownRow();
+        EXPECT_EQ(first, "brand, network, cpu") << tray << ", first start";
+        ASSERT_TRUE(session_.restartTray());
+        const std::string again = shownRow();
+        EXPECT_EQ(again, "brand, network, cpu") << tray << ", after a restart";
+        std::cout << tray << " shows: " << first << "; after a restart: " << again << std::endl;
+        EXPECT_EQ(app.terminate(), 0) << output();
+    }
+
     DesktopSession session_;
+    std::string panelName_;
     int nudge_ = 0;
 };
 
@@ -404,19 +452,20 @@ TEST_F(TraySession, AFreshStartShowsOneReadableItemPerMetricOnTheLightPanel) {
     EXPECT_EQ(app.terminate(), 0) << output();
 }
 
-/// A stored document keeps its choice: the items read left to right, the brand mark's first, then
-/// its metric order, told apart by the brand mark's green and the network cell's cyan.
-TEST_F(TraySession, SeparateItemsReadLeftToRightInMetricOrder) {
-    writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]},
-                      "hud": {"isEnabled": false}})");
-    auto app = startApp();
-    const auto items = waitForTrayItems(3);
-    ASSERT_EQ(items.size(), 3u) << output();
-    const auto looks = waitForLooks(items, [](const ItemLook& look) { return look.readableOnChip(); });
-    EXPECT_TRUE(looks[0].green && !looks[0].cyan) << looks[0];
-    EXPECT_TRUE(looks[1].cyan && !looks[1].green) << looks[1];
-    EXPECT_TRUE(!looks[2].cyan && !looks[2].green) << looks[2];
-    EXPECT_EQ(app.terminate(), 0) << output();
+/// Trayer puts each new icon first: the items are pictured last first.
+TEST_F(TraySession, SeparateItemsReadLeftToRightInMetricOrderAlsoAfterTheTrayRestarts) {
+    expectMetricOrderAcrossATrayRestart("trayer");
+}
+
+/// tint2 as installed (a panel along the bottom, "systray_sort = ascending") sorts icons by their
+/// windows' names, which are the items' ids.
+class Tint2TraySession : public TraySession {
+protected:
+    Tint2TraySession() : TraySession(DesktopSession::Options{.trayCommand = {"tint2"}}, "tint2") {}
+};
+
+TEST_F(Tint2TraySession, SeparateItemsReadLeftToRightInMetricOrderAlsoAfterTheTrayRestarts) {
+    expectMetricOrderAcrossATrayRestart("tint2");
 }
 
 /// The colours the tray announces (`_NET_SYSTEM_TRAY_COLORS`) say how its panel reads: a light

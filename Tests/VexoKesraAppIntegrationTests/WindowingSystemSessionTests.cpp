@@ -1,6 +1,8 @@
 // Which windowing system the real `vexokesra` starts on: without any display, and under a headless
 // sway (a Wayland compositor with XWayland) run by an unprivileged user, as sway refuses root; and
-// its tray items in swaybar's tray there.
+// its tray items there, as StatusNotifierItems in swaybar's tray and in waybar's: in metric order
+// at a first start and after the bar restarts, and a click at the bar (the host's `Activate` with
+// its point) opening the popover under that point.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -73,12 +75,14 @@ Process spawn(std::vector<std::string> argv, const std::vector<std::string>& env
     return Process(pid);
 }
 
-/// What `argv` writes to its standard output, once it has ended (at most 10 s).
-std::string output(const std::vector<std::string>& argv) {
+/// What `argv` writes to its standard output, once it has ended (at most 10 s); `extra` entries
+/// join its environment.
+std::string output(const std::vector<std::string>& argv, const std::vector<std::string>& extra = {}) {
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_CLOEXEC) != 0) return {};
-    Process process = spawn(argv, {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")},
-                            "/dev/null", ends[1]);
+    std::vector<std::string> environment{"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    Process process = spawn(argv, environment, "/dev/null", ends[1]);
     ::close(ends[1]);
     std::string text;
     char buffer[4096];
@@ -148,16 +152,19 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
 /// installed, and where the tests run as root but cannot become another user (a user namespace).
 class SwaySession : public ::testing::Test {
 protected:
-    /// With `trayBar`, sway shows a bar 30 pixels high at the top with swaybar's tray (a
-    /// StatusNotifierItem host), on a session bus of the session's own.
-    explicit SwaySession(bool trayBar = false) : trayBar_(trayBar) {}
+    /// The bar along the top, 30 pixels high, whose tray (a StatusNotifierItem host) shows the
+    /// items, on a session bus of the session's own: sway's own bar (swaybar), or waybar started
+    /// beside sway.
+    enum class TrayBar { none, swaybar, waybar };
+
+    explicit SwaySession(TrayBar trayBar = TrayBar::none) : trayBar_(trayBar) {}
 
     void SetUp() override {
         for (const char* tool : {"sway", "swaymsg", "Xwayland", "setpriv"}) {
             if (findProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
         }
-        if (trayBar_) {
-            for (const char* tool : {"swaybar", "grim", "dbus-daemon"}) {
+        if (trayBar_ != TrayBar::none) {
+            for (const char* tool : {trayBar_ == TrayBar::swaybar ? "swaybar" : "waybar", "grim", "dbus-daemon", "dbus-send"}) {
                 if (findProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
             }
         }
@@ -175,7 +182,7 @@ protected:
             "WLR_RENDERER=pixman",
             "WLR_LIBINPUT_NO_DEVICES=1",
         };
-        if (trayBar_) {
+        if (trayBar_ != TrayBar::none) {
             const auto socket = runtime() / "bus";
             bus_ = spawn(asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket.string()}),
                          environment, root_.path() / "dbus.log");
@@ -193,12 +200,41 @@ protected:
         std::istringstream words(readFile(root_.path() / "sway.env"));
         words >> x11Display_ >> waylandDisplay_ >> swaySocket_;
         ASSERT_FALSE(swaySocket_.empty()) << readFile(root_.path() / "sway.log");
+        if (trayBar_ == TrayBar::waybar) startWaybar();
     }
 
     void TearDown() override {
         app_.terminate();
+        waybar_.terminate();
         sway_.terminate();
         bus_.terminate();
+    }
+
+    /// Starts waybar (again) with a tray on a black bar 30 pixels high along the top.
+    void startWaybar() {
+        waybar_.terminate();
+        waybar_ = spawn(asUser({"waybar", "-c", (root_.path() / "waybar.json").string(), "-s",
+                                (root_.path() / "waybar.css").string()}),
+                        {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+                         "HOME=" + (root_.path() / "home").string(), "XDG_RUNTIME_DIR=" + runtime().string(),
+                         "WAYLAND_DISPLAY=" + waylandDisplay_, busAddress_},
+                        root_.path() / "waybar.log");
+        ASSERT_TRUE(waybar_.started());
+    }
+
+    /// Restarts the bar, as a panel that is restarted: sway starts its bar anew when it reloads
+    /// its configuration; waybar is ended and started again.
+    void restartBar() {
+        if (trayBar_ == TrayBar::waybar) {
+            startWaybar();
+        } else {
+            output({"swaymsg", "-s", swaySocket_, "reload"});
+        }
+    }
+
+    /// What `argv` (a D-Bus or X tool) writes, run as the session's user with its bus and displays.
+    std::string sessionOutput(const std::vector<std::string>& argv) const {
+        return output(asUser(argv), {"XDG_RUNTIME_DIR=" + runtime().string(), "DISPLAY=" + x11Display_, busAddress_});
     }
 
     std::filesystem::path runtime() const { return root_.path() / "runtime"; }
@@ -340,8 +376,15 @@ private:
         std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
         std::ofstream config(root_.path() / "sway.config");
         config << "xwayland enable\n";
-        if (trayBar_) {
+        if (trayBar_ == TrayBar::swaybar) {
             config << "bar {\n  position top\n  height " << kBarHeight << "\n  tray_output *\n}\n";
+        }
+        if (trayBar_ == TrayBar::waybar) {
+            std::ofstream(root_.path() / "waybar.json")
+                << R"({"layer": "top", "position": "top", "height": )" << kBarHeight
+                << R"(, "modules-right": ["tray"], "tray": {"icon-size": 22, "spacing": 4}})";
+            std::ofstream(root_.path() / "waybar.css")
+                << "* { border: none; border-radius: 0; min-height: 0; }\nwindow#waybar { background: #000000; }\n";
         }
         config
             << "exec echo \"$DISPLAY $WAYLAND_DISPLAY $SWAYSOCK\" > " << (root_.path() / "sway.env.part").string()
@@ -361,10 +404,11 @@ private:
 
     testing::TempDir root_;
     bool asRoot_ = false;
-    bool trayBar_ = false;
+    TrayBar trayBar_ = TrayBar::none;
     Process bus_;
     std::string busAddress_;
     Process sway_;
+    Process waybar_;
     std::string swaySocket_;
 };
 
@@ -411,18 +455,23 @@ TEST_F(SwaySession, AUsersOwnQtPlatformWinsTheStudioRunsAsANativeWaylandClient) 
 namespace vexo {
 namespace {
 
-class SwaybarTraySession : public SwaySession {
+/// A bar with a StatusNotifierItem tray along the top of sway's screen.
+class TrayBarSession : public SwaySession {
 protected:
-    SwaybarTraySession() : SwaySession(true) {}
+    using SwaySession::SwaySession;
 
-    /// One item of swaybar's tray as the screen shows it: the columns and rows its ink covers
-    /// (pixels much lighter than the bar, which is black).
+    /// One item of the bar's tray as the screen shows it: the columns and rows its ink covers
+    /// (pixels much lighter than the bar, which is black), and whether it holds the brand mark's
+    /// green or the network cell's cyan.
     struct TrayInk {
         int left = 0;
         int right = 0;
         int top = 0;
         int bottom = 0;
+        bool green = false;
+        bool cyan = false;
         int height() const { return bottom - top + 1; }
+        int centre() const { return (left + right) / 2; }
     };
 
     /// The items in the right half of the bar, left to right: runs of columns holding ink,
@@ -433,7 +482,11 @@ protected:
         int blank = 3;
         for (int x = screen.width / 2; x < screen.width; ++x) {
             int top = -1, bottom = -1;
+            bool green = false, cyan = false;
             for (int y = 0; y < kBarHeight; ++y) {
+                const std::uint8_t* p = screen.rgb.data() + 3 * (static_cast<std::size_t>(y) * screen.width + x);
+                green = green || (p[1] > 150 && p[1] > p[2] + 20 && p[1] > p[0] + 80);
+                cyan = cyan || (p[2] > 150 && p[2] > p[1] && p[2] > p[0] + 80);
                 if (screen.luma(x, y) < 100) continue;
                 if (top < 0) top = y;
                 bottom = y;
@@ -448,10 +501,186 @@ protected:
             item.right = x;
             item.top = std::min(item.top, top);
             item.bottom = std::max(item.bottom, bottom);
+            item.green = item.green || green;
+            item.cyan = item.cyan || cyan;
         }
         return items;
     }
+
+    /// The items once there are `count` (or after 30 s).
+    std::vector<TrayInk> waitForItems(std::size_t count) const {
+        std::vector<TrayInk> items;
+        testing::DesktopSession::waitUntil(
+            [&] {
+                items = trayItems(screenshot());
+                return items.size() == count;
+            },
+            30s);
+        return items;
+    }
+
+    /// The row of a document with the brand mark, the network and the CPU as the bar shows it,
+    /// once it reads in metric order (or after 30 s): "brand", "network" or "cpu" per item.
+    std::string shownRow() const {
+        std::string row;
+        testing::DesktopSession::waitUntil(
+            [&] {
+                row.clear();
+                for (const auto& item : trayItems(screenshot())) {
+                    if (!row.empty()) row += ", ";
+                    row += item.green && !item.cyan ? "brand" : item.cyan && !item.green ? "network" : "cpu";
+                }
+                return row == "brand, network, cpu";
+            },
+            30s);
+        return row;
+    }
+
+    /// A stored document keeps its choice: the items read left to right, the brand mark's first,
+    /// then its metric order, at the first start and after the bar restarts.
+    void expectMetricOrderAcrossABarRestart(const std::string& bar) {
+        writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]},
+                          "hud": {"isEnabled": false}})");
+        startApp();
+        const std::string first = shownRow();
+        EXPECT_EQ(first, "brand, network, cpu") << bar << ", first start\n" << readFile(appLog());
+        restartBar();
+        const std::string again = shownRow();
+        EXPECT_EQ(again, "brand, network, cpu") << bar << ", after a restart\n" << readFile(appLog());
+        std::cout << bar << " shows: " << first << "; after a restart: " << again << std::endl;
+        EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+    }
+
+    /// The bus name (and object path) of the item whose id is `id`, from the watcher's list.
+    std::optional<std::pair<std::string, std::string>> itemNamed(const std::string& id) const {
+        const std::string list = sessionOutput(
+            {"dbus-send", "--session", "--print-reply=literal", "--dest=org.kde.StatusNotifierWatcher",
+             "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierWatcher",
+             "string:RegisteredStatusNotifierItems"});
+        std::istringstream words(list);
+        for (std::string word; words >> word;) {
+            if (word.front() != ':' && !word.starts_with("org.kde.StatusNotifierItem-")) continue;
+            // A watcher keeps a name, or a name and its object's path.
+            const auto slash = word.find('/');
+            std::pair<std::string, std::string> item{word.substr(0, slash),
+                                                     slash == std::string::npos ? "/StatusNotifierItem" : word.substr(slash)};
+            const std::string shown = sessionOutput(
+                {"dbus-send", "--session", "--print-reply=literal", "--dest=" + item.first, item.second,
+                 "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierItem", "string:Id"});
+            if (shown.find(id) != std::string::npos) return item;
+        }
+        return std::nullopt;
+    }
+
+    /// Calls `method` (x, y) of an item as the host does.
+    void callItem(const std::pair<std::string, std::string>& item, const std::string& method, int x, int y) const {
+        sessionOutput({"dbus-send", "--session", "--print-reply", "--dest=" + item.first, item.second,
+                       "org.kde.StatusNotifierItem." + method, "int32:" + std::to_string(x), "int32:" + std::to_string(y)});
+    }
+
+    /// One of the application's X windows that shows now: its size and place.
+    struct ShownWindow {
+        int width = 0;
+        int height = 0;
+        int x = 0;
+        int y = 0;
+    };
+
+    std::vector<ShownWindow> shownWindows() const {
+        std::vector<ShownWindow> windows;
+        std::istringstream ids(sessionOutput({"xdotool", "search", "--onlyvisible", "--class", "vexokesra"}));
+        for (std::string id; std::getline(ids, id);) {
+            if (id.empty()) continue;
+            std::istringstream info(sessionOutput({"xwininfo", "-id", id}));
+            ShownWindow window;
+            for (std::string line; std::getline(info, line);) {
+                const auto field = [&](const std::string& name, int& value) {
+                    if (const auto at = line.find(name); at != std::string::npos) value = std::atoi(line.c_str() + at + name.size());
+                };
+                field("Absolute upper-left X:", window.x);
+                field("Absolute upper-left Y:", window.y);
+                field("Width:", window.width);
+                field("Height:", window.height);
+            }
+            windows.push_back(window);
+        }
+        return windows;
+    }
+
+    /// The first shown window that `matches`, once there is one (or after 10 s).
+    std::optional<ShownWindow> waitForShown(const std::function<bool(const ShownWindow&)>& matches) const {
+        std::optional<ShownWindow> found;
+        testing::DesktopSession::waitUntil(
+            [&] {
+                for (const auto& window : shownWindows()) {
+                    if (matches(window)) found = window;
+                }
+                return found.has_value();
+            },
+            10s);
+        return found;
+    }
 };
+
+class SwaybarTraySession : public TrayBarSession {
+protected:
+    SwaybarTraySession() : TrayBarSession(TrayBar::swaybar) {}
+};
+
+class WaybarTraySession : public TrayBarSession {
+protected:
+    WaybarTraySession() : TrayBarSession(TrayBar::waybar) {}
+};
+
+TEST_F(SwaybarTraySession, ItemsReadInMetricOrderAtAFirstStartAndAfterTheBarRestarts) {
+    expectMetricOrderAcrossABarRestart("swaybar");
+}
+
+TEST_F(WaybarTraySession, ItemsReadInMetricOrderAtAFirstStartAndAfterTheBarRestarts) {
+    expectMetricOrderAcrossABarRestart("waybar");
+}
+
+/// swaybar passes a click's point on the bar (the CPU item's middle, 15 pixels down the top bar):
+/// the popover opens under it, centred on it and kept on the screen; the host's call for the menu
+/// brings the quick menu there too.
+TEST_F(SwaybarTraySession, AClickAtTheBarOpensThePopoverUnderItsPoint) {
+    writeSettings(R"({"hud": {"isEnabled": false}})");
+    startApp();
+    // The brand mark, CPU, RAM, TMP and GPU.
+    const auto items = waitForItems(5);
+    ASSERT_EQ(items.size(), 5u) << readFile(appLog());
+    const auto cpu = itemNamed("VexoKesra-01-cpu");
+    ASSERT_TRUE(cpu) << readFile(appLog());
+    const Screen screen = screenshot();
+    const struct {
+        int x;
+        int y;
+    } click{items[1].centre(), kBarHeight / 2};
+    callItem(*cpu, "Activate", click.x, click.y);
+    const auto popover = waitForShown([](const ShownWindow& window) { return window.width == 420 && window.height == 590; });
+    ASSERT_TRUE(popover) << readFile(appLog());
+    EXPECT_EQ(popover->y, click.y + 4);
+    EXPECT_EQ(popover->x, std::clamp(click.x - 210, 0, screen.width - 420));
+    std::cout << "Activate(" << click.x << ", " << click.y << ") opened the popover at (" << popover->x << ", "
+              << popover->y << ")" << std::endl;
+
+    // A second click closes it; the call for the menu opens the quick menu under the point.
+    callItem(*cpu, "Activate", click.x, click.y);
+    ASSERT_TRUE(testing::DesktopSession::waitUntil(
+        [&] {
+            const auto windows = shownWindows();
+            return std::none_of(windows.begin(), windows.end(), [](const ShownWindow& w) { return w.width == 420; });
+        },
+        10s));
+    callItem(*cpu, "ContextMenu", click.x, click.y);
+    const auto menu = waitForShown([](const ShownWindow& window) {
+        return window.width > 150 && window.height > 150 && window.width < 600 && window.height < 600;
+    });
+    ASSERT_TRUE(menu) << readFile(appLog());
+    EXPECT_EQ(menu->y, click.y + 4);
+    EXPECT_LE(menu->x + menu->width, screen.width);
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+}
 
 /// Separate items in swaybar's tray: the brand mark's item and one item per metric, each a square
 /// picture whose ink fills at least 60 % of the bar's height. (The metrics have a figure on every
