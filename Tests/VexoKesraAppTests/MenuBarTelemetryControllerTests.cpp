@@ -1,5 +1,6 @@
 // The tray controller over a fake tray: items and their names, pictures, tooltips and the render
 // key, clicks and the popover, the quick menu and its actions.
+#include <algorithm>
 #include <map>
 
 #include <QAction>
@@ -97,6 +98,40 @@ TEST_F(MenuBarControllerTest, AFreshStartShowsOneItemPerMetricInMetricOrder) {
     EXPECT_EQ(shownOrder(), (std::vector<std::string>{"VexoKesra.Tray.Brand", "VexoKesra.Tray.cpu",
                                                       "VexoKesra.Tray.memory", "VexoKesra.Tray.temperature",
                                                       "VexoKesra.Tray.gpu"}));
+    // Each its own id and title; the ids sort in the row's order, for hosts that sort by them.
+    std::vector<std::string> ids, titles;
+    for (const auto* item : host.leftToRight()) {
+        ids.push_back(item->identity.id);
+        titles.push_back(item->identity.title);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"VexoKesra-00-brand", "VexoKesra-01-cpu", "VexoKesra-02-memory",
+                                             "VexoKesra-03-temperature", "VexoKesra-04-gpu"}));
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(titles, (std::vector<std::string>{"VexoKesra", "VexoKesra — CPU", "VexoKesra — RAM",
+                                                "VexoKesra — Temp", "VexoKesra — GPU"}));
+    // Eleven metrics still sort: the positions have two digits.
+    EXPECT_EQ(MenuBarTelemetryController::metricIdentity(KesraMetricKind::battery, 11).id, "VexoKesra-11-battery");
+    EXPECT_LT(MenuBarTelemetryController::metricIdentity(KesraMetricKind::disk, 9).id,
+              MenuBarTelemetryController::metricIdentity(KesraMetricKind::battery, 10).id);
+    const auto combined = MenuBarTelemetryController::combinedIdentity();
+    EXPECT_EQ(combined.name, "VexoKesra.Tray.Combined");
+    EXPECT_EQ(combined.id, "VexoKesra");
+}
+
+TEST_F(MenuBarControllerTest, ATrayThatChangesKindGetsEveryItemMadeAgain) {
+    make();
+    controller->syncWithConfiguration();
+    item("VexoKesra.Tray.cpu").activate(Activation::trigger);
+    ASSERT_TRUE(controller->isPopoverShown());
+    const auto before = host.names();
+    ASSERT_TRUE(host.onChanged);
+    host.onChanged();
+    EXPECT_FALSE(controller->isPopoverShown());
+    EXPECT_EQ(host.created.size(), 2 * before.size());
+    EXPECT_EQ(host.names(), before);
+    EXPECT_EQ(shownOrder().front(), "VexoKesra.Tray.Brand");
+    controller.reset();
+    EXPECT_FALSE(host.onChanged);  // the host no longer calls a controller that is gone
 }
 
 TEST_F(MenuBarControllerTest, ACombinedItemAfterTheFirstSyncWithTheRendererPictureAtTwiceThePixels) {
@@ -416,6 +451,34 @@ TEST_F(MenuBarControllerTest, AClickOpensThePopoverOnAFreshSampleAndASecondClose
     combined.activate(Activation::trigger);
     EXPECT_TRUE(viewModel->isPopoverVisible());
     EXPECT_EQ(harness.source->requests.size(), paused);
+}
+
+/// A StatusNotifierItem host says where the click was: the popover and the quick menu open beside
+/// that point; a host that names none leaves the menu at the pointer.
+TEST_F(MenuBarControllerTest, AHostsPointPlacesThePopoverAndTheQuickMenu) {
+    make();
+    useCombinedItem();
+    controller->syncWithConfiguration();
+    FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
+    combined.activate(Activation::trigger, QPoint(800, 15));
+    ASSERT_TRUE(controller->isPopoverShown());
+    EXPECT_EQ(controller->popover().pos(), QPoint(590, 19));
+    EXPECT_TRUE(viewModel->isPopoverVisible());
+
+    // The host asks for the menu: the popover closes and the menu stands under the point (the
+    // test's screen is 800 × 600, which the menu keeps to).
+    combined.activate(Activation::menuRequested, QPoint(300, 15));
+    EXPECT_FALSE(controller->isPopoverShown());
+    ASSERT_TRUE(controller->quickMenu().isVisible());
+    const QSize menu = controller->quickMenu().size();
+    EXPECT_EQ(controller->quickMenu().pos(),
+              MenuBarPopoverWindow::placement(std::nullopt, QPoint(300, 15), {}, QRect(0, 0, 1600, 1000), menu));
+    controller->quickMenu().hide();
+    host.pointer = QPoint(120, 40);
+    combined.activate(Activation::menuRequested);
+    ASSERT_TRUE(controller->quickMenu().isVisible());
+    EXPECT_EQ(controller->quickMenu().pos(), QPoint(120, 40));
+    controller->quickMenu().hide();
 }
 
 TEST_F(MenuBarControllerTest, ARightOrControlClickClosesThePopoverForTheQuickMenu) {

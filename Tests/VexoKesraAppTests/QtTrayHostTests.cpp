@@ -1,6 +1,6 @@
 // How the tray's panel reads: the colours an XEmbed tray announces, else the desktop's
-// colour-scheme preference, else unknown; how the announced colours are decoded; and the square
-// picture drawn at the size the tray asks for.
+// colour-scheme preference, else unknown; how the announced colours are decoded; which XEmbed tray
+// puts new icons first; and the square picture drawn at the size the tray asks for.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPainter>
 
+#include "Support/PrivateSessionBus.hpp"
 #include "VexoKesraApp/MenuBar/FakeTrayPanelColorsSource.hpp"
 #include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
 #include "VexoKesraApp/MenuBar/TraySquareIconEngine.hpp"
@@ -94,6 +95,28 @@ TEST(QtTrayHost, FollowsTheTrayAtOnceAndAsksThePortalAgainOnlyAfterItAnnouncesAC
     EXPECT_EQ(host.appearance(), TrayAppearance::dark);
     EXPECT_EQ(colors.reads, 5);
     EXPECT_EQ(portalReads, 2);
+}
+
+/// Without a StatusNotifierItem host the items are XEmbed icons: trayer puts each new one first,
+/// tint2 (as installed) sorts them by name and other trays add them at the end.
+TEST(QtTrayHost, OnlyTrayerPutsNewIconsFirst) {
+    const test::PrivateSessionBus bus;  // with no watcher on it
+    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon did not start";
+    const std::vector<std::pair<std::optional<std::string>, bool>> cases{
+        {"trayer", true}, {"tint2", false}, {"stalonetray", false}, {"xfce4-panel", false}, {std::nullopt, false}};
+    for (const auto& [program, first] : cases) {
+        int reads = 0;
+        const QtTrayHost host({.panelColors = std::make_unique<FakeTrayPanelColorsSource>(),
+                               .readColorScheme = [] { return std::nullopt; },
+                               .statusNotifierBus = bus.address(),
+                               .readTrayProgram = [&reads, program = program] {
+                                   ++reads;
+                                   return program;
+                               }});
+        EXPECT_EQ(host.placesNewItemsFirst(), first) << program.value_or("no tray");
+        EXPECT_EQ(reads, 1);
+        EXPECT_FALSE(host.usesStatusNotifier());
+    }
 }
 
 TEST(TraySquareIconEngine, DrawsAtTheSideAskedForOnceAndOffersTheUsualSizes) {
