@@ -227,9 +227,7 @@ void MenuBarTelemetryController::syncStatusItemsForMode(const TraySettings& tray
 }
 
 void MenuBarTelemetryController::remakeItems() {
-    closePopover();
-    statusItem_.reset();
-    removeSeparateStatusItems();
+    removeEverything();
     syncWithConfiguration();
 }
 
