@@ -97,9 +97,14 @@ TEST(QtTrayHost, FollowsTheTrayAtOnceAndAsksThePortalAgainOnlyAfterItAnnouncesAC
     EXPECT_EQ(portalReads, 2);
 }
 
-/// Without a StatusNotifierItem host the items are XEmbed icons: trayer puts each new one first,
-/// tint2 (as installed) sorts them by name and other trays add them at the end.
-TEST(QtTrayHost, OnlyTrayerPutsNewIconsFirst) {
+/// Trayer and swaybar put each new item first; tint2 (as installed) sorts icons by name, waybar
+/// adds items at the end. Without a StatusNotifierItem host the XEmbed tray's program counts.
+TEST(QtTrayHost, OnlyTrayerAndSwaybarPutNewItemsFirst) {
+    for (const char* program : {"trayer", "swaybar"}) EXPECT_TRUE(QtTrayHost::placesNewItemsFirst(program)) << program;
+    for (const char* program : {"tint2", "waybar", "stalonetray", "plasmashell"}) {
+        EXPECT_FALSE(QtTrayHost::placesNewItemsFirst(program)) << program;
+    }
+    EXPECT_FALSE(QtTrayHost::placesNewItemsFirst(std::nullopt));
     const test::PrivateSessionBus bus;  // with no watcher on it
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon did not start";
     const std::vector<std::pair<std::optional<std::string>, bool>> cases{

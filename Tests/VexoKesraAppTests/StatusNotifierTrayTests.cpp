@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <fstream>
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -179,6 +181,10 @@ TEST_F(StatusNotifierTest, ItemsRegisterInTheOrderOfTheirFirstPicturesWithTheirI
     auto watcher = startWatcher();
     StatusNotifierTray tray(bus.address());
     EXPECT_TRUE(tray.isHostPresent());
+    // The watcher runs in this process: its name is the program's.
+    std::string self;
+    std::getline(std::ifstream("/proc/self/comm"), self);
+    EXPECT_EQ(tray.watcherProgram(), self);
     auto brand = tray.addItem({"VexoKesra.Tray.Brand", "VexoKesra-00-brand", "VexoKesra"});
     auto cpu = tray.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
     auto unplaced = tray.addItem({"VexoKesra.Tray.gpu", "VexoKesra-02-gpu", "VexoKesra — GPU"});

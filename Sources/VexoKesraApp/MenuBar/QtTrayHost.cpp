@@ -228,11 +228,12 @@ bool QtTrayHost::usesStatusNotifier() const { return statusNotifier_ && statusNo
 
 bool QtTrayHost::isAvailable() const { return usesStatusNotifier() || QSystemTrayIcon::isSystemTrayAvailable(); }
 
-bool QtTrayHost::placesNewIconsFirst(const std::optional<std::string>& program) { return program == "trayer"; }
+bool QtTrayHost::placesNewItemsFirst(const std::optional<std::string>& program) {
+    return program == "trayer" || program == "swaybar";
+}
 
 bool QtTrayHost::placesNewItemsFirst() const {
-    if (usesStatusNotifier()) return false;
-    return placesNewIconsFirst(readTrayProgram_());
+    return placesNewItemsFirst(usesStatusNotifier() ? statusNotifier_->watcherProgram() : readTrayProgram_());
 }
 
 TrayAppearance QtTrayHost::appearance() const {

@@ -48,9 +48,8 @@ public:
     bool isAvailable() const override;
     TrayAppearance appearance() const override;
     std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) override;
-    /// Only trayer puts each newly embedded icon to the left of the ones before it. Hosts of
-    /// StatusNotifierItems add items as they register, or sort them by id; other XEmbed trays
-    /// add icons at the end or sort them by their windows' names (tint2 as installed).
+    /// What the tray's program does (`placesNewItemsFirst(program)`): the StatusNotifierItem
+    /// host's watcher, else the XEmbed tray.
     bool placesNewItemsFirst() const override;
     QPoint pointerPosition() const override;
     Qt::KeyboardModifiers keyboardModifiers() const override;
@@ -60,8 +59,12 @@ public:
 
     /// Items are made for a StatusNotifierItem host now.
     bool usesStatusNotifier() const;
-    /// Whether a tray that is `program` puts new icons first.
-    static bool placesNewIconsFirst(const std::optional<std::string>& program);
+    /// Whether the tray run by `program` puts each new item to the left of the ones before it:
+    /// trayer (an XEmbed tray) does, and so does swaybar with the StatusNotifierItems that
+    /// register with it. Other hosts of StatusNotifierItems add them at the end as they register
+    /// (waybar) or sort them; other XEmbed trays add icons at the end or sort them by their
+    /// windows' names (tint2 as installed).
+    static bool placesNewItemsFirst(const std::optional<std::string>& program);
 
 private:
     std::unique_ptr<TrayPanelColorsSource> panelColors_;

@@ -2,6 +2,8 @@
 
 #ifdef VEXO_HAS_QTDBUS
 
+#include <algorithm>
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -9,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QScreen>
 #include <QtEndian>
 
@@ -194,7 +197,15 @@ const std::vector<StatusNotifierItem::Pixmap>& StatusNotifierItem::pixmaps() {
         if (draw_) {
             for (const int side : sides_) drawn.push_back(pixmap(draw_(side)));
         } else if (!image_.isNull()) {
-            drawn.push_back(pixmap(image_));
+            // Hosts show square slots, and some (swaybar) take square pictures only: a wider one
+            // stands in the middle of a clear square.
+            QImage pixels = image_;
+            pixels.setDevicePixelRatio(1);  // pixel for pixel
+            const int side = std::max(pixels.width(), pixels.height());
+            QImage square(side, side, QImage::Format_ARGB32);
+            square.fill(Qt::transparent);
+            QPainter(&square).drawImage((side - pixels.width()) / 2, (side - pixels.height()) / 2, pixels);
+            drawn.push_back(pixmap(square));
         }
         pixmaps_ = std::move(drawn);
     }

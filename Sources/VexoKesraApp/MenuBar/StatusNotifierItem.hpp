@@ -55,7 +55,7 @@ public:
     /// It has had a picture (the host may show it).
     bool isPlaced() const { return placed_; }
 
-    /// The picture at each side offered (one, as it is, for a picture that is not square),
+    /// The picture at each side offered, or a fixed picture in the middle of a clear square,
     /// drawn when a host first asks after a change.
     const std::vector<Pixmap>& pixmaps();
     const QString& toolTip() const { return toolTip_; }

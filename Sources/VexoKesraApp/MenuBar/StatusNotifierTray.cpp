@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -106,6 +107,23 @@ std::unique_ptr<TrayItem> StatusNotifierTray::addItem(const TrayItem::Identity& 
     // The protocol's form of a name: the process and the item's number in it.
     const QString service = QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(::getpid()).arg(number);
     return std::make_unique<StatusNotifierItem>(*this, identity, connectionName, service);
+}
+
+std::optional<std::string> StatusNotifierTray::watcherProgram() {
+    if (watcherOwner_.isEmpty()) return std::nullopt;
+    if (watcherProgram_ && watcherProgram_->first == watcherOwner_) return watcherProgram_->second;
+    std::optional<std::string> program;
+    QDBusMessage question = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                           "org.freedesktop.DBus", "GetConnectionUnixProcessID");
+    question << watcherOwner_;
+    const QDBusMessage answer = QDBusConnection(connectionName_).call(question, QDBus::Block, kQuestionLimitMs);
+    if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
+        std::string name;
+        const auto pid = answer.arguments().constFirst().toUInt();
+        if (std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name) && !name.empty()) program = name;
+    }
+    watcherProgram_.emplace(watcherOwner_, program);
+    return program;
 }
 
 void StatusNotifierTray::itemPlaced(StatusNotifierItem& item) {

@@ -36,6 +36,10 @@ public:
     bool isHostPresent() const { return !watcherOwner_.isEmpty() && hostRegistered_; }
     /// A new item, on a connection of its own; it registers once it has a picture.
     std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity);
+    /// The program that runs the watcher (the name of its process; none when the bus does not
+    /// say): the bar itself for swaybar and waybar. Asked of the bus (a blocking call) once per
+    /// watcher.
+    std::optional<std::string> watcherProgram();
 
     /// Called when a host appears where there was none.
     std::function<void()> onHostAppeared;
@@ -55,6 +59,8 @@ private:
     QString connectionName_;
     QString watcherOwner_;
     bool hostRegistered_ = false;
+    /// The watcher's program, once asked, with the owner it was asked for.
+    std::optional<std::pair<QString, std::optional<std::string>>> watcherProgram_;
     /// The items that have pictures, in the order they got their first ones.
     std::vector<StatusNotifierItem*> placed_;
     /// Those still to register, in that order; one registration is in flight at a time.
