@@ -236,16 +236,29 @@ TEST_F(StatusNotifierTest, ANewPictureOrTooltipIsAnnouncedAndAWatcherThatRestart
     }
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 3; }));
 
-    SignalCounter icons, toolTips;
-    QDBusConnection host = watcher->bus();
-    const QString service = sni(items[1]).serviceName();
-    host.connect(service, "/StatusNotifierItem", kItemInterface, "NewIcon", &icons, SLOT(heard()));
-    host.connect(service, "/StatusNotifierItem", kItemInterface, "NewToolTip", &toolTips, SLOT(heard()));
-    items[1]->setPicture(filled(22, Qt::red), false);
-    items[1]->setToolTip("RAM • 1");
-    items[1]->setToolTip("RAM • 1");  // unchanged: not announced
-    ASSERT_TRUE(test::processEventsUntil([&] { return icons.count == 1 && toolTips.count == 1; }));
-    EXPECT_EQ(pictures(property(host, service, "IconPixmap"))[0].argb.left(4), QByteArray("\xff\xff\x00\x00", 4));
+    {
+        // (The watcher's connection closes once no copy of it is left.)
+        SignalCounter icons, toolTips;
+        QDBusConnection host = watcher->bus();
+        const QString service = sni(items[1]).serviceName();
+        host.connect(service, "/StatusNotifierItem", kItemInterface, "NewIcon", &icons, SLOT(heard()));
+        host.connect(service, "/StatusNotifierItem", kItemInterface, "NewToolTip", &toolTips, SLOT(heard()));
+        items[1]->setPicture(filled(22, Qt::red), false);
+        items[1]->setToolTip("RAM • 1");
+        items[1]->setToolTip("RAM • 1");  // unchanged: not announced
+        ASSERT_TRUE(test::processEventsUntil([&] { return icons.count == 1 && toolTips.count == 1; }));
+        // A fixed picture stands in the middle of a clear square.
+        const auto drawn = pictures(property(host, service, "IconPixmap"));
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].argb.left(4), QByteArray("\xff\xff\x00\x00", 4));
+        items[1]->setPicture(filled(22, Qt::red).copy(0, 0, 22, 12), false);
+        const auto square = pictures(property(host, service, "IconPixmap"));
+        ASSERT_EQ(square.size(), 1u);
+        EXPECT_EQ(square[0].width, 22);
+        EXPECT_EQ(square[0].height, 22);
+        EXPECT_EQ(square[0].argb.left(4), QByteArray("\x00\x00\x00\x00", 4));
+        EXPECT_EQ(square[0].argb.mid(4 * 22 * 5, 4), QByteArray("\xff\xff\x00\x00", 4));
+    }
 
     // The panel restarts: its watcher goes, and a new one knows nothing. The second item has gone
     // meanwhile.
