@@ -223,13 +223,27 @@ protected:
     }
 
     /// Restarts the bar, as a panel that is restarted: sway starts its bar anew when it reloads
-    /// its configuration; waybar is ended and started again.
+    /// its configuration; waybar is ended and started again. Done once the bar's watcher of
+    /// StatusNotifierItems runs anew.
     void restartBar() {
+        const auto watcher = [this] {
+            return sessionOutput({"dbus-send", "--session", "--print-reply=literal", "--dest=org.freedesktop.DBus",
+                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.GetNameOwner",
+                                  "string:org.kde.StatusNotifierWatcher"});
+        };
+        const std::string before = watcher();
+        ASSERT_NE(before.find(':'), std::string::npos) << before;
         if (trayBar_ == TrayBar::waybar) {
             startWaybar();
         } else {
             output({"swaymsg", "-s", swaySocket_, "reload"});
         }
+        ASSERT_TRUE(testing::DesktopSession::waitUntil(
+            [&] {
+                const std::string now = watcher();
+                return now.find(':') != std::string::npos && now != before;
+            },
+            20s));
     }
 
     /// What `argv` (a D-Bus or X tool) writes, run as the session's user with its bus and displays.
@@ -644,7 +658,7 @@ TEST_F(WaybarTraySession, ItemsReadInMetricOrderAtAFirstStartAndAfterTheBarResta
 /// the popover opens under it, centred on it and kept on the screen; the host's call for the menu
 /// brings the quick menu there too.
 TEST_F(SwaybarTraySession, AClickAtTheBarOpensThePopoverUnderItsPoint) {
-    writeSettings(R"({"hud": {"isEnabled": false}})");
+    writeSettings(R"({"tray": {"useSeparateItems": true}, "hud": {"isEnabled": false}})");
     startApp();
     // The brand mark, CPU, RAM, TMP and GPU.
     const auto items = waitForItems(5);
