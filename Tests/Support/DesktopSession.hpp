@@ -152,8 +152,9 @@ public:
 
     /// The programs a session needs, found on PATH; the first missing one is named in `failure()`.
     bool toolsAvailable() {
-        for (const std::string tool : {"Xvfb", "dbus-daemon", "dbus-send", "openbox", "dunst", "xdotool", "xprop",
-                                       "xwininfo", trayCommand()[0].c_str()}) {
+        const std::vector<std::string> tools{"Xvfb",    "dbus-daemon", "dbus-send", "openbox",          "dunst",
+                                             "xdotool", "xprop",       "xwininfo",  trayCommand().front()};
+        for (const std::string& tool : tools) {
             if (programPath(tool).empty()) {
                 failure_ = tool + " is not installed";
                 return false;
