@@ -369,33 +369,18 @@ protected:
         return row;
     }
 
-    /// The names of the icon windows the tray holds, left to right.
-    std::vector<std::string> itemWindowNames() const {
-        std::vector<std::string> names;
-        for (const auto& item : trayItems()) {
-            std::string name = session_.run({"xdotool", "getwindowname", item.id}).output;
-            if (!name.empty() && name.back() == '\n') name.pop_back();
-            names.push_back(name);
-        }
-        return names;
-    }
-
     /// A stored document keeps its choice: the items read left to right, the brand mark's first,
-    /// then its metric order, at the first start and after the tray restarts. Their icon windows
-    /// carry the items' ids as names, also when the tray that comes back has them made anew.
+    /// then its metric order, at the first start and after the tray restarts.
     void expectMetricOrderAcrossATrayRestart(const std::string& tray) {
-        const std::vector<std::string> ids{"VexoKesra-00-brand", "VexoKesra-01-network", "VexoKesra-02-cpu"};
         writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]},
                           "hud": {"isEnabled": false}})");
         auto app = startApp();
         ASSERT_EQ(waitForTrayItems(3).size(), 3u) << output();
         const std::string first = shownRow();
         EXPECT_EQ(first, "brand, network, cpu") << tray << ", first start";
-        EXPECT_EQ(itemWindowNames(), ids) << tray << ", first start";
         ASSERT_TRUE(session_.restartTray());
         const std::string again = shownRow();
         EXPECT_EQ(again, "brand, network, cpu") << tray << ", after a restart";
-        EXPECT_EQ(itemWindowNames(), ids) << tray << ", after a restart";
         std::cout << tray << " shows: " << first << "; after a restart: " << again << std::endl;
         EXPECT_EQ(app.terminate(), 0) << output();
     }
@@ -473,7 +458,7 @@ TEST_F(TraySession, SeparateItemsReadLeftToRightInMetricOrderAlsoAfterTheTrayRes
 }
 
 /// tint2 as installed (a panel along the bottom, "systray_sort = ascending") sorts icons by their
-/// windows' names, which are the items' ids.
+/// windows' names, alike for every icon, and keeps the order they docked in among equal names.
 class Tint2TraySession : public TraySession {
 protected:
     Tint2TraySession() : TraySession(DesktopSession::Options{.trayCommand = {"tint2"}}, "tint2") {}

@@ -1,17 +1,12 @@
 #include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
 
-#include <algorithm>
 #include <functional>
-#include <vector>
 
-#include <QApplication>
 #include <QCursor>
-#include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QSystemTrayIcon>
-#include <QWidget>
-#include <QWindow>
 
 #include "VexoKesraApp/HUD/X11Connection.hpp"
 #include "VexoKesraApp/MenuBar/StatusNotifierTray.hpp"
@@ -29,43 +24,10 @@ namespace vexo {
 
 namespace {
 
-class QtTrayItem;
-
-/// Names the window of each XEmbed icon after its item's id as Qt makes it, before the tray is
-/// asked to embed it: a tray that sorts icons by their windows' names (tint2 as installed) then
-/// keeps the row's order. Qt makes an icon's window while the icon is shown, or later for every
-/// icon at once when a tray comes (or comes back) and the window was made anew; it then carries
-/// the icon's tooltip.
-class TrayWindowNamer final : public QObject {
-public:
-    ~TrayWindowNamer() override {
-        if (!items_.empty() && qApp) qApp->removeEventFilter(this);
-    }
-
-    void add(QtTrayItem* item) {
-        if (items_.empty() && qApp) qApp->installEventFilter(this);
-        items_.push_back(item);
-    }
-    void remove(QtTrayItem* item) {
-        std::erase(items_, item);
-        if (items_.empty() && qApp) qApp->removeEventFilter(this);
-    }
-
-    /// The item whose icon is being shown.
-    QtTrayItem* showing = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::vector<QtTrayItem*> items_;
-};
-
 class QtTrayItem final : public TrayItem {
 public:
-    QtTrayItem(Identity identity, TrayWindowNamer& namer) : identity_(std::move(identity)), namer_(namer) {
+    explicit QtTrayItem(Identity identity) : identity_(std::move(identity)) {
         icon_.setObjectName(QString::fromStdString(identity_.name));
-        namer_.add(this);
         QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
             if (!onActivated) return;
             // An embedding tray says nothing of the click's point: the item's area stands for it.
@@ -78,16 +40,11 @@ public:
             }
         });
     }
-    ~QtTrayItem() override {
-        icon_.hide();
-        namer_.remove(this);
-    }
+    ~QtTrayItem() override { icon_.hide(); }
     QtTrayItem(const QtTrayItem&) = delete;
     QtTrayItem& operator=(const QtTrayItem&) = delete;
 
     const std::string& name() const override { return identity_.name; }
-    const Identity& identity() const { return identity_; }
-    QString toolTip() const { return icon_.toolTip(); }
 
     void setPicture(const QImage& image, bool isTemplate) override {
         QIcon icon(QPixmap::fromImage(image));
@@ -118,33 +75,12 @@ private:
     void setIcon(const QIcon& icon) {
         icon_.setIcon(icon);
         // Shown once it has a picture: a tray without one would draw an empty slot.
-        if (icon_.isVisible()) return;
-        namer_.showing = this;
-        icon_.show();
-        namer_.showing = nullptr;
+        if (!icon_.isVisible()) icon_.show();
     }
 
     Identity identity_;
-    TrayWindowNamer& namer_;
     QSystemTrayIcon icon_;
 };
-
-bool TrayWindowNamer::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::WinIdChange || !watched->isWidgetType() ||
-        watched->objectName() != QLatin1String("QSystemTrayIconSys")) {
-        return false;
-    }
-    auto* window = static_cast<QWidget*>(watched);
-    const QtTrayItem* item = showing;
-    if (!item) {
-        const auto found = std::find_if(items_.begin(), items_.end(), [&](const QtTrayItem* candidate) {
-            return !candidate->toolTip().isEmpty() && candidate->toolTip() == window->toolTip();
-        });
-        if (found != items_.end()) item = *found;
-    }
-    if (item && window->windowHandle()) window->windowHandle()->setTitle(QString::fromStdString(item->identity().id));
-    return false;
-}
 
 std::optional<std::string> x11TrayProgram() {
     const auto x11 = X11Connection::borrowQt();
@@ -205,7 +141,7 @@ QtTrayHost::QtTrayHost(Environment environment)
     : panelColors_(environment.panelColors ? std::move(environment.panelColors) : X11TrayPanelColorsSource::open()),
       readColorScheme_(environment.readColorScheme ? std::move(environment.readColorScheme) : portalColorScheme),
       readTrayProgram_(environment.readTrayProgram ? std::move(environment.readTrayProgram) : x11TrayProgram),
-      namer_(std::make_unique<TrayWindowNamer>()) {
+      context_(std::make_unique<QObject>()) {
 #ifdef VEXO_HAS_QTDBUS
     watcher_ = std::make_unique<PortalSettingsWatcher>([this] { forgetColorScheme(); });
     statusNotifier_ = std::make_unique<StatusNotifierTray>(std::move(environment.statusNotifierBus));
@@ -213,7 +149,7 @@ QtTrayHost::QtTrayHost(Environment environment)
         // Items made for an embedding tray show nowhere now: made again, once this call is over.
         if (madeForStatusNotifier_ != false) return;
         QMetaObject::invokeMethod(
-            namer_.get(),
+            context_.get(),
             [this] {
                 if (onChanged) onChanged();
             },
@@ -251,7 +187,7 @@ TrayAppearance QtTrayHost::appearance() const {
 std::unique_ptr<TrayItem> QtTrayHost::addItem(const TrayItem::Identity& identity) {
     madeForStatusNotifier_ = usesStatusNotifier();
     if (*madeForStatusNotifier_) return statusNotifier_->addItem(identity);
-    return std::make_unique<QtTrayItem>(identity, static_cast<TrayWindowNamer&>(*namer_));
+    return std::make_unique<QtTrayItem>(identity);
 }
 
 QPoint QtTrayHost::pointerPosition() const { return QCursor::pos(); }

@@ -16,9 +16,9 @@ class StatusNotifierTray;
 
 /// The desktop's system tray: a StatusNotifierItem host where one runs (spoken over D-Bus by
 /// `StatusNotifierTray`, so that the host learns each item's id and title and the application
-/// the point of each click), else an XEmbed tray on X11 through `QSystemTrayIcon`, whose icon
-/// windows are named after the items' ids (trays that sort icons by name keep the row's order).
-/// Items are made for the kind that runs when they are made; a host that appears later has them
+/// the point of each click), else an XEmbed tray on X11 through `QSystemTrayIcon` (whose icon
+/// windows all bear the same empty name: a tray that sorts icons by name, such as tint2 as
+/// installed, keeps the order they docked in). Items are made for the kind that runs when they are made; a host that appears later has them
 /// made again (`onChanged`). Its appearance is what the desktop says: the colours the XEmbed
 /// tray asks its icons to use (`_NET_SYSTEM_TRAY_COLORS`), else the desktop's colour-scheme
 /// preference (the freedesktop portal's "org.freedesktop.appearance color-scheme": 1 prefers
@@ -62,8 +62,9 @@ public:
     /// Whether the tray run by `program` puts each new item to the left of the ones before it:
     /// trayer (an XEmbed tray) does, and so does swaybar with the StatusNotifierItems that
     /// register with it. Other hosts of StatusNotifierItems add them at the end as they register
-    /// (waybar) or sort them; other XEmbed trays add icons at the end or sort them by their
-    /// windows' names (tint2 as installed).
+    /// (waybar) or sort them; other XEmbed trays add icons at the end, or sort them by their
+    /// windows' names, which are alike for every icon (tint2 as installed keeps the order they
+    /// docked in).
     static bool placesNewItemsFirst(const std::optional<std::string>& program);
 
 private:
@@ -74,8 +75,8 @@ private:
     std::unique_ptr<QObject> watcher_;
     std::function<std::optional<std::string>()> readTrayProgram_;
     std::unique_ptr<StatusNotifierTray> statusNotifier_;
-    /// Names the windows of the XEmbed icons; the context of the host's queued calls.
-    std::unique_ptr<QObject> namer_;
+    /// The context of the host's queued calls.
+    std::unique_ptr<QObject> context_;
     /// The kind the last item was made for: a StatusNotifierItem host, or not.
     std::optional<bool> madeForStatusNotifier_;
 };
