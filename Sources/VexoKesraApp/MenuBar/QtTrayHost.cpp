@@ -148,6 +148,8 @@ TrayAppearance QtTrayHost::appearance() const {
     return TrayAppearance::unknown;
 }
 
+bool QtTrayHost::offersTransparency() const { return !panelColors_ || panelColors_->offersTransparency(); }
+
 std::unique_ptr<TrayItem> QtTrayHost::addItem(const std::string& name) { return std::make_unique<QtTrayItem>(name); }
 
 QPoint QtTrayHost::pointerPosition() const { return QCursor::pos(); }

@@ -35,6 +35,8 @@ public:
 
     bool isAvailable() const override;
     TrayAppearance appearance() const override;
+    /// What the XEmbed tray says of its icons' alpha channel; true without one.
+    bool offersTransparency() const override;
     std::unique_ptr<TrayItem> addItem(const std::string& name) override;
     /// An XEmbed tray (trayer, the panels of X11 desktops) puts each newly embedded icon to the
     /// left of the ones before it.
