@@ -283,7 +283,8 @@ void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& 
     std::vector<std::function<void()>> updates;
     if (brandStatusItem_) {
         updates.push_back([&] {
-            show(*brandStatusItem_, MenuBarBitmapRenderer::squareBrandPicture(config, appearance, trayShowsTransparency),
+            show(*brandStatusItem_,
+                 MenuBarBitmapRenderer::squareBrandPicture(config, appearance, trayShowsTransparency),
                  QString::fromStdString(toolTip));
         });
     }

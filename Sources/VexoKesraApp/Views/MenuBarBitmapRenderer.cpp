@@ -153,7 +153,6 @@ void drawCentredOnBaseline(QPainter& painter, double centreX, double baseline, d
     painter.restore();
 }
 
-
 // The squares below the usual side: the label in pixel type over the figure, one row of pixels
 // between them; the figure's type is the side less 2 pixels (cap height 10 at 16 pixels).
 constexpr int pixelTypeHeight = 5;
@@ -222,7 +221,7 @@ void drawPixelLabel(QPainter& painter, double centreX, int top, double maxWidth,
         if (x > 0) x += pixelLabelGap;
         const PixelGlyph* glyph = pixelGlyph(character.unicode());
         if (!glyph) {
-            x += 3;
+            x += 3;  // a blank as wide as most glyphs
             continue;
         }
         for (int row = 0; row < pixelTypeHeight; ++row) {
@@ -573,7 +572,9 @@ QImage MenuBarBitmapRenderer::SquarePicture::draw(int side) const {
             painter.fillPath(chip, unknownPanelChipColor());
             break;
         }
-        case SquareBacking::squareChip: painter.fillRect(QRectF(0, 0, s, s), withAlpha(unknownPanelChipColor(), 1)); break;
+        case SquareBacking::squareChip:
+            painter.fillRect(QRectF(0, 0, s, s), withAlpha(unknownPanelChipColor(), 1));
+            break;
     }
     if (!cell) {
         // The mark's middle on the square's, as wide as a figure.
