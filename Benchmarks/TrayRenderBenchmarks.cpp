@@ -81,11 +81,11 @@ void TrayRenderKeyUnchanged(benchmark::State& state) {
     const KesraAppConfiguration config = configuration(TrayDisplayStyle::stackedPro);
     const Sample& sample = fixture();
     const auto last = MenuBarTelemetryController::TrayRenderKey::make(sample.snapshot, config, sample.virtualMemory,
-                                                                      true, TrayAppearance::dark);
+                                                                      true, TrayAppearance::dark, true);
     bool same = false;
     for (auto _ : state) {
         same = MenuBarTelemetryController::TrayRenderKey::make(sample.snapshot, config, sample.virtualMemory, true,
-                                                               TrayAppearance::dark) == last;
+                                                               TrayAppearance::dark, true) == last;
         benchmark::DoNotOptimize(same);
     }
 }
@@ -100,6 +100,7 @@ public:
 
     bool isAvailable() const override { return true; }
     TrayAppearance appearance() const override { return TrayAppearance::dark; }
+    bool offersTransparency() const override { return true; }
     std::unique_ptr<TrayItem> addItem(const std::string& name) override {
         return std::make_unique<Item>(host_.addItem(name), everySide_);
     }

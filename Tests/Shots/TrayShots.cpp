@@ -1,8 +1,9 @@
 // The tray items as a panel shows them: every style on a dark and a light panel, with semantic
 // colours and as template pictures (tinted by the panel), combined and one item per metric (square,
-// in slots of 16, 22 and 32 pixels), the pictures for a panel whose colour the desktop does not say
-// (on a dark and a light panel), and the quick menu. Drawn three times larger than the panel shows
-// them, to look at.
+// in slots of 16, 18, 22 and 32 pixels), the pictures for a panel whose colour the desktop does not
+// say (on a dark and a light panel) and for a tray that shows no transparency, and the quick menu.
+// Drawn three times larger than the panel shows them, to look at. The pictures hold no translated
+// text, so they are drawn in English only.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -92,6 +93,8 @@ struct TrayScene {
     bool unknown = false;
     /// The tray's slots, in pixels.
     int slot = 22;
+    /// The tray shows a picture's transparent pixels as its panel.
+    bool transparency = true;
 };
 
 QImage drawTray(ShotMachine machine, const TrayScene& scene) {
@@ -112,6 +115,7 @@ QImage drawTray(ShotMachine machine, const TrayScene& scene) {
     FakeTrayHost host;
     host.panelAppearance =
         scene.unknown ? TrayAppearance::unknown : (scene.dark ? TrayAppearance::dark : TrayAppearance::light);
+    host.transparency = scene.transparency;
     MenuBarTelemetryController controller(studio.viewModel(), {.host = &host});
     controller.syncWithConfiguration();
     return panel(host, scene.dark, scene.squared, scene.slot);
@@ -175,8 +179,8 @@ const ShotGroup group([](ShotList& shots) {
     shots.add("tray/stackedPro-dark-coloured-squared-laptop-en", [] {
         return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, true, true, false, true});
     });
-    // Separate items in the square slots of trays 16, 22 and 32 pixels high.
-    for (const int slot : {16, 22, 32}) {
+    // Separate items in the square slots of trays 16, 18, 22 and 32 pixels high.
+    for (const int slot : {16, 18, 22, 32}) {
         for (const bool dark : {true, false}) {
             for (const bool semantic : {true, false}) {
                 const std::string name = "tray/separate-" + std::to_string(slot) + (dark ? "-dark" : "-light") +
@@ -201,12 +205,24 @@ const ShotGroup group([](ShotList& shots) {
         shots.add("tray/stackedPro" + panelName + "-template-separate-laptop-en", [dark] {
             return drawTray(ShotMachine::laptop, {TrayDisplayStyle::stackedPro, dark, false, true, false, true});
         });
-        for (const int slot : {16, 22, 32}) {
+        for (const int slot : {16, 18, 22, 32}) {
             shots.add("tray/separate-" + std::to_string(slot) + panelName + "-coloured-laptop-en", [dark, slot] {
                 return drawTray(ShotMachine::laptop, {.style = TrayDisplayStyle::stackedPro, .dark = dark,
                                                       .semantic = true, .separate = true, .unknown = true,
                                                       .slot = slot});
             });
+        }
+    }
+    // A tray that shows no transparency, on a panel that says it is dark or light: square chips.
+    for (const bool dark : {true, false}) {
+        for (const int slot : {16, 22}) {
+            shots.add("tray/separate-" + std::to_string(slot) + "-opaque-on-" + (dark ? "dark" : "light") +
+                          "-coloured-laptop-en",
+                      [dark, slot] {
+                          return drawTray(ShotMachine::laptop,
+                                          {.style = TrayDisplayStyle::stackedPro, .dark = dark, .semantic = true,
+                                           .separate = true, .slot = slot, .transparency = false});
+                      });
         }
     }
     for (const VexoLanguage language : shotLanguages) {

@@ -71,6 +71,8 @@ struct ItemLook {
     /// The first and last row holding such pixels: the ink on the chip.
     int chipInkTop = -1;
     int chipInkBottom = -1;
+    /// The slot's four corner pixels are very dark: a chip fills the whole slot.
+    bool darkCorners = false;
 
     /// The picture for a panel of unknown colour: mostly its dark chip.
     bool onChip() const { return rows >= 4 && darkShare >= 0.3; }
@@ -85,7 +87,7 @@ std::ostream& operator<<(std::ostream& out, const ItemLook& look) {
                << ", lightest " << look.lightest << ", light ink " << look.lightInk
                << ", dark ink " << look.darkInk << ", cyan " << look.cyan << ", green " << look.green
                << ", light between dark " << look.lightBetweenDark << ", ink rows on the chip " << look.chipInkRows()
-               << "}";
+               << ", dark corners " << look.darkCorners << "}";
 }
 
 /// A connection of the test's own to the session's X server: the screen's pixels, the tray's
@@ -119,6 +121,24 @@ public:
         return owner ? owner->owner : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
     }
 
+    /// Announces a visual of 32 bits for the tray's icons (`_NET_SYSTEM_TRAY_VISUAL`); false when
+    /// the screen has none.
+    bool announceAlphaVisual() const {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0; xcb_depth_next(&depths)) {
+            if (depths.data->depth != 32) continue;
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+                 xcb_visualtype_next(&visuals)) {
+                const xcb_visualid_t visual = visuals.data->visual_id;
+                xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, trayOwner(), atom("_NET_SYSTEM_TRAY_VISUAL"),
+                                    XCB_ATOM_VISUALID, 32, 1, &visual);
+                xcb_flush(connection_);
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Sets (or, without values, deletes) the tray's `_NET_SYSTEM_TRAY_COLORS`.
     void setTrayColors(const std::vector<std::uint32_t>& values) const {
         const xcb_window_t owner = trayOwner();
@@ -149,6 +169,9 @@ public:
         const auto luma = [](const std::uint8_t* p) { return 0.299 * p[2] + 0.587 * p[1] + 0.114 * p[0]; };
         const double panel = luma(pixel(0, 0));
         look.panel = panel;
+        look.darkCorners = panel < 70 && luma(pixel(window.width - 1, 0)) < 70 &&
+                           luma(pixel(0, window.height - 1)) < 70 &&
+                           luma(pixel(window.width - 1, window.height - 1)) < 70;
         int dark = 0;
         for (int y = 0; y < window.height; ++y) {
             bool covered = false;
@@ -431,7 +454,8 @@ TEST_F(TraySession, ARightClickShowsTheQuickMenuAlsoWhileThePopoverIsOpen) {
 
 /// Trayer's panel is light and says nothing of its colours, nor does the desktop: every item of a
 /// fresh start, the brand mark's and one per metric, lies on its dark chip, square in its slot,
-/// its ink filling at least 60 % of the slot's height.
+/// its ink filling at least 60 % of the slot's height. Trayer names no visual with an alpha
+/// channel for its icons, so the chip fills the slot to its corners.
 TEST_F(TraySession, AFreshStartShowsOneReadableItemPerMetricOnTheLightPanel) {
     auto app = startApp();
     // The brand mark, CPU, RAM, TMP and GPU (virtual memory needs VexoMemra).
@@ -439,11 +463,12 @@ TEST_F(TraySession, AFreshStartShowsOneReadableItemPerMetricOnTheLightPanel) {
     ASSERT_EQ(items.size(), 5u) << output();
     ASSERT_TRUE(hideHUD()) << output();
     const auto looks = waitForLooks(items, [&](const ItemLook& look) {
-        return look.readableOnChip() && look.chipInkRows() >= 0.6 * items.front().height;
+        return look.readableOnChip() && look.darkCorners && look.chipInkRows() >= 0.6 * items.front().height;
     });
     std::ostringstream inks;
     for (std::size_t index = 0; index < looks.size(); ++index) {
         EXPECT_TRUE(looks[index].readableOnChip()) << "item " << index << " " << looks[index];
+        EXPECT_TRUE(looks[index].darkCorners) << "item " << index << " " << looks[index];
         EXPECT_EQ(items[index].width, items[index].height) << "item " << index;
         EXPECT_GE(looks[index].chipInkRows(), 0.6 * items[index].height) << "item " << index << " " << looks[index];
         inks << " " << looks[index].chipInkRows() << "/" << items[index].height;
@@ -470,16 +495,22 @@ TEST_F(Tint2TraySession, SeparateItemsReadLeftToRightInMetricOrderAlsoAfterTheTr
 
 /// The colours the tray announces (`_NET_SYSTEM_TRAY_COLORS`) say how its panel reads: a light
 /// foreground draws the dark panel's picture, a dark one the light panel's; without them the
-/// chip comes back.
+/// chip comes back. That holds for a tray whose icons may be transparent: once trayer names a
+/// visual with an alpha channel (`_NET_SYSTEM_TRAY_VISUAL`; the icons embedded before keep
+/// theirs, which Qt draws over the panel's background), the square chip gives way to the rounded
+/// one, the panel showing at its corners.
 TEST_F(TraySession, TheItemsFollowTheColoursTheTrayAnnounces) {
     auto app = startApp();
     const auto items = waitForTrayItems(5);
     ASSERT_EQ(items.size(), 5u) << output();
     ASSERT_TRUE(hideHUD()) << output();
-    for (const auto& look : waitForLooks(items, [](const ItemLook& look) { return look.onChip(); })) {
-        ASSERT_TRUE(look.onChip()) << look;
+    for (const auto& look : waitForLooks(items, [](const ItemLook& look) { return look.darkCorners; })) {
+        ASSERT_TRUE(look.onChip() && look.darkCorners) << look;
     }
     const XDisplay display(session_.display());
+    ASSERT_TRUE(display.announceAlphaVisual());
+    const auto roundedChip = [](const ItemLook& look) { return look.onChip() && !look.darkCorners; };
+    for (const auto& look : waitForLooks(items, roundedChip)) ASSERT_TRUE(roundedChip(look)) << look;
 
     // Light inks on the dark panel the tray says it has (here they stand out against trayer's).
     display.setTrayColors({65535, 65535, 65535, 65535, 0, 0, 65535, 32768, 0, 0, 65535, 0});

@@ -364,6 +364,15 @@ TEST_F(MenuBarControllerTest, ASeparateItemWhosePictureIsUnchangedIsNeitherDrawn
     for (const auto& name : names) {
         EXPECT_EQ(item(name).pictureUpdates, pictures[name] + 1 + (name == "VexoKesra.Tray.cpu")) << name;
     }
+    // So does a tray that shows no transparency: every picture then covers its whole slot.
+    host.transparency = false;
+    render(s);
+    for (const auto& name : names) {
+        EXPECT_EQ(item(name).pictureUpdates, pictures[name] + 2 + (name == "VexoKesra.Tray.cpu")) << name;
+        const QImage picture = item(name).pictureAt(16).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 255) << name;
+        EXPECT_EQ(qAlpha(picture.pixel(15, 15)), 255) << name;
+    }
 }
 
 TEST_F(MenuBarControllerTest, TheSparklineStyleDrawsOnEveryCall) {
@@ -391,7 +400,7 @@ TEST(MenuBarTrayRenderKey, RoundsTheShownFiguresAndMarksWhatIsMissing) {
     s.disk.writeBytesPerSec = 1048;
     s.memory.usedBytes = 8'049'999'999;
     s.thermal.fans = {FanReading{0, 0, "", 2449}};
-    auto key = MenuBarTelemetryController::TrayRenderKey::make(s, config, vm, false, TrayAppearance::dark);
+    auto key = MenuBarTelemetryController::TrayRenderKey::make(s, config, vm, false, TrayAppearance::dark, true);
     EXPECT_EQ(key.cpuInt, 40);
     EXPECT_EQ(key.clockTenth, 35);
     EXPECT_EQ(key.ramTenthGB, 80);
@@ -410,7 +419,7 @@ TEST(MenuBarTrayRenderKey, RoundsTheShownFiguresAndMarksWhatIsMissing) {
     s.battery.chargePercent = 64;
     s.battery.systemLoadWatts = 9.5;
     s.gpu.deviceUtilizationPercent = std::numeric_limits<double>::quiet_NaN();
-    key = MenuBarTelemetryController::TrayRenderKey::make(s, config, vm, false, TrayAppearance::dark);
+    key = MenuBarTelemetryController::TrayRenderKey::make(s, config, vm, false, TrayAppearance::dark, true);
     EXPECT_EQ(key.clockTenth, 0);
     EXPECT_EQ(key.tempInt, -1);
     EXPECT_EQ(key.fanHundred, 0);

@@ -54,6 +54,48 @@ std::vector<KesraMetricKind> everyMetric() {
     return {all.begin(), all.end()};
 }
 
+/// Where the ink lies (pixels at least a quarter opaque): its first and last row and column.
+struct Ink {
+    int top = -1;
+    int bottom = -1;
+    int left = -1;
+    int right = -1;
+
+    bool isEmpty() const { return top < 0; }
+    int rows() const { return isEmpty() ? 0 : bottom - top + 1; }
+};
+
+/// The ink of the picture's rows `firstRow` to `lastRow` (every row by default), in the picture's
+/// coordinates.
+Ink inkOf(const QImage& picture, int firstRow = 0, int lastRow = -1) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    Ink ink;
+    for (int y = firstRow; y <= (lastRow < 0 ? image.height() - 1 : lastRow); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) < 64) continue;
+            if (ink.top < 0) ink.top = y;
+            ink.bottom = y;
+            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink;
+}
+
+/// A sample with a figure for every metric, the widest where it matters ("100" per cent).
+SystemKesraSnapshot sampleWithEveryFigure() {
+    SystemKesraSnapshot snapshot = quietSnapshot();
+    snapshot.cpu.userPercent = 100;
+    snapshot.silicon.pCoreMHz = 2400;
+    snapshot.network.downloadBytesPerSec = 1'250'000;
+    snapshot.network.uploadBytesPerSec = 999'600;
+    snapshot.battery.hasBattery = true;
+    snapshot.battery.chargePercent = 100;
+    snapshot.battery.systemLoadWatts = 12;
+    snapshot.thermal.fans = {FanReading{.id = 0, .name = "Fan", .currentRPM = 2450}};
+    return snapshot;
+}
+
 Renderer::MetricCell cell(std::string label, std::string value, QColor color, double minWidth) {
     return {std::move(label), std::move(value), std::move(color), minWidth};
 }
@@ -369,27 +411,6 @@ private slots:
     }
 
     void squarePicturesFillTheirSlotWithFiguresOfOneSize() {
-        // Where the ink lies (pixels at least a quarter opaque): its first and last row and column.
-        struct Ink {
-            int top = -1;
-            int bottom = -1;
-            int left = -1;
-            int right = -1;
-        };
-        const auto inkOf = [](const QImage& picture) {
-            const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-            Ink ink;
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    if (qAlpha(image.pixel(x, y)) < 64) continue;
-                    if (ink.top < 0) ink.top = y;
-                    ink.bottom = y;
-                    ink.left = ink.left < 0 ? x : std::min(ink.left, x);
-                    ink.right = std::max(ink.right, x);
-                }
-            }
-            return ink;
-        };
         SystemKesraSnapshot snapshot = quietSnapshot();
         snapshot.cpu.userPercent = 100;  // the widest percentage
         snapshot.network.downloadBytesPerSec = 1'250'000;
@@ -417,7 +438,7 @@ private slots:
                 std::optional<Ink> plain;
                 for (const Case& c : cases) {
                     const Renderer::SquarePicture picture =
-                        Renderer::squarePicture(c.metric, snapshot, {}, config, {}, false, TrayAppearance::dark);
+                        Renderer::squarePicture(c.metric, snapshot, {}, config, {}, false, TrayAppearance::dark, true);
                     QVERIFY(picture.cell.has_value());
                     const QImage image = picture.draw(side);
                     QCOMPARE(image.size(), QSize(side, side));
@@ -440,7 +461,7 @@ private slots:
         }
         // The brand mark alone, on an item of its own, fills its square like a figure.
         const Renderer::SquarePicture brand =
-            Renderer::squareBrandPicture(configWith(TrayDisplayStyle::stackedPro, {}), TrayAppearance::light);
+            Renderer::squareBrandPicture(configWith(TrayDisplayStyle::stackedPro, {}), TrayAppearance::light, true);
         QVERIFY(!brand.cell);
         for (const int side : {16, 22, 32}) {
             const Ink ink = inkOf(brand.draw(side));
@@ -452,11 +473,12 @@ private slots:
         // A metric without a figure (no fan) shows the brand mark, as the wide picture does.
         snapshot.thermal.fans = {};
         const KesraAppConfiguration config = configWith(TrayDisplayStyle::stackedPro, everyMetric());
-        QVERIFY(!Renderer::squarePicture(KesraMetricKind::fan, snapshot, {}, config, {}, false, TrayAppearance::dark)
+        QVERIFY(!Renderer::squarePicture(KesraMetricKind::fan, snapshot, {}, config, {}, false, TrayAppearance::dark,
+                                         true)
                      .cell);
         // On a panel of unknown colour the square is a dark chip with rounded corners.
         const QImage chip = Renderer::squarePicture(KesraMetricKind::cpu, snapshot, {}, config, {}, false,
-                                                    TrayAppearance::unknown)
+                                                    TrayAppearance::unknown, true)
                                 .draw(22)
                                 .convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(qAlpha(chip.pixel(0, 0)), 0);
@@ -465,10 +487,108 @@ private slots:
         const auto cpu = [&](double percent) {
             SystemKesraSnapshot changed = snapshot;
             changed.cpu.userPercent = percent;
-            return Renderer::squarePicture(KesraMetricKind::cpu, changed, {}, config, {}, false, TrayAppearance::dark);
+            return Renderer::squarePicture(KesraMetricKind::cpu, changed, {}, config, {}, false, TrayAppearance::dark,
+                                           true);
         };
         QCOMPARE(cpu(41.6), cpu(42.4));
         QVERIFY(cpu(42.4) != cpu(42.6));
+    }
+
+    void smallSquaresShowAPixelLabelOverAFigureAtLeastTenPixelsHigh() {
+        const SystemKesraSnapshot snapshot = sampleWithEveryFigure();
+        const QColor labelInk = Renderer::Colors::forAppearance(true).labelInk;
+        for (const TrayDisplayStyle style : {TrayDisplayStyle::stackedPro, TrayDisplayStyle::compactInline,
+                                             TrayDisplayStyle::sparklinePro}) {
+            const KesraAppConfiguration config = configWith(style, everyMetric());
+            for (const int side : {16, 18}) {
+                std::vector<QImage> labels;
+                for (const KesraMetricKind metric : everyMetric()) {
+                    const Renderer::SquarePicture picture =
+                        Renderer::squarePicture(metric, snapshot, {}, config, {}, true, TrayAppearance::dark, true);
+                    QVERIFY(picture.cell.has_value());
+                    const QImage image = picture.draw(side).convertToFormat(QImage::Format_ARGB32);
+                    const QString what = QStringLiteral("%1 at %2 px, %3")
+                                             .arg(QString::fromUtf8(rawValue(metric)))
+                                             .arg(side)
+                                             .arg(QString::fromUtf8(rawValue(style)));
+                    QCOMPARE(image.size(), QSize(side, side));
+                    // The label in the top five rows; below a clear row, the figure: at least 10
+                    // rows high, inside the square and clear of its edges.
+                    QVERIFY2(!inkOf(image, 0, 4).isEmpty(), qPrintable(what));
+                    const Ink figure = inkOf(image, 6);
+                    QVERIFY2(figure.rows() >= 10, qPrintable(what + QStringLiteral(": %1 rows").arg(figure.rows())));
+                    QVERIFY2(figure.left >= 1 && figure.right <= side - 2, qPrintable(what));
+                    labels.push_back(image.copy(0, 0, side, 5));
+                    // A label that fits is drawn in whole pixels: each one label ink or clear
+                    // (the sparkline's backdrop lies under the others' labels).
+                    if (picture.cell->label.size() != 3 || style == TrayDisplayStyle::sparklinePro) continue;
+                    for (int y = 0; y < 5; ++y) {
+                        for (int x = 0; x < side; ++x) {
+                            const int alpha = qAlpha(image.pixel(x, y));
+                            QVERIFY2(alpha == 0 || alpha == labelInk.alpha(), qPrintable(what));
+                        }
+                    }
+                }
+                // Every metric's label is its own.
+                for (std::size_t i = 0; i < labels.size(); ++i) {
+                    for (std::size_t j = i + 1; j < labels.size(); ++j) QVERIFY(labels[i] != labels[j]);
+                }
+            }
+        }
+        // The brand mark's item draws the mark alone at these sides too.
+        for (const int side : {16, 18}) {
+            const Ink ink = inkOf(
+                Renderer::squareBrandPicture(configWith(TrayDisplayStyle::stackedPro, {}), TrayAppearance::dark, true)
+                    .draw(side));
+            QVERIFY(ink.rows() >= 0.6 * side);
+            QVERIFY(ink.right - ink.left + 1 >= 0.8 * side);
+        }
+    }
+
+    void smallSquaresShowTheFigureWithoutItsUnitSign() {
+        const std::vector<std::pair<std::string, std::string>> cases{
+            {"42%", "42"},     {"100%", "100"},   {"58\u00B0", "58"},      {"\u21931.3M", "1.3M"},
+            {"8G\u00B750%", "8G\u00B750"}, {"\u26A180%", "\u26A180"}, {"2.5k", "2.5k"}, {"12W", "12W"},
+            {"--", "--"},      {"", ""},
+        };
+        for (const auto& [value, figure] : cases) QCOMPARE(Renderer::shortFigure(value), figure);
+    }
+
+    void withoutTransparencyEverySquareIsOpaqueToItsEdges() {
+        const SystemKesraSnapshot snapshot = sampleWithEveryFigure();
+        const auto opaque = [](const QImage& picture) {
+            const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(image.pixel(x, y)) != 255) return false;
+                }
+            }
+            return true;
+        };
+        for (const TrayDisplayStyle style : {TrayDisplayStyle::stackedPro, TrayDisplayStyle::sparklinePro}) {
+            const KesraAppConfiguration config = configWith(style, everyMetric());
+            for (const TrayAppearance appearance :
+                 {TrayAppearance::dark, TrayAppearance::light, TrayAppearance::unknown}) {
+                std::vector<Renderer::SquarePicture> pictures{Renderer::squareBrandPicture(config, appearance, false)};
+                for (const KesraMetricKind metric : {KesraMetricKind::cpu, KesraMetricKind::network}) {
+                    pictures.push_back(
+                        Renderer::squarePicture(metric, snapshot, {}, config, {}, false, appearance, false));
+                }
+                for (const Renderer::SquarePicture& picture : pictures) {
+                    // On the dark chip, in the inks of a dark panel, whatever the panel's colour.
+                    const Renderer::Colors& dark = Renderer::Colors::forAppearance(true);
+                    QVERIFY(picture.cell ? picture.labelInk == dark.labelInk : picture.brandColor == dark.brandGreen);
+                    for (const int side : {16, 18, 22, 32}) QVERIFY(opaque(picture.draw(side)));
+                }
+            }
+        }
+        // A tray that shows transparency keeps the rounded chip of a panel of unknown colour.
+        const QImage rounded = Renderer::squarePicture(KesraMetricKind::cpu, snapshot, {},
+                                                       configWith(TrayDisplayStyle::stackedPro, everyMetric()), {},
+                                                       false, TrayAppearance::unknown, true)
+                                   .draw(16)
+                                   .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(qAlpha(rounded.pixel(0, 0)), 0);
     }
 
     void coloursOfBothAppearances() {

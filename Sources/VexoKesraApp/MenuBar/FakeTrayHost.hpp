@@ -16,6 +16,7 @@ class FakeTrayHost final : public TrayHost {
 public:
     bool isAvailable() const override { return available; }
     TrayAppearance appearance() const override { return panelAppearance; }
+    bool offersTransparency() const override { return transparency; }
     std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) override {
         created.push_back(identity.name);
         return std::make_unique<FakeTrayItem>(identity, items, placed);
@@ -44,6 +45,7 @@ public:
 
     bool available = true;
     TrayAppearance panelAppearance = TrayAppearance::dark;
+    bool transparency = true;
     bool newItemsFirst = true;
     QPoint pointer{640, 12};
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;

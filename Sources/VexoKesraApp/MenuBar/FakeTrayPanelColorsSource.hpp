@@ -4,15 +4,17 @@
 
 namespace vexo {
 
-/// Tray colours a test scripts; counts how often they were asked for.
+/// Tray colours and transparency a test scripts; counts how often the colours were asked for.
 class FakeTrayPanelColorsSource final : public TrayPanelColorsSource {
 public:
     std::optional<TrayPanelColors> colors() override {
         ++reads;
         return scripted;
     }
+    bool offersTransparency() override { return transparency; }
 
     std::optional<TrayPanelColors> scripted;
+    bool transparency = true;
     int reads = 0;
 };
 

@@ -52,7 +52,8 @@ QRect screenAreaAt(QPoint point) {
 
 MenuBarTelemetryController::TrayRenderKey MenuBarTelemetryController::TrayRenderKey::make(
     const SystemKesraSnapshot& snapshot, const KesraAppConfiguration& config,
-    const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled, TrayAppearance appearance) {
+    const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled, TrayAppearance appearance,
+    bool trayShowsTransparency) {
     const auto& tray = config.tray;
     const auto& silicon = snapshot.silicon;
     const auto clock = silicon.pCoreMHz ? silicon.pCoreMHz : silicon.eCoreMHz;
@@ -65,6 +66,7 @@ MenuBarTelemetryController::TrayRenderKey MenuBarTelemetryController::TrayRender
         tray.showBrandIcon,
         tray.useSeparateItems,
         appearance,
+        trayShowsTransparency,
         config.memoryDisplayFormat,
         config.temperatureUnit,
         tray.enabledMetrics,
@@ -273,16 +275,18 @@ void MenuBarTelemetryController::renderStatusItem(const SystemKesraSnapshot& sna
     const bool separate = isSeparateMode(config.tray);
     if (separate ? separateStatusItems_.empty() : !statusItem_) return;
     const TrayAppearance appearance = host_.appearance();
+    const bool transparency = host_.offersTransparency();
     const VexoVirtualMemorySummary& virtualMemory = viewModel_.virtualMemorySummary();
     const bool memraInstalled = viewModel_.isVexoMemraInstalled();
     if (config.tray.style != TrayDisplayStyle::sparklinePro) {
-        auto key = TrayRenderKey::make(snapshot, config, virtualMemory, memraInstalled, appearance);
+        auto key = TrayRenderKey::make(snapshot, config, virtualMemory, memraInstalled, appearance, transparency);
         if (lastRenderKey_ == key) return;
         lastRenderKey_ = std::move(key);
     }
     const std::string tooltip = buildTooltip(snapshot, config, virtualMemory, memraInstalled);
     if (separate) {
-        renderSeparateItems(snapshot, history, config, virtualMemory, memraInstalled, appearance, tooltip);
+        renderSeparateItems(snapshot, history, config, virtualMemory, memraInstalled, appearance, transparency,
+                            tooltip);
         return;
     }
     const auto picture =
@@ -296,12 +300,13 @@ void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& 
                                                      const KesraAppConfiguration& config,
                                                      const VexoVirtualMemorySummary& virtualMemory,
                                                      bool isVexoMemraInstalled, TrayAppearance appearance,
-                                                     const std::string& toolTip) {
+                                                     bool trayShowsTransparency, const std::string& toolTip) {
     // Left to right: the brand mark's item, then one per metric.
     std::vector<std::function<void()>> updates;
     if (brandStatusItem_) {
         updates.push_back([&] {
-            show(*brandStatusItem_, MenuBarBitmapRenderer::squareBrandPicture(config, appearance),
+            show(*brandStatusItem_,
+                 MenuBarBitmapRenderer::squareBrandPicture(config, appearance, trayShowsTransparency),
                  QString::fromStdString(toolTip));
         });
     }
@@ -309,7 +314,7 @@ void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& 
         updates.push_back([&] {
             show(separate,
                  MenuBarBitmapRenderer::squarePicture(separate.metric, snapshot, history, config, virtualMemory,
-                                                      isVexoMemraInstalled, appearance),
+                                                      isVexoMemraInstalled, appearance, trayShowsTransparency),
                  QString::fromStdString(std::string(titleEN(separate.metric)) + " • " + toolTip));
         });
     }

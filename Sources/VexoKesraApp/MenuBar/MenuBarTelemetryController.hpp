@@ -45,6 +45,8 @@ public:
         bool useSeparateItems;
         /// The panel's appearance; on Linux it may be unknown, which draws a picture of its own.
         TrayAppearance appearance;
+        /// Whether the tray shows a picture's transparent pixels as the panel (`TrayHost`).
+        bool trayShowsTransparency;
         MemoryDisplayFormat memFormat;
         TemperatureUnit tempUnit;
         std::vector<KesraMetricKind> enabledMetrics;
@@ -71,7 +73,7 @@ public:
 
         static TrayRenderKey make(const SystemKesraSnapshot& snapshot, const KesraAppConfiguration& config,
                                   const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled,
-                                  TrayAppearance appearance);
+                                  TrayAppearance appearance, bool trayShowsTransparency);
     };
 
     /// What the controller reaches outside the view model.
@@ -159,7 +161,8 @@ private:
     void remakeItems();
     void renderSeparateItems(const SystemKesraSnapshot& snapshot, const std::vector<TelemetryHistoryPoint>& history,
                              const KesraAppConfiguration& config, const VexoVirtualMemorySummary& virtualMemory,
-                             bool isVexoMemraInstalled, TrayAppearance appearance, const std::string& toolTip);
+                             bool isVexoMemraInstalled, TrayAppearance appearance, bool trayShowsTransparency,
+                             const std::string& toolTip);
     /// Hands the item its picture and tooltip where they differ from what it shows.
     static void show(SquareItem& slot, MenuBarBitmapRenderer::SquarePicture picture, const QString& toolTip);
     /// The quick menu beside the host's point, else at the pointer.

@@ -184,6 +184,12 @@ TrayAppearance QtTrayHost::appearance() const {
     return TrayAppearance::unknown;
 }
 
+bool QtTrayHost::offersTransparency() const {
+    // A StatusNotifierItem host draws the pictures it is sent, alpha included.
+    if (madeForStatusNotifier_.value_or(false)) return true;
+    return !panelColors_ || panelColors_->offersTransparency();
+}
+
 std::unique_ptr<TrayItem> QtTrayHost::addItem(const TrayItem::Identity& identity) {
     madeForStatusNotifier_ = usesStatusNotifier();
     if (*madeForStatusNotifier_) return statusNotifier_->addItem(identity);

@@ -47,6 +47,9 @@ public:
 
     bool isAvailable() const override;
     TrayAppearance appearance() const override;
+    /// True for a StatusNotifierItem host; else what the XEmbed tray says of its icons' alpha
+    /// channel, true without one.
+    bool offersTransparency() const override;
     std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) override;
     /// What the tray's program does (`placesNewItemsFirst(program)`): the StatusNotifierItem
     /// host's watcher, else the XEmbed tray.

@@ -21,6 +21,9 @@ public:
     virtual bool isAvailable() const = 0;
     /// How the tray's panel reads: dark, light, or unknown when the desktop does not say.
     virtual TrayAppearance appearance() const = 0;
+    /// False when the tray shows what a picture leaves transparent as black rather than as the
+    /// panel (an XEmbed tray without an alpha channel); pictures then cover their whole slot.
+    virtual bool offersTransparency() const = 0;
     /// A new item; the tray places it when it gets its first picture.
     virtual std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) = 0;
     /// True when the tray places each item to the left of the ones placed before it (so items

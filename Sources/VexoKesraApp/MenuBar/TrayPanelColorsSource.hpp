@@ -6,13 +6,17 @@
 
 namespace vexo {
 
-/// Where the tray says which colours its icons should use: `X11TrayPanelColorsSource` reads an
-/// XEmbed tray's property, `FakeTrayPanelColorsSource` is scripted by tests. Main thread.
+/// Where the tray says which colours its icons should use, and whether they may be transparent:
+/// `X11TrayPanelColorsSource` reads an XEmbed tray's properties, `FakeTrayPanelColorsSource` is
+/// scripted by tests. Main thread.
 class TrayPanelColorsSource {
 public:
     virtual ~TrayPanelColorsSource() = default;
     /// The tray's colours now; none when no tray says any.
     virtual std::optional<TrayPanelColors> colors() = 0;
+    /// False when a tray is there whose icons have no alpha channel (its `_NET_SYSTEM_TRAY_VISUAL`
+    /// is absent or not 32 bits deep): what an icon leaves transparent may then show black.
+    virtual bool offersTransparency() = 0;
 };
 
 }  // namespace vexo

@@ -1,9 +1,12 @@
 #include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -33,6 +36,10 @@ constexpr std::size_t sparklineSamples = 24;
 constexpr double chipInsetX = 0.5;
 constexpr double chipInsetY = 1;
 constexpr double chipRadius = 5;
+
+/// The network cell's arrows: upload before the label's rate, download before the value's.
+constexpr const char* uploadArrow = "\u2191";
+constexpr const char* downloadArrow = "\u2193";
 
 QColor rgb(double r, double g, double b, double a = 1) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
 
@@ -144,6 +151,103 @@ void drawCentredOnBaseline(QPainter& painter, double centreX, double baseline, d
     if (advance > maxWidth && advance > 0) painter.scale(maxWidth / advance, 1);
     painter.drawText(QPointF(-advance / 2, 0), string);
     painter.restore();
+}
+
+// The squares below the usual side: the label in pixel type over the figure, one row of pixels
+// between them; the figure's type is the side less 2 pixels (cap height 10 at 16 pixels).
+constexpr int pixelTypeHeight = 5;
+constexpr int pixelTypeGap = 1;
+constexpr int pixelLabelGap = 1;
+constexpr int smallValueSizeBelowSide = 2;
+
+/// A glyph of the pixel type: each row's pixels as bits, the leftmost column the highest bit.
+struct PixelGlyph {
+    char16_t character;
+    int width;
+    std::array<std::uint8_t, pixelTypeHeight> rows;
+};
+
+/// The characters of every label: the metrics' capitals, and the network's upload rate.
+constexpr PixelGlyph pixelGlyphs[] = {
+    {u'A', 3, {0b010, 0b101, 0b111, 0b101, 0b101}},
+    {u'B', 3, {0b110, 0b101, 0b110, 0b101, 0b110}},
+    {u'C', 3, {0b011, 0b100, 0b100, 0b100, 0b011}},
+    {u'D', 3, {0b110, 0b101, 0b101, 0b101, 0b110}},
+    {u'F', 3, {0b111, 0b100, 0b110, 0b100, 0b100}},
+    {u'G', 3, {0b011, 0b100, 0b101, 0b101, 0b011}},
+    {u'H', 3, {0b101, 0b101, 0b111, 0b101, 0b101}},
+    {u'K', 3, {0b101, 0b101, 0b110, 0b101, 0b101}},
+    {u'M', 5, {0b10001, 0b11011, 0b10101, 0b10001, 0b10001}},
+    {u'N', 4, {0b1001, 0b1101, 0b1011, 0b1001, 0b1001}},
+    {u'P', 3, {0b110, 0b101, 0b110, 0b100, 0b100}},
+    {u'R', 3, {0b110, 0b101, 0b110, 0b101, 0b101}},
+    {u'S', 3, {0b011, 0b100, 0b010, 0b001, 0b110}},
+    {u'T', 3, {0b111, 0b010, 0b010, 0b010, 0b010}},
+    {u'U', 3, {0b101, 0b101, 0b101, 0b101, 0b111}},
+    {u'V', 3, {0b101, 0b101, 0b101, 0b101, 0b010}},
+    {u'W', 5, {0b10001, 0b10001, 0b10101, 0b11011, 0b10001}},
+    {u'Z', 3, {0b111, 0b001, 0b010, 0b100, 0b111}},
+    {u'0', 3, {0b111, 0b101, 0b101, 0b101, 0b111}},
+    {u'1', 3, {0b010, 0b110, 0b010, 0b010, 0b111}},
+    {u'2', 3, {0b110, 0b001, 0b010, 0b100, 0b111}},
+    {u'3', 3, {0b110, 0b001, 0b010, 0b001, 0b110}},
+    {u'4', 3, {0b101, 0b101, 0b111, 0b001, 0b001}},
+    {u'5', 3, {0b111, 0b100, 0b110, 0b001, 0b110}},
+    {u'6', 3, {0b011, 0b100, 0b111, 0b101, 0b111}},
+    {u'7', 3, {0b111, 0b001, 0b001, 0b010, 0b010}},
+    {u'8', 3, {0b111, 0b101, 0b111, 0b101, 0b111}},
+    {u'9', 3, {0b111, 0b101, 0b111, 0b001, 0b110}},
+    {u'.', 1, {0b0, 0b0, 0b0, 0b0, 0b1}},
+    {u'-', 3, {0b000, 0b000, 0b111, 0b000, 0b000}},
+    {u'\u2191', 3, {0b010, 0b111, 0b010, 0b010, 0b010}},
+};
+
+const PixelGlyph* pixelGlyph(char16_t character) {
+    const auto found = std::find_if(std::begin(pixelGlyphs), std::end(pixelGlyphs),
+                                    [character](const PixelGlyph& glyph) { return glyph.character == character; });
+    return found == std::end(pixelGlyphs) ? nullptr : found;
+}
+
+/// The label in pixel type, centred on `centreX` with its top row at `top`, each pixel on a
+/// whole pixel of the picture; a label wider than `maxWidth` is narrowed to it. Every label the
+/// cells hold has its glyphs; another character would stand as a blank.
+void drawPixelLabel(QPainter& painter, double centreX, int top, double maxWidth, const QString& label,
+                    const QColor& color) {
+    QPainterPath pixels;
+    // Neighbouring pixels are one shape, so that a narrowed label shows no seams between them.
+    pixels.setFillRule(Qt::WindingFill);
+    int x = 0;
+    for (const QChar character : label) {
+        if (x > 0) x += pixelLabelGap;
+        const PixelGlyph* glyph = pixelGlyph(character.unicode());
+        if (!glyph) {
+            x += 3;  // a blank as wide as most glyphs
+            continue;
+        }
+        for (int row = 0; row < pixelTypeHeight; ++row) {
+            for (int column = 0; column < glyph->width; ++column) {
+                if (glyph->rows[std::size_t(row)] & (1u << (glyph->width - 1 - column))) {
+                    pixels.addRect(x + column, row, 1, 1);
+                }
+            }
+        }
+        x += glyph->width;
+    }
+    painter.save();
+    if (x <= maxWidth) {
+        painter.translate(std::floor(centreX - x / 2.0), top);
+    } else {
+        painter.translate(centreX - maxWidth / 2, top);
+        painter.scale(maxWidth / x, 1);
+    }
+    painter.fillPath(pixels, color);
+    painter.restore();
+}
+
+/// Whether a square takes a dark panel's inks: on a dark panel, one of unknown colour, or any
+/// chip (a chip is dark whatever the panel).
+bool readsDark(const MenuBarBitmapRenderer::SquarePicture& picture, TrayAppearance appearance) {
+    return picture.backing != MenuBarBitmapRenderer::SquareBacking::none || appearance != TrayAppearance::light;
 }
 
 }  // namespace
@@ -276,8 +380,8 @@ std::vector<MenuBarBitmapRenderer::MetricCell> MenuBarBitmapRenderer::buildCells
             }
             case KesraMetricKind::network: {
                 // The upload rate takes the label's place: small and in label ink.
-                cell = {"\u2191" + VexoByteFormatter::compactRate(snapshot.network.uploadBytesPerSec),
-                        "\u2193" + VexoByteFormatter::compactRate(snapshot.network.downloadBytesPerSec),
+                cell = {uploadArrow + VexoByteFormatter::compactRate(snapshot.network.uploadBytesPerSec),
+                        downloadArrow + VexoByteFormatter::compactRate(snapshot.network.downloadBytesPerSec),
                         colors.signalCyan, 42};
                 break;
             }
@@ -460,10 +564,17 @@ QImage MenuBarBitmapRenderer::SquarePicture::draw(int side) const {
     const double s = pixels;
     // The wide picture's 22-point height, for what is drawn to its proportions.
     const double scale = s / imageHeight;
-    if (onChip) {
-        QPainterPath chip;
-        chip.addRoundedRect(QRectF(0, 0, s, s), s * squareChipRadius, s * squareChipRadius);
-        painter.fillPath(chip, unknownPanelChipColor());
+    switch (backing) {
+        case SquareBacking::none: break;
+        case SquareBacking::roundedChip: {
+            QPainterPath chip;
+            chip.addRoundedRect(QRectF(0, 0, s, s), s * squareChipRadius, s * squareChipRadius);
+            painter.fillPath(chip, unknownPanelChipColor());
+            break;
+        }
+        case SquareBacking::squareChip:
+            painter.fillRect(QRectF(0, 0, s, s), withAlpha(unknownPanelChipColor(), 1));
+            break;
     }
     if (!cell) {
         // The mark's middle on the square's, as wide as a figure.
@@ -482,34 +593,57 @@ QImage MenuBarBitmapRenderer::SquarePicture::draw(int side) const {
                           withAlpha(sparklineColor, squareSparklineLineAlpha));
         painter.restore();
     }
+    const double width =
+        s - 2 * std::max(1.0, s * (backing == SquareBacking::none ? squareMargin : squareChipMargin));
+    if (pixels < smallestUsualSide) {
+        // The label's five rows of pixels at the top, the figure below filling the rest.
+        const QFont valueFont = VexoFonts::monospacedDigit(s - smallValueSizeBelowSide, QFont::DemiBold);
+        const double valueCap = QFontMetricsF(valueFont).capHeight();
+        const int top = std::max(0, static_cast<int>((s - (pixelTypeHeight + pixelTypeGap + valueCap)) / 2));
+        drawPixelLabel(painter, s / 2, top, width, text(cell->label), labelInk);
+        drawCentredOnBaseline(painter, s / 2, s - top, width, text(shortFigure(cell->value)), valueFont, cell->color);
+        return image;
+    }
     const QFont labelFont = VexoFonts::system(s * squareLabelSize, QFont::Bold);
     const QFont valueFont = VexoFonts::monospacedDigit(s * squareValueSize, QFont::DemiBold);
     const double labelCap = QFontMetricsF(labelFont).capHeight();
     const double valueCap = QFontMetricsF(valueFont).capHeight();
     const double top = (s - (labelCap + s * squareGap + valueCap)) / 2;
-    const double width = s - 2 * std::max(1.0, s * (onChip ? squareChipMargin : squareMargin));
     drawCentredOnBaseline(painter, s / 2, top + labelCap, width, text(cell->label), labelFont, labelInk);
     drawCentredOnBaseline(painter, s / 2, s - top, width, text(cell->value), valueFont, cell->color);
     return image;
 }
 
+std::string MenuBarBitmapRenderer::shortFigure(const std::string& value) {
+    std::string figure = value;
+    if (figure.starts_with(downloadArrow)) figure.erase(0, std::string_view(downloadArrow).size());
+    for (const std::string_view sign : {"%", "\u00B0"}) {
+        if (figure.ends_with(sign)) figure.erase(figure.size() - sign.size());
+    }
+    return figure;
+}
+
 MenuBarBitmapRenderer::SquarePicture MenuBarBitmapRenderer::squareBrandPicture(const KesraAppConfiguration& config,
-                                                                                TrayAppearance appearance) {
-    const Colors& colors = Colors::forAppearance(appearance != TrayAppearance::light);
+                                                                                TrayAppearance appearance,
+                                                                                bool trayShowsTransparency) {
     SquarePicture picture;
+    if (!trayShowsTransparency) {
+        picture.backing = SquareBacking::squareChip;
+    } else if (appearance == TrayAppearance::unknown) {
+        picture.backing = SquareBacking::roundedChip;
+    }
+    const Colors& colors = Colors::forAppearance(readsDark(picture, appearance));
     picture.brandColor = config.tray.useSemanticColors ? colors.brandGreen : colors.primaryInk;
     picture.isTemplate = !config.tray.useSemanticColors;
-    picture.onChip = appearance == TrayAppearance::unknown;
     return picture;
 }
 
 MenuBarBitmapRenderer::SquarePicture MenuBarBitmapRenderer::squarePicture(
     KesraMetricKind metric, const SystemKesraSnapshot& snapshot, const std::vector<TelemetryHistoryPoint>& history,
     const KesraAppConfiguration& config, const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled,
-    TrayAppearance appearance) {
-    SquarePicture picture = squareBrandPicture(config, appearance);
-    if (config.tray.style == TrayDisplayStyle::iconOnly) return picture;
-    const bool isDark = appearance != TrayAppearance::light;
+    TrayAppearance appearance, bool trayShowsTransparency) {
+    SquarePicture picture = squareBrandPicture(config, appearance, trayShowsTransparency);
+    const bool isDark = readsDark(picture, appearance);
     const Colors& colors = Colors::forAppearance(isDark);
     KesraAppConfiguration single = config;
     single.tray.enabledMetrics = {metric};

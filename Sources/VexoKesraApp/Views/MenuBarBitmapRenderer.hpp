@@ -129,6 +129,21 @@ public:
     /// The sides, in pixels, a square picture is offered at to trays that pick one of several
     /// (StatusNotifierItem hosts): the usual icon sizes, so that none has to scale a picture far.
     static constexpr int squareSides[] = {16, 22, 24, 32, 48};
+    /// From this side up a square shows the label over the value in the application's type;
+    /// below it, too small for that type to read, the label is in pixel type (5 pixels high, every
+    /// stroke a whole pixel) over a figure without its unit sign, at least 10 pixels high.
+    static constexpr int smallestUsualSide = 22;
+
+    /// What lies under a square picture.
+    enum class SquareBacking {
+        /// Nothing: the panel shows through.
+        none,
+        /// A dark chip with rounded corners: the panel's colour is unknown.
+        roundedChip,
+        /// An opaque dark chip filling the square: the tray shows what a picture leaves transparent
+        /// as black (an XEmbed tray without an alpha channel).
+        squareChip,
+    };
 
     /// The picture of one separate item in a square tray slot: the metric's label over its value,
     /// the value as large as the square allows and of one size on every item at a given side (a
@@ -145,8 +160,7 @@ public:
         QColor sparklineColor;
         bool hasSparkline = false;
         bool isTemplate = false;
-        /// On a panel of unknown colour the picture lies on a dark rounded chip.
-        bool onChip = false;
+        SquareBacking backing = SquareBacking::none;
 
         bool operator==(const SquarePicture&) const = default;
 
@@ -154,16 +168,23 @@ public:
         QImage draw(int side) const;
     };
 
+    /// The figure a square below `smallestUsualSide` shows for a cell's value: without a trailing
+    /// percent or degree sign (the label says what the figure is) and without the network's
+    /// download arrow (the upload arrow of its label marks the item).
+    static std::string shortFigure(const std::string& value);
+
     /// The square picture of an item for the single metric `metric` in the tray settings' style
-    /// and colours. A metric without a cell (no fan, no battery…) shows the brand mark, as the
-    /// wide picture does.
+    /// and colours, for a panel of `appearance` in a tray that shows transparency or not. A metric
+    /// without a cell (no fan, no battery…) shows the brand mark, as the wide picture does. The
+    /// controller asks for no picture in the `iconOnly` style, which has no separate items.
     static SquarePicture squarePicture(KesraMetricKind metric, const SystemKesraSnapshot& snapshot,
                                        const std::vector<TelemetryHistoryPoint>& history,
                                        const KesraAppConfiguration& config,
                                        const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled,
-                                       TrayAppearance appearance);
+                                       TrayAppearance appearance, bool trayShowsTransparency);
     /// The brand mark alone, square.
-    static SquarePicture squareBrandPicture(const KesraAppConfiguration& config, TrayAppearance appearance);
+    static SquarePicture squareBrandPicture(const KesraAppConfiguration& config, TrayAppearance appearance,
+                                            bool trayShowsTransparency);
 };
 
 }  // namespace vexo
