@@ -115,15 +115,16 @@ private:
     /// Lays the view model out again and asks for a repaint of what changed.
     void rebuild();
     QTransform layoutTransform() const;
-    FrameKey frameKey(const QPaintDevice& device) const;
+    /// The key of a picture at `ratio` device pixels per point, with the device's resolution.
+    FrameKey frameKey(const QPaintDevice& device, double ratio) const;
     /// A clear image of the key's pixels that resolves fonts as its device does.
     static QImage deviceImage(const FrameKey& key);
     /// The frame layer for a device: shadow, backdrop and (while no content reaches it) the
     /// border, drawn again when anything it shows changed.
     const QImage& frameLayer(const FrameKey& key);
-    /// The whole HUD for a device, brought up to date: drawn whole when the frame changed, else
-    /// drawn again only where the layout changed since.
-    const QImage& picture(const QPaintDevice& device);
+    /// The whole HUD for a device at `ratio`, brought up to date: drawn whole when the frame
+    /// changed, else drawn again only where the layout changed since.
+    const QImage& picture(const QPaintDevice& device, double ratio);
     void openStudio();
 
     KesraStudioViewModel& viewModel_;
@@ -145,7 +146,7 @@ private:
     std::optional<FrameKey> layerKey_;
     QImage picture_;
     std::optional<FrameKey> pictureKey_;
-    /// Where the picture is out of date (widget coordinates), unless all of it is.
+    /// Where the picture is out of date (its device pixels), unless all of it is.
     QRegion stalePictureArea_;
     bool isPictureStale_ = true;
     std::optional<int> pressedTag_;
