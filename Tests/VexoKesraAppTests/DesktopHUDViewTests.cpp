@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -327,8 +329,8 @@ void shapeMovingSample(SystemKesraSnapshot& sample, int tick) {
 /// window, as an X11 backing store does (at a fractional ratio, the device pixels whose centre lies
 /// in the area).
 struct ShownPanel {
-    explicit ShownPanel(test::ViewModelHarness& harness, double ratio = 1)
-        : viewModel(harness.make()), panel(viewModel), ratio(ratio) {
+    explicit ShownPanel(test::ViewModelHarness& harness, double pixelRatio = 1)
+        : viewModel(harness.make()), panel(viewModel), ratio(pixelRatio) {
         panel.view().setSuiteCommandBus(&harness.commandBus);
         panel.view().setProcessIconProvider(icon);
         panel.view().installEventFilter(&paints);
@@ -435,7 +437,7 @@ TEST(DesktopHUDView, ARefreshRepaintsWhatChangedToTheSamePictureAsAWholePaint) {
     cases.push_back({HUDLayoutMode::notchIsland, 200});
     for (const Case& c : cases) {
         for (const VexoLanguage language : {VexoLanguage::en, VexoLanguage::tr}) {
-            for (const auto [scale, ratio] : std::initializer_list<std::pair<double, double>>{
+            for (const auto& [scale, ratio] : std::initializer_list<std::pair<double, double>>{
                      {1.0, 1.0}, {1.35, 1.0}, {1.0, 1.25}, {1.0, 1.5}, {1.35, 1.5}, {1.0, 1.75}, {1.0, 2.0}, {1.35, 2.0}}) {
                 SCOPED_TRACE(std::string(rawValue(c.layout)) + " notch " + std::to_string(c.notchWidth) + " " +
                              std::string(rawValue(language)) + " scale " + std::to_string(scale) + " ratio " +
@@ -479,6 +481,29 @@ TEST(DesktopHUDView, ARefreshRepaintsWhatChangedToTheSamePictureAsAWholePaint) {
             }
         }
     }
+}
+
+// The kept picture is copied onto every painter a desktop gives the view, at whole and fractional
+// pixel ratios, and drawn afresh only for one that would not take its pixels one for one.
+TEST(DesktopHUDView, TheKeptPictureIsShownAtEveryPixelRatioWhereItsPixelsFallOnWholeDevicePixels) {
+    struct Case {
+        const char* name;
+        QTransform device;
+        std::optional<double> ratio;
+    };
+    const std::vector<Case> cases{
+        {"ratio 1", QTransform(), 1.0},
+        {"ratio 1 in a window", QTransform::fromTranslate(12, 7), 1.0},
+        {"ratio 1.25", QTransform::fromScale(1.25, 1.25), 1.25},
+        {"ratio 1.5 in a window", QTransform::fromScale(1.5, 1.5) * QTransform::fromTranslate(3, 9), 1.5},
+        {"ratio 1.75", QTransform::fromScale(1.75, 1.75), 1.75},
+        {"ratio 2 in a window", QTransform::fromScale(2, 2) * QTransform::fromTranslate(20, 4), 2.0},
+        {"within a device pixel", QTransform::fromScale(1.5, 1.5) * QTransform::fromTranslate(1.5, 0), std::nullopt},
+        {"scaled unevenly", QTransform::fromScale(1.5, 2), std::nullopt},
+        {"rotated", QTransform().rotate(90), std::nullopt},
+        {"mirrored", QTransform::fromScale(-1, -1), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DesktopHUDView::keptPictureRatio(c.device), c.ratio) << c.name;
 }
 
 // A sample that changes nothing shown repaints nothing; one changed figure repaints its own part.

@@ -216,18 +216,6 @@ std::optional<QRegion> changedArea(const HUDNode::Placement& before, const HUDNo
     return area;
 }
 
-/// The device pixel ratio at which a picture drawn for the widget alone can be copied onto the
-/// painter's device pixel for pixel: its device transform scales both ways alike (by the ratio)
-/// and shifts by whole device pixels. None for a painter that rotates, shears or scales unevenly,
-/// or that places the widget within a device pixel.
-std::optional<double> keptPictureRatio(const QPainter& painter) {
-    const QTransform device = painter.deviceTransform();
-    const double ratio = device.m11();
-    if (device.type() > QTransform::TxScale || device.m22() != ratio || !(ratio > 0) || ratio > 8) return std::nullopt;
-    if (device.dx() != std::round(device.dx()) || device.dy() != std::round(device.dy())) return std::nullopt;
-    return ratio;
-}
-
 /// Widget coordinates that cover `pixels` (device pixels of a picture at `ratio`): each rectangle
 /// out to whole points, so that the device pixels Qt repaints for them (those whose centre lies
 /// inside, at any ratio) include every one of `pixels`.
@@ -333,6 +321,13 @@ bool DesktopHUDView::isClearOfBorder(const HUDNode::Placement& placement, QSizeF
     const QPainterPath inside = insideBorder(size, style);
     return std::all_of(placement.pieces.begin(), placement.pieces.end(),
                        [&](const HUDNode::Piece& piece) { return inside.contains(piece.inkBounds()); });
+}
+
+std::optional<double> DesktopHUDView::keptPictureRatio(const QTransform& device) {
+    const double ratio = device.m11();
+    if (device.type() > QTransform::TxScale || device.m22() != ratio || !(ratio > 0) || ratio > 8) return std::nullopt;
+    if (device.dx() != std::round(device.dx()) || device.dy() != std::round(device.dy())) return std::nullopt;
+    return ratio;
 }
 
 void DesktopHUDView::rebuild() {
@@ -491,7 +486,7 @@ const QImage& DesktopHUDView::picture(const QPaintDevice& device, double ratio) 
 
 void DesktopHUDView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const std::optional<double> ratio = keptPictureRatio(painter);
+    const std::optional<double> ratio = keptPictureRatio(painter.deviceTransform());
     if (!ratio) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);

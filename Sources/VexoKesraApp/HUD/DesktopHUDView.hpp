@@ -84,6 +84,11 @@ public:
     /// backdrop, clip, content, border.
     static void paintFrame(QPainter& painter, const QRectF& rect, const HUDFramePresenter::Style& style,
                            VexoProductPalette palette, bool drawShadow, const std::function<void()>& paintContent);
+    /// The device pixel ratio at which the kept picture is copied onto a painter of this device
+    /// transform pixel for pixel: it scales both ways alike (by the ratio) and shifts by whole
+    /// device pixels. None for one that rotates, shears or scales unevenly, or that puts the
+    /// widget within a device pixel: that painter gets the HUD drawn directly.
+    static std::optional<double> keptPictureRatio(const QTransform& deviceTransform);
     /// No piece reaches the border's ring (with a pixel to spare): content drawn after the border
     /// then gives the same picture as the border drawn over the content.
     static bool isClearOfBorder(const HUDNode::Placement& placement, QSizeF size, const HUDFramePresenter::Style& style);
