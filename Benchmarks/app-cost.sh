@@ -28,7 +28,9 @@
 #   --runs N     runs per mode, each with a fresh start and home; the median is reported (default 3)
 #   --scale F,…  the screen scale factors to run each mode at (default 1): the application gets
 #                QT_SCALE_FACTOR=F, and conky's panel is drawn at F as well (its font and every
-#                size multiplied by F), so that both draw about as many device pixels. Each run
+#                size multiplied by F), so that both draw about as many device pixels;
+#                gnome-system-monitor gets GDK_SCALE=F where F is whole (GTK scales by whole
+#                factors only), else GDK_DPI_SCALE=F (its text). Each run
 #                takes the scales in turn, so they meet the same machine; with a scale given, the
 #                mode column reads MODE@F.
 #   --app PATH   the program (default build/release/bin/vexokesra, else build/test/bin/vexokesra)
