@@ -496,14 +496,16 @@ void DesktopHUDView::paintEvent(QPaintEvent* event) {
         });
         return;
     }
-    // Copied rectangle by rectangle in whole device pixels (at a fractional ratio an area's edge
-    // falls within a device pixel, which Qt repaints when its centre lies inside): each copy holds
-    // the picture's pixels one for one, and Qt's own clip keeps it to the area it repaints.
+    // Copied rectangle by rectangle, each under a plain rectangular clip taken out to whole device
+    // pixels (at a fractional ratio an area's edge falls within a device pixel, which Qt repaints
+    // when its centre lies inside): the copy holds the picture's pixels one for one, and Qt's own
+    // clip keeps it to the area it repaints.
     const QImage& shown = picture(*painter.device(), *ratio);
     for (const QRect& area : event->region()) {
         const QRect pixels = reachedPixels(area, *ratio, shown.rect());
         if (pixels.isEmpty()) continue;
-        painter.drawImage(QRectF(QPointF(pixels.topLeft()) / *ratio, QSizeF(pixels.size()) / *ratio), shown, QRectF(pixels));
+        painter.setClipRect(QRectF(QPointF(pixels.topLeft()) / *ratio, QSizeF(pixels.size()) / *ratio));
+        painter.drawImage(QPointF(0, 0), shown);
     }
 }
 
