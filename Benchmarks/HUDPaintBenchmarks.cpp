@@ -1,20 +1,26 @@
 // Cost of one sample's HUD update: the view model publishes a new snapshot, the HUD lays itself
 // out again from it and its window repaints into the backing store, as the running application
-// does once per refresh. Offscreen Qt: the panel is a translucent top-level window with a backing
-// store, nothing is shown.
+// does once per refresh. Offscreen Qt: the panel is a translucent top-level window, nothing is
+// shown; its repaints go into a surface of the screen's pixel ratio, as a backing store at that
+// ratio takes them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 #include <QEvent>
+#include <QImage>
 #include <QObject>
+#include <QPaintEvent>
+#include <QWidget>
 
 #include "OffscreenApplication.hpp"
+#include "Support/WidgetRender.hpp"
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
 #include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
 #include "VexoKesraApp/HUD/QtHUDPanel.hpp"
@@ -49,19 +55,40 @@ void shapeSample(SystemKesraSnapshot& sample, int tick) {
     sample.disk.writeBytesPerSec = 40'960.0 * (tick % 2);
 }
 
-/// Counts the paint events a widget receives.
-class PaintCounter final : public QObject {
+/// The window's surface on a screen of `ratio` device pixels per point (the offscreen platform's
+/// own is of ratio 1 whatever the screen says): each repaint of the view is taken from the window
+/// and painted into a picture of it at that ratio, as its backing store would paint it. Counts the
+/// repaints.
+class ScaledSurface final : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
+    explicit ScaledSurface(double ratio) : ratio_(ratio) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || painting_) return false;
+        auto& view = static_cast<QWidget&>(*watched);
+        const QRegion area = static_cast<QPaintEvent*>(event)->region();
+        if (image_.size() != view.size() * ratio_) {
+            image_ = QImage(view.size() * ratio_, QImage::Format_ARGB32_Premultiplied);
+            image_.setDevicePixelRatio(ratio_);
+        }
+        painting_ = true;
+        test::repaintAsBackingStore(view, image_, area);
+        painting_ = false;
+        ++paints;
+        return true;
     }
+
     int paints = 0;
+
+private:
+    double ratio_;
+    QImage image_;
+    bool painting_ = false;
 };
 
 /// One HUD panel over a view model fed by scripted samples.
 struct HUDBench {
-    explicit HUDBench(HUDLayoutMode layout) {
+    HUDBench(HUDLayoutMode layout, double ratio) : surface(ratio) {
         harness.shape = [this](SystemKesraSnapshot& sample) { shapeSample(sample, tick); };
         KesraStudioViewModel& viewModel = harness.make();
         viewModel.setHUDLayout(layout);
@@ -73,7 +100,7 @@ struct HUDBench {
         panel->resize(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
         panel->show();
         for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-        panel->view().installEventFilter(&counter);
+        panel->view().installEventFilter(&surface);
     }
 
     /// The view model takes and publishes one sample, at its own pace.
@@ -92,37 +119,42 @@ struct HUDBench {
     int tick = 0;
     test::ViewModelHarness harness;
     std::unique_ptr<QtHUDPanel> panel;
-    PaintCounter counter;
+    ScaledSurface surface;
 };
 
 /// One sample's change: the figures move, the HUD lays out and repaints what it must. The CPU time
 /// is the process's, so the work Qt's raster engine hands to its thread pool counts too; "paints"
 /// is the paint events per sample. The second argument is the pool: 0 Qt's own (a thread per
-/// core), 1 the application's (`VexoKesraApp::limitPaintThreads`).
+/// core), 1 the application's (`VexoKesraApp::limitPaintThreads`); the third the screen's device
+/// pixel ratio in hundredths.
 void HUDPaintOneSample(benchmark::State& state) {
     ensureApplication();
     const auto layout = static_cast<HUDLayoutMode>(state.range(0));
     const bool limited = state.range(1) == 1;
+    const double ratio = static_cast<double>(state.range(2)) / 100;
     if (limited) {
         VexoKesraApp::limitPaintThreads();
     } else {
         QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
     }
-    HUDBench bench(layout);
+    HUDBench bench(layout, ratio);
     for (auto _ : state) {
         state.PauseTiming();
         bench.nextSample();
         state.ResumeTiming();
         HUDBench::settle();
     }
-    state.counters["paints"] = benchmark::Counter(bench.counter.paints, benchmark::Counter::kAvgIterations);
-    state.SetLabel(std::string(rawValue(layout)) + (limited ? " one pool thread" : ""));
+    state.counters["paints"] = benchmark::Counter(bench.surface.paints, benchmark::Counter::kAvgIterations);
+    char ratioText[16];
+    std::snprintf(ratioText, sizeof ratioText, " %gx", ratio);
+    state.SetLabel(std::string(rawValue(layout)) + (limited ? " one pool thread" : "") + ratioText);
     QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
 }
 BENCHMARK(HUDPaintOneSample)
     ->ArgsProduct({{static_cast<int>(HUDLayoutMode::compactCard), static_cast<int>(HUDLayoutMode::proTelemetry),
                     static_cast<int>(HUDLayoutMode::horizontalPill), static_cast<int>(HUDLayoutMode::topBar)},
-                   {0, 1}})
+                   {0, 1},
+                   {100, 150, 200}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,7 @@
 # desktop (Xvfb, openbox and the trayer system tray holding the application's tray item, on a
 # session bus of its own, a fresh home and XDG folders), at a refresh interval of 1 s.
 #
-# Usage: Benchmarks/app-cost.sh [MODE…] [--seconds N] [--settle N] [--runs N] [--app PATH]
+# Usage: Benchmarks/app-cost.sh [MODE…] [--seconds N] [--settle N] [--runs N] [--scale F[,F…]] [--app PATH]
 #   MODE     tray      the tray items only, one per metric as a fresh start shows them: the
 #                      Studio window kept hidden at launch (startMinimized), the HUD off (alias:
 #                      hidden)
@@ -26,8 +26,16 @@
 #   --seconds N  how long each run is measured, after the settling time (default 60)
 #   --settle N   the settling time after the start (default 10)
 #   --runs N     runs per mode, each with a fresh start and home; the median is reported (default 3)
+#   --scale F,…  the screen scale factors to run each mode at (default 1): the application gets
+#                QT_SCALE_FACTOR=F, and conky's panel is drawn at F as well (its font and every
+#                size multiplied by F), so that both draw about as many device pixels;
+#                gnome-system-monitor gets GDK_SCALE=F where F is whole (GTK scales by whole
+#                factors only), else GDK_DPI_SCALE=F (its text). Each run
+#                takes the scales in turn, so they meet the same machine; with a scale given, the
+#                mode column reads MODE@F.
 #   --app PATH   the program (default build/release/bin/vexokesra, else build/test/bin/vexokesra)
-# With VEXO_APP_COST_SHOT=PREFIX set, the screen is saved as PREFIX-<mode>.png before measuring.
+# With VEXO_APP_COST_SHOT=PREFIX set, the screen is saved as PREFIX-<mode>.png before measuring
+# (<mode> with its scale, as the lines name it).
 #
 # Each run prints one line per program measured: mode, run, program, CPU time as a share of one
 # core, resident memory at the end, its growth over the stretch (from the end of the settling
@@ -57,12 +65,14 @@ settle=10
 runs=3
 app=""
 modes=()
+scales=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=${2:?}; shift 2 ;;
     --settle) settle=${2:?}; shift 2 ;;
     --runs) runs=${2:?}; shift 2 ;;
     --app) app=${2:?}; shift 2 ;;
+    --scale) IFS=, read -r -a given <<<"${2:?}"; scales+=("${given[@]}"); shift 2 ;;
     all) modes+=("${all_modes[@]}"); shift ;;
     hidden) modes+=(tray); shift ;;
     shown) modes+=(overview); shift ;;
@@ -71,6 +81,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#modes[@]} -gt 0 ] || modes=("${all_modes[@]}")
+for scale in "${scales[@]}"; do
+  awk -v f="$scale" 'BEGIN { exit !(f ~ /^[0-9]+(\.[0-9]+)?$/ && f >= 0.5 && f <= 4) }' ||
+    { echo "app-cost: a scale is a number from 0.5 to 4, not $scale" >&2; exit 2; }
+done
 if [ -z "$app" ]; then
   for candidate in build/release/bin/vexokesra build/test/bin/vexokesra; do
     if [ -x "$candidate" ]; then app=$candidate; break; fi
@@ -142,43 +156,47 @@ configure_mode() {
 shows_studio() { [ "$1" = overview ] || [ "$1" = memory ] || [ "$1" = soak ]; }
 
 # A conky panel like the compact HUD card, redrawn every second: CPU with its graph and a bar per
-# core, memory, swap, temperatures and network rates; no processes (the card lists none).
+# core, memory, swap, temperatures and network rates; no processes (the card lists none). Drawn at
+# the scale factor $2: its font and every size multiplied by it.
 write_conky_config() {
-  local cores bars="" width i
+  local factor=${2:-1} cores bars="" width i
+  # A size of the panel at the scale factor, in whole pixels.
+  px() { awk -v n="$1" -v f="$factor" 'BEGIN { printf "%d", n * f + 0.5 }'; }
   cores=$(nproc)
-  width=$(((250 - 4 * (cores - 1)) / cores))
-  for i in $(seq "$cores"); do bars+="\${cpubar cpu$i 5,$width}"; [ "$i" -lt "$cores" ] && bars+="    "; done
+  width=$((($(px 250) - $(px 4) * (cores - 1)) / cores))
+  for i in $(seq "$cores"); do bars+="\${cpubar cpu$i $(px 5),$width}"; [ "$i" -lt "$cores" ] && bars+="    "; done
   cat >"$1" <<CONKY
 conky.config = {
     update_interval = 1, out_to_x = true, out_to_console = false,
     own_window = true, own_window_type = 'normal', own_window_colour = '16181d',
     own_window_hints = 'undecorated,above,sticky,skip_taskbar,skip_pager',
-    double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=8',
-    alignment = 'bottom_left', gap_x = 16, gap_y = 14, minimum_width = 266,
+    double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=$(awk -v f="$factor" 'BEGIN { printf "%g", 8 * f }')',
+    alignment = 'bottom_left', gap_x = $(px 16), gap_y = $(px 14), minimum_width = $(px 266),
     default_color = 'f5f5f5', color1 = '3ee6a8', draw_shades = false,
     cpu_avg_samples = 1, net_avg_samples = 1,
 }
 conky.text = [[
-\${color1}CPU\$color \${cpu cpu0}%  \${cpubar cpu0 6,150}
-\${cpugraph cpu0 22,250 3ee6a8 ff647c}
+\${color1}CPU\$color \${cpu cpu0}%  \${cpubar cpu0 $(px 6),$(px 150)}
+\${cpugraph cpu0 $(px 22),$(px 250) 3ee6a8 ff647c}
 $bars
-\${color1}RAM\$color \$mem / \$memmax  \${membar 6,100}
-\${color1}SWP\$color \$swap / \$swapmax  \${swapbar 6,100}
+\${color1}RAM\$color \$mem / \$memmax  \${membar $(px 6),$(px 100)}
+\${color1}SWP\$color \$swap / \$swapmax  \${swapbar $(px 6),$(px 100)}
 \${color1}TMP\$color \${acpitemp}°C  \${hwmon 0 temp 1}°C
 \${color1}NET\$color ↓\${downspeed lo} ↑\${upspeed lo}
 ]]
 CONKY
 }
 
-# Starts the mode's peer in the home $2 and sets peer_pid and peer_name (left empty when the mode
-# has none or the peer is not installed). The peer sees the same private desktop as the application.
+# Starts the mode's peer in the home $2 at the scale factor $3 and sets peer_pid and peer_name (left
+# empty when the mode has none or the peer is not installed). The peer sees the same private
+# desktop as the application.
 start_peer() {
-  local mode=$1 home=$2
+  local mode=$1 home=$2 factor=$3
   peer_pid="" peer_name=""
   case "$mode" in
     hud)
       command -v conky >/dev/null || return 0
-      write_conky_config "$home/conky.conf"
+      write_conky_config "$home/conky.conf" "$factor"
       env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" DISPLAY="$display" conky -c "$home/conky.conf" >"$home/peer.log" 2>&1 &
       peer_pid=$! peer_name=conky
       ;;
@@ -194,9 +212,12 @@ start_peer() {
         printf '[org/gnome/gnome-system-monitor]\ngraph-update-interval=1000\nupdate-interval=1000\ncurrent-tab=%s\n' \
           "'resources'" >"$home/config/glib-2.0/settings/keyfile"
       fi
+      # GTK scales a window by whole factors only; at a fractional one its text is scaled.
+      local gdk_scale=GDK_SCALE=$factor
+      case "$factor" in *.*[1-9]*) gdk_scale=GDK_DPI_SCALE=$factor ;; esac
       env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
         XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
-        DBUS_SESSION_BUS_ADDRESS="$bus" GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 \
+        DBUS_SESSION_BUS_ADDRESS="$bus" GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 "$gdk_scale" \
         gnome-system-monitor --show-resources-tab >"$home/peer.log" 2>&1 &
       peer_pid=$! peer_name=gnome-system-monitor
       ;;
@@ -257,7 +278,7 @@ measure() {
 
 # One result line for the program $1 from the last `measure`, with the time to its window $2.
 line() {
-  awk -v mode="$mode" -v run="$run" -v program="$1" -v s="$seconds" -v d="$m_ticks" -v hz="$ticks" -v rss="$m_rss" \
+  awk -v mode="$label" -v run="$run" -v program="$1" -v s="$seconds" -v d="$m_ticks" -v hz="$ticks" -v rss="$m_rss" \
     -v first="$m_first" -v peak="$m_peak" -v load="$m_load" -v mapped="$2" \
     'BEGIN { printf "%-9s %3s %-21s %9.2f %8.1f %8.2f %8.1f %6.2f %9s\n", mode, run, program, d / hz / s * 100,
              rss * 1024 / 1e6, (rss - first) * 1024 / 1e6, peak * 1024 / 1e6, load, mapped }'
@@ -265,73 +286,84 @@ line() {
 
 results="$root/results"
 : >"$results"
+scale_given=1
+[ ${#scales[@]} -gt 0 ] || { scales=(1); scale_given=0; }
 printf '%-9s %3s %-21s %9s %8s %8s %8s %6s %9s\n' mode run program cpu-%core rss-MB grow-MB peak-MB load1 mapped-ms
 for mode in "${modes[@]}"; do
+  labels=()
   for run in $(seq "$runs"); do
-    home="$root/$mode-$run"
-    mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
-    chmod 700 "$home/runtime"
-    configure_mode "$mode" "$home/data"
-    started=$(now_ms)
-    env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-      XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
-      DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=xcb "$app" >"$home/app.log" 2>&1 &
-    app_pid=$!
-    pids+=("$app_pid")
-    mapped="-"
-    if shows_studio "$mode"; then
-      if studio=$(wait_for_window "VexoKesra — by Morvane" 20); then
-        mapped=$(($(now_ms) - started))
-        DISPLAY="$display" xdotool windowmove "$studio" 0 30 2>/dev/null || true
-      else
-        mapped="never"
-      fi
-    fi
-    sleep "$settle"
-    kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
-    if [ -n "${VEXO_APP_COST_SHOT:-}" ] && [ "$run" = 1 ]; then
-      DISPLAY="$display" import -window root "$VEXO_APP_COST_SHOT-$mode.png"
-    fi
-    measure "$app_pid" "$home/rss.trace"
-    [ -z "${VEXO_APP_COST_TRACE:-}" ] || cp "$home/rss.trace" "$VEXO_APP_COST_TRACE-$mode-$run.txt"
-    line vexokesra "$mapped" | tee -a "$results"
-    kill -TERM "$app_pid"
-    wait "$app_pid" || { echo "app-cost: the application did not end cleanly" >&2; exit 1; }
-
-    # The peer alone, over a stretch as long.
-    start_peer "$mode" "$home"
-    if [ -n "$peer_pid" ]; then
-      pids+=("$peer_pid")
-      if [ "$peer_name" = gnome-system-monitor ] && peer_window=$(wait_for_window "System Monitor" 20); then
-        DISPLAY="$display" xdotool windowmove "$peer_window" 1300 30 2>/dev/null || true
+    for scale in "${scales[@]}"; do
+      # The mode as the lines name it: with its scale once one is given.
+      label=$mode
+      [ "$scale_given" = 0 ] || label="$mode@$scale"
+      [ "$run" != 1 ] || labels+=("$label")
+      home="$root/$label-$run"
+      mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+      chmod 700 "$home/runtime"
+      configure_mode "$mode" "$home/data"
+      started=$(now_ms)
+      env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
+        DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$app" >"$home/app.log" 2>&1 &
+      app_pid=$!
+      pids+=("$app_pid")
+      mapped="-"
+      if shows_studio "$mode"; then
+        if studio=$(wait_for_window "VexoKesra — by Morvane" 20); then
+          mapped=$(($(now_ms) - started))
+          DISPLAY="$display" xdotool windowmove "$studio" 0 30 2>/dev/null || true
+        else
+          mapped="never"
+        fi
       fi
       sleep "$settle"
-      if kill -0 "$peer_pid" 2>/dev/null; then
-        measure "$peer_pid" /dev/null
-        line "$peer_name" "-" | tee -a "$results"
-      else
-        echo "app-cost: $peer_name ended early (see $home/peer.log)" >&2
+      kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
+      if [ -n "${VEXO_APP_COST_SHOT:-}" ] && [ "$run" = 1 ]; then
+        DISPLAY="$display" import -window root "$VEXO_APP_COST_SHOT-$label.png"
       fi
-      kill -TERM "$peer_pid" 2>/dev/null || true
-      wait "$peer_pid" 2>/dev/null || true
-    fi
+      measure "$app_pid" "$home/rss.trace"
+      [ -z "${VEXO_APP_COST_TRACE:-}" ] || cp "$home/rss.trace" "$VEXO_APP_COST_TRACE-$label-$run.txt"
+      line vexokesra "$mapped" | tee -a "$results"
+      kill -TERM "$app_pid"
+      wait "$app_pid" || { echo "app-cost: the application did not end cleanly" >&2; exit 1; }
+
+      # The peer alone, over a stretch as long.
+      start_peer "$mode" "$home" "$scale"
+      if [ -n "$peer_pid" ]; then
+        pids+=("$peer_pid")
+        if [ "$peer_name" = gnome-system-monitor ] && peer_window=$(wait_for_window "System Monitor" 20); then
+          DISPLAY="$display" xdotool windowmove "$peer_window" 1300 30 2>/dev/null || true
+        fi
+        sleep "$settle"
+        if kill -0 "$peer_pid" 2>/dev/null; then
+          measure "$peer_pid" /dev/null
+          line "$peer_name" "-" | tee -a "$results"
+        else
+          echo "app-cost: $peer_name ended early (see $home/peer.log)" >&2
+        fi
+        kill -TERM "$peer_pid" 2>/dev/null || true
+        wait "$peer_pid" 2>/dev/null || true
+      fi
+    done
   done
-  # The median of each column over the mode's runs, per program.
-  for program in $(awk -v mode="$mode" '$1 == mode { print $3 }' "$results" | sort -u); do
-    awk -v mode="$mode" -v program="$program" '$1 == mode && $3 == program' "$results" |
-      awk -v mode="$mode" -v program="$program" '
-        function median(column,    n, i, j, t, v) {
-          n = 0
-          for (i = 1; i <= NR; i++) if (rows[i, column] != "-" && rows[i, column] != "never") v[++n] = rows[i, column] + 0
-          if (n == 0) return "-"
-          for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-          return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-        }
-        { for (c = 4; c <= 9; c++) rows[NR, c] = $c }
-        END {
-          m = median(9)
-          printf "%-9s %3s %-21s %9.2f %8.1f %8.2f %8.1f %6.2f %9s\n", mode, "med", program, median(4), median(5),
-                 median(6), median(7), median(8), m == "-" ? "-" : sprintf("%d", m)
-        }'
+  # The median of each column over the runs of each of the mode's scales, per program.
+  for label in "${labels[@]}"; do
+    for program in $(awk -v label="$label" '$1 == label { print $3 }' "$results" | sort -u); do
+      awk -v label="$label" -v program="$program" '$1 == label && $3 == program' "$results" |
+        awk -v label="$label" -v program="$program" '
+          function median(column,    n, i, j, t, v) {
+            n = 0
+            for (i = 1; i <= NR; i++) if (rows[i, column] != "-" && rows[i, column] != "never") v[++n] = rows[i, column] + 0
+            if (n == 0) return "-"
+            for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+            return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+          }
+          { for (c = 4; c <= 9; c++) rows[NR, c] = $c }
+          END {
+            m = median(9)
+            printf "%-9s %3s %-21s %9.2f %8.1f %8.2f %8.1f %6.2f %9s\n", label, "med", program, median(4), median(5),
+                   median(6), median(7), median(8), m == "-" ? "-" : sprintf("%d", m)
+          }'
+    done
   done
 done

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 #include <QWidget>
 
 namespace vexo::test {
@@ -17,6 +19,21 @@ inline QImage renderAlone(QWidget& widget, QSize size = {}) {
     image.fill(Qt::transparent);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+/// Paints `area` of the widget (widget coordinates) into `surface`, a picture of its window, as a
+/// translucent window's backing store of the surface's pixel ratio does: the device pixels whose
+/// centre lies in the area (Qt's own mapping, at any ratio) are cleared, then painted again.
+inline void repaintAsBackingStore(QWidget& widget, QImage& surface, const QRegion& area) {
+    if (area.isEmpty()) return;
+    const double ratio = surface.devicePixelRatio();
+    for (const QRect& pixels : QTransform::fromScale(ratio, ratio).map(area)) {
+        const QRect cleared = pixels & surface.rect();
+        for (int y = cleared.top(); y <= cleared.bottom(); ++y) {
+            std::fill_n(reinterpret_cast<QRgb*>(surface.scanLine(y)) + cleared.left(), cleared.width(), QRgb(0));
+        }
+    }
+    widget.render(&surface, area.boundingRect().topLeft(), area, QWidget::DrawChildren);
 }
 
 inline int alphaAt(const QImage& image, double x, double y) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -321,11 +323,14 @@ void shapeMovingSample(SystemKesraSnapshot& sample, int tick) {
     }
 }
 
-/// A translucent HUD panel shown as the application shows it. The offscreen platform's window
-/// keeps no alpha, so what a translucent window would show is kept here: each area Qt repaints is
-/// cleared and painted again into a picture of the window, as an X11 backing store does.
+/// A translucent HUD panel shown as the application shows it, on a screen of `ratio` device pixels
+/// per point. The offscreen platform's window keeps no alpha, so what a translucent window would
+/// show is kept here: each area Qt repaints is cleared and painted again into a picture of the
+/// window, as an X11 backing store does (at a fractional ratio, the device pixels whose centre lies
+/// in the area).
 struct ShownPanel {
-    explicit ShownPanel(test::ViewModelHarness& harness) : viewModel(harness.make()), panel(viewModel) {
+    explicit ShownPanel(test::ViewModelHarness& harness, double pixelRatio = 1)
+        : viewModel(harness.make()), panel(viewModel), ratio(pixelRatio) {
         panel.view().setSuiteCommandBus(&harness.commandBus);
         panel.view().setProcessIconProvider(icon);
         panel.view().installEventFilter(&paints);
@@ -348,23 +353,19 @@ struct ShownPanel {
         QCoreApplication::sendPostedEvents();
         QEvent request(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(&panel, &request);
-        if (shown.size() != panel.size()) shown = windowImage();
+        if (shown.size() != panel.view().size() * ratio) shown = windowImage();
         const QRegion areas = std::exchange(paints.areas, QRegion());
         lastAreas = areas;
         if (areas.isEmpty()) return;
-        {
-            QPainter painter(&shown);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            for (const QRect& area : areas) painter.fillRect(area, Qt::transparent);
-        }
         panel.view().removeEventFilter(&paints);
-        panel.view().render(&shown, areas.boundingRect().topLeft(), areas, QWidget::DrawChildren);
+        test::repaintAsBackingStore(panel.view(), shown, areas);
         panel.view().installEventFilter(&paints);
     }
     /// A clear picture of the window's size and resolution (so the view draws into it as into its
     /// window, keeping what it drew).
     QImage windowImage() {
-        QImage image(panel.view().size(), QImage::Format_ARGB32_Premultiplied);
+        QImage image(panel.view().size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
         image.setDotsPerMeterX(qRound(panel.logicalDpiX() / 0.0254));
         image.setDotsPerMeterY(qRound(panel.logicalDpiY() / 0.0254));
         image.fill(Qt::transparent);
@@ -404,6 +405,7 @@ struct ShownPanel {
     KesraStudioViewModel& viewModel;
     QtHUDPanel panel;
     PaintCounter paints;
+    double ratio;
     QImage shown;
     /// What the last repaint painted.
     QRegion lastAreas;
@@ -422,8 +424,9 @@ int differingPixels(const QImage& a, const QImage& b) {
 }
 
 // Sample after sample, the window repaints only what changed, and shows exactly what a whole
-// paint of the same layout draws: every layout, both languages, both ends of the scale, through
-// figures that change width, rows and gauges that come and go, the alert glow and a new palette.
+// paint of the same layout draws: every layout, both languages, both ends of the scale, on screens
+// of whole and fractional pixel ratios, through figures that change width, rows and gauges that
+// come and go, the alert glow and a new palette.
 TEST(DesktopHUDView, ARefreshRepaintsWhatChangedToTheSamePictureAsAWholePaint) {
     struct Case {
         HUDLayoutMode layout;
@@ -434,14 +437,16 @@ TEST(DesktopHUDView, ARefreshRepaintsWhatChangedToTheSamePictureAsAWholePaint) {
     cases.push_back({HUDLayoutMode::notchIsland, 200});
     for (const Case& c : cases) {
         for (const VexoLanguage language : {VexoLanguage::en, VexoLanguage::tr}) {
-            for (const double scale : {1.0, 1.35}) {
+            for (const auto& [scale, ratio] : std::initializer_list<std::pair<double, double>>{
+                     {1.0, 1.0}, {1.35, 1.0}, {1.0, 1.25}, {1.0, 1.5}, {1.35, 1.5}, {1.0, 1.75}, {1.0, 2.0}, {1.35, 2.0}}) {
                 SCOPED_TRACE(std::string(rawValue(c.layout)) + " notch " + std::to_string(c.notchWidth) + " " +
-                             std::string(rawValue(language)) + " " + std::to_string(scale));
+                             std::string(rawValue(language)) + " scale " + std::to_string(scale) + " ratio " +
+                             std::to_string(ratio));
                 test::ViewModelHarness harness;
                 harness.memraInstalled = true;
                 int tick = 0;
                 harness.shape = [&tick](SystemKesraSnapshot& sample) { shapeMovingSample(sample, tick); };
-                ShownPanel shown(harness);
+                ShownPanel shown(harness, ratio);
                 auto& viewModel = shown.viewModel;
                 viewModel.setLanguage(language);
                 viewModel.setHardwareNotchWidth(c.notchWidth);
@@ -476,6 +481,29 @@ TEST(DesktopHUDView, ARefreshRepaintsWhatChangedToTheSamePictureAsAWholePaint) {
             }
         }
     }
+}
+
+// The kept picture is copied onto every painter a desktop gives the view, at whole and fractional
+// pixel ratios, and drawn afresh only for one that would not take its pixels one for one.
+TEST(DesktopHUDView, TheKeptPictureIsShownAtEveryPixelRatioWhereItsPixelsFallOnWholeDevicePixels) {
+    struct Case {
+        const char* name;
+        QTransform device;
+        std::optional<double> ratio;
+    };
+    const std::vector<Case> cases{
+        {"ratio 1", QTransform(), 1.0},
+        {"ratio 1 in a window", QTransform::fromTranslate(12, 7), 1.0},
+        {"ratio 1.25", QTransform::fromScale(1.25, 1.25), 1.25},
+        {"ratio 1.5 in a window", QTransform::fromScale(1.5, 1.5) * QTransform::fromTranslate(3, 9), 1.5},
+        {"ratio 1.75", QTransform::fromScale(1.75, 1.75), 1.75},
+        {"ratio 2 in a window", QTransform::fromScale(2, 2) * QTransform::fromTranslate(20, 4), 2.0},
+        {"within a device pixel", QTransform::fromScale(1.5, 1.5) * QTransform::fromTranslate(1.5, 0), std::nullopt},
+        {"scaled unevenly", QTransform::fromScale(1.5, 2), std::nullopt},
+        {"rotated", QTransform().rotate(90), std::nullopt},
+        {"mirrored", QTransform::fromScale(-1, -1), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DesktopHUDView::keptPictureRatio(c.device), c.ratio) << c.name;
 }
 
 // A sample that changes nothing shown repaints nothing; one changed figure repaints its own part.

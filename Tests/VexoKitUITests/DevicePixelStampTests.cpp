@@ -78,6 +78,9 @@ private slots:
             QTest::newRow(name + " on whole pixels") << 1.0 << QTransform() << shape << 1;
             QTest::newRow(name + " within a pixel") << 1.0 << shifted << shape << 1;
             QTest::newRow(name + " on a 2x device") << 2.0 << shifted << shape << 1;
+            for (const double ratio : {1.25, 1.5, 1.75}) {
+                QTest::newRow(name + " on a " + QByteArray::number(ratio) + "x device") << ratio << shifted << shape << 1;
+            }
             QTest::newRow(name + " scaled") << 1.0 << scaled << shape << 2;
             QTest::newRow(name + " rotated") << 1.0 << rotated << shape << 2;
         }

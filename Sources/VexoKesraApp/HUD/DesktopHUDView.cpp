@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -172,26 +174,33 @@ QPainterPath insideBorder(QSizeF size, const HUDFramePresenter::Style& style) {
                                        style.cornerRadius - reach);
 }
 
-/// Where a new layout must be repainted over the one before it, in widget coordinates (none:
-/// everywhere): the pieces that draw differently, where they were and where they are now. The
+/// The device pixels a piece may draw on, through `toPixels` (layout to picture pixels).
+QRect pixelsOf(const HUDNode::Piece& piece, const QTransform& toPixels) {
+    return toPixels.mapRect(piece.inkBounds()).toAlignedRect();
+}
+
+/// Where a new layout must be repainted over the one before it, in the picture's device pixels
+/// (none: everywhere), `toPixels` taking layout coordinates there: the pieces that draw
+/// differently, where they were and where they are now, each out to whole device pixels. The
 /// area then grows over the whole of every piece it reaches, since a gradient or a scaled picture
-/// drawn in part may round its pixels differently from one drawn whole. While the border is drawn
-/// over the content (`insideBorder` given: where it never reaches, in layout coordinates), an
-/// area that reaches the border repaints everything, for the same reason.
+/// drawn in part may round its pixels differently from one drawn whole; at a fractional pixel
+/// ratio a piece shares the device pixels at its edges with its neighbours, and those are drawn
+/// again with it. While the border is drawn over the content (`insideBorder` given: where it
+/// never reaches, in layout coordinates), an area that reaches the border repaints everything,
+/// for the same reason.
 std::optional<QRegion> changedArea(const HUDNode::Placement& before, const HUDNode::Placement& now,
-                                   const QTransform& transform, const std::optional<QPainterPath>& insideBorder) {
-    const auto inWidget = [&](const HUDNode::Piece& piece) { return transform.mapRect(piece.inkBounds()).toAlignedRect(); };
+                                   const QTransform& toPixels, const std::optional<QPainterPath>& insideBorder) {
     QRegion area;
     for (std::size_t index = 0; index < now.pieces.size(); ++index) {
         if (now.pieces[index].isSame(before.pieces[index])) continue;
-        area += inWidget(before.pieces[index]);
-        area += inWidget(now.pieces[index]);
+        area += pixelsOf(before.pieces[index], toPixels);
+        area += pixelsOf(now.pieces[index], toPixels);
     }
     if (area.isEmpty()) return area;
     for (bool grew = true; grew;) {
         grew = false;
         for (const auto& piece : now.pieces) {
-            const QRect ink = inWidget(piece);
+            const QRect ink = pixelsOf(piece, toPixels);
             if (area.intersects(ink) && !(QRegion(ink) - area).isEmpty()) {
                 area += ink;
                 grew = true;
@@ -199,7 +208,7 @@ std::optional<QRegion> changedArea(const HUDNode::Placement& before, const HUDNo
         }
     }
     if (insideBorder) {
-        const QTransform inverse = transform.inverted();
+        const QTransform inverse = toPixels.inverted();
         for (const QRect& rect : area) {
             if (!insideBorder->contains(inverse.mapRect(QRectF(rect)))) return std::nullopt;
         }
@@ -207,12 +216,40 @@ std::optional<QRegion> changedArea(const HUDNode::Placement& before, const HUDNo
     return area;
 }
 
-/// The painter's device is reached by a shift of whole device pixels: a picture drawn for the
-/// widget alone can be copied onto it pixel for pixel.
-bool isWholePixelShift(const QPainter& painter) {
-    const QTransform device = painter.deviceTransform();
-    return device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx()) &&
-           device.dy() == std::round(device.dy());
+/// Widget coordinates that cover `pixels` (device pixels of a picture at `ratio`): each rectangle
+/// out to whole points, so that the device pixels Qt repaints for them (those whose centre lies
+/// inside, at any ratio) include every one of `pixels`.
+QRegion coveringPoints(const QRegion& pixels, double ratio) {
+    QRegion points;
+    for (const QRect& rect : pixels) {
+        const int left = static_cast<int>(std::floor(rect.left() / ratio));
+        const int top = static_cast<int>(std::floor(rect.top() / ratio));
+        const int right = static_cast<int>(std::ceil((rect.right() + 1) / ratio));
+        const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) / ratio));
+        points += QRect(left, top, right - left, bottom - top);
+    }
+    return points;
+}
+
+/// The device pixels of a picture at `ratio` that a rectangle of widget coordinates reaches, within
+/// `bounds`.
+QRect reachedPixels(const QRect& points, double ratio, const QRect& bounds) {
+    const int left = static_cast<int>(std::floor(points.left() * ratio));
+    const int top = static_cast<int>(std::floor(points.top() * ratio));
+    const int right = static_cast<int>(std::ceil((points.right() + 1) * ratio));
+    const int bottom = static_cast<int>(std::ceil((points.bottom() + 1) * ratio));
+    return QRect(left, top, right - left, bottom - top) & bounds;
+}
+
+/// `from`'s pixels in `rect` written over `to`'s, two pictures of one size and format.
+void copyPixels(QImage& to, const QImage& from, const QRect& rect) {
+    const QRect area = rect & to.rect() & from.rect();
+    if (area.isEmpty()) return;
+    const auto bytes = static_cast<std::size_t>(area.width()) * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memcpy(to.scanLine(y) + static_cast<std::ptrdiff_t>(area.left()) * 4,
+                    from.constScanLine(y) + static_cast<std::ptrdiff_t>(area.left()) * 4, bytes);
+    }
 }
 
 }  // namespace
@@ -286,6 +323,13 @@ bool DesktopHUDView::isClearOfBorder(const HUDNode::Placement& placement, QSizeF
                        [&](const HUDNode::Piece& piece) { return inside.contains(piece.inkBounds()); });
 }
 
+std::optional<double> DesktopHUDView::keptPictureRatio(const QTransform& device) {
+    const double ratio = device.m11();
+    if (device.type() > QTransform::TxScale || device.m22() != ratio || !(ratio > 0) || ratio > 8) return std::nullopt;
+    if (device.dx() != std::round(device.dx()) || device.dy() != std::round(device.dy())) return std::nullopt;
+    return ratio;
+}
+
 void DesktopHUDView::rebuild() {
     DesktopHUDInput input = DesktopHUDInput::from(viewModel_);
     const HUDFramePresenter::Style style = HUDFramePresenter::style(input);
@@ -300,9 +344,11 @@ void DesktopHUDView::rebuild() {
     const bool sameFrame = node_ != nullptr && style == style_ && size == layoutSize_ &&
                            input.hud.palette == input_.hud.palette && borderClear == isBorderClear_ &&
                            placement.pieces.size() == placement_.pieces.size();
+    // Measured in the device pixels of the picture kept (a picture at another ratio is drawn whole).
+    const double ratio = pictureKey_ ? pictureKey_->ratio : devicePixelRatioF();
     std::optional<QRegion> changed;
     if (sameFrame) {
-        changed = changedArea(placement_, placement, layoutTransform(),
+        changed = changedArea(placement_, placement, layoutTransform() * QTransform::fromScale(ratio, ratio),
                               borderClear ? std::nullopt : std::optional(insideBorder(size, style)));
     }
 
@@ -318,7 +364,7 @@ void DesktopHUDView::rebuild() {
         update();
     } else if (!changed->isEmpty()) {
         stalePictureArea_ += *changed;
-        update(*changed);
+        update(coveringPoints(*changed, ratio));
     }
 }
 
@@ -366,8 +412,7 @@ void DesktopHUDView::paintFrame(QPainter& painter, const QRectF& rect, const HUD
     painter.restore();
 }
 
-DesktopHUDView::FrameKey DesktopHUDView::frameKey(const QPaintDevice& device) const {
-    const double ratio = device.devicePixelRatioF();
+DesktopHUDView::FrameKey DesktopHUDView::frameKey(const QPaintDevice& device, double ratio) const {
     const QSize pixels(KesraRounding::ceilingInt(width() * ratio, 1), KesraRounding::ceilingInt(height() * ratio, 1));
     const QPoint dpi(device.logicalDpiX(), device.logicalDpiY());
     return FrameKey{pixels, ratio, dpi, layoutSize_, style_, input_.hud.palette, drawsShadow_, isBorderClear_};
@@ -403,39 +448,32 @@ const QImage& DesktopHUDView::frameLayer(const FrameKey& key) {
     return frameLayer_;
 }
 
-const QImage& DesktopHUDView::picture(const QPaintDevice& device) {
-    const FrameKey key = frameKey(device);
-    const double ratio = key.ratio;
-    // Under a fractional pixel ratio an area's edges fall inside device pixels: drawn whole.
-    const bool whole = isPictureStale_ || !(pictureKey_ == key) || ratio != std::floor(ratio);
+const QImage& DesktopHUDView::picture(const QPaintDevice& device, double ratio) {
+    const FrameKey key = frameKey(device, ratio);
+    const bool whole = isPictureStale_ || !(pictureKey_ == key);
     if (!whole && stalePictureArea_.isEmpty()) return picture_;
     const QImage& layer = frameLayer(key);
-    if (whole) picture_ = deviceImage(key);
     // The picture is painted as a whole paint would paint it, with the same clip, so what is drawn
     // again comes out pixel for pixel as before: the frame copied in, then every piece that
     // reaches the stale area (each lies wholly inside it), then the border when it is drawn over
     // the content (the stale area never reaches it then).
-    const QRegion area = whole ? QRegion(rect()) : stalePictureArea_;
+    if (whole) {
+        picture_ = layer.copy();
+    } else {
+        for (const QRect& rect : stalePictureArea_) copyPixels(picture_, layer, rect);
+    }
     const QTransform transform = layoutTransform();
+    const QTransform toPixels = transform * QTransform::fromScale(ratio, ratio);
     const QRectF bounds(QPointF(0, 0), layoutSize_);
     {
         QPainter painter(&picture_);
-        if (whole) {
-            painter.drawImage(QPointF(0, 0), layer);
-        } else {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            for (const QRect& rect : area) {
-                painter.drawImage(rect, layer, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
-            }
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        }
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setTransform(transform);
         painter.save();
         painter.setClipPath(VexoGlassShape::roundedRect(bounds, style_.cornerRadius));
         for (const auto& piece : placement_.pieces) {
-            if (whole || area.intersects(transform.mapRect(piece.inkBounds()).toAlignedRect())) piece.paint(painter);
+            if (whole || stalePictureArea_.intersects(pixelsOf(piece, toPixels))) piece.paint(painter);
         }
         painter.restore();
         if (whole && !isBorderClear_) paintBorder(painter, bounds, style_);
@@ -448,7 +486,8 @@ const QImage& DesktopHUDView::picture(const QPaintDevice& device) {
 
 void DesktopHUDView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (!isWholePixelShift(painter)) {
+    const std::optional<double> ratio = keptPictureRatio(painter.deviceTransform());
+    if (!ratio) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setTransform(layoutTransform());
@@ -457,10 +496,15 @@ void DesktopHUDView::paintEvent(QPaintEvent* event) {
         });
         return;
     }
-    // Copied rectangle by rectangle, each under a plain rectangular clip.
-    const QImage& shown = picture(*painter.device());
+    // Copied rectangle by rectangle, each under a plain rectangular clip taken out to whole device
+    // pixels (at a fractional ratio an area's edge falls within a device pixel, which Qt repaints
+    // when its centre lies inside): the copy holds the picture's pixels one for one, and Qt's own
+    // clip keeps it to the area it repaints.
+    const QImage& shown = picture(*painter.device(), *ratio);
     for (const QRect& area : event->region()) {
-        painter.setClipRect(area);
+        const QRect pixels = reachedPixels(area, *ratio, shown.rect());
+        if (pixels.isEmpty()) continue;
+        painter.setClipRect(QRectF(QPointF(pixels.topLeft()) / *ratio, QSizeF(pixels.size()) / *ratio));
         painter.drawImage(QPointF(0, 0), shown);
     }
 }

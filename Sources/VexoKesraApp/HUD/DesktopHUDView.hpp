@@ -84,6 +84,11 @@ public:
     /// backdrop, clip, content, border.
     static void paintFrame(QPainter& painter, const QRectF& rect, const HUDFramePresenter::Style& style,
                            VexoProductPalette palette, bool drawShadow, const std::function<void()>& paintContent);
+    /// The device pixel ratio at which the kept picture is copied onto a painter of this device
+    /// transform pixel for pixel: it scales both ways alike (by the ratio) and shifts by whole
+    /// device pixels. None for one that rotates, shears or scales unevenly, or that puts the
+    /// widget within a device pixel: that painter gets the HUD drawn directly.
+    static std::optional<double> keptPictureRatio(const QTransform& deviceTransform);
     /// No piece reaches the border's ring (with a pixel to spare): content drawn after the border
     /// then gives the same picture as the border drawn over the content.
     static bool isClearOfBorder(const HUDNode::Placement& placement, QSizeF size, const HUDFramePresenter::Style& style);
@@ -115,15 +120,16 @@ private:
     /// Lays the view model out again and asks for a repaint of what changed.
     void rebuild();
     QTransform layoutTransform() const;
-    FrameKey frameKey(const QPaintDevice& device) const;
+    /// The key of a picture at `ratio` device pixels per point, with the device's resolution.
+    FrameKey frameKey(const QPaintDevice& device, double ratio) const;
     /// A clear image of the key's pixels that resolves fonts as its device does.
     static QImage deviceImage(const FrameKey& key);
     /// The frame layer for a device: shadow, backdrop and (while no content reaches it) the
     /// border, drawn again when anything it shows changed.
     const QImage& frameLayer(const FrameKey& key);
-    /// The whole HUD for a device, brought up to date: drawn whole when the frame changed, else
-    /// drawn again only where the layout changed since.
-    const QImage& picture(const QPaintDevice& device);
+    /// The whole HUD for a device at `ratio`, brought up to date: drawn whole when the frame
+    /// changed, else drawn again only where the layout changed since.
+    const QImage& picture(const QPaintDevice& device, double ratio);
     void openStudio();
 
     KesraStudioViewModel& viewModel_;
@@ -145,7 +151,7 @@ private:
     std::optional<FrameKey> layerKey_;
     QImage picture_;
     std::optional<FrameKey> pictureKey_;
-    /// Where the picture is out of date (widget coordinates), unless all of it is.
+    /// Where the picture is out of date (its device pixels), unless all of it is.
     QRegion stalePictureArea_;
     bool isPictureStale_ = true;
     std::optional<int> pressedTag_;
