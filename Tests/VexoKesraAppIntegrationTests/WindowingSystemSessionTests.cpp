@@ -219,6 +219,8 @@ protected:
             "XDG_RUNTIME_DIR=" + runtime().string(),
             "WAYLAND_DISPLAY=" + waylandDisplay_,
             "DISPLAY=" + x11Display_,
+            // As sway sets it for the programs of its session.
+            "SWAYSOCK=" + swaySocket_,
         };
         if (!busAddress_.empty()) environment.push_back(busAddress_);
         environment.insert(environment.end(), extra.begin(), extra.end());
@@ -232,6 +234,12 @@ protected:
         /// "xwayland" or "xdg_shell".
         std::string shell;
         bool floating = false;
+        bool sticky = false;
+        /// Where it stands in sway's layout.
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
     };
 
     std::vector<Window> windows() const {
@@ -240,7 +248,10 @@ protected:
         std::function<void(const nlohmann::json&, bool)> walk = [&](const nlohmann::json& node, bool floating) {
             if (!node.is_object()) return;
             if (node.contains("shell") && node["name"].is_string()) {
-                found.push_back({node["name"].get<std::string>(), node["shell"].get<std::string>(), floating});
+                const auto rect = node.value("rect", nlohmann::json::object());
+                found.push_back({node["name"].get<std::string>(), node["shell"].get<std::string>(), floating,
+                                 node.value("sticky", false), rect.value("x", 0), rect.value("y", 0),
+                                 rect.value("width", 0), rect.value("height", 0)});
             }
             for (const auto& child : node.value("nodes", nlohmann::json::array())) walk(child, floating);
             for (const auto& child : node.value("floating_nodes", nlohmann::json::array())) walk(child, true);
@@ -260,6 +271,14 @@ protected:
             },
             limit);
         return window;
+    }
+
+    /// The size of sway's (only) output.
+    std::pair<int, int> outputSize() const {
+        const auto outputs = nlohmann::json::parse(output({"swaymsg", "-s", swaySocket_, "-t", "get_outputs", "-r"}), nullptr, false);
+        if (!outputs.is_array() || outputs.empty()) return {0, 0};
+        const auto rect = outputs[0].value("rect", nlohmann::json::object());
+        return {rect.value("width", 0), rect.value("height", 0)};
     }
 
     /// The screen's pixels, red, green and blue a byte each, row by row.
@@ -308,9 +327,21 @@ protected:
         return screen;
     }
 
+    /// Runs `xdotool` with `arguments` on sway's X display as the session's user; its status.
+    int xdotool(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        Process tool = spawn(asUser(argv),
+                             {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+                              "DISPLAY=" + x11Display_},
+                             root_.path() / "xdotool.log");
+        return tool.wait(10s).value_or(-1);
+    }
+
     Process app_;
     std::string x11Display_;
     std::string waylandDisplay_;
+    std::string swaySocket_;
     static constexpr int kBarHeight = 30;
 
 private:
@@ -365,7 +396,6 @@ private:
     Process bus_;
     std::string busAddress_;
     Process sway_;
-    std::string swaySocket_;
 };
 
 TEST_F(SwaySession, TheStudioAndTheHUDRunOnXWaylandWithTheHUDFloating) {
@@ -381,6 +411,61 @@ TEST_F(SwaySession, TheStudioAndTheHUDRunOnXWaylandWithTheHUDFloating) {
                                 " (XWayland beside Wayland display " + waylandDisplay_ + ")"),
               std::string::npos)
         << runtimeLog();
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+}
+
+/// sway centres every floating X11 window it maps, and again at every geometry the window asks
+/// for; the HUD is placed through sway's IPC instead: at a fresh start at its Top-Right anchor, 16
+/// from the screen's right edge and 14 from its top, on every workspace; and put back there each
+/// time its window is mapped anew (hidden and shown, made click-through).
+TEST_F(SwaySession, TheHUDStandsAtItsAnchorAndMarginsNotCentred) {
+    startApp();
+    const auto [screenWidth, screenHeight] = outputSize();
+    ASSERT_GT(screenWidth, 0);
+    std::optional<Window> hud;
+    const auto atAnchor = [&] {
+        hud = waitForWindow(kHUDTitle, 1s);
+        return hud && hud->floating && hud->x + hud->width == screenWidth - 16 && hud->y == 14;
+    };
+    const auto where = [&] {
+        if (!hud) return std::string("no HUD");
+        return std::to_string(hud->x) + "," + std::to_string(hud->y) + " " + std::to_string(hud->width) + "x" +
+               std::to_string(hud->height) + " on " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+    };
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(atAnchor, 30s)) << where() << "\n" << readFile(appLog());
+    std::cout << "HUD under sway at a fresh start: " << where() << std::endl;
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->sticky);
+    EXPECT_NE(runtimeLog().find("sway places the HUD through its IPC at " + swaySocket_), std::string::npos)
+        << runtimeLog();
+    EXPECT_EQ(runtimeLog().find("sway did not place the HUD"), std::string::npos) << runtimeLog();
+
+    // Each key re-maps the window (click-through re-creates it; hiding unmaps it), which sway
+    // would centre again.
+    for (const char* key : {"ctrl+alt+l", "ctrl+alt+l", "ctrl+alt+h", "ctrl+alt+h"}) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(xdotool({"key", key}), 0);
+        std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(atAnchor, 10s)) << where();
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+}
+
+/// A HUD the user left somewhere stands where it was left: its free origin (bottom-left corner,
+/// y up) from the settings, not the screen's centre.
+TEST_F(SwaySession, AFreeHUDStandsWhereItWasLeft) {
+    writeSettings(R"({"hud": {"isEnabled": true, "anchor": "free", "customOriginX": 120, "customOriginY": 200}})");
+    startApp();
+    const auto [screenWidth, screenHeight] = outputSize();
+    std::optional<Window> hud;
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(
+        [&, height = screenHeight] {
+            hud = waitForWindow(kHUDTitle, 1s);
+            return hud && hud->x == 120 && hud->y + hud->height == height - 200;
+        },
+        30s))
+        << (hud ? std::to_string(hud->x) + "," + std::to_string(hud->y) + " " + std::to_string(hud->height) : "no HUD")
+        << "\n" << readFile(appLog());
     EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 

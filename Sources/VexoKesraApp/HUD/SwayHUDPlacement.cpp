@@ -1,0 +1,57 @@
+#include "VexoKesraApp/HUD/SwayHUDPlacement.hpp"
+
+#include "VexoKit/System/VexoAppLogger.hpp"
+
+namespace vexo {
+
+namespace {
+
+/// sway's answer to a command whose criteria match no window.
+constexpr std::string_view kNoMatchingNode = "No matching node.";
+
+}  // namespace
+
+std::shared_ptr<HUDCompositorPlacement> SwayHUDPlacement::forSession(std::string_view platformName, const char* swaySocket,
+                                                                     std::shared_ptr<VexoAppLogger> logger) {
+    if (platformName != "xcb" || swaySocket == nullptr || swaySocket[0] == '\0') return nullptr;
+    return std::make_shared<SwayHUDPlacement>(swaySocket, std::move(logger));
+}
+
+std::string SwayHUDPlacement::command(std::uint32_t window, const QRect& rect) {
+    const auto number = [](int value) { return std::to_string(value); };
+    return "[id=" + std::to_string(window) + "] floating enable, sticky enable, resize set width " +
+           number(rect.width()) + " px height " + number(rect.height()) + " px, move absolute position " +
+           number(rect.x()) + " px " + number(rect.y()) + " px";
+}
+
+SwayHUDPlacement::SwayHUDPlacement(std::filesystem::path socket, std::shared_ptr<VexoAppLogger> logger)
+    : ipc_(std::move(socket)), logger_(std::move(logger)) {}
+
+HUDCompositorPlacement::Result SwayHUDPlacement::place(std::uint32_t window, const QRect& rect) {
+    const SwayIPC::Outcome outcome = ipc_.runCommand(command(window, rect));
+    if (outcome.succeeded) {
+        if (!announced_ && logger_) {
+            logger_->info("sway places the HUD through its IPC at " + ipc_.socket().string() +
+                              " (it centres the floating X11 windows it manages)",
+                          "hud");
+        }
+        announced_ = true;
+        return Result::placed;
+    }
+    if (outcome.error == kNoMatchingNode) return Result::notShown;
+    warnOnce("sway did not place the HUD (" + outcome.error + ", IPC at " + ipc_.socket().string() +
+             "): it stays where sway puts it");
+    return Result::failed;
+}
+
+void SwayHUDPlacement::gaveUp(std::uint32_t) {
+    warnOnce("sway never showed the HUD's window (IPC at " + ipc_.socket().string() +
+             "): it stays where sway puts it");
+}
+
+void SwayHUDPlacement::warnOnce(const std::string& message) {
+    if (!warned_.insert(message).second || !logger_) return;
+    logger_->warn(message, "hud");
+}
+
+}  // namespace vexo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
+#include "VexoKesraApp/HUD/SwayIPC.hpp"
+
+namespace vexo {
+
+class VexoAppLogger;
+
+/// The HUD's place under sway, which centres every floating X11 window when it maps it and again
+/// at every size or position the window asks for: one command over sway's IPC names the window by
+/// its X11 id and sets it floating, sticky (on every workspace), its size and its position in
+/// sway's layout, whose coordinates are the X screen's under XWayland. The runtime log says once
+/// that sway places the HUD, and once per cause when it cannot.
+class SwayHUDPlacement final : public HUDCompositorPlacement {
+public:
+    /// A placement for a session under sway: the application runs on X11 (XWayland, Qt's "xcb")
+    /// and `swaySocket` (`$SWAYSOCK`) names sway's socket. None otherwise.
+    static std::shared_ptr<HUDCompositorPlacement> forSession(std::string_view platformName, const char* swaySocket,
+                                                              std::shared_ptr<VexoAppLogger> logger);
+    /// The command that places `window` at `rect`.
+    static std::string command(std::uint32_t window, const QRect& rect);
+
+    SwayHUDPlacement(std::filesystem::path socket, std::shared_ptr<VexoAppLogger> logger);
+
+    Result place(std::uint32_t window, const QRect& rect) override;
+    void gaveUp(std::uint32_t window) override;
+
+private:
+    void warnOnce(const std::string& message);
+
+    SwayIPC ipc_;
+    std::shared_ptr<VexoAppLogger> logger_;
+    bool announced_ = false;
+    std::set<std::string> warned_;
+};
+
+}  // namespace vexo
