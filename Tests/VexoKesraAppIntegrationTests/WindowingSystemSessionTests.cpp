@@ -305,6 +305,12 @@ protected:
         }
     }
 
+    /// The HUD settings as the application last stored them.
+    nlohmann::json storedHUDSettings() const {
+        const auto stored = nlohmann::json::parse(readFile(root_.path() / "data" / "VexoKesra" / "config.json"), nullptr, false);
+        return stored.is_object() ? stored.value("hud", nlohmann::json::object()) : nlohmann::json::object();
+    }
+
     /// What the compositor shows now (grim, as PPM); empty when it cannot be taken.
     Screen screenshot() const {
         Screen screen;
@@ -436,23 +442,44 @@ TEST_F(SwaySession, TheHUDStandsAtItsAnchorAndMarginsNotCentred) {
     std::cout << "HUD under sway at a fresh start: " << where() << std::endl;
     ASSERT_TRUE(hud);
     EXPECT_TRUE(hud->sticky);
-    EXPECT_NE(runtimeLog().find("sway places the HUD through its IPC at " + swaySocket_), std::string::npos)
+    // The log's JSON writes the socket's slashes as "\/".
+    EXPECT_NE(runtimeLog().find("sway places the HUD through its IPC at "), std::string::npos) << runtimeLog();
+    EXPECT_NE(runtimeLog().find(std::filesystem::path(swaySocket_).filename().string() +
+                                " (it centres the floating X11 windows it manages)"),
+              std::string::npos)
         << runtimeLog();
     EXPECT_EQ(runtimeLog().find("sway did not place the HUD"), std::string::npos) << runtimeLog();
 
-    // Each key re-maps the window (click-through re-creates it; hiding unmaps it), which sway
-    // would centre again.
-    for (const char* key : {"ctrl+alt+l", "ctrl+alt+l", "ctrl+alt+h", "ctrl+alt+h"}) {
+    // Each of these maps the window anew, which sway would centre: click-through re-creates it,
+    // hiding unmaps it.
+    const auto shown = [&] {
+        for (const auto& window : windows()) {
+            if (window.name == kHUDTitle) return true;
+        }
+        return false;
+    };
+    bool clickThrough = false;
+    for (const char* key : {"ctrl+alt+l", "ctrl+alt+h", "ctrl+alt+h", "ctrl+alt+l"}) {
         SCOPED_TRACE(key);
+        const bool hiding = std::string(key) == "ctrl+alt+h" && shown();
         ASSERT_EQ(xdotool({"key", key}), 0);
-        std::this_thread::sleep_for(300ms);
+        if (std::string(key) == "ctrl+alt+l") {
+            clickThrough = !clickThrough;
+            EXPECT_TRUE(testing::DesktopSession::waitUntil(
+                [&] { return storedHUDSettings().value("isClickThrough", !clickThrough) == clickThrough; }, 10s))
+                << storedHUDSettings().dump();
+        }
+        if (hiding) {
+            EXPECT_TRUE(testing::DesktopSession::waitUntil([&] { return !shown(); }, 10s));
+            continue;
+        }
+        // Given time to be centred, should sway be left to place it.
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(testing::DesktopSession::waitUntil(atAnchor, 10s)) << where();
     }
-    EXPECT_TRUE(testing::DesktopSession::waitUntil(atAnchor, 10s)) << where();
     EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 
-/// A HUD the user left somewhere stands where it was left: its free origin (bottom-left corner,
-/// y up) from the settings, not the screen's centre.
 TEST_F(SwaySession, AFreeHUDStandsWhereItWasLeft) {
     writeSettings(R"({"hud": {"isEnabled": true, "anchor": "free", "customOriginX": 120, "customOriginY": 200}})");
     startApp();

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "VexoKesraApp/HUD/DesktopHUDView.hpp"
 #include "VexoKesraApp/HUD/FakeHUDCompositorPlacement.hpp"
 #include "VexoKesraApp/HUD/QtHUDPanel.hpp"
 #include "VexoKesraApp/HUD/SwayHUDPlacement.hpp"
@@ -38,6 +39,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Result = HUDCompositorPlacement::Result;
+using test::TempDir;
 
 std::string native32(std::uint32_t value) {
     std::string bytes(sizeof value, '\0');
@@ -284,7 +286,9 @@ TEST(SwayHUDPlacement, AnswersBecomeResultsAndTheLogSaysEachThingOnce) {
     std::ifstream in(logger->currentLogFileURL());
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string log = text.str();
+    // JSON lines, whose slashes are written "\/".
+    std::string log = text.str();
+    for (auto at = log.find("\\/"); at != std::string::npos; at = log.find("\\/", at)) log.erase(at, 1);
     const auto count = [&](const std::string& part) {
         std::size_t found = 0;
         for (auto at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++found;
