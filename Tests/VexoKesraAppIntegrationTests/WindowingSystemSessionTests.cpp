@@ -235,6 +235,7 @@ protected:
         std::string shell;
         bool floating = false;
         bool sticky = false;
+        bool focused = false;
         /// Where it stands in sway's layout.
         int x = 0;
         int y = 0;
@@ -250,7 +251,7 @@ protected:
             if (node.contains("shell") && node["name"].is_string()) {
                 const auto rect = node.value("rect", nlohmann::json::object());
                 found.push_back({node["name"].get<std::string>(), node["shell"].get<std::string>(), floating,
-                                 node.value("sticky", false), rect.value("x", 0), rect.value("y", 0),
+                                 node.value("sticky", false), node.value("focused", false), rect.value("x", 0), rect.value("y", 0),
                                  rect.value("width", 0), rect.value("height", 0)});
             }
             for (const auto& child : node.value("nodes", nlohmann::json::array())) walk(child, floating);
@@ -423,7 +424,8 @@ TEST_F(SwaySession, TheStudioAndTheHUDRunOnXWaylandWithTheHUDFloating) {
 /// sway centres every floating X11 window it maps, and again at every geometry the window asks
 /// for; the HUD is placed through sway's IPC instead: at a fresh start at its Top-Right anchor, 16
 /// from the screen's right edge and 14 from its top, on every workspace; and put back there each
-/// time its window is mapped anew (hidden and shown, made click-through).
+/// time its window is mapped anew (hidden and shown, made click-through), never taking the focus
+/// (sway focuses every window it maps; the keys would then reach no window of the application).
 TEST_F(SwaySession, TheHUDStandsAtItsAnchorAndMarginsNotCentred) {
     startApp();
     const auto [screenWidth, screenHeight] = outputSize();
@@ -476,6 +478,8 @@ TEST_F(SwaySession, TheHUDStandsAtItsAnchorAndMarginsNotCentred) {
         // Given time to be centred, should sway be left to place it.
         std::this_thread::sleep_for(500ms);
         EXPECT_TRUE(testing::DesktopSession::waitUntil(atAnchor, 10s)) << where();
+        ASSERT_TRUE(hud);
+        EXPECT_FALSE(hud->focused);
     }
     EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }

@@ -240,6 +240,11 @@ TEST(SwayHUDPlacement, OneCommandSetsTheWindowFloatingStickySizedAndPlaced) {
               "move absolute position -1920 px -30 px");
 }
 
+TEST(SwayHUDPlacement, WindowsKeptFromTheFocusAreNamedByProcessAndWholeTitle) {
+    EXPECT_EQ(SwayHUDPlacement::noFocusCommand(4242, "VexoKesra HUD"), R"(no_focus [pid=4242 title="^VexoKesra HUD$"])");
+    EXPECT_EQ(SwayHUDPlacement::noFocusCommand(7, "a.b (c)*"), R"(no_focus [pid=7 title="^a\.b \(c\)\*$"])");
+}
+
 TEST(SwayHUDPlacement, OnlyAnX11ClientWithSwaysSocketIsPlacedThroughIt) {
     struct Case {
         const char* platform;
@@ -263,7 +268,8 @@ TEST(SwayHUDPlacement, OnlyAnX11ClientWithSwaysSocketIsPlacedThroughIt) {
 TEST(SwayHUDPlacement, AnswersBecomeResultsAndTheLogSaysEachThingOnce) {
     using Kind = ScriptedSwaySocket::Kind;
     const std::string refused = R"([{"success": true}, {"success": false, "error": "Invalid size"}])";
-    ScriptedSwaySocket sway({{Kind::answer, R"([{"success": false, "error": "No matching node."}])"},
+    ScriptedSwaySocket sway({{Kind::answer, kSuccess},
+                             {Kind::answer, R"([{"success": false, "error": "No matching node."}])"},
                              {Kind::answer, kSuccess},
                              {Kind::answer, kSuccess},
                              {Kind::answer, refused},
@@ -273,6 +279,11 @@ TEST(SwayHUDPlacement, AnswersBecomeResultsAndTheLogSaysEachThingOnce) {
     auto logger = std::make_shared<VexoAppLogger>("VexoKesra", logs.path(), 1 << 20, 2, VexoAppLogger::VersionProvider{},
                                                   VexoAppLogger::Environment{});
     SwayHUDPlacement placement(sway.path(), logger);
+    // Kept from the focus once per title.
+    placement.keepUnfocused("VexoKesra HUD");
+    placement.keepUnfocused("VexoKesra HUD");
+    ASSERT_EQ(sway.received().size(), 1u);
+    EXPECT_EQ(sway.received()[0].second, SwayHUDPlacement::noFocusCommand(::getpid(), "VexoKesra HUD"));
     const QRect rect(1002, 12, 266, 220);
     EXPECT_EQ(placement.place(5, rect), Result::notShown);
     EXPECT_EQ(placement.place(5, rect), Result::placed);
@@ -353,6 +364,7 @@ TEST_F(PlacedPanel, ShownItIsPlacedOnceTheCompositorShowsItThenEveryFrameGoesThr
 
     placement->notShownFor = 2;
     panel.orderFront();
+    EXPECT_EQ(placement->unfocusedTitles, std::vector<std::string>{"VexoKesra HUD"});
     ASSERT_EQ(placement->requests.size(), 1u);  // at once, then while the compositor has no window
     EXPECT_EQ(placement->requests[0].window, static_cast<std::uint32_t>(panel.winId()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return placement->requests.size() == 3; }, 2000));

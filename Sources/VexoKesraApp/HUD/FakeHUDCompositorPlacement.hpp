@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
@@ -25,11 +26,13 @@ public:
         return answer;
     }
     void gaveUp(std::uint32_t window) override { givenUp.push_back(window); }
+    void keepUnfocused(const std::string& title) override { unfocusedTitles.push_back(title); }
 
     int notShownFor = 0;
     Result answer = Result::placed;
     std::vector<Request> requests;
     std::vector<std::uint32_t> givenUp;
+    std::vector<std::string> unfocusedTitles;
 };
 
 }  // namespace vexo

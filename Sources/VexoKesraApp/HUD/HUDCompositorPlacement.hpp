@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <QRect>
 
@@ -26,6 +27,9 @@ public:
     virtual Result place(std::uint32_t window, const QRect& rect) = 0;
     /// `window` was shown and never placed, however often asked.
     virtual void gaveUp(std::uint32_t window) = 0;
+    /// The compositor gives no keyboard focus to this application's windows titled `title` when it
+    /// maps them (sway focuses every window it maps, one that takes no input too).
+    virtual void keepUnfocused(const std::string& title) = 0;
 
     /// `logical` (Qt's device-independent pixels) in pixels of the X screen, on a screen whose
     /// geometry is `screenGeometry` and whose device pixel ratio is `ratio`: Qt keeps a screen's

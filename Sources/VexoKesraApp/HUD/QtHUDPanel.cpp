@@ -129,6 +129,7 @@ void QtHUDPanel::orderFront() {
         userMoveArmed_ = false;
         compositorPlaced_ = false;
         placementCorrectionsMade_ = 0;
+        if (placement_) placement_->keepUnfocused(windowTitle().toStdString());
         show();
         requestCompositorPlacement();
     }

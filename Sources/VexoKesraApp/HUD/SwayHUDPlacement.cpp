@@ -1,5 +1,7 @@
 #include "VexoKesraApp/HUD/SwayHUDPlacement.hpp"
 
+#include <unistd.h>
+
 #include "VexoKit/System/VexoAppLogger.hpp"
 
 namespace vexo {
@@ -22,6 +24,17 @@ std::string SwayHUDPlacement::command(std::uint32_t window, const QRect& rect) {
     return "[id=" + std::to_string(window) + "] floating enable, sticky enable, resize set width " +
            number(rect.width()) + " px height " + number(rect.height()) + " px, move absolute position " +
            number(rect.x()) + " px " + number(rect.y()) + " px";
+}
+
+std::string SwayHUDPlacement::noFocusCommand(std::int64_t pid, std::string_view title) {
+    // The title as a regular expression matching it alone.
+    std::string pattern = "^";
+    for (const char c : title) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    pattern += '$';
+    return "no_focus [pid=" + std::to_string(pid) + " title=\"" + pattern + "\"]";
 }
 
 SwayHUDPlacement::SwayHUDPlacement(std::filesystem::path socket, std::shared_ptr<VexoAppLogger> logger)
@@ -47,6 +60,16 @@ HUDCompositorPlacement::Result SwayHUDPlacement::place(std::uint32_t window, con
 void SwayHUDPlacement::gaveUp(std::uint32_t) {
     warnOnce("sway never showed the HUD's window (IPC at " + ipc_.socket().string() +
              "): it stays where sway puts it");
+}
+
+void SwayHUDPlacement::keepUnfocused(const std::string& title) {
+    if (unfocusedTitles_.contains(title)) return;
+    const SwayIPC::Outcome outcome = ipc_.runCommand(noFocusCommand(::getpid(), title));
+    if (!outcome.succeeded) {
+        warnOnce("sway did not keep the HUD from the focus (" + outcome.error + ", IPC at " + ipc_.socket().string() + ")");
+        return;
+    }
+    unfocusedTitles_.insert(title);
 }
 
 void SwayHUDPlacement::warnOnce(const std::string& message) {

@@ -18,7 +18,8 @@ class VexoAppLogger;
 /// at every size or position the window asks for: one command over sway's IPC names the window by
 /// its X11 id and sets it floating, sticky (on every workspace), its size and its position in
 /// sway's layout, whose coordinates are the X screen's under XWayland. The runtime log says once
-/// that sway places the HUD, and once per cause when it cannot.
+/// that sway places the HUD, and once per cause when it cannot. Windows that must not take the
+/// focus are named to sway once per title by this process's id and their title (`no_focus`).
 class SwayHUDPlacement final : public HUDCompositorPlacement {
 public:
     /// A placement for a session under sway: the application runs on X11 (XWayland, Qt's "xcb")
@@ -27,11 +28,14 @@ public:
                                                               std::shared_ptr<VexoAppLogger> logger);
     /// The command that places `window` at `rect`.
     static std::string command(std::uint32_t window, const QRect& rect);
+    /// The command that keeps the windows of process `pid` titled `title` from the focus.
+    static std::string noFocusCommand(std::int64_t pid, std::string_view title);
 
     SwayHUDPlacement(std::filesystem::path socket, std::shared_ptr<VexoAppLogger> logger);
 
     Result place(std::uint32_t window, const QRect& rect) override;
     void gaveUp(std::uint32_t window) override;
+    void keepUnfocused(const std::string& title) override;
 
 private:
     void warnOnce(const std::string& message);
@@ -40,6 +44,7 @@ private:
     std::shared_ptr<VexoAppLogger> logger_;
     bool announced_ = false;
     std::set<std::string> warned_;
+    std::set<std::string> unfocusedTitles_;
 };
 
 }  // namespace vexo
