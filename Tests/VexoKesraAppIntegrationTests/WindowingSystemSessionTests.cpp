@@ -569,6 +569,23 @@ protected:
     }
 };
 
+/// sway keeps its bar out of the X screen's work area; the HUD learns the room the bar leaves
+/// from sway and stands 14 below the bar, not under it.
+TEST_F(SwaybarTraySession, TheHUDStandsBelowTheBarAtItsMargins) {
+    startApp();
+    const auto [screenWidth, screenHeight] = outputSize();
+    std::optional<Window> hud;
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(
+        [&, width = screenWidth] {
+            hud = waitForWindow(kHUDTitle, 1s);
+            return hud && hud->x + hud->width == width - 16 && hud->y == kBarHeight + 14;
+        },
+        30s))
+        << (hud ? std::to_string(hud->x) + "," + std::to_string(hud->y) + " " + std::to_string(hud->width) : "no HUD")
+        << "\n" << readFile(appLog());
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+}
+
 /// Separate items in swaybar's tray: the brand mark's item and one item per metric, each a square
 /// picture whose ink fills at least 60 % of the bar's height. (The metrics have a figure on every
 /// machine; a missing one, such as the temperature without sensors, shows a dash.)

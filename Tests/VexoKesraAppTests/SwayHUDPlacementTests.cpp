@@ -334,6 +334,51 @@ TEST(HUDCompositorPlacement, QtPixelsBecomeTheXScreensAboutTheScreensCorner) {
     }
 }
 
+TEST(SwayHUDPlacement, TheRoomBarsLeaveIsEachVisibleWorkspacesRectangle) {
+    const std::string answer = R"([
+        {"num": 1, "name": "1", "visible": true, "focused": true, "output": "HEADLESS-1",
+         "rect": {"x": 0, "y": 30, "width": 1280, "height": 690}},
+        {"num": 2, "name": "2", "visible": false, "output": "HEADLESS-1",
+         "rect": {"x": 0, "y": 30, "width": 1280, "height": 690}},
+        {"num": 3, "name": "3", "visible": true, "output": "HEADLESS-2",
+         "rect": {"x": 1280, "y": 0, "width": 1920, "height": 1050}},
+        {"num": 4, "visible": true, "rect": {"x": 0, "y": 0, "width": 0, "height": 10}},
+        {"num": 5, "visible": true, "rect": {"x": "0"}},
+        {"num": 6, "visible": true}
+    ])";
+    EXPECT_EQ(SwayHUDPlacement::visibleWorkspaceAreas(answer),
+              (std::vector<QRect>{QRect(0, 30, 1280, 690), QRect(1280, 0, 1920, 1050)}));
+    EXPECT_TRUE(SwayHUDPlacement::visibleWorkspaceAreas(R"({"error": "x"})").empty());
+    EXPECT_TRUE(SwayHUDPlacement::visibleWorkspaceAreas("not json").empty());
+}
+
+TEST(HUDCompositorPlacement, AScreensUsableGeometryLeavesOutWhatItsBarsTake) {
+    struct Case {
+        const char* name;
+        QRect screen;
+        double ratio;
+        QRect available;
+        std::vector<QRect> areas;
+        QRect expected;
+    };
+    const QRect screen(0, 0, 1280, 720);
+    const std::vector<Case> cases{
+        {"a bar at the top", screen, 1, screen, {{0, 30, 1280, 690}}, {0, 30, 1280, 690}},
+        {"nothing said", screen, 1, screen, {}, screen},
+        {"the X screen's own work area still holds", screen, 1, {0, 0, 1280, 700}, {{0, 30, 1280, 690}},
+         {0, 30, 1280, 670}},
+        {"only the area on this screen counts", screen, 1, screen, {{1280, 0, 1920, 1050}, {0, 0, 1280, 690}},
+         {0, 0, 1280, 690}},
+        // 1280 × 720 X pixels shown as 640 × 360: a 31-pixel bar takes 16 of Qt's (rounded inwards).
+        {"at ratio 2", {0, 0, 640, 360}, 2, {0, 0, 640, 360}, {{0, 31, 1280, 689}}, {0, 16, 640, 344}},
+        {"a second screen at ratio 2", {1280, 0, 960, 540}, 2, {1280, 0, 960, 540}, {{1280, 60, 1920, 1020}},
+         {1280, 30, 960, 510}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HUDCompositorPlacement::usableGeometry(c.screen, c.ratio, c.available, c.areas), c.expected) << c.name;
+    }
+}
+
 /// A panel shown on the tests' offscreen screen with a scripted compositor.
 class PlacedPanel : public ::testing::Test {
 protected:

@@ -27,12 +27,14 @@ public:
     }
     void gaveUp(std::uint32_t window) override { givenUp.push_back(window); }
     void keepUnfocused(const std::string& title) override { unfocusedTitles.push_back(title); }
+    std::vector<QRect> usableAreas() override { return areas; }
 
     int notShownFor = 0;
     Result answer = Result::placed;
     std::vector<Request> requests;
     std::vector<std::uint32_t> givenUp;
     std::vector<std::string> unfocusedTitles;
+    std::vector<QRect> areas;
 };
 
 }  // namespace vexo

@@ -38,11 +38,12 @@ FloatingHUDWindowController::Environment FloatingHUDWindowController::desktopEnv
     KesraStudioViewModel& viewModel, std::shared_ptr<MainQueue> mainQueue) {
     Environment environment;
     environment.mainQueue = std::move(mainQueue);
-    environment.screens = std::make_shared<QtHUDScreens>();
-    environment.windowList = std::make_shared<X11HUDWindowList>();
-    // Under sway the panels are placed through its IPC; one connection serves them all.
+    // Under sway the panels are placed, and the room its bars leave is read, through its IPC; one
+    // connection serves them all.
     std::shared_ptr<HUDCompositorPlacement> placement = SwayHUDPlacement::forSession(
         QGuiApplication::platformName().toStdString(), std::getenv("SWAYSOCK"), VexoAppLogger::shared("VexoKesra"));
+    environment.screens = std::make_shared<QtHUDScreens>(placement);
+    environment.windowList = std::make_shared<X11HUDWindowList>();
     environment.makePanel = [&viewModel, placement]() -> std::unique_ptr<HUDPanel> {
         return std::make_unique<QtHUDPanel>(viewModel, placement);
     };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QRect>
 
@@ -30,6 +31,16 @@ public:
     /// The compositor gives no keyboard focus to this application's windows titled `title` when it
     /// maps them (sway focuses every window it maps, one that takes no input too).
     virtual void keepUnfocused(const std::string& title) = 0;
+
+    /// The parts of the screens that bars and panels leave free (pixels of the X screen), where
+    /// the compositor knows them and the X screen does not; empty when it says none.
+    virtual std::vector<QRect> usableAreas() = 0;
+
+    /// The part of a screen a HUD may use: its available geometry (`available`), within the first
+    /// of `areas` that lies on the screen (`screenGeometry`, device pixel ratio `ratio`), in Qt's
+    /// pixels.
+    static QRect usableGeometry(const QRect& screenGeometry, double ratio, const QRect& available,
+                                const std::vector<QRect>& areas);
 
     /// `logical` (Qt's device-independent pixels) in pixels of the X screen, on a screen whose
     /// geometry is `screenGeometry` and whose device pixel ratio is `ratio`: Qt keeps a screen's

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "VexoKit/System/VexoAppLogger.hpp"
 
 namespace vexo {
@@ -37,6 +39,22 @@ std::string SwayHUDPlacement::noFocusCommand(std::int64_t pid, std::string_view 
     return "no_focus [pid=" + std::to_string(pid) + " title=\"" + pattern + "\"]";
 }
 
+std::vector<QRect> SwayHUDPlacement::visibleWorkspaceAreas(std::string_view payload) {
+    std::vector<QRect> areas;
+    const auto workspaces = nlohmann::json::parse(payload, nullptr, false);
+    if (!workspaces.is_array()) return areas;
+    const auto whole = [](const nlohmann::json& value) { return value.is_number_integer() ? value.get<int>() : 0; };
+    for (const auto& workspace : workspaces) {
+        if (!workspace.is_object() || !workspace.value("visible", false)) continue;
+        const auto rect = workspace.find("rect");
+        if (rect == workspace.end() || !rect->is_object()) continue;
+        const QRect area(whole(rect->value("x", nlohmann::json())), whole(rect->value("y", nlohmann::json())),
+                         whole(rect->value("width", nlohmann::json())), whole(rect->value("height", nlohmann::json())));
+        if (!area.isEmpty()) areas.push_back(area);
+    }
+    return areas;
+}
+
 SwayHUDPlacement::SwayHUDPlacement(std::filesystem::path socket, std::shared_ptr<VexoAppLogger> logger)
     : ipc_(std::move(socket)), logger_(std::move(logger)) {}
 
@@ -70,6 +88,16 @@ void SwayHUDPlacement::keepUnfocused(const std::string& title) {
         return;
     }
     unfocusedTitles_.insert(title);
+}
+
+std::vector<QRect> SwayHUDPlacement::usableAreas() {
+    std::string error;
+    const auto answer = ipc_.request(SwayIPC::getWorkspacesType, "", error);
+    if (!answer) {
+        warnOnce("sway did not say where its bars leave room (" + error + ", IPC at " + ipc_.socket().string() + ")");
+        return {};
+    }
+    return visibleWorkspaceAreas(*answer);
 }
 
 void SwayHUDPlacement::warnOnce(const std::string& message) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
 #include "VexoKesraApp/HUD/SwayIPC.hpp"
@@ -20,6 +21,8 @@ class VexoAppLogger;
 /// sway's layout, whose coordinates are the X screen's under XWayland. The runtime log says once
 /// that sway places the HUD, and once per cause when it cannot. Windows that must not take the
 /// focus are named to sway once per title by this process's id and their title (`no_focus`).
+/// sway tells the X screen nothing of its bars: the usable areas are its visible workspaces'
+/// rectangles, which leave out what bars and panels keep for themselves.
 class SwayHUDPlacement final : public HUDCompositorPlacement {
 public:
     /// A placement for a session under sway: the application runs on X11 (XWayland, Qt's "xcb")
@@ -30,12 +33,15 @@ public:
     static std::string command(std::uint32_t window, const QRect& rect);
     /// The command that keeps the windows of process `pid` titled `title` from the focus.
     static std::string noFocusCommand(std::int64_t pid, std::string_view title);
+    /// The rectangles of the visible workspaces in sway's answer to GET_WORKSPACES.
+    static std::vector<QRect> visibleWorkspaceAreas(std::string_view payload);
 
     SwayHUDPlacement(std::filesystem::path socket, std::shared_ptr<VexoAppLogger> logger);
 
     Result place(std::uint32_t window, const QRect& rect) override;
     void gaveUp(std::uint32_t window) override;
     void keepUnfocused(const std::string& title) override;
+    std::vector<QRect> usableAreas() override;
 
 private:
     void warnOnce(const std::string& message);

@@ -137,20 +137,31 @@ std::optional<std::string> SwayIPC::connect() {
     return std::nullopt;
 }
 
-SwayIPC::Outcome SwayIPC::runCommand(std::string_view command) {
-    if (const auto failure = connect()) return {false, *failure};
+std::optional<std::string> SwayIPC::request(std::uint32_t type, std::string_view payload, std::string& error) {
+    if (const auto failure = connect()) {
+        error = *failure;
+        return std::nullopt;
+    }
     const auto deadline = Clock::now() + limit_;
     std::string bytes;
     std::optional<Header> header;
-    const bool answered = writeAll(fd_, frame(runCommandType, command), deadline) &&
+    const bool answered = writeAll(fd_, frame(type, payload), deadline) &&
                           readExactly(fd_, headerSize, bytes, deadline) && (header = parseHeader(bytes)) &&
-                          header->type == runCommandType && readExactly(fd_, header->length, bytes, deadline);
+                          header->type == type && readExactly(fd_, header->length, bytes, deadline);
     if (!answered) {
         // Whatever is left of a late or broken answer must not be read as the next one's.
         disconnect();
-        return {false, "no answer"};
+        error = "no answer";
+        return std::nullopt;
     }
-    return commandOutcome(bytes);
+    return bytes;
+}
+
+SwayIPC::Outcome SwayIPC::runCommand(std::string_view command) {
+    std::string error;
+    const auto answer = request(runCommandType, command, error);
+    if (!answer) return {false, error};
+    return commandOutcome(*answer);
 }
 
 }  // namespace vexo

@@ -23,6 +23,8 @@ public:
     static constexpr std::size_t headerSize = 14;
     /// RUN_COMMAND.
     static constexpr std::uint32_t runCommandType = 0;
+    /// GET_WORKSPACES.
+    static constexpr std::uint32_t getWorkspacesType = 1;
     /// The longest answer read; a longer one breaks the connection.
     static constexpr std::uint32_t maximumPayload = 1u << 20;
 
@@ -59,6 +61,9 @@ public:
     const std::filesystem::path& socket() const { return socket_; }
     /// Runs `command` (a command list, as `swaymsg` takes it) and waits for its answer.
     Outcome runCommand(std::string_view command);
+    /// Sends a message of `type` and waits for its answer's payload; absent on failure, with the
+    /// reason in `error`.
+    std::optional<std::string> request(std::uint32_t type, std::string_view payload, std::string& error);
 
 private:
     /// Connects when not connected; the reason on failure.
