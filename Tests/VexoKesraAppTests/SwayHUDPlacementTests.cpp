@@ -27,6 +27,7 @@
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
 #include "VexoKesraApp/HUD/FakeHUDCompositorPlacement.hpp"
 #include "VexoKesraApp/HUD/QtHUDPanel.hpp"
+#include "VexoKesraApp/HUD/QtHUDScreens.hpp"
 #include "VexoKesraApp/HUD/SwayHUDPlacement.hpp"
 #include "VexoKesraApp/HUD/SwayIPC.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
@@ -377,6 +378,21 @@ TEST(HUDCompositorPlacement, AScreensUsableGeometryLeavesOutWhatItsBarsTake) {
     for (const auto& c : cases) {
         EXPECT_EQ(HUDCompositorPlacement::usableGeometry(c.screen, c.ratio, c.available, c.areas), c.expected) << c.name;
     }
+}
+
+TEST(QtHUDScreens, AVisibleFrameLeavesOutTheBarsTheCompositorNames) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect whole = screen->geometry();
+    auto placement = std::make_shared<FakeHUDCompositorPlacement>();
+    QtHUDScreens screens(placement);
+    ASSERT_FALSE(screens.screens().empty());
+    EXPECT_EQ(screens.screens()[0].visibleFrame, screens.screens()[0].frame);  // none named
+    // A bar 30 high at the top: y up, the visible frame ends 30 below the screen's top.
+    placement->areas = {QRect(whole.x(), whole.y() + 30, whole.width(), whole.height() - 30)};
+    const auto frame = screens.screens()[0].frame;
+    EXPECT_EQ(screens.screens()[0].visibleFrame,
+              (HUDGeometryCalculator::Rect{frame.x, frame.y, frame.width, frame.height - 30}));
 }
 
 /// A panel shown on the tests' offscreen screen with a scripted compositor.
