@@ -344,8 +344,11 @@ TEST(SwayHUDPlacement, TheRoomBarsLeaveIsEachVisibleWorkspacesRectangle) {
         {"num": 3, "name": "3", "visible": true, "output": "HEADLESS-2",
          "rect": {"x": 1280, "y": 0, "width": 1920, "height": 1050}},
         {"num": 4, "visible": true, "rect": {"x": 0, "y": 0, "width": 0, "height": 10}},
-        {"num": 5, "visible": true, "rect": {"x": "0"}},
-        {"num": 6, "visible": true}
+        {"num": 5, "visible": true, "rect": {"x": "0", "y": 0, "width": 10, "height": 10}},
+        {"num": 6, "visible": true},
+        {"num": 7, "visible": "yes", "rect": {"x": 0, "y": 0, "width": 10, "height": 10}},
+        {"num": 8, "visible": true, "rect": {"x": 0, "y": 0, "width": 99999999999, "height": 10}},
+        {"num": 9, "visible": true, "rect": {"x": 0, "y": 0, "width": 10.5, "height": 10}}
     ])";
     EXPECT_EQ(SwayHUDPlacement::visibleWorkspaceAreas(answer),
               (std::vector<QRect>{QRect(0, 30, 1280, 690), QRect(1280, 0, 1920, 1050)}));

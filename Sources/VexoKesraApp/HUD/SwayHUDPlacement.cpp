@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "VexoKit/System/VexoAppLogger.hpp"
@@ -22,10 +24,9 @@ std::shared_ptr<HUDCompositorPlacement> SwayHUDPlacement::forSession(std::string
 }
 
 std::string SwayHUDPlacement::command(std::uint32_t window, const QRect& rect) {
-    const auto number = [](int value) { return std::to_string(value); };
     return "[id=" + std::to_string(window) + "] floating enable, sticky enable, resize set width " +
-           number(rect.width()) + " px height " + number(rect.height()) + " px, move absolute position " +
-           number(rect.x()) + " px " + number(rect.y()) + " px";
+           std::to_string(rect.width()) + " px height " + std::to_string(rect.height()) +
+           " px, move absolute position " + std::to_string(rect.x()) + " px " + std::to_string(rect.y()) + " px";
 }
 
 std::string SwayHUDPlacement::noFocusCommand(std::int64_t pid, std::string_view title) {
@@ -43,14 +44,24 @@ std::vector<QRect> SwayHUDPlacement::visibleWorkspaceAreas(std::string_view payl
     std::vector<QRect> areas;
     const auto workspaces = nlohmann::json::parse(payload, nullptr, false);
     if (!workspaces.is_array()) return areas;
-    const auto whole = [](const nlohmann::json& value) { return value.is_number_integer() ? value.get<int>() : 0; };
+    // A whole number of pixels; absent for anything else.
+    const auto pixels = [](const nlohmann::json& object, const char* key) -> std::optional<int> {
+        const auto found = object.find(key);
+        if (found == object.end() || !found->is_number_integer()) return std::nullopt;
+        const auto value = found->get<std::int64_t>();
+        if (value < -(1 << 24) || value > (1 << 24)) return std::nullopt;
+        return static_cast<int>(value);
+    };
     for (const auto& workspace : workspaces) {
-        if (!workspace.is_object() || !workspace.value("visible", false)) continue;
+        if (!workspace.is_object()) continue;
+        const auto visible = workspace.find("visible");
         const auto rect = workspace.find("rect");
+        if (visible == workspace.end() || !visible->is_boolean() || !visible->get<bool>()) continue;
         if (rect == workspace.end() || !rect->is_object()) continue;
-        const QRect area(whole(rect->value("x", nlohmann::json())), whole(rect->value("y", nlohmann::json())),
-                         whole(rect->value("width", nlohmann::json())), whole(rect->value("height", nlohmann::json())));
-        if (!area.isEmpty()) areas.push_back(area);
+        const auto x = pixels(*rect, "x"), y = pixels(*rect, "y");
+        const auto width = pixels(*rect, "width"), height = pixels(*rect, "height");
+        if (!x || !y || !width || !height || *width <= 0 || *height <= 0) continue;
+        areas.emplace_back(*x, *y, *width, *height);
     }
     return areas;
 }
