@@ -269,6 +269,8 @@ protected:
             "XDG_RUNTIME_DIR=" + runtime().string(),
             "WAYLAND_DISPLAY=" + waylandDisplay_,
             "DISPLAY=" + x11Display_,
+            // As sway sets it for the programs of its session.
+            "SWAYSOCK=" + swaySocket_,
         };
         if (!busAddress_.empty()) environment.push_back(busAddress_);
         environment.insert(environment.end(), extra.begin(), extra.end());
@@ -282,6 +284,13 @@ protected:
         /// "xwayland" or "xdg_shell".
         std::string shell;
         bool floating = false;
+        bool sticky = false;
+        bool focused = false;
+        /// Where it stands in sway's layout.
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
     };
 
     std::vector<Window> windows() const {
@@ -290,7 +299,10 @@ protected:
         std::function<void(const nlohmann::json&, bool)> walk = [&](const nlohmann::json& node, bool floating) {
             if (!node.is_object()) return;
             if (node.contains("shell") && node["name"].is_string()) {
-                found.push_back({node["name"].get<std::string>(), node["shell"].get<std::string>(), floating});
+                const auto rect = node.value("rect", nlohmann::json::object());
+                found.push_back({node["name"].get<std::string>(), node["shell"].get<std::string>(), floating,
+                                 node.value("sticky", false), node.value("focused", false), rect.value("x", 0), rect.value("y", 0),
+                                 rect.value("width", 0), rect.value("height", 0)});
             }
             for (const auto& child : node.value("nodes", nlohmann::json::array())) walk(child, floating);
             for (const auto& child : node.value("floating_nodes", nlohmann::json::array())) walk(child, true);
@@ -310,6 +322,14 @@ protected:
             },
             limit);
         return window;
+    }
+
+    /// The size of sway's (only) output.
+    std::pair<int, int> outputSize() const {
+        const auto outputs = nlohmann::json::parse(output({"swaymsg", "-s", swaySocket_, "-t", "get_outputs", "-r"}), nullptr, false);
+        if (!outputs.is_array() || outputs.empty()) return {0, 0};
+        const auto rect = outputs[0].value("rect", nlohmann::json::object());
+        return {rect.value("width", 0), rect.value("height", 0)};
     }
 
     /// The screen's pixels, red, green and blue a byte each, row by row.
@@ -336,6 +356,12 @@ protected:
         }
     }
 
+    /// The HUD settings as the application last stored them.
+    nlohmann::json storedHUDSettings() const {
+        const auto stored = nlohmann::json::parse(readFile(root_.path() / "data" / "VexoKesra" / "config.json"), nullptr, false);
+        return stored.is_object() ? stored.value("hud", nlohmann::json::object()) : nlohmann::json::object();
+    }
+
     /// What the compositor shows now (grim, as PPM); empty when it cannot be taken.
     Screen screenshot() const {
         Screen screen;
@@ -358,9 +384,21 @@ protected:
         return screen;
     }
 
+    /// Runs `xdotool` with `arguments` on sway's X display as the session's user; its status.
+    int xdotool(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        Process tool = spawn(asUser(argv),
+                             {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+                              "DISPLAY=" + x11Display_},
+                             root_.path() / "xdotool.log");
+        return tool.wait(10s).value_or(-1);
+    }
+
     Process app_;
     std::string x11Display_;
     std::string waylandDisplay_;
+    std::string swaySocket_;
     static constexpr int kBarHeight = 30;
 
 private:
@@ -423,7 +461,6 @@ private:
     std::string busAddress_;
     Process sway_;
     Process waybar_;
-    std::string swaySocket_;
 };
 
 TEST_F(SwaySession, TheStudioAndTheHUDRunOnXWaylandWithTheHUDFloating) {
@@ -439,6 +476,85 @@ TEST_F(SwaySession, TheStudioAndTheHUDRunOnXWaylandWithTheHUDFloating) {
                                 " (XWayland beside Wayland display " + waylandDisplay_ + ")"),
               std::string::npos)
         << runtimeLog();
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+}
+
+/// sway centres every floating X11 window it maps, and again at every geometry the window asks
+/// for; the HUD is placed through sway's IPC instead: at a fresh start at its Top-Right anchor, 16
+/// from the screen's right edge and 14 from its top, on every workspace; and put back there each
+/// time its window is mapped anew (hidden and shown, made click-through), never taking the focus
+/// (sway focuses every window it maps; the keys would then reach no window of the application).
+TEST_F(SwaySession, TheHUDStandsAtItsAnchorAndMarginsNotCentred) {
+    startApp();
+    const auto [screenWidth, screenHeight] = outputSize();
+    ASSERT_GT(screenWidth, 0);
+    std::optional<Window> hud;
+    const auto atAnchor = [&] {
+        hud = waitForWindow(kHUDTitle, 1s);
+        return hud && hud->floating && hud->x + hud->width == screenWidth - 16 && hud->y == 14;
+    };
+    const auto where = [&] {
+        if (!hud) return std::string("no HUD");
+        return std::to_string(hud->x) + "," + std::to_string(hud->y) + " " + std::to_string(hud->width) + "x" +
+               std::to_string(hud->height) + " on " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+    };
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(atAnchor, 30s)) << where() << "\n" << readFile(appLog());
+    std::cout << "HUD under sway at a fresh start: " << where() << std::endl;
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->sticky);
+    // The log's JSON writes the socket's slashes as "\/".
+    EXPECT_NE(runtimeLog().find("sway places the HUD through its IPC at "), std::string::npos) << runtimeLog();
+    EXPECT_NE(runtimeLog().find(std::filesystem::path(swaySocket_).filename().string() +
+                                " (it centres the floating X11 windows it manages)"),
+              std::string::npos)
+        << runtimeLog();
+    EXPECT_EQ(runtimeLog().find("sway did not place the HUD"), std::string::npos) << runtimeLog();
+
+    // Each of these maps the window anew, which sway would centre: click-through re-creates it,
+    // hiding unmaps it.
+    const auto shown = [&] {
+        for (const auto& window : windows()) {
+            if (window.name == kHUDTitle) return true;
+        }
+        return false;
+    };
+    bool clickThrough = false;
+    for (const char* key : {"ctrl+alt+l", "ctrl+alt+h", "ctrl+alt+h", "ctrl+alt+l"}) {
+        SCOPED_TRACE(key);
+        const bool hiding = std::string(key) == "ctrl+alt+h" && shown();
+        ASSERT_EQ(xdotool({"key", key}), 0);
+        if (std::string(key) == "ctrl+alt+l") {
+            clickThrough = !clickThrough;
+            EXPECT_TRUE(testing::DesktopSession::waitUntil(
+                [&] { return storedHUDSettings().value("isClickThrough", !clickThrough) == clickThrough; }, 10s))
+                << storedHUDSettings().dump();
+        }
+        if (hiding) {
+            EXPECT_TRUE(testing::DesktopSession::waitUntil([&] { return !shown(); }, 10s));
+            continue;
+        }
+        // Given time to be centred, should sway be left to place it.
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(testing::DesktopSession::waitUntil(atAnchor, 10s)) << where();
+        ASSERT_TRUE(hud);
+        EXPECT_FALSE(hud->focused);
+    }
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+}
+
+TEST_F(SwaySession, AFreeHUDStandsWhereItWasLeft) {
+    writeSettings(R"({"hud": {"isEnabled": true, "anchor": "free", "customOriginX": 120, "customOriginY": 200}})");
+    startApp();
+    const auto [screenWidth, screenHeight] = outputSize();
+    std::optional<Window> hud;
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(
+        [&, height = screenHeight] {
+            hud = waitForWindow(kHUDTitle, 1s);
+            return hud && hud->x == 120 && hud->y + hud->height == height - 200;
+        },
+        30s))
+        << (hud ? std::to_string(hud->x) + "," + std::to_string(hud->y) + " " + std::to_string(hud->height) : "no HUD")
+        << "\n" << readFile(appLog());
     EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 
@@ -693,6 +809,23 @@ TEST_F(SwaybarTraySession, AClickAtTheBarOpensThePopoverUnderItsPoint) {
     ASSERT_TRUE(menu) << readFile(appLog());
     EXPECT_EQ(menu->y, click.y + 4);
     EXPECT_LE(menu->x + menu->width, screen.width);
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+}
+
+/// sway keeps its bar out of the X screen's work area; the HUD learns the room the bar leaves
+/// from sway and stands 14 below the bar, not under it.
+TEST_F(SwaybarTraySession, TheHUDStandsBelowTheBarAtItsMargins) {
+    startApp();
+    const auto [screenWidth, screenHeight] = outputSize();
+    std::optional<Window> hud;
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(
+        [&, width = screenWidth] {
+            hud = waitForWindow(kHUDTitle, 1s);
+            return hud && hud->x + hud->width == width - 16 && hud->y == kBarHeight + 14;
+        },
+        30s))
+        << (hud ? std::to_string(hud->x) + "," + std::to_string(hud->y) + " " + std::to_string(hud->width) : "no HUD")
+        << "\n" << readFile(appLog());
     EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 

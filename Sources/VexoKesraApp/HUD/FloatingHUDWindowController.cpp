@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
-#include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 
 #include "VexoKesraApp/HUD/QtHUDPanel.hpp"
 #include "VexoKesraApp/HUD/QtHUDScreens.hpp"
+#include "VexoKesraApp/HUD/SwayHUDPlacement.hpp"
 #include "VexoKesraApp/HUD/X11HUDWindowList.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraRounding.hpp"
+#include "VexoKit/System/VexoAppLogger.hpp"
 
 namespace vexo {
 
@@ -35,9 +38,15 @@ FloatingHUDWindowController::Environment FloatingHUDWindowController::desktopEnv
     KesraStudioViewModel& viewModel, std::shared_ptr<MainQueue> mainQueue) {
     Environment environment;
     environment.mainQueue = std::move(mainQueue);
-    environment.screens = std::make_shared<QtHUDScreens>();
+    // Under sway the panels are placed, and the room its bars leave is read, through its IPC; one
+    // connection serves them all.
+    std::shared_ptr<HUDCompositorPlacement> placement = SwayHUDPlacement::forSession(
+        QGuiApplication::platformName().toStdString(), std::getenv("SWAYSOCK"), VexoAppLogger::shared("VexoKesra"));
+    environment.screens = std::make_shared<QtHUDScreens>(placement);
     environment.windowList = std::make_shared<X11HUDWindowList>();
-    environment.makePanel = [&viewModel]() -> std::unique_ptr<HUDPanel> { return std::make_unique<QtHUDPanel>(viewModel); };
+    environment.makePanel = [&viewModel, placement]() -> std::unique_ptr<HUDPanel> {
+        return std::make_unique<QtHUDPanel>(viewModel, placement);
+    };
     environment.pointerLocation = [] { return VexoScreenCoordinates::pointFromQt(QPointF(QCursor::pos())); };
     environment.ownApplicationIdentifier = ownWindowClass();
     environment.ownPID = static_cast<std::int32_t>(::getpid());

@@ -8,10 +8,12 @@
 #include <QMoveEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
+#include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
 #include "VexoKesraApp/HUD/X11Connection.hpp"
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
@@ -20,12 +22,13 @@
 
 namespace vexo {
 
-QtHUDPanel::QtHUDPanel(KesraStudioViewModel& viewModel)
+QtHUDPanel::QtHUDPanel(KesraStudioViewModel& viewModel, std::shared_ptr<HUDCompositorPlacement> placement)
     : QWidget(nullptr, windowFlags(Layer::floating, false)),
       view_(new DesktopHUDView(viewModel, this)),
       x11_(X11Connection::borrowQt()),
       fade_(new QPropertyAnimation(this, "windowOpacity", this)),
-      setsOpacity_(setsWindowOpacity(QGuiApplication::platformName())) {
+      setsOpacity_(setsWindowOpacity(QGuiApplication::platformName())),
+      placement_(std::move(placement)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
@@ -35,6 +38,12 @@ QtHUDPanel::QtHUDPanel(KesraStudioViewModel& viewModel)
     layout->addWidget(view_);
     view_->onMoveStarted = [this](bool started) { userMoveArmed_ = started; };
     resize(266, 220);
+    if (placement_) {
+        placementRetry_ = new QTimer(this);
+        placementRetry_->setSingleShot(true);
+        placementRetry_->setInterval(placementRetryInterval);
+        connect(placementRetry_, &QTimer::timeout, this, [this] { attemptCompositorPlacement(); });
+    }
 }
 
 QtHUDPanel::~QtHUDPanel() = default;
@@ -100,20 +109,37 @@ void QtHUDPanel::setFrame(const HUDGeometryCalculator::Rect& frame) {
                        QSize(std::max(1, KesraRounding::roundedInt(target.width(), width())),
                              std::max(1, KesraRounding::roundedInt(target.height(), height()))));
     userMoveArmed_ = false;
-    placedAt_ = pixels.topLeft();
+    placed_ = pixels;
+    placementCorrectionsMade_ = 0;
+    // Once the compositor has placed the window, a geometry Qt asked for would only make it
+    // place the window anew (sway centres it); it moves and sizes the window, and Qt follows.
+    if (compositorPlaced_ && QWidget::isVisible()) {
+        placementAttemptsMade_ = 0;
+        attemptCompositorPlacement();
+        if (compositorPlaced_) return;
+    }
     setGeometry(pixels);
 }
 
 bool QtHUDPanel::isVisible() const { return QWidget::isVisible(); }
 
 void QtHUDPanel::orderFront() {
-    if (!QWidget::isVisible()) show();
+    if (!QWidget::isVisible()) {
+        // No drag outlasts a hide; the compositor places a window afresh each time it maps it.
+        userMoveArmed_ = false;
+        compositorPlaced_ = false;
+        placementCorrectionsMade_ = 0;
+        if (placement_) placement_->keepUnfocused(windowTitle().toStdString());
+        show();
+        requestCompositorPlacement();
+    }
     applyDesktopHints(true);
     if (layer_ != Layer::desktopWidget) raise();
 }
 
 void QtHUDPanel::orderOut() {
     fade_->stop();
+    if (placementRetry_) placementRetry_->stop();
     hide();
 }
 
@@ -130,9 +156,18 @@ bool QtHUDPanel::event(QEvent* event) {
 
 void QtHUDPanel::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    if (event->pos() == placed_.topLeft()) return;
     // The controller's own placements never count; a move the window manager runs for the user
     // does.
-    if (userMoveArmed_ && event->pos() != placedAt_ && onMoved) onMoved();
+    if (userMoveArmed_) {
+        if (onMoved) onMoved();
+        return;
+    }
+    // Moved elsewhere by a compositor that places windows itself: put back where it was put.
+    if (placement_ && QWidget::isVisible() && placementCorrectionsMade_ < placementCorrections) {
+        ++placementCorrectionsMade_;
+        requestCompositorPlacement();
+    }
 }
 
 void QtHUDPanel::resizeEvent(QResizeEvent* event) {
@@ -160,6 +195,32 @@ void QtHUDPanel::applyDesktopHints(bool mapped) {
     x11_->requestState(window, true, onBottom ? below : above);
     x11_->requestDesktop(window, 0xFFFFFFFF);
     x11_->flush();
+}
+
+void QtHUDPanel::requestCompositorPlacement() {
+    if (!placement_ || !QWidget::isVisible()) return;
+    placementRetry_->stop();
+    placementAttemptsMade_ = 0;
+    attemptCompositorPlacement();
+}
+
+void QtHUDPanel::attemptCompositorPlacement() {
+    if (!placement_ || !QWidget::isVisible() || placed_.isEmpty()) return;
+    const QScreen* target = QGuiApplication::screenAt(placed_.center());
+    if (target == nullptr) target = screen();
+    const QRect rect = target != nullptr ? HUDCompositorPlacement::windowSystemRect(placed_, target->geometry(),
+                                                                                   target->devicePixelRatio())
+                                         : placed_;
+    const auto window = static_cast<std::uint32_t>(winId());
+    ++placementAttemptsMade_;
+    const HUDCompositorPlacement::Result result = placement_->place(window, rect);
+    compositorPlaced_ = result == HUDCompositorPlacement::Result::placed;
+    if (result != HUDCompositorPlacement::Result::notShown) return;
+    if (placementAttemptsMade_ < placementAttempts) {
+        placementRetry_->start();
+    } else {
+        placement_->gaveUp(window);
+    }
 }
 
 void QtHUDPanel::updateShape() {

@@ -6,16 +6,19 @@
 #include <string>
 
 #include <QPoint>
+#include <QRect>
 #include <QStringView>
 #include <QWidget>
 
 #include "VexoKesraApp/HUD/HUDPanel.hpp"
 
 class QPropertyAnimation;
+class QTimer;
 
 namespace vexo {
 
 class DesktopHUDView;
+class HUDCompositorPlacement;
 class KesraStudioViewModel;
 class X11Connection;
 
@@ -30,11 +33,23 @@ class X11Connection;
 /// opacity (Qt's Wayland one) is never asked for it: there the panel stays opaque. A press on the
 /// background held and dragged the desktop's drag distance hands the move to the window manager;
 /// only such moves are reported.
+///
+/// Under a compositor that places its X11 windows by itself (`placement`, sway), the panel is
+/// placed through it each time it is shown, and again whenever it stands elsewhere than put
+/// without the user's drag; once placed, every new frame goes to the compositor alone, and Qt
+/// follows what the compositor does with the window.
 class QtHUDPanel final : public QWidget, public HUDPanel {
     Q_OBJECT
 
 public:
-    explicit QtHUDPanel(KesraStudioViewModel& viewModel);
+    /// How often, and how far apart, a shown panel asks a compositor that does not show its
+    /// window yet.
+    static constexpr int placementAttempts = 50;
+    static constexpr std::chrono::milliseconds placementRetryInterval{40};
+    /// How often a panel is put back after the compositor moved it elsewhere, per frame set.
+    static constexpr int placementCorrections = 3;
+
+    explicit QtHUDPanel(KesraStudioViewModel& viewModel, std::shared_ptr<HUDCompositorPlacement> placement = nullptr);
     ~QtHUDPanel() override;
 
     void setLayer(Layer layer, bool visibleOverFullScreen) override;
@@ -69,6 +84,9 @@ private:
     /// and asks for them again once it is mapped.
     void applyDesktopHints(bool mapped);
     void updateShape();
+    /// Asks the compositor to place the window now, and again shortly while it does not show it.
+    void requestCompositorPlacement();
+    void attemptCompositorPlacement();
 
     DesktopHUDView* view_;
     std::unique_ptr<X11Connection> x11_;
@@ -80,7 +98,14 @@ private:
     /// A move the window manager runs for the user's drag; set when it starts, cleared by the
     /// next programmatic placement.
     bool userMoveArmed_ = false;
-    QPoint placedAt_;
+    /// The geometry the controller last set.
+    QRect placed_;
+    std::shared_ptr<HUDCompositorPlacement> placement_;
+    QTimer* placementRetry_ = nullptr;
+    int placementAttemptsMade_ = 0;
+    int placementCorrectionsMade_ = 0;
+    /// The compositor placed the window since it was last shown.
+    bool compositorPlaced_ = false;
 };
 
 }  // namespace vexo

@@ -5,11 +5,13 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
 #include "VexoKit/UI/VexoScreenCoordinates.hpp"
 
 namespace vexo {
 
-QtHUDScreens::QtHUDScreens(QObject* parent) : QObject(parent) {
+QtHUDScreens::QtHUDScreens(std::shared_ptr<HUDCompositorPlacement> placement, QObject* parent)
+    : QObject(parent), placement_(std::move(placement)) {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (application == nullptr) return;
     for (QScreen* screen : QGuiApplication::screens()) watch(screen);
@@ -43,6 +45,7 @@ std::vector<HUDScreens::Screen> QtHUDScreens::screens() {
         const VexoScreenRect converted = VexoScreenCoordinates::fromQt(QRectF(rect), baseline);
         return HUDGeometryCalculator::Rect{converted.x, converted.y, converted.width, converted.height};
     };
+    const std::vector<QRect> areas = placement_ ? placement_->usableAreas() : std::vector<QRect>{};
     int position = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
         ++position;
@@ -50,7 +53,10 @@ std::vector<HUDScreens::Screen> QtHUDScreens::screens() {
         entry.name = screen->name().toStdString();
         entry.key = entry.name.empty() ? "screen-" + std::to_string(position) : entry.name;
         entry.frame = yUp(screen->geometry());
-        entry.visibleFrame = yUp(screen->availableGeometry());
+        entry.visibleFrame = yUp(areas.empty() ? screen->availableGeometry()
+                                               : HUDCompositorPlacement::usableGeometry(
+                                                     screen->geometry(), screen->devicePixelRatio(),
+                                                     screen->availableGeometry(), areas));
         list.push_back(std::move(entry));
     }
     return list;

@@ -1,0 +1,40 @@
+#include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
+
+#include <cmath>
+
+#include "VexoKesraApp/Views/KesraRounding.hpp"
+
+namespace vexo {
+
+HUDCompositorPlacement::~HUDCompositorPlacement() = default;
+
+QRect HUDCompositorPlacement::windowSystemRect(const QRect& logical, const QRect& screenGeometry, double ratio) {
+    if (!std::isfinite(ratio) || ratio <= 0) ratio = 1;
+    // As Qt scales a window's geometry: its corner about the screen's corner, its size alone.
+    const auto scaled = [ratio](int value) { return KesraRounding::roundedInt(value * ratio, value); };
+    return {QPoint(screenGeometry.x() + scaled(logical.x() - screenGeometry.x()),
+                   screenGeometry.y() + scaled(logical.y() - screenGeometry.y())),
+            QSize(scaled(logical.width()), scaled(logical.height()))};
+}
+
+QRect HUDCompositorPlacement::usableGeometry(const QRect& screenGeometry, double ratio, const QRect& available,
+                                            const std::vector<QRect>& areas) {
+    if (!std::isfinite(ratio) || ratio <= 0) ratio = 1;
+    const QRect screenPixels = windowSystemRect(screenGeometry, screenGeometry, ratio);
+    for (const QRect& area : areas) {
+        if (!screenPixels.contains(area)) continue;
+        // Back to Qt's pixels: about the screen's corner, rounded inwards.
+        const auto logical = [ratio](int origin, int value, bool start) {
+            const double scaled = origin + (value - origin) / ratio;
+            return KesraRounding::roundedInt(start ? std::ceil(scaled) : std::floor(scaled), origin);
+        };
+        const QRect usable(QPoint(logical(screenGeometry.x(), area.left(), true), logical(screenGeometry.y(), area.top(), true)),
+                           QPoint(logical(screenGeometry.x(), area.x() + area.width(), false) - 1,
+                                  logical(screenGeometry.y(), area.y() + area.height(), false) - 1));
+        const QRect both = available.intersected(usable);
+        return both.isEmpty() ? available : both;
+    }
+    return available;
+}
+
+}  // namespace vexo
