@@ -77,8 +77,8 @@ std::optional<QImage> KesraStudioViewModel::lanPortalQRImage(double side) const 
 
 void KesraStudioViewModel::resetSessionStats() {
     historyStore_->clear();
+    historyTimes_.clear();
     assign(history_, std::vector<TelemetryHistoryPoint>{});
-    assign(historyTimes_, std::vector<SteadyTime>{});
     assign(sensorStats_, std::map<std::string, SensorMinMaxStats>{});
     assign(sessionSummary_, SessionTelemetrySummary{});
     showToast(vexoText("Session telemetry statistics reset", "Oturum telemetri istatistikleri sıfırlandı", language_),

@@ -440,8 +440,9 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, Steady
 
     if (recordHistory) {
         historyStore_->append(sample, sampledAt);
+        // The times first: whoever hears of the new history finds them in step with it.
+        historyTimes_ = historyStore_->allPointTimes();
         assign(history_, historyStore_->allPoints());
-        assign(historyTimes_, historyStore_->allPointTimes());
         assign(sensorStats_, historyStore_->allSensorStats());
         assign(sessionSummary_, historyStore_->sessionSummary());
 

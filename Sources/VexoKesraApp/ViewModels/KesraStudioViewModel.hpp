@@ -190,7 +190,7 @@ public:
     const SystemKesraSnapshot& snapshot() const { return snapshot_; }
     const std::vector<TelemetryHistoryPoint>& history() const { return history_; }
     /// When the sample of each point of `history` was taken on the steady clock, in the same
-    /// order: what a window of the history is measured on.
+    /// order: what a window of the history is measured on. Changes with `history`.
     const std::vector<SteadyTime>& historyTimes() const { return historyTimes_; }
     const std::map<std::string, SensorMinMaxStats>& sensorStats() const { return sensorStats_; }
     const SessionTelemetrySummary& sessionSummary() const { return sessionSummary_; }

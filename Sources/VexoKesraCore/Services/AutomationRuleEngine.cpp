@@ -102,7 +102,6 @@ std::vector<AutomationExecutionEvent> AutomationRuleEngine::evaluate(const Syste
     }
     std::erase_if(conditionStartedAt_, [&](const auto& entry) { return !enabledRules.contains(entry.first); });
 
-    const SteadyTime now = sampledAt;
     std::vector<AutomationExecutionEvent> events;
     for (const AutomationRule& rule : settings.rules) {
         if (!rule.isEnabled) continue;
@@ -111,15 +110,16 @@ std::vector<AutomationExecutionEvent> AutomationRuleEngine::evaluate(const Syste
             conditionStartedAt_.erase(rule.id);
             continue;
         }
-        const SteadyTime startedAt = conditionStartedAt_.try_emplace(rule.id, now).first->second;
-        if (secondsBetween(startedAt, now) < rule.sustainedSeconds) continue;
+        const SteadyTime startedAt = conditionStartedAt_.try_emplace(rule.id, sampledAt).first->second;
+        if (secondsBetween(startedAt, sampledAt) < rule.sustainedSeconds) continue;
         const auto lastFiring = lastTriggeredAt_.find(rule.id);
-        if (lastFiring != lastTriggeredAt_.end() && secondsBetween(lastFiring->second, now) < rule.cooldownSeconds) {
+        if (lastFiring != lastTriggeredAt_.end() &&
+            secondsBetween(lastFiring->second, sampledAt) < rule.cooldownSeconds) {
             continue;
         }
 
-        lastTriggeredAt_[rule.id] = now;
-        conditionStartedAt_[rule.id] = now;
+        lastTriggeredAt_[rule.id] = sampledAt;
+        conditionStartedAt_[rule.id] = sampledAt;
         events.push_back(AutomationExecutionEvent{
             .id = UUID::random(),
             .timestamp = snapshot.timestamp,
