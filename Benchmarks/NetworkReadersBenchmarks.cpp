@@ -15,7 +15,7 @@ namespace {
 // One throughput sample over this machine's interfaces (getifaddrs and the sysfs counters).
 void NetworkThroughputSample(benchmark::State& state) {
     vexo::NetworkTelemetryReader reader{std::make_shared<vexo::platform::LinuxNetworkInterfaceSource>()};
-    auto now = std::chrono::system_clock::now();
+    auto now = std::chrono::steady_clock::now();
     for (auto _ : state) {
         now += std::chrono::seconds(1);
         benchmark::DoNotOptimize(reader.sample(now));

@@ -31,7 +31,7 @@ void TopProcessSamplerSample(benchmark::State& state) {
     const ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
     vexo::TopProcessSampler sampler(std::make_shared<vexo::platform::LinuxProcessTable>());
     // Sample times 3 s apart, as the engine's process refresh, so every pass computes rates.
-    auto now = std::chrono::system_clock::now();
+    auto now = std::chrono::steady_clock::now();
     sampler.sample(8, now);
     std::size_t listed = 0;
     for (auto _ : state) {
@@ -50,7 +50,7 @@ void TopProcessSamplerFirstPass(benchmark::State& state) {
     const ProcessCrowd crowd(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         vexo::TopProcessSampler sampler(std::make_shared<vexo::platform::LinuxProcessTable>());
-        benchmark::DoNotOptimize(sampler.sample(8, std::chrono::system_clock::now()));
+        benchmark::DoNotOptimize(sampler.sample(8, std::chrono::steady_clock::now()));
     }
 }
 BENCHMARK(TopProcessSamplerFirstPass)->Arg(200)->Unit(benchmark::kMicrosecond);
@@ -85,7 +85,7 @@ void CPUAndMemoryReaders(benchmark::State& state) {
                                  machine.machineFacts);
     vexo::MemoryTelemetryReader memory(machine.virtualMemory, machine.machineFacts);
     for (auto _ : state) {
-        const auto now = std::chrono::system_clock::now();
+        const auto now = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(cpu.sample());
         benchmark::DoNotOptimize(memory.sample(now));
     }

@@ -51,15 +51,19 @@ SystemKesraSnapshot busySample(Date when) {
 void BlackboxAppendOneMinute(benchmark::State& state) {
     ScratchFolder folder;
     Date when = std::chrono::system_clock::now();
-    TelemetryBlackboxStore store(folder.path() / "blackbox-24h.jsonl", 60, [&] { return when; });
+    SteadyTime steady = SteadyClock::now();
+    TelemetryBlackboxStore store(folder.path() / "blackbox-24h.jsonl", 60,
+                                 ClockPair{[&] { return when; }, [&] { return steady; }});
     // Fill to 1440 records one minute apart.
     for (int i = 0; i <= 1440; ++i) {
-        store.ingest(busySample(when));
+        store.ingest(busySample(when), steady);
         when += 60s;
+        steady += 60s;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.ingest(busySample(when)));
+        benchmark::DoNotOptimize(store.ingest(busySample(when), steady));
         when += 60s;
+        steady += 60s;
     }
     state.counters["records"] = static_cast<double>(store.allRecords().size());
 }
@@ -69,12 +73,14 @@ void FlightSaveFiftyRuns(benchmark::State& state) {
     ScratchFolder folder;
     FlightRecorderService recorder(folder.path() / "flight-recordings.json");
     Date when = std::chrono::system_clock::now();
+    SteadyTime steady = SteadyClock::now();
     const SystemKesraSnapshot sample = busySample(when);
     for (auto _ : state) {
-        recorder.start("benchmark", when);
-        recorder.ingest(sample);
-        benchmark::DoNotOptimize(recorder.stop(when + 30s));
+        recorder.start("benchmark", {when, steady});
+        recorder.ingest(sample, steady);
+        benchmark::DoNotOptimize(recorder.stop({when + 30s, steady + 30s}));
         when += 60s;
+        steady += 60s;
     }
     state.counters["runs"] = static_cast<double>(recorder.allRuns().size());
 }

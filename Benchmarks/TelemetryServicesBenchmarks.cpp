@@ -1,6 +1,7 @@
 // Cost of what every recorded sample asks of the history store and the alert evaluator: one
-// append at full capacity (600 points, 40 sensors), then the three copies the owner publishes
-// (all points, all sensor extremes, the session summary), and one alert evaluation.
+// append at full capacity (600 points, 40 sensors), then the four copies the owner publishes
+// (all points, when each was taken, all sensor extremes, the session summary), and one alert
+// evaluation.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,11 +29,14 @@ void HistoryAppendAndPublish(benchmark::State& state) {
     TelemetryHistoryStore store(600);
     Date when = std::chrono::system_clock::now();
     SystemKesraSnapshot snapshot = sampleWithSensors(when, 40);
-    for (int i = 0; i < 600; ++i) store.append(snapshot);
+    SteadyTime steady = SteadyClock::now();
+    for (int i = 0; i < 600; ++i) store.append(snapshot, steady);
     for (auto _ : state) {
         snapshot.timestamp += std::chrono::seconds(1);
-        store.append(snapshot);
+        steady += std::chrono::seconds(1);
+        store.append(snapshot, steady);
         benchmark::DoNotOptimize(store.allPoints());
+        benchmark::DoNotOptimize(store.allPointTimes());
         benchmark::DoNotOptimize(store.allSensorStats());
         benchmark::DoNotOptimize(store.sessionSummary());
     }
@@ -45,9 +49,11 @@ void AlertEvaluation(benchmark::State& state) {
     snapshot.cpu.userPercent = 95;  // one alert, then cooldowns
     const AlertSettings settings = AlertSettings::defaultRecord();
     const ChargeCoachSettings coach{.isEnabled = true, .targetPercent = 80};
+    SteadyTime steady = SteadyClock::now();
     for (auto _ : state) {
         snapshot.timestamp += std::chrono::seconds(1);
-        benchmark::DoNotOptimize(evaluator.evaluate(snapshot, settings, coach, TemperatureUnit::celsius));
+        steady += std::chrono::seconds(1);
+        benchmark::DoNotOptimize(evaluator.evaluate(snapshot, steady, settings, coach, TemperatureUnit::celsius));
     }
 }
 BENCHMARK(AlertEvaluation);

@@ -38,7 +38,7 @@ public:
     /// `companions`: the suite's applications installed beside this one (none by default).
     OverviewOnGround(KesraStudioViewModel& viewModel, test::ViewModelHarness& harness, std::set<std::string> companions = {})
         : OnGround(viewModel) {
-        page().setClock([&harness] { return harness.now(); });
+        page().setClock([&harness] { return harness.steadyNow(); });
         siblings_.companions = std::move(companions);
         if (siblings_.companions.contains("VexoMemra")) siblings_.suite.install(VexoSuiteApp::vexoMemra);
         page().setSiblings(siblings_.make());

@@ -89,7 +89,7 @@ TEST(OverviewDashboardView, IsTheOverviewTabsPage) {
 TEST(OverviewDashboardView, SessionStripFromTwoSamplesAndGoneAfterAReset) {
     Fixture fixture;
     OverviewDashboardView page(fixture.model());
-    page.setClock([&] { return fixture.harness.now(); });
+    page.setClock([&] { return fixture.harness.steadyNow(); });
     page.resize(1003, 662);
     page.show();
     settle();

@@ -82,7 +82,7 @@ struct PageFixture {
         harness.make();
         harness.queue->drain();
         page = std::make_unique<OverviewDashboardView>(model());
-        page->setClock([this] { return harness.now(); });
+        page->setClock([this] { return harness.steadyNow(); });
         page->setSiblings(siblings.make());
         page->resize(1003, 3000);
         page->show();

@@ -11,18 +11,34 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Date kNow = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 9h;
+const SteadyTime kNow{std::chrono::hours(1000)};
+/// The wall clock's reading at `kNow`, as the points' stamps go.
+const Date kWallNow = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 9h;
+
+/// A history with when each of its points was taken.
+struct Series {
+    std::vector<TelemetryHistoryPoint> history;
+    std::vector<SteadyTime> times;
+
+    /// Point `index` taken at `time`, its wall stamp moved by the same amount.
+    void retime(std::size_t index, SteadyTime time) {
+        history[index].timestamp += time - times[index];
+        times[index] = time;
+    }
+};
 
 /// `count` points one second apart, the newest `newestAge` before now; cpuPercent numbers them from 0.
-std::vector<TelemetryHistoryPoint> points(int count, std::chrono::seconds newestAge) {
-    std::vector<TelemetryHistoryPoint> history;
+Series points(int count, std::chrono::seconds newestAge) {
+    Series series;
     for (int i = 0; i < count; ++i) {
+        const auto age = newestAge + std::chrono::seconds(count - 1 - i);
         TelemetryHistoryPoint point;
-        point.timestamp = kNow - newestAge - std::chrono::seconds(count - 1 - i);
+        point.timestamp = kWallNow - age;
         point.cpuPercent = i;
-        history.push_back(point);
+        series.history.push_back(point);
+        series.times.push_back(kNow - age);
     }
-    return history;
+    return series;
 }
 
 std::vector<double> numbers(const std::vector<TelemetryHistoryPoint>& history) {
@@ -37,19 +53,29 @@ std::vector<double> range(int first, int last) {
     return values;
 }
 
+std::vector<TelemetryHistoryPoint> windowed(const Series& series, double windowSeconds) {
+    return OverviewPagePresenter::windowedHistory(series.history, series.times, windowSeconds, kNow);
+}
+
 TEST(OverviewPagePresenter, WindowedHistory) {
     const auto old100 = points(100, 1h);
     auto oneInWindow = old100;
-    oneInWindow.back().timestamp = kNow - 10s;
+    oneInWindow.retime(99, kNow - 10s);
     auto atCutoff = points(3, 1h);
-    atCutoff[1].timestamp = kNow - 120s;  // exactly at the cut-off: inside
-    atCutoff[2].timestamp = kNow + 5s;    // stamped after now: inside too
+    atCutoff.retime(1, kNow - 120s);  // exactly at the cut-off: inside
+    atCutoff.retime(2, kNow + 5s);    // taken after now: inside too
     auto mixed = points(500, 1h);
-    for (int i = 0; i < 3; ++i) mixed[static_cast<std::size_t>(497 + i)].timestamp = kNow - std::chrono::seconds(30 - i);
+    for (int i = 0; i < 3; ++i) mixed.retime(static_cast<std::size_t>(497 + i), kNow - std::chrono::seconds(30 - i));
+    // The wall clock stepped while the points were taken: the window goes by when they were
+    // taken, not by their stamps.
+    auto steppedForward = points(200, 0s);
+    for (std::size_t i = 150; i < 200; ++i) steppedForward.history[i].timestamp += 25h;
+    auto steppedBack = points(200, 0s);
+    for (std::size_t i = 0; i < 150; ++i) steppedBack.history[i].timestamp += 1h;
 
     struct Case {
         const char* name;
-        std::vector<TelemetryHistoryPoint> history;
+        Series series;
         std::vector<double> expected;
     };
     const std::vector<Case> cases{
@@ -61,18 +87,18 @@ TEST(OverviewPagePresenter, WindowedHistory) {
         {"a point exactly at the cut-off and one ahead of now", atCutoff, {1, 2}},
         {"three recent points among 500: exactly those", mixed, {497, 498, 499}},
         {"120 recent points: all", points(120, 0s), range(0, 119)},
+        {"the last 50 stamped a day ahead", steppedForward, range(79, 199)},
+        {"the first 150 stamped an hour ahead", steppedBack, range(79, 199)},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(numbers(OverviewPagePresenter::windowedHistory(c.history, 120, kNow)), c.expected) << c.name;
-    }
+    for (const auto& c : cases) EXPECT_EQ(numbers(windowed(c.series, 120)), c.expected) << c.name;
     // The window follows the chart window setting.
-    EXPECT_EQ(OverviewPagePresenter::windowedHistory(points(120, 0s), 60, kNow).size(), 61u);
-    EXPECT_EQ(OverviewPagePresenter::windowedHistory(points(700, 0s), 600, kNow).size(), 601u);
+    EXPECT_EQ(windowed(points(120, 0s), 60).size(), 61u);
+    EXPECT_EQ(windowed(points(700, 0s), 600).size(), 601u);
 }
 
 TEST(OverviewPagePresenter, SparklineWindowIsTheLastSixtyPoints) {
-    EXPECT_EQ(numbers(OverviewPagePresenter::sparklineWindow(points(600, 0s))), range(540, 599));
-    EXPECT_EQ(numbers(OverviewPagePresenter::sparklineWindow(points(12, 0s))), range(0, 11));
+    EXPECT_EQ(numbers(OverviewPagePresenter::sparklineWindow(points(600, 0s).history)), range(540, 599));
+    EXPECT_EQ(numbers(OverviewPagePresenter::sparklineWindow(points(12, 0s).history)), range(0, 11));
     EXPECT_TRUE(OverviewPagePresenter::sparklineWindow({}).empty());
 }
 

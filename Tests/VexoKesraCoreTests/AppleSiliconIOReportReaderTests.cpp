@@ -20,7 +20,7 @@ using platform::IOReport;
 using platform::RegistryValue;
 using std::chrono::milliseconds;
 
-const Date t0 = dateFromUnixSeconds(1'700'000'000);
+const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
 
 IOReport::Channel stateChannel(const char* group, const char* name, std::vector<std::string> states) {
     IOReport::Channel channel;

@@ -26,6 +26,12 @@ SystemKesraSnapshot busyAt(std::chrono::milliseconds offset, double cpuPercent =
     return s;
 }
 
+/// The snapshot, taken at its timestamp on a wall clock that is never stepped.
+std::vector<AutomationExecutionEvent> evaluateAt(AutomationRuleEngine& engine, const SystemKesraSnapshot& snapshot,
+                                                 const AutomationSettings& settings) {
+    return engine.evaluate(snapshot, testing::steadyAt(snapshot.timestamp), settings);
+}
+
 AutomationRule rule(const std::string& name, AutomationTriggerKind trigger, double threshold,
                     double sustainedSeconds = 0, double cooldownSeconds = 0,
                     AutomationActionKind action = AutomationActionKind::notifyOnly()) {
@@ -48,7 +54,7 @@ std::vector<int> firingSeconds(AutomationRuleEngine& engine, const AutomationSet
     std::vector<int> fired;
     for (int second = 0; second < count; ++second) {
         const bool broken = std::find(breaks.begin(), breaks.end(), second) != breaks.end();
-        const auto firing = engine.evaluate(busyAt(seconds(second), broken ? 10 : 95), settings);
+        const auto firing = evaluateAt(engine, busyAt(seconds(second), broken ? 10 : 95), settings);
         if (!firing.empty()) fired.push_back(second);
         if (events) events->insert(events->end(), firing.begin(), firing.end());
     }
@@ -89,6 +95,29 @@ TEST(AutomationRuleEngine, ABreakRestartsTheSustainedTime) {
     AutomationRuleEngine immediate;
     const AutomationRule now = rule("Now", AutomationTriggerKind::highCPUUsage, 90, 0, 10);
     EXPECT_EQ(firingSeconds(immediate, {.isEnabled = true, .rules = {now}}, 25), (std::vector<int>{0, 10, 20}));
+}
+
+TEST(AutomationRuleEngine, SustainedAndCooldownTimesRunOnTheSteadyClock) {
+    // One-second samples for 150 s; the wall clock is stepped over seconds 10 to 12 (forward
+    // a day, or back an hour) and stays stepped back from 100 on. The rule fires as it would
+    // with no step at all, and each event carries the wall stamp of its sample.
+    const AutomationRule cool = rule("Cool down", AutomationTriggerKind::highCPUUsage, 90, 20, 60);
+    for (const auto step : {std::chrono::hours(25), std::chrono::hours(-1)}) {
+        AutomationRuleEngine engine;
+        std::vector<int> fired;
+        for (int second = 0; second < 150; ++second) {
+            std::chrono::milliseconds wall = seconds(second);
+            if (second >= 10 && second <= 12) wall += step;
+            if (second >= 100) wall -= std::chrono::hours(1);
+            const SystemKesraSnapshot busy = busyAt(wall);
+            const SteadyTime sampledAt = testing::steadyAt(testing::sampleInstant()) + seconds(second);
+            for (const auto& event : engine.evaluate(busy, sampledAt, {.isEnabled = true, .rules = {cool}})) {
+                fired.push_back(second);
+                EXPECT_EQ(event.timestamp, busy.timestamp);
+            }
+        }
+        EXPECT_EQ(fired, (std::vector<int>{20, 80, 140})) << step.count() << " h";
+    }
 }
 
 TEST(AutomationRuleEngine, TriggerConditionsAndTheirTexts) {
@@ -152,7 +181,7 @@ TEST(AutomationRuleEngine, TriggerConditionsAndTheirTexts) {
         c.change(snapshot);
         AutomationRuleEngine engine;
         const auto events =
-            engine.evaluate(snapshot, {.isEnabled = true, .rules = {rule("R", c.trigger, c.threshold)}});
+            evaluateAt(engine, snapshot, {.isEnabled = true, .rules = {rule("R", c.trigger, c.threshold)}});
         if (!c.messageEN) {
             EXPECT_TRUE(events.empty()) << c.name;
             continue;
@@ -174,8 +203,8 @@ TEST(AutomationRuleEngine, LowBatteryThresholdsThatAreNoWholeNumber) {
         SystemKesraSnapshot snapshot = at(seconds(0));
         snapshot.battery = {.hasBattery = true, .chargePercent = 20};
         AutomationRuleEngine engine;
-        const auto events = engine.evaluate(
-            snapshot, {.isEnabled = true, .rules = {rule("R", AutomationTriggerKind::lowBattery, threshold)}});
+        const auto events = evaluateAt(
+            engine, snapshot, {.isEnabled = true, .rules = {rule("R", AutomationTriggerKind::lowBattery, threshold)}});
         ASSERT_EQ(events.size(), 1u) << threshold;
         EXPECT_EQ(events[0].messageEN, message);
     }
@@ -190,7 +219,7 @@ TEST(AutomationRuleEngine, TimersFollowTheSwitchesAndTheConditions) {
         if (withTemperature) s.thermal.cpuAverageCelsius = 85;
         busy.isEnabled = busyEnabled;
         std::vector<std::string> names;
-        for (const auto& event : engine.evaluate(s, {.isEnabled = enabled, .rules = {busy, hot}})) {
+        for (const auto& event : evaluateAt(engine, s, {.isEnabled = enabled, .rules = {busy, hot}})) {
             names.push_back(event.ruleName);
         }
         return names;

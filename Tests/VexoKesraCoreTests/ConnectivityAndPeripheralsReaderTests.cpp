@@ -17,10 +17,10 @@ using Channel = platform::WiFiClient::Channel;
 using Interface = platform::WiFiClient::Interface;
 using Service = platform::PeripheralBatterySource::Service;
 
-const Date t0 = dateFromUnixSeconds(1'800'000'000);
+const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
 
-Date at(double seconds) {
-    return t0 + std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds));
+std::chrono::steady_clock::time_point at(double seconds) {
+    return t0 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 struct Fixture {

@@ -22,10 +22,10 @@ using platform::FakeNVMeSmartDevices;
 using platform::MountedVolume;
 using platform::NVMeSmartDevices;
 
-const Date t0 = dateFromUnixSeconds(1'800'000'000);
+const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
 
-Date at(double seconds) {
-    return t0 + std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds));
+std::chrono::steady_clock::time_point at(double seconds) {
+    return t0 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 void putLE(NVMeSmartDevices::LogPage& page, std::size_t offset, std::uint64_t value, std::size_t bytes) {

@@ -27,20 +27,34 @@ SystemKesraSnapshot sampleAt(Date when) {
     return SystemKesraSnapshot::placeholder(when);
 }
 
+/// Both clocks at a wall time, for a wall clock that is never stepped.
+ClockPair::Reading at(Date wall) {
+    return {wall, testing::steadyAt(wall)};
+}
+
+/// The snapshot, taken at its timestamp.
+FlightRecordingLiveState ingest(FlightRecorderService& service, const SystemKesraSnapshot& snapshot) {
+    return service.ingest(snapshot, testing::steadyAt(snapshot.timestamp));
+}
+
 class FlightRecorderServiceTest : public ::testing::Test {
 protected:
     fs::path file() const { return folder_ / "VexoKesra" / "flight-recordings.json"; }
     fs::path invalidCopy(int number = 1) const { return testing::setAsideCopy(file(), number); }
+    /// Its wall clock reads `now_`; its steady clock goes with it.
+    ClockPair clock() {
+        return {[this] { return now_; }, [this] { return testing::steadyAt(now_); }};
+    }
 
     FlightRecorderService makeService() {
-        return FlightRecorderService(file(), [this] { return now_; });
+        return FlightRecorderService(file(), clock());
     }
 
     /// One run of one sample, labelled `label`, stopped a second after it started.
-    static FlightRecordingRun recordOne(FlightRecorderService& service, const std::string& label, Date at = t0) {
-        service.start(label, at);
-        service.ingest(sampleAt(at));
-        return *service.stop(at + 1s);
+    static FlightRecordingRun recordOne(FlightRecorderService& service, const std::string& label, Date start = t0) {
+        service.start(label, at(start));
+        ingest(service, sampleAt(start));
+        return *service.stop(at(start + 1s));
     }
 
     static std::vector<std::string> labels(const std::vector<FlightRecordingRun>& runs) {
@@ -59,7 +73,7 @@ protected:
 
 TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
     FlightRecorderService service = makeService();
-    service.start("Render", t0);
+    service.start("Render", at(t0));
 
     // First sample 30 s after the start: its dt is clamped to 10 s.
     SystemKesraSnapshot s1 = sampleAt(t0 + 30s);
@@ -94,8 +108,8 @@ TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
     s4.thermal.systemState = SystemThermalState::critical;
     s4.battery = BatterySnapshot{.hasBattery = true, .chargePercent = 75};
 
-    for (const auto& s : {s1, s2, s3}) service.ingest(s);
-    const FlightRecordingLiveState live = service.ingest(s4);
+    for (const auto& s : {s1, s2, s3}) ingest(service, s);
+    const FlightRecordingLiveState live = ingest(service, s4);
     const double energyWattSeconds = 10 * 20 + 5 * 10 + 0 * 40 + 3 * 30;
     EXPECT_EQ(live, (FlightRecordingLiveState{.isRecording = true,
                                               .label = "Render",
@@ -106,7 +120,7 @@ TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
                                               .avgWatts = 25,
                                               .totalWattHours = energyWattSeconds / 3600}));
 
-    const auto run = service.stop(t0 + 60s);
+    const auto run = service.stop(at(t0 + 60s));
     ASSERT_TRUE(run);
     EXPECT_EQ(*run, (FlightRecordingRun{.id = run->id,
                                         .label = "Render",
@@ -136,9 +150,9 @@ TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
 TEST_F(FlightRecorderServiceTest, FiguresWithoutReadingsStayAbsentOrZero) {
     FlightRecorderService service = makeService();
     // One idle sample at the start time, stopped at once: no power, battery, temperature or clock.
-    service.start("Idle", t0);
-    service.ingest(sampleAt(t0));
-    const auto idle = service.stop(t0);
+    service.start("Idle", at(t0));
+    ingest(service, sampleAt(t0));
+    const auto idle = service.stop(at(t0));
     ASSERT_TRUE(idle);
     EXPECT_EQ(idle->durationSeconds, 0.5);
     EXPECT_EQ(idle->peakCPUPercent, 0);
@@ -156,11 +170,11 @@ TEST_F(FlightRecorderServiceTest, FiguresWithoutReadingsStayAbsentOrZero) {
     }
 
     // Power seen only with dt 0: an average but no energy.
-    service.start("Spike", t0);
+    service.start("Spike", at(t0));
     SystemKesraSnapshot spike = sampleAt(t0);
     spike.power.systemTotalWatts = 20;
-    service.ingest(spike);
-    const auto spikeRun = service.stop(t0 + 5s);
+    ingest(service, spike);
+    const auto spikeRun = service.stop(at(t0 + 5s));
     ASSERT_TRUE(spikeRun);
     EXPECT_EQ(spikeRun->avgWatts, 20);
     EXPECT_FALSE(spikeRun->totalWattHours);
@@ -197,23 +211,23 @@ TEST_F(FlightRecorderServiceTest, LabelsAreTrimmedAndAnEmptyOneNamesTheLocalStar
 
 TEST_F(FlightRecorderServiceTest, StartingAgainDropsTheRunningRunAndStoppingWithoutSamplesSavesNothing) {
     FlightRecorderService service = makeService();
-    service.start("first", t0);
-    service.ingest(sampleAt(t0 + 1s));
-    service.start("second", t0 + 2s);
-    service.ingest(sampleAt(t0 + 3s));
-    const auto run = service.stop(t0 + 4s);
+    service.start("first", at(t0));
+    ingest(service, sampleAt(t0 + 1s));
+    service.start("second", at(t0 + 2s));
+    ingest(service, sampleAt(t0 + 3s));
+    const auto run = service.stop(at(t0 + 4s));
     ASSERT_TRUE(run);
     EXPECT_EQ(run->label, "second");
     EXPECT_EQ(run->sampleCount, 1);
     EXPECT_EQ(labels(service.allRuns()), std::vector<std::string>{"second"});
 
     fs::remove(file());
-    service.start("empty", t0 + 5s);
-    EXPECT_FALSE(service.stop(t0 + 6s));
+    service.start("empty", at(t0 + 5s));
+    EXPECT_FALSE(service.stop(at(t0 + 6s)));
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
-    EXPECT_FALSE(service.stop(t0 + 7s));
-    EXPECT_EQ(service.ingest(sampleAt(t0 + 8s)), FlightRecordingLiveState::idle());
+    EXPECT_FALSE(service.stop(at(t0 + 7s)));
+    EXPECT_EQ(ingest(service, sampleAt(t0 + 8s)), FlightRecordingLiveState::idle());
 }
 
 TEST_F(FlightRecorderServiceTest, KeepsTheNewestFiftyRunsAfterEachStop) {
@@ -292,7 +306,7 @@ TEST_F(FlightRecorderServiceTest, AFileThatCannotBeReadIsSetAsideBeforeItIsRepla
             ASSERT_EQ(::chmod(file().c_str(), 0), 0);
         }
         const bool ran = testing::runWithoutReadingMode000Files(folder_.path(), [&] {
-            FlightRecorderService service(file(), [this] { return now_; }, testing::logIn(log));
+            FlightRecorderService service(file(), clock(), testing::logIn(log));
             const bool loadedNothing = service.allRuns().empty();
             recordOne(service, "after");
             return loadedNothing;
@@ -323,14 +337,14 @@ TEST_F(FlightRecorderServiceTest, ClearingSetsAnUndecodableFileAsideAndDeletesAG
     fs::remove(invalidCopy());
     FlightRecorderService service = makeService();
     recordOne(service, "one");
-    service.start("running", t0);
-    service.ingest(sampleAt(t0));
+    service.start("running", at(t0));
+    ingest(service, sampleAt(t0));
     service.clearAll();
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_FALSE(fs::exists(invalidCopy()));
     EXPECT_TRUE(service.allRuns().empty());
     EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
-    EXPECT_FALSE(service.stop(t0 + 1s));
+    EXPECT_FALSE(service.stop(at(t0 + 1s)));
 }
 
 TEST_F(FlightRecorderServiceTest, NoCopyIsMadeOfAMissingOrEmptyFile) {
@@ -383,17 +397,44 @@ TEST_F(FlightRecorderServiceTest, AFailedSaveKeepsTheRunsAndItsReasonUntilASaveW
 
 TEST_F(FlightRecorderServiceTest, LiveStateRunsOnTheClockBetweenSamples) {
     FlightRecorderService service = makeService();
-    service.start("live", t0);
+    service.start("live", at(t0));
     now_ = t0 - 5s;  // a clock behind the start shows 0
     EXPECT_EQ(service.liveState().elapsedSeconds, 0);
     SystemKesraSnapshot s = sampleAt(t0 + 5s);
     s.thermal.cpuAverageCelsius = 55;
-    service.ingest(s);
+    ingest(service, s);
     now_ = t0 + 12s;
     EXPECT_EQ(
         service.liveState(),
         (FlightRecordingLiveState{
             .isRecording = true, .label = "live", .elapsedSeconds = 12, .sampleCount = 1, .peakTempCelsius = 55}));
+}
+
+TEST_F(FlightRecorderServiceTest, AWallClockSteppedDuringARunChangesNoneOfItsTimes) {
+    // 20 W samples 5 s apart on the steady clock; the wall clock jumps a day ahead after the
+    // start and is set back an hour before the stop. Only the stamps follow the wall clock.
+    Date wall = t0;
+    const SteadyTime start = testing::steadyAt(t0);
+    SteadyTime steady = start;
+    FlightRecorderService service(file(), ClockPair{[&] { return wall; }, [&] { return steady; }});
+    service.start("Stepped", {t0, start});
+    for (int i = 1; i <= 4; ++i) {
+        SystemKesraSnapshot s = sampleAt(t0 + (i <= 2 ? 25h : -1h) + std::chrono::seconds(5 * i));
+        s.power.systemTotalWatts = 20;
+        s.thermal.systemState = SystemThermalState::serious;
+        const auto live = service.ingest(s, start + std::chrono::seconds(5 * i));
+        EXPECT_EQ(live.elapsedSeconds, 5 * i);
+    }
+    wall = t0 - 1h + 22s;
+    steady = start + 22s;
+    EXPECT_EQ(service.liveState().elapsedSeconds, 22);
+    const auto run = service.stop({wall, steady});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->startedAt, t0);
+    EXPECT_EQ(run->endedAt, t0 - 1h + 22s);
+    EXPECT_EQ(run->durationSeconds, 22);
+    EXPECT_EQ(run->throttledSeconds, 20);
+    EXPECT_EQ(run->totalWattHours, 20.0 * 20 / 3600);
 }
 
 TEST(FlightRunComparison, DeltasAreCandidateMinusBaselineAndAbsentWhenEitherLacksTheFigure) {

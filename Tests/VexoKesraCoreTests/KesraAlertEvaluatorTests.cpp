@@ -11,6 +11,7 @@ namespace vexo {
 namespace {
 
 using std::chrono::seconds;
+using namespace std::chrono_literals;
 
 /// A calm machine with no battery: nothing raises an alert.
 SystemKesraSnapshot calmAt(std::chrono::seconds offset) {
@@ -35,6 +36,13 @@ AlertSettings thresholds(double cooldownSeconds = 60) {
 
 const ChargeCoachSettings coachOff{.isEnabled = false, .targetPercent = 80};
 
+/// The snapshot, taken at its timestamp on a wall clock that is never stepped.
+std::vector<KesraAlertEvent> evaluateAt(KesraAlertEvaluator& evaluator, const SystemKesraSnapshot& snapshot,
+                                        const AlertSettings& settings, const ChargeCoachSettings& coach,
+                                        TemperatureUnit unit) {
+    return evaluator.evaluate(snapshot, testing::steadyAt(snapshot.timestamp), settings, coach, unit);
+}
+
 std::vector<KesraAlertKind> kinds(const std::vector<KesraAlertEvent>& events) {
     std::vector<KesraAlertKind> out;
     for (const auto& event : events) out.push_back(event.kind);
@@ -45,7 +53,7 @@ std::vector<KesraAlertKind> kinds(const std::vector<KesraAlertEvent>& events) {
 std::optional<KesraAlertEvent> only(const SystemKesraSnapshot& snapshot, const AlertSettings& settings,
                                     TemperatureUnit unit = TemperatureUnit::celsius) {
     KesraAlertEvaluator evaluator;
-    const auto events = evaluator.evaluate(snapshot, settings, coachOff, unit);
+    const auto events = evaluateAt(evaluator, snapshot, settings, coachOff, unit);
     if (events.size() != 1) return std::nullopt;
     return events.front();
 }
@@ -110,7 +118,7 @@ TEST(KesraAlertEvaluator, ThresholdsAndSeverities) {
         AlertSettings settings = thresholds();
         settings.lowBatteryPercent = c.lowBatteryPercent;
         KesraAlertEvaluator evaluator;
-        const auto events = evaluator.evaluate(snapshot, settings, coachOff, TemperatureUnit::celsius);
+        const auto events = evaluateAt(evaluator, snapshot, settings, coachOff, TemperatureUnit::celsius);
         if (!c.kind) {
             EXPECT_TRUE(events.empty()) << c.name;
             continue;
@@ -161,7 +169,7 @@ TEST(KesraAlertEvaluator, MessagesInBothLanguages) {
     EXPECT_EQ(fahrenheit->thresholdValue, 90);
 }
 
-TEST(KesraAlertEvaluator, EveryKindHasItsOwnCooldownOfAtLeastFiveSecondsOfSnapshotTime) {
+TEST(KesraAlertEvaluator, EveryKindHasItsOwnCooldownOfAtLeastFiveSeconds) {
     KesraAlertEvaluator evaluator;
     const auto at = [](int s, double celsius, double cpu) {
         SystemKesraSnapshot snapshot = calmAt(seconds(s));
@@ -170,7 +178,7 @@ TEST(KesraAlertEvaluator, EveryKindHasItsOwnCooldownOfAtLeastFiveSecondsOfSnapsh
         return snapshot;
     };
     const auto run = [&](int s, double celsius, double cpu) {
-        return kinds(evaluator.evaluate(at(s, celsius, cpu), thresholds(2), coachOff, TemperatureUnit::celsius));
+        return kinds(evaluateAt(evaluator, at(s, celsius, cpu), thresholds(2), coachOff, TemperatureUnit::celsius));
     };
     using K = KesraAlertKind;
     EXPECT_EQ(run(0, 95, 10), (std::vector<K>{K::highCPUTemperature}));
@@ -183,7 +191,7 @@ TEST(KesraAlertEvaluator, EveryKindHasItsOwnCooldownOfAtLeastFiveSecondsOfSnapsh
     // A condition below its threshold keeps the old firing time.
     KesraAlertEvaluator longCooldown;
     const auto runLong = [&](int s, double cpu) {
-        return kinds(longCooldown.evaluate(at(s, 50, cpu), thresholds(60), coachOff, TemperatureUnit::celsius));
+        return kinds(evaluateAt(longCooldown, at(s, 50, cpu), thresholds(60), coachOff, TemperatureUnit::celsius));
     };
     EXPECT_EQ(runLong(0, 95), (std::vector<K>{K::highCPUUsage}));
     EXPECT_EQ(runLong(30, 10), (std::vector<K>{}));
@@ -193,6 +201,31 @@ TEST(KesraAlertEvaluator, EveryKindHasItsOwnCooldownOfAtLeastFiveSecondsOfSnapsh
     // Clearing the cooldowns lets a condition that still holds fire at once.
     longCooldown.resetCooldowns();
     EXPECT_EQ(runLong(61, 95), (std::vector<K>{K::highCPUUsage}));
+}
+
+TEST(KesraAlertEvaluator, TheCooldownRunsOnTheSteadyClockWhateverTheWallClockReads) {
+    // Each sample: steady seconds since the first, and the wall clock's step away from it.
+    struct Step {
+        int steadySeconds;
+        std::chrono::hours wallStep;
+        bool fires;
+    };
+    const std::vector<std::pair<const char*, std::vector<Step>>> cases{
+        {"forward a day: no early firing", {{0, 0h, true}, {30, 25h, false}, {59, 25h, false}, {60, 25h, true}}},
+        {"back an hour: no silence", {{0, 0h, true}, {30, -1h, false}, {60, -1h, true}, {120, -1h, true}}},
+        {"forward and back again", {{0, 0h, true}, {2, 25h, false}, {4, 0h, false}, {60, 0h, true}}},
+    };
+    for (const auto& [name, steps] : cases) {
+        KesraAlertEvaluator evaluator;
+        for (const Step& step : steps) {
+            SystemKesraSnapshot busy = calmAt(seconds(step.steadySeconds) + step.wallStep);
+            busy.cpu.userPercent = 99;
+            const SteadyTime sampledAt = testing::steadyAt(testing::sampleInstant()) + seconds(step.steadySeconds);
+            const auto events = evaluator.evaluate(busy, sampledAt, thresholds(60), coachOff, TemperatureUnit::celsius);
+            EXPECT_EQ(events.size(), step.fires ? 1u : 0u) << name << " at " << step.steadySeconds << " s";
+            for (const auto& event : events) EXPECT_EQ(event.timestamp, busy.timestamp) << name;
+        }
+    }
 }
 
 TEST(KesraAlertEvaluator, EventsComeCoachTemperatureCPUMemoryBattery) {
@@ -205,7 +238,7 @@ TEST(KesraAlertEvaluator, EventsComeCoachTemperatureCPUMemoryBattery) {
     using K = KesraAlertKind;
 
     KesraAlertEvaluator pluggedIn;
-    const auto events = pluggedIn.evaluate(everything, thresholds(), coach, TemperatureUnit::celsius);
+    const auto events = evaluateAt(pluggedIn, everything, thresholds(), coach, TemperatureUnit::celsius);
     EXPECT_EQ(kinds(events),
               (std::vector<K>{K::chargeTargetReached, K::highCPUTemperature, K::highCPUUsage, K::highMemoryPressure}));
     for (const auto& event : events) EXPECT_EQ(event.timestamp, everything.timestamp);
@@ -217,7 +250,7 @@ TEST(KesraAlertEvaluator, EventsComeCoachTemperatureCPUMemoryBattery) {
 
     everything.battery = {.hasBattery = true, .chargePercent = 10, .isPluggedIn = false};
     KesraAlertEvaluator onBattery;
-    EXPECT_EQ(kinds(onBattery.evaluate(everything, thresholds(), coach, TemperatureUnit::celsius)),
+    EXPECT_EQ(kinds(evaluateAt(onBattery, everything, thresholds(), coach, TemperatureUnit::celsius)),
               (std::vector<K>{K::highCPUTemperature, K::highCPUUsage, K::highMemoryPressure, K::lowBattery}));
 
     // With alerts switched off only the coach speaks.
@@ -225,13 +258,13 @@ TEST(KesraAlertEvaluator, EventsComeCoachTemperatureCPUMemoryBattery) {
     off.alertsEnabled = false;
     everything.battery = {.hasBattery = true, .chargePercent = 85, .isPluggedIn = true};
     KesraAlertEvaluator silenced;
-    EXPECT_EQ(kinds(silenced.evaluate(everything, off, coach, TemperatureUnit::celsius)),
+    EXPECT_EQ(kinds(evaluateAt(silenced, everything, off, coach, TemperatureUnit::celsius)),
               (std::vector<K>{K::chargeTargetReached}));
 
     // Without any temperature the other kinds are still evaluated.
     everything.thermal = ThermalSnapshot::placeholder();
     KesraAlertEvaluator noTemperature;
-    EXPECT_EQ(kinds(noTemperature.evaluate(everything, thresholds(), ChargeCoachSettings{false, 80},
+    EXPECT_EQ(kinds(evaluateAt(noTemperature, everything, thresholds(), ChargeCoachSettings{false, 80},
                                            TemperatureUnit::celsius)),
               (std::vector<K>{K::highCPUUsage, K::highMemoryPressure}));
 }
@@ -251,7 +284,7 @@ TEST(KesraAlertEvaluator, ChargeCoachFiresOncePerChargingCycle) {
         for (const Step& step : steps) {
             SystemKesraSnapshot s = calmAt(seconds(second++));
             s.battery = {.hasBattery = true, .chargePercent = step.charge, .isPluggedIn = step.pluggedIn};
-            const auto events = evaluator.evaluate(s, settings, coach, TemperatureUnit::celsius);
+            const auto events = evaluateAt(evaluator, s, settings, coach, TemperatureUnit::celsius);
             EXPECT_EQ(events.size(), step.fires ? 1u : 0u)
                 << "target " << target << ", step " << second << " at " << step.charge << "%";
         }
@@ -276,13 +309,13 @@ TEST(KesraAlertEvaluator, ChargeCoachFiresOncePerChargingCycle) {
     s.battery = {.hasBattery = true, .chargePercent = 90, .isPluggedIn = true};
     const ChargeCoachSettings on{.isEnabled = true, .targetPercent = 80};
     const ChargeCoachSettings off{.isEnabled = false, .targetPercent = 80};
-    EXPECT_EQ(evaluator.evaluate(s, settings, on, TemperatureUnit::celsius).size(), 1u);
+    EXPECT_EQ(evaluateAt(evaluator, s, settings, on, TemperatureUnit::celsius).size(), 1u);
     s.battery.isPluggedIn = false;
-    EXPECT_TRUE(evaluator.evaluate(s, settings, off, TemperatureUnit::celsius).empty());
+    EXPECT_TRUE(evaluateAt(evaluator, s, settings, off, TemperatureUnit::celsius).empty());
     s.battery.isPluggedIn = true;
-    EXPECT_TRUE(evaluator.evaluate(s, settings, on, TemperatureUnit::celsius).empty());
+    EXPECT_TRUE(evaluateAt(evaluator, s, settings, on, TemperatureUnit::celsius).empty());
     evaluator.resetCooldowns();
-    EXPECT_EQ(evaluator.evaluate(s, settings, on, TemperatureUnit::celsius).size(), 1u);
+    EXPECT_EQ(evaluateAt(evaluator, s, settings, on, TemperatureUnit::celsius).size(), 1u);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ using platform::FakeVirtualMemoryStatistics;
 using platform::VirtualMemoryStatistics;
 
 const std::string kFixtures = VEXO_FIXTURES_DIR;
-const Date t0 = dateFromUnixSeconds(1'800'000'000);
+const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
 
-Date at(int milliseconds) {
+std::chrono::steady_clock::time_point at(int milliseconds) {
     return t0 + std::chrono::milliseconds(milliseconds);
 }
 
@@ -185,7 +185,7 @@ TEST(MemoryTelemetryReader, ReadsALaptopTreeThroughTheLinuxBackend) {
 TEST(MemoryTelemetryReader, ReadsThisMachine) {
     const auto machine = LinuxMachine::facilities();
     MemoryTelemetryReader reader(machine.virtualMemory, machine.machineFacts);
-    const auto m = reader.sample(std::chrono::system_clock::now());
+    const auto m = reader.sample(std::chrono::steady_clock::now());
     EXPECT_GT(m.totalBytes, 0);
     EXPECT_GT(m.usedBytes, 0);
     EXPECT_LE(m.usedBytes, m.totalBytes);

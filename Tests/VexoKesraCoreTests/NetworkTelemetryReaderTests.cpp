@@ -16,10 +16,10 @@ using Family = platform::NetworkInterfaceSource::Family;
 using Kind = platform::NetworkInterfaceSource::Kind;
 
 constexpr unsigned up = IFF_UP | IFF_RUNNING;
-const Date t0 = dateFromUnixSeconds(1'800'000'000);
+const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
 
-Date at(double seconds) {
-    return t0 + std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds));
+std::chrono::steady_clock::time_point at(double seconds) {
+    return t0 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 Entry link(std::string name, Kind kind, std::uint64_t in, std::uint64_t out, bool primary = false,

@@ -57,7 +57,7 @@ struct FixtureMachine {
         };
         auto siliconReader = std::make_shared<AppleSiliconIOReportReader>(
             std::make_shared<platform::LinuxIOReport>(clocks), std::make_shared<platform::LinuxIORegistry>(clocks));
-        readers.silicon = [siliconReader](const Engine::SampleTime& now) { return siliconReader->sample(now.wall); };
+        readers.silicon = [siliconReader](const Engine::SampleTime& now) { return siliconReader->sample(now.monotonic); };
         auto batteryReader =
             std::make_shared<BatteryTelemetryReader>(std::make_shared<platform::LinuxIORegistry>(battery),
                                                      std::make_shared<platform::LinuxPowerSources>(battery));

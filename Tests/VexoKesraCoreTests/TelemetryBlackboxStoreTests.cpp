@@ -24,6 +24,8 @@ using testing::readFile;
 using testing::readLines;
 using testing::writeFile;
 
+using testing::steadyAt;
+
 const Date t0 = testing::sampleInstant();
 
 SystemKesraSnapshot cpuSample(Date when, double cpuPercent = 0) {
@@ -42,6 +44,16 @@ BlackboxMinuteRecord minuteAt(double minutes) {
     };
 }
 
+/// The identifiers of the file's lines, in order.
+std::vector<UUID> idsOf(const std::string& text) {
+    std::vector<UUID> ids;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+        ids.push_back(fromJSON<BlackboxMinuteRecord>(Json::parse(text.substr(start, end - start))).id);
+    }
+    return ids;
+}
+
 std::string jsonLines(const std::vector<BlackboxMinuteRecord>& records) {
     std::string text;
     for (const auto& record : records) text += toJSON(record).dump() + "\n";
@@ -52,8 +64,17 @@ class TelemetryBlackboxStoreTest : public ::testing::Test {
 protected:
     fs::path file() const { return folder_ / "VexoKesra" / "blackbox-24h.jsonl"; }
 
+    /// Its wall clock reads `now_`; its steady clock goes with it.
+    ClockPair clock() {
+        return {[this] { return now_; }, [this] { return steadyAt(now_); }};
+    }
     TelemetryBlackboxStore makeStore(double bucketSeconds = 60) {
-        return TelemetryBlackboxStore(file(), bucketSeconds, [this] { return now_; });
+        return TelemetryBlackboxStore(file(), bucketSeconds, clock());
+    }
+    /// The sample, taken at its timestamp.
+    static std::optional<BlackboxMinuteRecord> ingest(TelemetryBlackboxStore& store,
+                                                      const SystemKesraSnapshot& sample) {
+        return store.ingest(sample, steadyAt(sample.timestamp));
     }
 
     testing::TempDir folder_;
@@ -68,10 +89,10 @@ TEST_F(TelemetryBlackboxStoreTest, ABucketIsAtLeastFiveSeconds) {
 
 TEST_F(TelemetryBlackboxStoreTest, TheSampleThatReachesTheBucketLengthClosesItAndStartsTheNext) {
     TelemetryBlackboxStore store = makeStore();
-    for (int i = 0; i < 30; ++i) EXPECT_FALSE(store.ingest(cpuSample(t0 + i * 2s, i))) << i;
+    for (int i = 0; i < 30; ++i) EXPECT_FALSE(ingest(store, cpuSample(t0 + i * 2s, i))) << i;
     EXPECT_FALSE(fs::exists(file()));
 
-    const auto first = store.ingest(cpuSample(t0 + 60s, 30));
+    const auto first = ingest(store, cpuSample(t0 + 60s, 30));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->timestamp, t0 + 60s);
     EXPECT_EQ(first->avgCPUPercent, 15);  // 31 samples, 0 to 30
@@ -79,16 +100,16 @@ TEST_F(TelemetryBlackboxStoreTest, TheSampleThatReachesTheBucketLengthClosesItAn
     EXPECT_EQ(readLines(file()).size(), 1u);
 
     // The closing sample belongs to the first bucket; the next closes 60 s after it.
-    for (int i = 31; i < 60; ++i) EXPECT_FALSE(store.ingest(cpuSample(t0 + i * 2s, i))) << i;
-    const auto second = store.ingest(cpuSample(t0 + 120s, 60));
+    for (int i = 31; i < 60; ++i) EXPECT_FALSE(ingest(store, cpuSample(t0 + i * 2s, i))) << i;
+    const auto second = ingest(store, cpuSample(t0 + 120s, 60));
     ASSERT_TRUE(second);
     EXPECT_EQ(second->avgCPUPercent, 45.5);  // 30 samples, 31 to 60
     EXPECT_EQ(store.allRecords(), (std::vector<BlackboxMinuteRecord>{*first, *second}));
     EXPECT_EQ(readLines(file()).size(), 2u);
 
     // A pause ends in one record stamped with the first sample after it.
-    store.ingest(cpuSample(t0 + 130s));
-    const auto afterPause = store.ingest(cpuSample(t0 + 130s + 1h));
+    ingest(store, cpuSample(t0 + 130s));
+    const auto afterPause = ingest(store, cpuSample(t0 + 130s + 1h));
     ASSERT_TRUE(afterPause);
     EXPECT_EQ(afterPause->timestamp, t0 + 130s + 1h);
 }
@@ -102,9 +123,9 @@ TEST_F(TelemetryBlackboxStoreTest, ARecordCondensesItsSamples) {
     serious.thermal.systemState = SystemThermalState::serious;
     SystemKesraSnapshot fair = cpuSample(t0 + 5s);
     fair.thermal.systemState = SystemThermalState::fair;
-    store.ingest(nominal);
-    store.ingest(serious);
-    const auto bare = store.ingest(fair);
+    ingest(store, nominal);
+    ingest(store, serious);
+    const auto bare = ingest(store, fair);
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->thermalState, SystemThermalState::serious);
     EXPECT_TRUE(bare->isPluggedIn);
@@ -130,9 +151,9 @@ TEST_F(TelemetryBlackboxStoreTest, ARecordCondensesItsSamples) {
     b.topCPUProcesses = {TopProcessEntry::make(3, "cc1plus", "", 40, 100, 1, 0, 0, 0)};
     b.topMemoryProcesses = {TopProcessEntry::make(4, "code", "", 1, 800, 1, 0, 0, 0)};
     SystemKesraSnapshot c = cpuSample(t0 + 11s);  // no battery: keeps b's
-    store.ingest(a);
-    store.ingest(b);
-    const auto full = store.ingest(c);
+    ingest(store, a);
+    ingest(store, b);
+    const auto full = ingest(store, c);
     ASSERT_TRUE(full);
     EXPECT_EQ(*full, (BlackboxMinuteRecord{.id = full->id,
                                            .timestamp = t0 + 11s,
@@ -154,8 +175,8 @@ TEST_F(TelemetryBlackboxStoreTest, ARecordCondensesItsSamples) {
 
 TEST_F(TelemetryBlackboxStoreTest, LinesAreCompactWithUTCDatesWithoutFractionAndUpperCaseIDs) {
     TelemetryBlackboxStore store = makeStore(5);
-    store.ingest(cpuSample(t0 + 250ms, 10));
-    const auto record = store.ingest(cpuSample(t0 + 5s + 750ms, 20));
+    ingest(store, cpuSample(t0 + 250ms, 10));
+    const auto record = ingest(store, cpuSample(t0 + 5s + 750ms, 20));
     ASSERT_TRUE(record);
     const std::string text = readFile(file());
     ASSERT_EQ(text.back(), '\n');
@@ -175,7 +196,7 @@ TEST_F(TelemetryBlackboxStoreTest, FlushingClosesOnlyABucketWithSamples) {
     EXPECT_FALSE(fs::exists(file()));
 
     now_ = t0 + 20s;
-    store.ingest(cpuSample(t0, 50));
+    ingest(store, cpuSample(t0, 50));
     store.flushPending();
     ASSERT_EQ(store.allRecords().size(), 1u);
     EXPECT_EQ(store.allRecords()[0].timestamp, t0 + 20s);
@@ -184,8 +205,8 @@ TEST_F(TelemetryBlackboxStoreTest, FlushingClosesOnlyABucketWithSamples) {
     EXPECT_EQ(store.allRecords().size(), 1u);
 
     // The next sample opens a fresh bucket: the flushed sample no longer counts.
-    store.ingest(cpuSample(t0 + 30s, 10));
-    const auto next = store.ingest(cpuSample(t0 + 90s, 20));
+    ingest(store, cpuSample(t0 + 30s, 10));
+    const auto next = ingest(store, cpuSample(t0 + 90s, 20));
     ASSERT_TRUE(next);
     EXPECT_EQ(next->avgCPUPercent, 15);
 
@@ -193,26 +214,26 @@ TEST_F(TelemetryBlackboxStoreTest, FlushingClosesOnlyABucketWithSamples) {
     EXPECT_FALSE(fs::exists(file()));
     store.flushPending();
     EXPECT_FALSE(fs::exists(file()));
-    store.ingest(cpuSample(t0 + 100s));
-    store.ingest(cpuSample(t0 + 160s));
+    ingest(store, cpuSample(t0 + 100s));
+    ingest(store, cpuSample(t0 + 160s));
     EXPECT_EQ(readLines(file()).size(), 1u);
 }
 
 TEST_F(TelemetryBlackboxStoreTest, AFailedWriteKeepsTheRecordsAndItsReasonUntilAWriteWorksAgain) {
     TelemetryBlackboxStore store = makeStore();
     EXPECT_FALSE(store.lastSaveError());
-    store.ingest(cpuSample(t0));
-    ASSERT_TRUE(store.ingest(cpuSample(t0 + 60s)));
+    ingest(store, cpuSample(t0));
+    ASSERT_TRUE(ingest(store, cpuSample(t0 + 60s)));
     EXPECT_FALSE(store.lastSaveError());
 
     // A folder in the file's place after loading: no write can replace it, whoever runs the test.
     fs::remove(file());
     fs::create_directories(file());
     const std::string reason = file().string() + ": " + std::make_error_code(std::errc::is_a_directory).message();
-    ASSERT_TRUE(store.ingest(cpuSample(t0 + 120s)));
+    ASSERT_TRUE(ingest(store, cpuSample(t0 + 120s)));
     EXPECT_EQ(store.lastSaveError(), reason);
     now_ = t0 + 150s;
-    store.ingest(cpuSample(t0 + 130s));
+    ingest(store, cpuSample(t0 + 130s));
     store.flushPending();
     EXPECT_EQ(store.lastSaveError(), reason);
     EXPECT_EQ(store.allRecords().size(), 3u);
@@ -220,8 +241,8 @@ TEST_F(TelemetryBlackboxStoreTest, AFailedWriteKeepsTheRecordsAndItsReasonUntilA
 
     // The next write works and writes every record.
     fs::remove(file());
-    store.ingest(cpuSample(t0 + 160s));
-    ASSERT_TRUE(store.ingest(cpuSample(t0 + 220s)));
+    ingest(store, cpuSample(t0 + 160s));
+    ASSERT_TRUE(ingest(store, cpuSample(t0 + 220s)));
     EXPECT_FALSE(store.lastSaveError());
     EXPECT_EQ(readLines(file()).size(), 4u);
 }
@@ -258,8 +279,8 @@ TEST_F(TelemetryBlackboxStoreTest, ALineThatIsNotUTF8CostsOnlyItselfThroughALoad
     TelemetryBlackboxStore store = makeStore();
     EXPECT_EQ(store.allRecords(), good);
 
-    store.ingest(cpuSample(t0));
-    const auto added = store.ingest(cpuSample(t0 + 60s));
+    ingest(store, cpuSample(t0));
+    const auto added = ingest(store, cpuSample(t0 + 60s));
     ASSERT_TRUE(added);
     std::vector<BlackboxMinuteRecord> expected = good;
     expected.push_back(*added);
@@ -283,11 +304,11 @@ TEST_F(TelemetryBlackboxStoreTest, AFileThatCannotBeReadIsSetAsideBeforeANewOneI
         }
         now_ = t0;
         const bool ran = testing::runWithoutReadingMode000Files(folder_.path(), [&] {
-            TelemetryBlackboxStore store(file(), 60, [this] { return now_; }, testing::logIn(log));
+            TelemetryBlackboxStore store(file(), 60, clock(), testing::logIn(log));
             const bool loadedNothing = store.allRecords().empty();
-            store.ingest(cpuSample(t0));
-            const bool added = store.ingest(cpuSample(t0 + 60s)).has_value();
-            store.ingest(cpuSample(t0 + 70s));
+            ingest(store, cpuSample(t0));
+            const bool added = ingest(store, cpuSample(t0 + 60s)).has_value();
+            ingest(store, cpuSample(t0 + 70s));
             store.flushPending();  // a second write: the new file stays where it is
             return loadedNothing && added;
         });
@@ -320,9 +341,9 @@ TEST_F(TelemetryBlackboxStoreTest, AnUnreadableFileNeverReplacesAnEarlierCopyAnd
     }
     // Every name is taken: the records stay in memory and the file where it is, said once.
     const auto log = folder_ / "logs";
-    TelemetryBlackboxStore store(file(), 60, [this] { return now_; }, testing::logIn(log));
-    store.ingest(cpuSample(t0));
-    ASSERT_TRUE(store.ingest(cpuSample(t0 + 60s)));
+    TelemetryBlackboxStore store(file(), 60, clock(), testing::logIn(log));
+    ingest(store, cpuSample(t0));
+    ASSERT_TRUE(ingest(store, cpuSample(t0 + 60s)));
     EXPECT_EQ(store.allRecords().size(), 1u);
     store.clear();
     EXPECT_EQ(readFile(file() / "inner"), "kept");
@@ -348,7 +369,7 @@ TEST_F(TelemetryBlackboxStoreTest, AnUnreadableFileNeverReplacesAnEarlierCopyAnd
     }
 }
 
-TEST_F(TelemetryBlackboxStoreTest, LoadingKeepsTheLast1440RecordsOfTheLastDayWithoutRewritingTheFile) {
+TEST_F(TelemetryBlackboxStoreTest, LoadingKeepsTheLast1440RecordsWithoutRewritingTheFile) {
     std::vector<BlackboxMinuteRecord> lines;
     for (int i = 0; i < 2000; ++i) lines.push_back(minuteAt(-1000 + i * 0.5));
     lines.insert(lines.begin(), minuteAt(-25 * 60));  // 25 hours old
@@ -360,19 +381,25 @@ TEST_F(TelemetryBlackboxStoreTest, LoadingKeepsTheLast1440RecordsOfTheLastDayWit
 }
 
 TEST_F(TelemetryBlackboxStoreTest, LinesDatedCenturiesAwayArePrunedOrSkippedWithoutOverflow) {
-    // 1700 is more than 292 years before t0: pruned as older than a day, without overflowing
-    // the subtraction (the sanitized build checks). 2400 is beyond a Date: the line is skipped.
+    // 1700 is more than 292 years before t0: older than a day, without overflowing the
+    // subtraction (the sanitized build checks). 2400 is beyond a Date: the line is skipped.
     const auto recent = minuteAt(-1);
-    Json y1700 = toJSON(minuteAt(-2));
-    y1700["timestamp"] = "1700-01-01T00:00:00Z";
+    BlackboxMinuteRecord y1700 = minuteAt(-2);
+    y1700.timestamp = *parseISO8601("1700-01-01T00:00:00Z");
     Json y2400 = toJSON(minuteAt(-2));
     y2400["timestamp"] = "2400-01-01T00:00:00Z";
-    writeFile(file(), y1700.dump() + "\n" + y2400.dump() + "\n" + toJSON(recent).dump() + "\n");
+    writeFile(file(), toJSON(y1700).dump() + "\n" + y2400.dump() + "\n" + toJSON(recent).dump() + "\n");
     now_ = t0;
     TelemetryBlackboxStore store = makeStore();
-    EXPECT_EQ(store.allRecords(), std::vector<BlackboxMinuteRecord>{recent});
-    EXPECT_EQ(store.records(24, t0), std::vector<BlackboxMinuteRecord>{recent});
-    EXPECT_EQ(store.analyze(24, t0).recordCount, 1);
+    EXPECT_EQ(store.allRecords(), (std::vector<BlackboxMinuteRecord>{y1700, recent}));
+    EXPECT_EQ(store.records(24, steadyAt(t0)), std::vector<BlackboxMinuteRecord>{recent});
+    EXPECT_EQ(store.analyze(24, steadyAt(t0)).recordCount, 1);
+
+    // The first record written prunes it.
+    ingest(store, cpuSample(t0));
+    const auto added = ingest(store, cpuSample(t0 + 60s));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(store.allRecords(), (std::vector<BlackboxMinuteRecord>{recent, *added}));
 }
 
 TEST_F(TelemetryBlackboxStoreTest, ALargeFileIsPrunedAsItIsRead) {
@@ -401,8 +428,8 @@ TEST_F(TelemetryBlackboxStoreTest, AddingARecordTrimsTo1440AndTwentyFourHours) {
     TelemetryBlackboxStore store = makeStore(5);
     ASSERT_EQ(store.allRecords().size(), 1440u);
 
-    store.ingest(cpuSample(t0 - 5s));
-    const auto added = store.ingest(cpuSample(t0));  // day[0] is exactly 24 h old: only the count trims it
+    ingest(store, cpuSample(t0 - 5s));
+    const auto added = ingest(store, cpuSample(t0));  // day[0] is exactly 24 h old: only the count trims it
     ASSERT_TRUE(added);
     auto records = store.allRecords();
     ASSERT_EQ(records.size(), 1440u);
@@ -411,17 +438,86 @@ TEST_F(TelemetryBlackboxStoreTest, AddingARecordTrimsTo1440AndTwentyFourHours) {
     EXPECT_EQ(readLines(file()).size(), 1440u);
 
     // Two more records fall out of the day before this one: more than 24 h older than it.
-    store.ingest(cpuSample(t0 + 150s));
+    ingest(store, cpuSample(t0 + 150s));
     records = store.allRecords();
     EXPECT_EQ(records.size(), 1439u);
     EXPECT_EQ(records.front(), day[3]);
 }
 
+// A wall clock that is stepped: buckets and ages follow the steady clock.
+
+TEST_F(TelemetryBlackboxStoreTest, ABucketLastsItsLengthOnTheSteadyClock) {
+    // Samples every 10 s of steady time from t0; the wall clock is a day ahead from 20 s to
+    // 30 s, then an hour behind. Records close 60 s apart, stamped by their closing samples.
+    TelemetryBlackboxStore store = makeStore();
+    std::vector<BlackboxMinuteRecord> closed;
+    for (int second = 0; second <= 120; second += 10) {
+        const auto step = second >= 20 && second <= 30 ? 25h : second > 30 ? -1h : 0h;
+        const auto record = store.ingest(cpuSample(t0 + step + std::chrono::seconds(second)),
+                                         steadyAt(t0) + std::chrono::seconds(second));
+        if (record) closed.push_back(*record);
+    }
+    ASSERT_EQ(closed.size(), 2u);
+    EXPECT_EQ(closed[0].timestamp, t0 - 1h + 60s);
+    EXPECT_EQ(closed[1].timestamp, t0 - 1h + 120s);
+    EXPECT_EQ(store.allRecords(), closed);
+}
+
+TEST_F(TelemetryBlackboxStoreTest, ARecordOfThisRunIsAgedOnTheSteadyClock) {
+    TelemetryBlackboxStore store = makeStore(5);
+    const SteadyTime s0 = steadyAt(t0);
+    store.ingest(cpuSample(t0), s0);
+    const auto a = store.ingest(cpuSample(t0 + 5s), s0 + 5s);
+    // The wall clock a day ahead: the record closed then is stamped a day ahead, and prunes
+    // nothing.
+    const auto b = store.ingest(cpuSample(t0 + 25h + 10s), s0 + 10s);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->timestamp, t0 + 25h + 10s);
+    EXPECT_EQ(store.allRecords(), (std::vector<BlackboxMinuteRecord>{*a, *b}));
+    EXPECT_EQ(store.records(24, s0 + 10s), (std::vector<BlackboxMinuteRecord>{*a, *b}));
+    EXPECT_EQ(idsOf(readFile(file())), (std::vector<UUID>{a->id, b->id}));
+
+    // Back on time: each record goes when it is more than 24 h old on the steady clock.
+    const auto c = store.ingest(cpuSample(t0 + 24h + 5s), s0 + 24h + 5s);  // a exactly 24 h old
+    ASSERT_TRUE(c);
+    EXPECT_EQ(store.allRecords(), (std::vector<BlackboxMinuteRecord>{*a, *b, *c}));
+    const auto d = store.ingest(cpuSample(t0 + 24h + 10s), s0 + 24h + 10s);  // b exactly 24 h old
+    ASSERT_TRUE(d);
+    EXPECT_EQ(store.allRecords(), (std::vector<BlackboxMinuteRecord>{*b, *c, *d}));
+    EXPECT_EQ(store.records(0.25, s0 + 24h + 10s), (std::vector<BlackboxMinuteRecord>{*c, *d}));
+}
+
+TEST_F(TelemetryBlackboxStoreTest, ARecordOfTheFileIsAgedByTheWallClockWhereItWasLeastAhead) {
+    // Started with the wall clock three hours ahead (a hardware clock kept in local time, east
+    // of UTC), corrected half a minute later. t0 is the true time at start.
+    const auto dayOld = minuteAt(-22 * 60);
+    const auto older = minuteAt(-24 * 60 - 30);
+    writeFile(file(), jsonLines({older, dayOld}));
+    now_ = t0 + 3h;
+    TelemetryBlackboxStore store = makeStore();
+    const SteadyTime s0 = steadyAt(now_);
+    EXPECT_EQ(store.allRecords(), (std::vector<BlackboxMinuteRecord>{older, dayOld}));
+    EXPECT_TRUE(store.records(24, s0).empty()) << "25 h old by the clock as it reads";
+
+    store.ingest(cpuSample(t0 + 3h), s0);
+    store.ingest(cpuSample(t0 + 30s), s0 + 30s);  // NTP has set the clock right
+    EXPECT_EQ(store.records(24, s0 + 30s), std::vector<BlackboxMinuteRecord>{dayOld});
+    const auto first = store.ingest(cpuSample(t0 + 60s), s0 + 60s);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(store.allRecords(), (std::vector<BlackboxMinuteRecord>{dayOld, *first}));
+    EXPECT_EQ(idsOf(readFile(file())), (std::vector<UUID>{dayOld.id, first->id}));
+
+    // A clock set back later makes them younger, never older: it may be the one that is right.
+    store.ingest(cpuSample(t0 - 2h + 90s), s0 + 90s);
+    store.ingest(cpuSample(t0 + 2h + 100s), s0 + 100s);
+    EXPECT_EQ(store.records(24, s0 + 2h + 60s), (std::vector<BlackboxMinuteRecord>{dayOld, *first}));
+}
+
 TEST_F(TelemetryBlackboxStoreTest, ExportIsASortedPrettyArrayOfTheRecords) {
     TelemetryBlackboxStore store = makeStore(5);
     EXPECT_EQ(store.exportJSON(), "[]");
-    store.ingest(cpuSample(t0, 10));
-    store.ingest(cpuSample(t0 + 5s, 20));
+    ingest(store, cpuSample(t0, 10));
+    ingest(store, cpuSample(t0 + 5s, 20));
     const std::string json = store.exportJSON();
     EXPECT_EQ(json, Json::parse(json).dump(2));
     EXPECT_EQ(fromJSON<std::vector<BlackboxMinuteRecord>>(Json::parse(json)), store.allRecords());
@@ -444,8 +540,8 @@ TEST_F(TelemetryBlackboxStoreTest, TheWindowReachesBackTheHoursGivenButAtLeastAQ
         {std::numeric_limits<double>::infinity(), lines},
     };
     for (const auto& [hours, expected] : cases) {
-        EXPECT_EQ(store.records(hours, t0), expected) << hours;
-        EXPECT_EQ(store.analyze(hours, t0).recordCount, static_cast<std::int64_t>(expected.size())) << hours;
+        EXPECT_EQ(store.records(hours, steadyAt(t0)), expected) << hours;
+        EXPECT_EQ(store.analyze(hours, steadyAt(t0)).recordCount, static_cast<std::int64_t>(expected.size())) << hours;
     }
 }
 

@@ -39,18 +39,20 @@ constexpr int kills = 200;
                               std::atomic<std::int64_t>* saves) {
     try {
         Date when = std::chrono::system_clock::now();
+        SteadyTime steady = SteadyClock::now();
         SystemKesraSnapshot sample = SystemKesraSnapshot::placeholder(when);
         sample.cpu.userPercent = 12.5;
         sample.thermal.cpuAverageCelsius = 55;
         sample.topCPUProcesses = {TopProcessEntry::make(7, "worker", "", 80, 1 << 20, 1, 0, 0, 0)};
         for (;;) {
-            recorder.start("crash loop", when);
-            recorder.ingest(sample);
-            recorder.stop(when + 1s);
+            recorder.start("crash loop", {when, steady});
+            recorder.ingest(sample, steady);
+            recorder.stop({when + 1s, steady + 1s});
             saves->fetch_add(1);
             when += 5s;
+            steady += 5s;
             sample.timestamp = when;
-            blackbox.ingest(sample);
+            blackbox.ingest(sample, steady);
             saves->fetch_add(1);
         }
     } catch (const std::exception&) {
@@ -77,10 +79,11 @@ TEST(TelemetryFileCrash, KilledWhileSavingLeavesEveryFileWholeAndDecodable) {
     {
         FlightRecorderService seeder(flightFile);
         const Date start = std::chrono::system_clock::now();
+        const SteadyTime steady = SteadyClock::now();
         for (int i = 0; i < 50; ++i) {
-            seeder.start("seed " + std::to_string(i), start);
-            seeder.ingest(SystemKesraSnapshot::placeholder(start));
-            seeder.stop(start + 1s);
+            seeder.start("seed " + std::to_string(i), {start, steady});
+            seeder.ingest(SystemKesraSnapshot::placeholder(start), steady);
+            seeder.stop({start + 1s, steady + 1s});
         }
         std::string lines;
         // Half a minute apart: the last 12 hours, so only the count trims while the children save.

@@ -29,9 +29,14 @@ SystemKesraSnapshot numberedAt(std::chrono::milliseconds offset, double number) 
     return s;
 }
 
+/// Appends the snapshot, taken at its timestamp on a wall clock that is never stepped.
+TelemetryHistoryPoint appendAt(TelemetryHistoryStore& store, const SystemKesraSnapshot& snapshot) {
+    return store.append(snapshot, testing::steadyAt(snapshot.timestamp));
+}
+
 /// Appends one snapshot per second, numbered from `first`.
 void appendNumbered(TelemetryHistoryStore& store, int first, int last) {
-    for (int i = first; i <= last; ++i) store.append(numberedAt(seconds(i), i));
+    for (int i = first; i <= last; ++i) appendAt(store, numberedAt(seconds(i), i));
 }
 
 std::vector<double> numbers(const std::vector<TelemetryHistoryPoint>& points) {
@@ -90,14 +95,14 @@ TEST(TelemetryHistoryStore, ChangingTheCapacityKeepsTheNewestPointsInOrder) {
 TEST(TelemetryHistoryStore, AppendReturnsThePointItKeepsWithTheSnapshotsDerivedFigures) {
     TelemetryHistoryStore store(30);
     const SystemKesraSnapshot snapshot = testing::fullSnapshot();
-    const TelemetryHistoryPoint point = store.append(snapshot);
+    const TelemetryHistoryPoint point = appendAt(store, snapshot);
     ASSERT_EQ(store.allPoints(), std::vector<TelemetryHistoryPoint>{point});
     EXPECT_EQ(point.timestamp, snapshot.timestamp);
     EXPECT_EQ(point.cpuPercent, snapshot.cpu.totalPercent());
     EXPECT_EQ(point.cpuTempCelsius, snapshot.thermal.headlineCelsius());
     EXPECT_EQ(point.maxFanRPM, snapshot.thermal.maxFanRPM());
     EXPECT_EQ(point.systemWatts, snapshot.power.headlineWatts());
-    EXPECT_NE(store.append(snapshot).id, point.id);
+    EXPECT_NE(appendAt(store, snapshot).id, point.id);
 }
 
 TEST(TelemetryHistoryStore, RecentPoints) {
@@ -115,7 +120,7 @@ TEST(TelemetryHistoryStore, RecentPoints) {
 
 TEST(TelemetryHistoryStore, PointsWithinAWindowIncludeLaterOnes) {
     TelemetryHistoryStore store(30);
-    for (int ms : {0, 8'000, 8'999, 9'000, 9'500, 10'000, 12'000}) store.append(numberedAt(milliseconds(ms), ms));
+    for (int ms : {0, 8'000, 8'999, 9'000, 9'500, 10'000, 12'000}) appendAt(store, numberedAt(milliseconds(ms), ms));
     const Date reference = testing::sampleInstant() + seconds(10);
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -129,7 +134,7 @@ TEST(TelemetryHistoryStore, PointsWithinAWindowIncludeLaterOnes) {
         {2, {8'000, 8'999, 9'000, 9'500, 10'000, 12'000}},
         {inf, {0, 8'000, 8'999, 9'000, 9'500, 10'000, 12'000}},
     };
-    for (const Case& c : cases) EXPECT_EQ(numbers(store.points(c.seconds, reference)), c.expected) << c.seconds;
+    for (const Case& c : cases) EXPECT_EQ(numbers(store.points(c.seconds, testing::steadyAt(reference))), c.expected) << c.seconds;
 }
 
 TEST(TelemetryHistoryStore, SummaryOfTheHeldPoints) {
@@ -144,9 +149,9 @@ TEST(TelemetryHistoryStore, SummaryOfTheHeldPoints) {
     second.thermal.fans = {FanReading{.currentRPM = 2400}};
     SystemKesraSnapshot third = snapshotAt(seconds(90), 25);
     third.thermal.cpuAverageCelsius = 70;
-    store.append(first);
-    store.append(second);
-    store.append(third);
+    appendAt(store, first);
+    appendAt(store, second);
+    appendAt(store, third);
     EXPECT_EQ(store.sessionSummary(), (SessionTelemetrySummary{.sampleCount = 3,
                                                                .durationSeconds = 90,
                                                                .avgCPUPercent = 25,
@@ -165,7 +170,7 @@ TEST(TelemetryHistoryStore, SummaryPowerAndDurationEdges) {
     };
     {
         TelemetryHistoryStore one(30);
-        one.append(powered(seconds(0), 20));
+        appendAt(one, powered(seconds(0), 20));
         const SessionTelemetrySummary summary = one.sessionSummary();
         EXPECT_EQ(summary.durationSeconds, 0);
         EXPECT_EQ(summary.avgCPUPercent, 30);
@@ -174,15 +179,15 @@ TEST(TelemetryHistoryStore, SummaryPowerAndDurationEdges) {
     }
     {
         TelemetryHistoryStore halfSecond(30);
-        halfSecond.append(powered(milliseconds(0), 20));
-        halfSecond.append(powered(milliseconds(500), 20));
+        appendAt(halfSecond, powered(milliseconds(0), 20));
+        appendAt(halfSecond, powered(milliseconds(500), 20));
         EXPECT_EQ(halfSecond.sessionSummary().durationSeconds, 0.5);
         EXPECT_FALSE(halfSecond.sessionSummary().estimatedWattHours);
     }
     {
         TelemetryHistoryStore hour(30);
-        hour.append(powered(seconds(0), 10));
-        hour.append(powered(seconds(3600), 30));
+        appendAt(hour, powered(seconds(0), 10));
+        appendAt(hour, powered(seconds(3600), 30));
         const SessionTelemetrySummary summary = hour.sessionSummary();
         EXPECT_EQ(summary.avgWatts, 20);
         EXPECT_EQ(summary.peakWatts, 30);
@@ -190,24 +195,28 @@ TEST(TelemetryHistoryStore, SummaryPowerAndDurationEdges) {
         EXPECT_DOUBLE_EQ(*summary.estimatedWattHours, 20);
     }
     {
+        // The wall clock set back 200 s between two samples taken 100 s apart: the duration is
+        // the 100 s that passed.
         TelemetryHistoryStore clockSetBack(30);
-        clockSetBack.append(powered(seconds(100), 20));
-        clockSetBack.append(powered(seconds(0), 20));
-        EXPECT_EQ(clockSetBack.sessionSummary().durationSeconds, 0);
-        EXPECT_FALSE(clockSetBack.sessionSummary().estimatedWattHours);
+        const SteadyTime first = testing::steadyAt(testing::sampleInstant());
+        clockSetBack.append(powered(seconds(100), 20), first);
+        clockSetBack.append(powered(seconds(0), 20), first + seconds(100));
+        EXPECT_EQ(clockSetBack.sessionSummary().durationSeconds, 100);
+        EXPECT_DOUBLE_EQ(*clockSetBack.sessionSummary().estimatedWattHours, 100.0 / 3600 * 20);
+        EXPECT_EQ(clockSetBack.allPointTimes(), (std::vector<SteadyTime>{first, first + seconds(100)}));
     }
 }
 
 TEST(TelemetryHistoryStore, SensorExtremesCoverTheWholeSessionUntilCleared) {
     TelemetryHistoryStore store(30);
-    store.append(withSensor(seconds(0), "smc:Tp01", 40));
-    store.append(withSensor(seconds(1), "smc:Tp01", 55));
-    store.append(withSensor(seconds(2), "smc:Tp01", std::numeric_limits<double>::quiet_NaN()));
-    store.append(withSensor(seconds(3), "smc:Tp01", 38));
+    appendAt(store, withSensor(seconds(0), "smc:Tp01", 40));
+    appendAt(store, withSensor(seconds(1), "smc:Tp01", 55));
+    appendAt(store, withSensor(seconds(2), "smc:Tp01", std::numeric_limits<double>::quiet_NaN()));
+    appendAt(store, withSensor(seconds(3), "smc:Tp01", 38));
     // Two readings of one sensor in one snapshot are folded in one after the other.
     SystemKesraSnapshot twice = withSensor(seconds(4), "hid:NAND", 41);
     twice.thermal.sensors.push_back(ThermalSensorReading{.id = "hid:NAND", .celsius = 44});
-    store.append(twice);
+    appendAt(store, twice);
     appendNumbered(store, 5, 60);  // the points that carried the readings slide out
 
     EXPECT_EQ(store.sensorStats("smc:Tp01"), (SensorMinMaxStats{.minCelsius = 38, .maxCelsius = 55}));

@@ -2,16 +2,25 @@
 
 // A snapshot with every optional present and every list filled, for the JSON and equality tests.
 
+#include <chrono>
 #include <limits>
 
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
+#include "VexoKit/Utilities/SteadyClock.hpp"
 
 namespace vexo::testing {
 
 /// 2026-03-01T12:30:05Z: a whole second, so it survives the JSON date form.
 inline Date sampleInstant() {
     return dateFromUnixSeconds(1772368205);
+}
+
+/// The steady clock's reading at a wall time, for a wall clock that is never stepped: the two go
+/// together, `sampleInstant` a thousand hours after boot.
+inline SteadyTime steadyAt(Date wall) {
+    return SteadyTime(std::chrono::hours(1000)) +
+           std::chrono::duration_cast<SteadyClock::duration>(wall - sampleInstant());
 }
 
 /// A laptop profile with both core clusters reported.

@@ -18,9 +18,9 @@ using platform::FakeProcessTable;
 using platform::ProcessTable;
 
 const std::string kFixtures = VEXO_FIXTURES_DIR;
-const Date t0 = dateFromUnixSeconds(1'800'000'000);
+const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
 
-Date at(int milliseconds) {
+std::chrono::steady_clock::time_point at(int milliseconds) {
     return t0 + std::chrono::milliseconds(milliseconds);
 }
 
@@ -342,9 +342,9 @@ TEST(TopProcessSampler, FindsABusyProcessOnThisMachine) {
         for (;;) spin = spin + 1;
     }
     TopProcessSampler sampler(std::make_shared<platform::LinuxProcessTable>());
-    sampler.sample(1000, std::chrono::system_clock::now());
+    sampler.sample(1000, std::chrono::steady_clock::now());
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const auto result = sampler.sample(1000, std::chrono::system_clock::now());
+    const auto result = sampler.sample(1000, std::chrono::steady_clock::now());
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     const auto it = std::find_if(result.topCPU.begin(), result.topCPU.end(),

@@ -146,7 +146,7 @@ TEST(KesraStudioViewModelLANPortal, TheAddressIsThePhysicalInterfacesOne) {
     test::ViewModelHarness harness;
     bool connected = false;
     harness.shape = [&](SystemKesraSnapshot& sample) {
-        if (connected) sample.network = reader.sample(sample.timestamp);
+        if (connected) sample.network = reader.sample(std::chrono::steady_clock::now());
     };
     auto& model = harness.make();
     harness.queue->drain();

@@ -106,18 +106,21 @@ TEST(KesraStudioViewModelState, EveryAssignmentAnnouncesAChangeAndViewsReadTheNe
 TEST(KesraStudioViewModelState, AssigningTheBlackboxWindowReloadsItsRecordsEvenForTheSameValue) {
     test::ViewModelHarness harness;
     {
-        TelemetryBlackboxStore store(harness.dir / "blackbox-24h.jsonl", 60, [&] { return harness.clock; });
+        // A record of an earlier run, half a minute short of a day old.
+        const Date written = harness.clock - std::chrono::hours(24) + std::chrono::seconds(30);
+        TelemetryBlackboxStore store(harness.dir / "blackbox-24h.jsonl", 60,
+                                     ClockPair{[&] { return written; }, [] { return SteadyTime{}; }});
         SystemKesraSnapshot sample{};
-        sample.timestamp = harness.clock;
-        store.ingest(sample);
+        sample.timestamp = written;
+        store.ingest(sample, SteadyTime{});
         store.flushPending();
     }
-    harness.clock += std::chrono::minutes(30);
     auto& model = harness.make();
     ASSERT_EQ(model.blackboxRecords().size(), 1u);
     EXPECT_EQ(model.blackboxReport().recordCount, 1);
 
-    harness.clock += std::chrono::hours(24);
+    harness.queue->advance(std::chrono::seconds(40));  // no minute closes meanwhile
+    EXPECT_EQ(model.blackboxRecords().size(), 1u);
     model.setBlackboxWindowHours(24);
     EXPECT_TRUE(model.blackboxRecords().empty());
     EXPECT_EQ(model.blackboxReport().recordCount, 0);

@@ -104,7 +104,7 @@ public:
 /// A view model over temporary folders: its settings, defaults, autostart entry and telemetry
 /// files live in a fresh folder, its main queue is a ManualMainQueue on a virtual clock. Samples
 /// come from a scripted source, taken at once on the main thread and applied through the queue;
-/// each is stamped with the harness's clock.
+/// each is stamped with the harness's clocks.
 class ViewModelHarness {
 public:
     ViewModelHarness()
@@ -147,6 +147,7 @@ public:
         environment.physicalMemoryBytes = 16LL << 30;
         environment.isVexoMemraInstalled = [this] { return memraInstalled; };
         environment.now = [this] { return now(); };
+        environment.steadyNow = [this] { return steadyNow(); };
         environment.readHardwareProfile = [this] {
             if (hardwareProfile) return *hardwareProfile;
             return HardwareProfile{.chipName = "Apple M2", .totalCores = 8, .performanceCores = 4, .efficiencyCores = 4};
@@ -195,6 +196,9 @@ public:
     std::filesystem::path configFile() const { return dir / "config.json"; }
     /// The harness's wall clock: `clock` plus the queue's virtual time.
     Date now() const { return clock + std::chrono::duration_cast<Date::duration>(queue->now()); }
+    /// The harness's steady clock: the queue's virtual time, a thousand hours after boot. A test
+    /// steps the wall clock alone by changing `clock`.
+    SteadyTime steadyNow() const { return SteadyTime(std::chrono::hours(1000)) + queue->now(); }
 
     TempDir dir;
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();

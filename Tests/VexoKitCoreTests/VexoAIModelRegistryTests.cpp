@@ -179,17 +179,19 @@ TEST_F(RegistryTest, ALongTimeToLiveAndCheckTimesFromTheFutureOrUnreadable) {
     makeRegistry()->syncIfNeeded(false);
     EXPECT_EQ(server_.requestCount(), 0u);
 
-    seed(formatISO8601(now_ + 3600s), 60);  // later than now: recent
-    makeRegistry()->syncIfNeeded(false);
-    EXPECT_EQ(server_.requestCount(), 0u);
-
-    seed("2026-01-01T00:00:00.500Z", 7200);  // fractional seconds do not read: treated as absent
+    // Later than now (the clock was set back since): due, or a clock set back a year would keep
+    // the catalogue for a year.
+    seed(formatISO8601(now_ + 3600s), 7200);
     makeRegistry()->syncIfNeeded(false);
     EXPECT_EQ(server_.requestCount(), 1u);
 
+    seed("2026-01-01T00:00:00.500Z", 7200);  // fractional seconds do not read: treated as absent
+    makeRegistry()->syncIfNeeded(false);
+    EXPECT_EQ(server_.requestCount(), 2u);
+
     seed(formatISO8601(now_ - 60s), 7200);  // forced: no gate
     makeRegistry()->syncIfNeeded(true);
-    EXPECT_EQ(server_.requestCount(), 2u);
+    EXPECT_EQ(server_.requestCount(), 3u);
 }
 
 TEST_F(RegistryTest, NotModifiedRewritesOnlyTheCheckTimeAndAddress) {

@@ -118,6 +118,14 @@ TEST_F(StoreTest, RefreshIfStaleFollowsTheAgeAndTheSharedTokenFile) {
     ASSERT_TRUE(refreshedIfStale(300));
     EXPECT_TRUE(store_.isSignedIn());
     EXPECT_EQ(profileRequests(), 2u);
+
+    // The clock set back an hour: the last sync lies ahead of it, and is not taken as fresh for
+    // the hour the clock needs to catch up.
+    now_ -= 1h;
+    ASSERT_TRUE(refreshedIfStale(300));
+    EXPECT_EQ(profileRequests(), 3u);
+    ASSERT_TRUE(refreshedIfStale(300));
+    EXPECT_EQ(profileRequests(), 3u);
 }
 
 TEST_F(StoreTest, ARefreshAskedForDuringARefreshRunsAgainAfterIt) {

@@ -77,6 +77,7 @@ std::optional<QImage> KesraStudioViewModel::lanPortalQRImage(double side) const 
 
 void KesraStudioViewModel::resetSessionStats() {
     historyStore_->clear();
+    historyTimes_.clear();
     assign(history_, std::vector<TelemetryHistoryPoint>{});
     assign(sensorStats_, std::map<std::string, SensorMinMaxStats>{});
     assign(sessionSummary_, SessionTelemetrySummary{});

@@ -11,7 +11,7 @@
 namespace vexo {
 
 void KesraStudioViewModel::startFlightRecording(const std::string& label) {
-    flightRecorder_->start(label, now());
+    flightRecorder_->start(label, clock_.now());
     assign(flightLiveState_, flightRecorder_->liveState());
     const std::string& started = flightLiveState_.label;
     logger_->log(VexoLogLevel::info, "flight-recorder", "Flight recording started: " + started);
@@ -19,7 +19,7 @@ void KesraStudioViewModel::startFlightRecording(const std::string& label) {
 }
 
 void KesraStudioViewModel::stopFlightRecording() {
-    const auto run = flightRecorder_->stop(now());
+    const auto run = flightRecorder_->stop(clock_.now());
     assign(flightLiveState_, FlightRecordingLiveState::idle());
     assign(flightRuns_, flightRecorder_->allRuns());
     if (!run) return;

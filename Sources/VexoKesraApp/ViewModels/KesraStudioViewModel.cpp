@@ -58,7 +58,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
       language_(VexoLanguage::current()),
       launchAtLoginEnabled_(VexoLaunchAtLogin::isEnabled()),
       mainQueue_(std::move(environment.mainQueue)),
-      now_(environment.now ? std::move(environment.now) : [] { return std::chrono::system_clock::now(); }),
+      clock_(ClockPair::system()),
       vexoMemraInstalled_(environment.isVexoMemraInstalled ? std::move(environment.isVexoMemraInstalled)
                                                            : [] { return isInstalled(VexoSuiteApp::vexoMemra); }),
       suiteBus_(environment.suiteTelemetryBus ? environment.suiteTelemetryBus : &VexoSuiteTelemetryBus::shared()),
@@ -74,6 +74,8 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                                                             : std::make_unique<X11RunningApplicationSource>()),
       ownApplicationIdentifier_(std::move(environment.ownApplicationIdentifier)) {
     if (!mainQueue_) throw std::invalid_argument("KesraStudioViewModel needs a main queue");
+    if (environment.now) clock_.wall = std::move(environment.now);
+    if (environment.steadyNow) clock_.steady = std::move(environment.steadyNow);
     if (environment.runInBackground) {
         runInBackground_ = std::move(environment.runInBackground);
     } else {
@@ -142,8 +144,8 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                   : std::make_shared<SystemKesraEngineSampleSource>(machine(), hardwareProfile_);
     samplePublisher_ = std::make_shared<SamplePublisher>(hardwareProfile_);
     historyStore_ = std::make_unique<TelemetryHistoryStore>(config_.historyCapacity);
-    blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, now_, logger_);
-    flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, now_, logger_);
+    blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, clock_, logger_);
+    flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, clock_, logger_);
     automationEngine_ = std::make_unique<AutomationRuleEngine>();
     alertEvaluator_ = std::make_unique<KesraAlertEvaluator>();
 
@@ -201,7 +203,11 @@ void KesraStudioViewModel::migrateVexoMemraMetrics(KesraAppConfiguration& workin
 }
 
 Date KesraStudioViewModel::now() const {
-    return now_();
+    return clock_.wall();
+}
+
+SteadyTime KesraStudioViewModel::steadyNow() const {
+    return clock_.steady();
 }
 
 // MARK: - Assignments by views and the shell
@@ -355,9 +361,11 @@ void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& op
                                       bool recordHistory, std::function<void()> afterApply) {
     pendingSamples_.push_back({recordHistory, std::move(afterApply)});
     runInBackground_([engine = engine_, options, unit, publisher = samplePublisher_, queue = mainQueue_,
-                      alive = alive_, this] {
+                      steadyNow = clock_.steady, alive = alive_, this] {
         std::optional<KesraSampleSource::Sample> sample;
         std::string failure;
+        // Read as the source reads the wall clock for the snapshot's timestamp: at the start.
+        const SteadyTime sampledAt = steadyNow();
         try {
             sample = engine->sample(options, unit);
         } catch (const std::exception& error) {
@@ -370,8 +378,8 @@ void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& op
         if (sample) {
             // Handed to the view model on the main thread (with the memory reading the stream does
             // not carry), then to the stream's subscribers here.
-            queue->post([alive, this, applied = *sample] {
-                if (*alive) receiveSample(applied);
+            queue->post([alive, this, applied = *sample, sampledAt] {
+                if (*alive) receiveSample(applied, sampledAt);
             });
             publisher->stream.publish(std::move(sample->snapshot));
         } else {
@@ -383,7 +391,7 @@ void KesraStudioViewModel::takeSample(const SystemKesraEngine::SampleOptions& op
     });
 }
 
-void KesraStudioViewModel::receiveSample(const KesraSampleSource::Sample& sample) {
+void KesraStudioViewModel::receiveSample(const KesraSampleSource::Sample& sample, SteadyTime sampledAt) {
     // Samples arrive in the order they were asked for; only the worker publishes into the stream.
     PendingSample pending;
     if (!pendingSamples_.empty()) {
@@ -391,7 +399,7 @@ void KesraStudioViewModel::receiveSample(const KesraSampleSource::Sample& sample
         pendingSamples_.pop_front();
     }
     sampleFailureLogged_ = false;
-    applySample(sample.snapshot, pending.recordHistory, sample.systemMemory);
+    applySample(sample.snapshot, sampledAt, pending.recordHistory, sample.systemMemory);
     if (pending.afterApply) pending.afterApply();
 }
 
@@ -411,7 +419,7 @@ void KesraStudioViewModel::receiveSampleFailure(const std::string& reason) {
 
 // MARK: - Sample fan-out
 
-void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool recordHistory,
+void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, SteadyTime sampledAt, bool recordHistory,
                                        const std::optional<platform::VirtualMemoryStatistics::Reading>& systemMemory) {
     assign(snapshot_, sample);
 
@@ -431,12 +439,15 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool r
     }
 
     if (recordHistory) {
-        historyStore_->append(sample);
+        historyStore_->append(sample, sampledAt);
+        // The times first: whoever hears of the new history finds them in step with it.
+        historyTimes_ = historyStore_->allPointTimes();
         assign(history_, historyStore_->allPoints());
         assign(sensorStats_, historyStore_->allSensorStats());
         assign(sessionSummary_, historyStore_->sessionSummary());
 
-        const auto events = alertEvaluator_->evaluate(sample, config_.alerts, config_.chargeCoach, config_.temperatureUnit);
+        const auto events =
+            alertEvaluator_->evaluate(sample, sampledAt, config_.alerts, config_.chargeCoach, config_.temperatureUnit);
         if (!events.empty()) {
             std::vector<KesraAlertEvent> updated(events.rbegin(), events.rend());
             updated.insert(updated.end(), alerts_.begin(), alerts_.end());
@@ -449,12 +460,12 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool r
             if (notificationService_) notificationService_->deliver(events, config_.alerts, language_);
         }
 
-        if (blackboxStore_->ingest(sample)) {
+        if (blackboxStore_->ingest(sample, sampledAt)) {
             refreshBlackboxViewData();
             reportSave(blackboxSave_, blackboxStore_->lastSaveError());
         }
-        if (flightLiveState_.isRecording) assign(flightLiveState_, flightRecorder_->ingest(sample));
-        evaluateAutomations(sample);
+        if (flightLiveState_.isRecording) assign(flightLiveState_, flightRecorder_->ingest(sample, sampledAt));
+        evaluateAutomations(sample, sampledAt);
         evaluateHardwareChargeLimitAdvice(sample);
     }
 
@@ -463,8 +474,8 @@ void KesraStudioViewModel::applySample(const SystemKesraSnapshot& sample, bool r
     if (onTelemetryUpdated) onTelemetryUpdated(sample, history_, config_);
 }
 
-void KesraStudioViewModel::evaluateAutomations(const SystemKesraSnapshot& sample) {
-    const auto events = automationEngine_->evaluate(sample, config_.automation);
+void KesraStudioViewModel::evaluateAutomations(const SystemKesraSnapshot& sample, SteadyTime sampledAt) {
+    const auto events = automationEngine_->evaluate(sample, sampledAt, config_.automation);
     if (events.empty()) return;
     std::vector<AutomationExecutionEvent> updated(events.begin(), events.end());
     updated.insert(updated.end(), automationEvents_.begin(), automationEvents_.end());
@@ -585,7 +596,7 @@ void KesraStudioViewModel::refreshSuiteMemraFromPeerNotification() {
 void KesraStudioViewModel::handleApplicationWillTerminate() {
     resumeAllSuspendedProcesses(true);
     benchmarkService_->stop();
-    if (flightLiveState_.isRecording) flightRecorder_->stop(now());
+    if (flightLiveState_.isRecording) flightRecorder_->stop(clock_.now());
     blackboxStore_->flushPending();
     // A save that failed is logged before the last line: nothing writes these files again.
     reportSave(flightRecordingsSave_, flightRecorder_->lastSaveError());
@@ -707,8 +718,9 @@ void KesraStudioViewModel::applyTransientAppAwareHUD(HUDSettings hud, std::optio
 }
 
 void KesraStudioViewModel::refreshBlackboxViewData() {
-    assign(blackboxRecords_, blackboxStore_->records(blackboxWindowHours_, now()));
-    assign(blackboxReport_, blackboxStore_->analyze(blackboxWindowHours_, now()));
+    const SteadyTime now = steadyNow();
+    assign(blackboxRecords_, blackboxStore_->records(blackboxWindowHours_, now));
+    assign(blackboxReport_, blackboxStore_->analyze(blackboxWindowHours_, now));
 }
 
 // MARK: - Toast, language, login item

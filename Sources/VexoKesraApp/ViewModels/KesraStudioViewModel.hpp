@@ -66,6 +66,7 @@
 #include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/System/VexoSuiteTelemetryBus.hpp"
 #include "VexoKit/System/VexoVirtualMemorySummary.hpp"
+#include "VexoKit/Utilities/ClockPair.hpp"
 #include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
@@ -127,8 +128,11 @@ public:
         std::optional<std::int64_t> physicalMemoryBytes{};
         /// Whether the memory sibling is installed; absent asks the suite catalogue.
         std::function<bool()> isVexoMemraInstalled{};
-        /// The wall clock; absent for the system clock.
+        /// The wall clock, which stamps; absent for the system clock.
         std::function<Date()> now{};
+        /// The steady clock, which measures every "how long"; absent for the system's. Read on
+        /// the sampling thread too.
+        std::function<SteadyTime()> steadyNow{};
 
         // HUD, app-aware rules, exports and benchmark.
         /// Where exports are saved; absent: no dialog, so every export ends as if cancelled.
@@ -185,6 +189,9 @@ public:
     // Published state, in declaration order.
     const SystemKesraSnapshot& snapshot() const { return snapshot_; }
     const std::vector<TelemetryHistoryPoint>& history() const { return history_; }
+    /// When the sample of each point of `history` was taken on the steady clock, in the same
+    /// order: what a window of the history is measured on. Changes with `history`.
+    const std::vector<SteadyTime>& historyTimes() const { return historyTimes_; }
     const std::map<std::string, SensorMinMaxStats>& sensorStats() const { return sensorStats_; }
     const SessionTelemetrySummary& sessionSummary() const { return sessionSummary_; }
     const std::vector<BlackboxMinuteRecord>& blackboxRecords() const { return blackboxRecords_; }
@@ -449,18 +456,19 @@ private:
     /// once that sample is applied.
     void takeSample(const SystemKesraEngine::SampleOptions& options, TemperatureUnit unit, bool recordHistory,
                     std::function<void()> afterApply = {});
-    void receiveSample(const KesraSampleSource::Sample& sample);
+    /// `sampledAt`: when the sample was taken on the steady clock.
+    void receiveSample(const KesraSampleSource::Sample& sample, SteadyTime sampledAt);
     /// A sample whose source threw: the snapshot on show stays, the loop goes on.
     void receiveSampleFailure(const std::string& reason);
     /// `systemMemory`: the virtual-memory reading the sample was made from, when its source has it.
-    void applySample(const SystemKesraSnapshot& sample, bool recordHistory,
+    void applySample(const SystemKesraSnapshot& sample, SteadyTime sampledAt, bool recordHistory,
                      const std::optional<platform::VirtualMemoryStatistics::Reading>& systemMemory);
     void finishBenchmarkUI(bool abortedByThermalGuard);
     void scheduleBenchmarkCountdown();
     void exportFile(KesraSaveDialog::ContentType type, const std::string& defaultName,
                     const std::function<std::string()>& makeContent, std::string_view successEN,
                     std::string_view successTR);
-    void evaluateAutomations(const SystemKesraSnapshot& sample);
+    void evaluateAutomations(const SystemKesraSnapshot& sample, SteadyTime sampledAt);
     void executeAutomationAction(const AutomationActionKind& action);
     void evaluateHardwareChargeLimitAdvice(const SystemKesraSnapshot& sample);
     void publishAndSyncSuiteTelemetry(const SystemKesraSnapshot& sample,
@@ -487,6 +495,7 @@ private:
     void reportSave(SaveReport& report, const std::optional<std::string>& failure);
     std::optional<VexoVirtualMemorySummary> lanVirtualMemory() const;
     Date now() const;
+    SteadyTime steadyNow() const;
 
     // Suite commands, process, fan and charge commands.
     void startSuiteCommandListener();
@@ -506,6 +515,7 @@ private:
 
     SystemKesraSnapshot snapshot_{};
     std::vector<TelemetryHistoryPoint> history_;
+    std::vector<SteadyTime> historyTimes_;
     std::map<std::string, SensorMinMaxStats> sensorStats_;
     SessionTelemetrySummary sessionSummary_{};
     std::vector<BlackboxMinuteRecord> blackboxRecords_;
@@ -555,7 +565,7 @@ private:
     const MachineFacilities& machine();
     /// The same, for work that outlives a call (an elevated command off the main thread).
     std::shared_ptr<const MachineFacilities> machineShared();
-    std::function<Date()> now_;
+    ClockPair clock_;
     std::function<bool()> vexoMemraInstalled_;
     VexoSuiteTelemetryBus* suiteBus_;
     std::function<std::optional<std::vector<DisplayRefreshSnapshot>>()> sampleDisplays_;

@@ -35,7 +35,7 @@ SystemKesraEngine::Readers SystemReaders::make(const MachineFacilities& machine,
     readers.cpu = [cpuReader] { return cpuReader->sample(); };
 
     auto memoryReader = std::make_shared<MemoryTelemetryReader>(machine.virtualMemory, machine.machineFacts);
-    readers.memory = [memoryReader](const SampleTime& now) { return memoryReader->sample(now.wall); };
+    readers.memory = [memoryReader](const SampleTime& now) { return memoryReader->sample(now.monotonic); };
 
     auto gpuReader = std::make_shared<GPUTelemetryReader>(machine.ioRegistry);
     readers.gpu = [gpuReader] { return gpuReader->sample(); };
@@ -56,16 +56,16 @@ SystemKesraEngine::Readers SystemReaders::make(const MachineFacilities& machine,
     readers.batteryCells = [smc = machine.smc] { return smc->readBatteryCellsAndChargeState(); };
 
     auto siliconReader = std::make_shared<AppleSiliconIOReportReader>(machine.ioReport, machine.ioRegistry);
-    readers.silicon = [siliconReader](const SampleTime& now) { return siliconReader->sample(now.wall); };
+    readers.silicon = [siliconReader](const SampleTime& now) { return siliconReader->sample(now.monotonic); };
 
     auto batteryReader = std::make_shared<BatteryTelemetryReader>(machine.ioRegistry, machine.powerSources);
     readers.battery = [batteryReader] { return batteryReader->sample(); };
 
     auto diskReader = std::make_shared<DiskTelemetryReader>(machine.blockStorage, machine.mountedVolumes, machine.nvme);
-    readers.disk = [diskReader](const SampleTime& now) { return diskReader->sample(now.wall); };
+    readers.disk = [diskReader](const SampleTime& now) { return diskReader->sample(now.monotonic); };
 
     auto networkReader = std::make_shared<NetworkTelemetryReader>(machine.networkInterfaces);
-    readers.network = [networkReader](const SampleTime& now) { return networkReader->sample(now.wall); };
+    readers.network = [networkReader](const SampleTime& now) { return networkReader->sample(now.monotonic); };
 
     auto processNetworkReader = std::make_shared<ProcessNetworkReader>(machine.nettop, clock.monotonic);
     readers.processNetwork = [processNetworkReader](std::int64_t limit, double minRefreshSeconds) {
@@ -80,9 +80,11 @@ SystemKesraEngine::Readers SystemReaders::make(const MachineFacilities& machine,
 
     auto connectivityReader =
         std::make_shared<ConnectivityAndPeripheralsReader>(machine.wifi, machine.peripheralBatteries);
-    readers.wifi = [connectivityReader](const SampleTime& now) { return connectivityReader->sampleWiFi(now.wall); };
+    readers.wifi = [connectivityReader](const SampleTime& now) {
+        return connectivityReader->sampleWiFi(now.monotonic);
+    };
     readers.peripherals = [connectivityReader](const SampleTime& now) {
-        return connectivityReader->samplePeripherals(now.wall);
+        return connectivityReader->samplePeripherals(now.monotonic);
     };
 
     auto powerAssertionsReader = std::make_shared<PowerAssertionsReader>(machine.powerAssertions, clock.wall);
@@ -90,7 +92,7 @@ SystemKesraEngine::Readers SystemReaders::make(const MachineFacilities& machine,
 
     auto processSampler = std::make_shared<TopProcessSampler>(machine.processTable);
     readers.topProcesses = [processSampler](std::int64_t limit, const SampleTime& now) {
-        return processSampler->sample(limit, now.wall);
+        return processSampler->sample(limit, now.monotonic);
     };
 
     readers.displays = [displays = machine.displays] { return DisplayTelemetryReader::sampleCoreGraphics(*displays); };

@@ -152,7 +152,7 @@ SiliconClockPowerSnapshot AppleSiliconIOReportReader::maximaOnlyLocked() const {
     return result;
 }
 
-SiliconClockPowerSnapshot AppleSiliconIOReportReader::sample(Date now) {
+SiliconClockPowerSnapshot AppleSiliconIOReportReader::sample(std::chrono::steady_clock::time_point now) {
     std::lock_guard guard(lock_);
     initializeIfNeededLocked();
     if (!funcsBound_ || !subscribedChannels_) return SiliconClockPowerSnapshot::placeholder();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,7 +12,6 @@
 #include "Platform/IOReport/IOReport.hpp"
 #include "Platform/Support/SysRoot.hpp"
 #include "VexoKesraCore/Models/SiliconClockPowerSnapshot.hpp"
-#include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
 
@@ -27,7 +27,7 @@ public:
     AppleSiliconIOReportReader(std::shared_ptr<platform::IOReport> report,
                                std::shared_ptr<const platform::IORegistry> registry);
 
-    SiliconClockPowerSnapshot sample(Date now);
+    SiliconClockPowerSnapshot sample(std::chrono::steady_clock::time_point now);
 
     /// A frequency table from 8-byte records (little-endian frequency, then 4 unused bytes), scaled
     /// to MHz by its largest entry (hertz above 50,000,000, kilohertz above 50,000) and limited to
@@ -52,7 +52,7 @@ private:
     bool funcsBound_ = false;
     std::optional<platform::IOReport::ChannelSet> subscribedChannels_;
     std::optional<platform::IOReport::Sample> prevSample_;
-    std::optional<Date> prevTimestamp_;
+    std::optional<std::chrono::steady_clock::time_point> prevTimestamp_;
     bool isInitialized_ = false;
     std::vector<double> eCoreFreqTableMHz_;
     std::vector<double> pCoreFreqTableMHz_;

@@ -11,7 +11,8 @@ namespace vexo {
 namespace {
 
 /// Seconds from `last` to `now`; a scan that never happened lies in the distant past.
-bool isDue(const std::optional<Date>& last, Date now, double interval) {
+bool isDue(const std::optional<std::chrono::steady_clock::time_point>& last, std::chrono::steady_clock::time_point now,
+           double interval) {
     if (!last) return true;
     return std::chrono::duration<double>(now - *last).count() >= interval;
 }
@@ -36,7 +37,7 @@ ConnectivityAndPeripheralsReader::ConnectivityAndPeripheralsReader(
     std::shared_ptr<platform::WiFiClient> wifi, std::shared_ptr<platform::PeripheralBatterySource> peripherals)
     : wifi_(std::move(wifi)), peripherals_(std::move(peripherals)), cachedWiFi_(WiFiSignalSnapshot::placeholder()) {}
 
-WiFiSignalSnapshot ConnectivityAndPeripheralsReader::sampleWiFi(Date now) {
+WiFiSignalSnapshot ConnectivityAndPeripheralsReader::sampleWiFi(std::chrono::steady_clock::time_point now) {
     {
         std::lock_guard guard(lock_);
         if (!isDue(lastWiFiScan_, now, wifiRefreshSeconds)) return cachedWiFi_;
@@ -63,7 +64,8 @@ WiFiSignalSnapshot ConnectivityAndPeripheralsReader::sampleWiFi(Date now) {
     return record;
 }
 
-std::vector<PeripheralBatteryEntry> ConnectivityAndPeripheralsReader::samplePeripherals(Date now) {
+std::vector<PeripheralBatteryEntry> ConnectivityAndPeripheralsReader::samplePeripherals(
+    std::chrono::steady_clock::time_point now) {
     {
         std::lock_guard guard(lock_);
         if (!isDue(lastPeripheralScan_, now, peripheralRefreshSeconds)) return cachedPeripherals_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,7 +10,6 @@
 #include "Platform/WiFiClient/WiFiClient.hpp"
 #include "VexoKesraCore/Models/PeripheralBatteryEntry.hpp"
 #include "VexoKesraCore/Models/WiFiSignalSnapshot.hpp"
-#include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
 
@@ -25,17 +25,17 @@ public:
     ConnectivityAndPeripheralsReader(std::shared_ptr<platform::WiFiClient> wifi,
                                      std::shared_ptr<platform::PeripheralBatterySource> peripherals);
 
-    WiFiSignalSnapshot sampleWiFi(Date now);
-    std::vector<PeripheralBatteryEntry> samplePeripherals(Date now);
+    WiFiSignalSnapshot sampleWiFi(std::chrono::steady_clock::time_point now);
+    std::vector<PeripheralBatteryEntry> samplePeripherals(std::chrono::steady_clock::time_point now);
 
 private:
     std::shared_ptr<platform::WiFiClient> wifi_;
     std::shared_ptr<platform::PeripheralBatterySource> peripherals_;
 
     std::mutex lock_;
-    std::optional<Date> lastWiFiScan_;  // absent = the distant past
+    std::optional<std::chrono::steady_clock::time_point> lastWiFiScan_;  // absent = the distant past
     WiFiSignalSnapshot cachedWiFi_;
-    std::optional<Date> lastPeripheralScan_;
+    std::optional<std::chrono::steady_clock::time_point> lastPeripheralScan_;
     std::vector<PeripheralBatteryEntry> cachedPeripherals_;
 };
 

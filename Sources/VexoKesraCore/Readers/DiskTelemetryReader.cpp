@@ -7,7 +7,7 @@ namespace vexo {
 
 namespace {
 
-double seconds(Date from, Date to) {
+double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
@@ -22,7 +22,7 @@ DiskTelemetryReader::DiskTelemetryReader(std::shared_ptr<platform::BlockStorageD
                                          std::shared_ptr<platform::NVMeSmartDevices> nvme)
     : drivers_(std::move(drivers)), volumes_(std::move(volumes)), smartReader_(std::move(nvme)) {}
 
-DiskSnapshot DiskTelemetryReader::sample(Date now) {
+DiskSnapshot DiskTelemetryReader::sample(std::chrono::steady_clock::time_point now) {
     CounterSample counters = readStorageCounters();
     counters.timestamp = now;
     std::vector<VolumeUsageEntry> volumes = readVolumesCached(now);
@@ -69,7 +69,7 @@ DiskTelemetryReader::CounterSample DiskTelemetryReader::readStorageCounters() {
     return sum;
 }
 
-std::vector<VolumeUsageEntry> DiskTelemetryReader::readVolumesCached(Date now) {
+std::vector<VolumeUsageEntry> DiskTelemetryReader::readVolumesCached(std::chrono::steady_clock::time_point now) {
     {
         std::lock_guard guard(lock_);
         if (lastVolumeScan_ && !cachedVolumes_.empty() && seconds(*lastVolumeScan_, now) < volumeRescanSeconds) {

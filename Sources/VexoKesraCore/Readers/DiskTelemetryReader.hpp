@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -11,7 +12,6 @@
 #include "VexoKesraCore/Models/DiskSnapshot.hpp"
 #include "VexoKesraCore/Models/VolumeUsageEntry.hpp"
 #include "VexoKesraCore/Readers/NVMeSmartReader.hpp"
-#include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
 
@@ -23,7 +23,7 @@ public:
                         std::shared_ptr<platform::MountedVolumes> volumes,
                         std::shared_ptr<platform::NVMeSmartDevices> nvme);
 
-    DiskSnapshot sample(Date now);
+    DiskSnapshot sample(std::chrono::steady_clock::time_point now);
 
     static constexpr double volumeRescanSeconds = 8;
 
@@ -33,18 +33,18 @@ private:
         std::uint64_t bytesWrite = 0;
         std::uint64_t opsRead = 0;
         std::uint64_t opsWrite = 0;
-        Date timestamp;
+        std::chrono::steady_clock::time_point timestamp;
     };
 
     CounterSample readStorageCounters();
-    std::vector<VolumeUsageEntry> readVolumesCached(Date now);
+    std::vector<VolumeUsageEntry> readVolumesCached(std::chrono::steady_clock::time_point now);
 
     std::shared_ptr<platform::BlockStorageDrivers> drivers_;
     std::shared_ptr<platform::MountedVolumes> volumes_;
     std::mutex lock_;
     std::optional<CounterSample> prevSample_;
     std::vector<VolumeUsageEntry> cachedVolumes_;
-    std::optional<Date> lastVolumeScan_;  // empty: never scanned
+    std::optional<std::chrono::steady_clock::time_point> lastVolumeScan_;  // empty: never scanned
     NVMeSmartReader smartReader_;
 };
 

@@ -41,7 +41,7 @@ MemoryTelemetryReader::MemoryTelemetryReader(std::shared_ptr<platform::VirtualMe
                                              std::shared_ptr<platform::MachineFacts> facts)
     : statistics_(std::move(statistics)), facts_(std::move(facts)) {}
 
-MemorySnapshot MemoryTelemetryReader::sample(Date now) {
+MemorySnapshot MemoryTelemetryReader::sample(std::chrono::steady_clock::time_point now) {
     const std::int64_t total = toInt64(facts_->physicalMemoryBytes());
     const auto reading = statistics_->read();
     if (!reading.statistics) {

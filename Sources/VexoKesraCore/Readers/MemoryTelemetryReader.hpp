@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -8,7 +9,6 @@
 #include "Platform/MachineFacts/MachineFacts.hpp"
 #include "Platform/VirtualMemoryStatistics/VirtualMemoryStatistics.hpp"
 #include "VexoKesraCore/Models/MemorySnapshot.hpp"
-#include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
 
@@ -19,13 +19,13 @@ public:
     MemoryTelemetryReader(std::shared_ptr<platform::VirtualMemoryStatistics> statistics,
                           std::shared_ptr<platform::MachineFacts> facts);
 
-    MemorySnapshot sample(Date now);
+    MemorySnapshot sample(std::chrono::steady_clock::time_point now);
 
 private:
     struct Paging {
         std::uint64_t pageins = 0;
         std::uint64_t pageouts = 0;
-        Date timestamp;
+        std::chrono::steady_clock::time_point timestamp;
     };
 
     std::shared_ptr<platform::VirtualMemoryStatistics> statistics_;

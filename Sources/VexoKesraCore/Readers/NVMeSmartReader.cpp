@@ -20,7 +20,7 @@ std::uint64_t low64(const platform::NVMeSmartDevices::LogPage& page, std::size_t
 NVMeSmartReader::NVMeSmartReader(std::shared_ptr<platform::NVMeSmartDevices> devices)
     : devices_(std::move(devices)), cachedSnapshot_(NVMeSmartSnapshot::unavailable()) {}
 
-NVMeSmartSnapshot NVMeSmartReader::sample(Date now, bool forceRefresh) {
+NVMeSmartSnapshot NVMeSmartReader::sample(std::chrono::steady_clock::time_point now, bool forceRefresh) {
     if (!forceRefresh) {
         std::lock_guard guard(lock_);
         if (lastReadAt_ && std::chrono::duration<double>(now - *lastReadAt_).count() < refreshIntervalSeconds) {

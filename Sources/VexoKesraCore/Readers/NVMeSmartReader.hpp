@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -7,7 +8,6 @@
 
 #include "Platform/NVMeSmartDevices/NVMeSmartDevices.hpp"
 #include "VexoKesraCore/Models/NVMeSmartSnapshot.hpp"
-#include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
 
@@ -17,7 +17,7 @@ public:
     explicit NVMeSmartReader(std::shared_ptr<platform::NVMeSmartDevices> devices);
 
     /// The cached record while it is younger than 15 s of caller time, else a fresh read.
-    NVMeSmartSnapshot sample(Date now, bool forceRefresh = false);
+    NVMeSmartSnapshot sample(std::chrono::steady_clock::time_point now, bool forceRefresh = false);
 
     /// Builds the record from one 512-byte SMART / Health Information log page.
     static NVMeSmartSnapshot parseLogPage(const platform::NVMeSmartDevices::LogPage& page,
@@ -33,7 +33,7 @@ private:
     std::shared_ptr<platform::NVMeSmartDevices> devices_;
     std::mutex lock_;
     NVMeSmartSnapshot cachedSnapshot_;
-    std::optional<Date> lastReadAt_;  // empty: never read
+    std::optional<std::chrono::steady_clock::time_point> lastReadAt_;  // empty: never read
 };
 
 }  // namespace vexo

@@ -14,7 +14,7 @@ using Source = platform::NetworkInterfaceSource;
 
 NetworkTelemetryReader::NetworkTelemetryReader(std::shared_ptr<Source> source) : source_(std::move(source)) {}
 
-NetworkSnapshot NetworkTelemetryReader::sample(Date now) {
+NetworkSnapshot NetworkTelemetryReader::sample(std::chrono::steady_clock::time_point now) {
     const auto entries = source_->list(true);
     if (!entries || entries->empty()) {
         return NetworkSnapshot{0, 0, 0, 0, "en0", std::nullopt};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -7,7 +8,6 @@
 
 #include "Platform/NetworkInterfaceSource/NetworkInterfaceSource.hpp"
 #include "VexoKesraCore/Models/NetworkSnapshot.hpp"
-#include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
 
@@ -19,7 +19,7 @@ public:
     explicit NetworkTelemetryReader(std::shared_ptr<platform::NetworkInterfaceSource> source);
 
     /// Rates are measured against the previous call's `now`; 0.05 s or less since then gives rates of 0.
-    NetworkSnapshot sample(Date now);
+    NetworkSnapshot sample(std::chrono::steady_clock::time_point now);
 
 private:
     struct Totals {
@@ -29,7 +29,7 @@ private:
     struct PreviousSample {
         std::uint64_t down;
         std::uint64_t up;
-        Date timestamp;
+        std::chrono::steady_clock::time_point timestamp;
     };
 
     std::shared_ptr<platform::NetworkInterfaceSource> source_;

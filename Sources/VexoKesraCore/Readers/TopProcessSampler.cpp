@@ -92,7 +92,8 @@ std::pair<std::string, std::string> TopProcessSampler::resolveNameAndPath(std::i
     return {std::move(name), std::move(path)};
 }
 
-TopProcessSampler::SampleResult TopProcessSampler::sample(std::int64_t limit, Date now) {
+TopProcessSampler::SampleResult TopProcessSampler::sample(std::int64_t limit,
+                                                          std::chrono::steady_clock::time_point now) {
     std::vector<std::int32_t> pids;
     if (!table_->listAllPids(pids) || pids.empty()) return {};
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -10,7 +11,6 @@
 #include "Platform/ProcessTable/ProcessTable.hpp"
 #include "VexoKesraCore/Models/TopProcessEntry.hpp"
 #include "VexoKesraCore/Models/TopProcessLists.hpp"
-#include "VexoKit/Utilities/Date.hpp"
 
 namespace vexo {
 
@@ -23,8 +23,9 @@ public:
 
     explicit TopProcessSampler(std::shared_ptr<platform::ProcessTable> table);
 
-    /// At most `limit` entries per list; `now` is the sample time rates are measured between.
-    SampleResult sample(std::int64_t limit, Date now);
+    /// At most `limit` entries per list; `now` is the sample time on the monotonic clock, which
+    /// rates are measured between.
+    SampleResult sample(std::int64_t limit, std::chrono::steady_clock::time_point now);
 
 private:
     struct ProcResourceSample {
@@ -34,7 +35,7 @@ private:
         std::uint64_t idleWakeups = 0;
         /// False when the resource usage could not be read (the counters above are then 0).
         bool hasUsage = false;
-        Date timestamp;
+        std::chrono::steady_clock::time_point timestamp;
     };
     /// Samples by process identifier, sorted by identifier.
     using SampleMap = std::vector<std::pair<std::int32_t, ProcResourceSample>>;

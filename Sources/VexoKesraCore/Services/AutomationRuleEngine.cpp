@@ -85,13 +85,10 @@ Condition test(const AutomationRule& rule, const SystemKesraSnapshot& snapshot) 
     return {};
 }
 
-double secondsSince(Date earlier, Date later) {
-    return secondsBetween(earlier, later);
-}
-
 }  // namespace
 
 std::vector<AutomationExecutionEvent> AutomationRuleEngine::evaluate(const SystemKesraSnapshot& snapshot,
+                                                                     SteadyTime sampledAt,
                                                                      const AutomationSettings& settings) {
     std::lock_guard guard(lock_);
     if (!settings.isEnabled) {
@@ -105,7 +102,6 @@ std::vector<AutomationExecutionEvent> AutomationRuleEngine::evaluate(const Syste
     }
     std::erase_if(conditionStartedAt_, [&](const auto& entry) { return !enabledRules.contains(entry.first); });
 
-    const Date now = snapshot.timestamp;
     std::vector<AutomationExecutionEvent> events;
     for (const AutomationRule& rule : settings.rules) {
         if (!rule.isEnabled) continue;
@@ -114,18 +110,19 @@ std::vector<AutomationExecutionEvent> AutomationRuleEngine::evaluate(const Syste
             conditionStartedAt_.erase(rule.id);
             continue;
         }
-        const Date startedAt = conditionStartedAt_.try_emplace(rule.id, now).first->second;
-        if (secondsSince(startedAt, now) < rule.sustainedSeconds) continue;
+        const SteadyTime startedAt = conditionStartedAt_.try_emplace(rule.id, sampledAt).first->second;
+        if (secondsBetween(startedAt, sampledAt) < rule.sustainedSeconds) continue;
         const auto lastFiring = lastTriggeredAt_.find(rule.id);
-        if (lastFiring != lastTriggeredAt_.end() && secondsSince(lastFiring->second, now) < rule.cooldownSeconds) {
+        if (lastFiring != lastTriggeredAt_.end() &&
+            secondsBetween(lastFiring->second, sampledAt) < rule.cooldownSeconds) {
             continue;
         }
 
-        lastTriggeredAt_[rule.id] = now;
-        conditionStartedAt_[rule.id] = now;
+        lastTriggeredAt_[rule.id] = sampledAt;
+        conditionStartedAt_[rule.id] = sampledAt;
         events.push_back(AutomationExecutionEvent{
             .id = UUID::random(),
-            .timestamp = now,
+            .timestamp = snapshot.timestamp,
             .ruleID = rule.id,
             .ruleName = rule.name,
             .messageEN = rule.name + ": " + condition.textEN + " → " + rule.action.title(false),

@@ -11,13 +11,15 @@
 #include "VexoKesraCore/Models/AutomationExecutionEvent.hpp"
 #include "VexoKesraCore/Models/AutomationSettings.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
+#include "VexoKit/Utilities/SteadyClock.hpp"
 
 namespace vexo {
 
 /// Decides which automation rules fire on each snapshot: a rule fires once its condition has held
 /// without a break for its sustained time and its cooldown since the last firing has passed, both
-/// in snapshot time. It returns one event per firing and carries out no action itself. Safe on
-/// any thread.
+/// measured on the steady clock between the samples, so a wall clock that is stepped neither
+/// fires a rule early nor holds it back. It returns one event per firing and carries out no
+/// action itself. Safe on any thread.
 class AutomationRuleEngine {
 public:
     /// The shortcut runner. Linux has none, so the run-a-shortcut action fails to start.
@@ -29,9 +31,10 @@ public:
     AutomationRuleEngine(const AutomationRuleEngine&) = delete;
     AutomationRuleEngine& operator=(const AutomationRuleEngine&) = delete;
 
-    /// The events of the rules that fire on `snapshot`, in rule order. With automation switched
-    /// off every sustained timer starts over and nothing fires; last firing times are kept.
-    std::vector<AutomationExecutionEvent> evaluate(const SystemKesraSnapshot& snapshot,
+    /// The events of the rules that fire on `snapshot`, taken at `sampledAt` on the steady clock,
+    /// in rule order; each carries the snapshot's timestamp. With automation switched off every
+    /// sustained timer starts over and nothing fires; last firing times are kept.
+    std::vector<AutomationExecutionEvent> evaluate(const SystemKesraSnapshot& snapshot, SteadyTime sampledAt,
                                                    const AutomationSettings& settings);
 
     /// Forgets every sustained timer and every last firing time.
@@ -46,9 +49,9 @@ public:
 
 private:
     std::mutex lock_;
-    /// Snapshot time from which each rule's condition has held (or at which it last fired).
-    std::map<UUID, Date> conditionStartedAt_;
-    std::map<UUID, Date> lastTriggeredAt_;
+    /// Steady time from which each rule's condition has held (or at which it last fired).
+    std::map<UUID, SteadyTime> conditionStartedAt_;
+    std::map<UUID, SteadyTime> lastTriggeredAt_;
 };
 
 }  // namespace vexo

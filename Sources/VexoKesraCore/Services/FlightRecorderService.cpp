@@ -47,11 +47,11 @@ std::optional<std::string> encodeRuns(const std::vector<FlightRecordingRun>& run
 
 }  // namespace
 
-FlightRecordingLiveState FlightRecorderService::ActiveAccumulator::liveState(Date until) const {
+FlightRecordingLiveState FlightRecorderService::ActiveAccumulator::liveState(SteadyTime until) const {
     return FlightRecordingLiveState{
         .isRecording = true,
         .label = label,
-        .elapsedSeconds = std::max(secondsBetween(startedAt, until), 0.0),
+        .elapsedSeconds = std::max(secondsBetween(steadyStartedAt, until), 0.0),
         .sampleCount = sampleCount,
         .peakTempCelsius = tempPeak,
         .peakPCoreMHz = mhzPeak,
@@ -60,10 +60,10 @@ FlightRecordingLiveState FlightRecorderService::ActiveAccumulator::liveState(Dat
     };
 }
 
-FlightRecorderService::FlightRecorderService(std::optional<std::filesystem::path> fileURL, std::function<Date()> now,
+FlightRecorderService::FlightRecorderService(std::optional<std::filesystem::path> fileURL, ClockPair clock,
                                              std::shared_ptr<VexoAppLogger> logger)
     : fileURL_(fileURL ? std::move(*fileURL) : AppDirectories::productDirectory() / "flight-recordings.json"),
-      now_(std::move(now)),
+      clock_(std::move(clock)),
       unreadableFile_(fileURL_, std::move(logger), "flight-recorder") {
     loadFromDisk();
 }
@@ -85,24 +85,25 @@ void FlightRecorderService::loadFromDisk() {
     runs_ = std::move(*runs);
 }
 
-void FlightRecorderService::start(const std::string& label, Date at) {
+void FlightRecorderService::start(const std::string& label, ClockPair::Reading at) {
     const std::string_view trimmed = ReaderText::trimWhitespaceAndNewlines(label);
     ActiveAccumulator fresh{
-        .label = trimmed.empty() ? "Run " + localTimeOfDay(at) : std::string(trimmed),
-        .startedAt = at,
-        .lastTimestamp = at,
+        .label = trimmed.empty() ? "Run " + localTimeOfDay(at.wall) : std::string(trimmed),
+        .startedAt = at.wall,
+        .steadyStartedAt = at.steady,
+        .lastSampledAt = at.steady,
     };
     std::lock_guard guard(lock_);
     active_ = std::move(fresh);
 }
 
-FlightRecordingLiveState FlightRecorderService::ingest(const SystemKesraSnapshot& snapshot) {
+FlightRecordingLiveState FlightRecorderService::ingest(const SystemKesraSnapshot& snapshot, SteadyTime sampledAt) {
     std::lock_guard guard(lock_);
     if (!active_) return FlightRecordingLiveState::idle();
     ActiveAccumulator& a = *active_;
 
-    const double dt = std::clamp(secondsBetween(a.lastTimestamp, snapshot.timestamp), 0.0, 10.0);
-    a.lastTimestamp = snapshot.timestamp;
+    const double dt = std::clamp(secondsBetween(a.lastSampledAt, sampledAt), 0.0, 10.0);
+    a.lastSampledAt = sampledAt;
     a.sampleCount += 1;
 
     const double cpu = snapshot.cpu.totalPercent();
@@ -134,10 +135,10 @@ FlightRecordingLiveState FlightRecorderService::ingest(const SystemKesraSnapshot
         if (!a.startBatteryPercent) a.startBatteryPercent = snapshot.battery.chargePercent;
         a.lastBatteryPercent = snapshot.battery.chargePercent;
     }
-    return a.liveState(snapshot.timestamp);
+    return a.liveState(sampledAt);
 }
 
-std::optional<FlightRecordingRun> FlightRecorderService::stop(Date at) {
+std::optional<FlightRecordingRun> FlightRecorderService::stop(ClockPair::Reading at) {
     std::optional<FlightRecordingRun> run;
     {
         std::lock_guard guard(lock_);
@@ -150,8 +151,8 @@ std::optional<FlightRecordingRun> FlightRecorderService::stop(Date at) {
             .id = UUID::random(),
             .label = a.label,
             .startedAt = a.startedAt,
-            .endedAt = at,
-            .durationSeconds = std::max(secondsBetween(a.startedAt, at), 0.5),
+            .endedAt = at.wall,
+            .durationSeconds = std::max(secondsBetween(a.steadyStartedAt, at.steady), 0.5),
             .sampleCount = a.sampleCount,
             .avgCPUPercent = a.cpuSum / samples,
             .peakCPUPercent = a.cpuPeak,
@@ -185,7 +186,7 @@ std::vector<FlightRecordingRun> FlightRecorderService::allRuns() const {
 }
 
 FlightRecordingLiveState FlightRecorderService::liveState() const {
-    const Date now = now_();
+    const SteadyTime now = clock_.steady();
     std::lock_guard guard(lock_);
     return active_ ? active_->liveState(now) : FlightRecordingLiveState::idle();
 }

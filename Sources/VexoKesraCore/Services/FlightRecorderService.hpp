@@ -13,12 +13,16 @@
 #include "VexoKesraCore/Services/FlightRecordingLiveState.hpp"
 #include "VexoKesraCore/Services/FlightRecordingRun.hpp"
 #include "VexoKesraCore/Services/UnreadableFileKeeper.hpp"
+#include "VexoKit/Utilities/ClockPair.hpp"
 
 namespace vexo {
 
 /// Records named runs: between `start` and `stop` every ingested snapshot is folded into sums,
 /// counts and peaks (no sample is kept); `stop` turns them into a `FlightRecordingRun` that joins
 /// the saved runs, newest first, at most 50 after each stop, kept in "flight-recordings.json".
+/// A run's start and end keep the wall clock's stamps; its duration, its live elapsed time and
+/// the time between its samples (energy, throttled time) are measured on the steady clock, so a
+/// wall clock that is stepped during a run changes none of them.
 ///
 /// The runs in memory stay authoritative: a failed save leaves them as they are (the next save
 /// writes them all) and is kept for display as `lastSaveError`. A file that cannot be read,
@@ -31,12 +35,11 @@ public:
     static constexpr std::size_t maxSavedRuns = 50;
 
     /// Without a location the file is <Application Support>/VexoKesra/flight-recordings.json.
-    /// `now` is the clock of `liveState()`. `logger` (may be null) hears of a file moved aside,
+    /// `clock` is the clock of `liveState()`. `logger` (may be null) hears of a file moved aside,
     /// in category "flight-recorder". Loads the saved runs.
-    explicit FlightRecorderService(
-        std::optional<std::filesystem::path> fileURL = std::nullopt,
-        std::function<Date()> now = [] { return std::chrono::system_clock::now(); },
-        std::shared_ptr<VexoAppLogger> logger = nullptr);
+    explicit FlightRecorderService(std::optional<std::filesystem::path> fileURL = std::nullopt,
+                                   ClockPair clock = ClockPair::system(),
+                                   std::shared_ptr<VexoAppLogger> logger = nullptr);
 
     FlightRecorderService(const FlightRecorderService&) = delete;
     FlightRecorderService& operator=(const FlightRecorderService&) = delete;
@@ -45,12 +48,13 @@ public:
 
     /// Begins a run, dropping any active one unsaved. The label is trimmed; an empty one becomes
     /// "Run HH:mm:ss" with the start time in the local time zone.
-    void start(const std::string& label, Date at);
-    /// Folds the snapshot into the active run; the idle state when none is active.
-    FlightRecordingLiveState ingest(const SystemKesraSnapshot& snapshot);
+    void start(const std::string& label, ClockPair::Reading at);
+    /// Folds the snapshot, taken at `sampledAt` on the steady clock, into the active run; the
+    /// idle state when none is active.
+    FlightRecordingLiveState ingest(const SystemKesraSnapshot& snapshot, SteadyTime sampledAt);
     /// Ends the recording in every case. Saves and returns the run, or nothing when no run was
     /// active or it had no sample (the file is not touched then).
-    std::optional<FlightRecordingRun> stop(Date at);
+    std::optional<FlightRecordingRun> stop(ClockPair::Reading at);
 
     /// Newest first.
     std::vector<FlightRecordingRun> allRuns() const;
@@ -68,7 +72,9 @@ private:
     struct ActiveAccumulator {
         std::string label{};
         Date startedAt{};
-        Date lastTimestamp{};
+        SteadyTime steadyStartedAt{};
+        /// When the last snapshot was taken (the start before the first).
+        SteadyTime lastSampledAt{};
         std::int64_t sampleCount = 0;
         double cpuSum = 0;
         double cpuPeak = 0;
@@ -89,14 +95,14 @@ private:
         std::optional<std::int64_t> startBatteryPercent{};
         std::optional<std::int64_t> lastBatteryPercent{};
 
-        FlightRecordingLiveState liveState(Date until) const;
+        FlightRecordingLiveState liveState(SteadyTime until) const;
     };
 
     void loadFromDisk();
     void persistToDisk();
 
     const std::filesystem::path fileURL_;
-    const std::function<Date()> now_;
+    const ClockPair clock_;
 
     mutable std::mutex lock_;
     std::vector<FlightRecordingRun> runs_;

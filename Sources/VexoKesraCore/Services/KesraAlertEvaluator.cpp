@@ -26,7 +26,7 @@ KesraAlertEvent makeEvent(const SystemKesraSnapshot& snapshot, KesraAlertKind ki
 
 }  // namespace
 
-bool KesraAlertEvaluator::canFire(KesraAlertKind kind, Date at, double cooldownSeconds) {
+bool KesraAlertEvaluator::canFire(KesraAlertKind kind, SteadyTime at, double cooldownSeconds) {
     // max(5, c) rather than max(c, 5): a cooldown that is not a number gives the 5 s floor.
     const double cooldown = std::max(minimumCooldownSeconds, cooldownSeconds);
     std::lock_guard guard(lock_);
@@ -39,7 +39,7 @@ bool KesraAlertEvaluator::canFire(KesraAlertKind kind, Date at, double cooldownS
 }
 
 std::vector<KesraAlertEvent> KesraAlertEvaluator::evaluate(const SystemKesraSnapshot& snapshot,
-                                                           const AlertSettings& settings,
+                                                           SteadyTime sampledAt, const AlertSettings& settings,
                                                            const ChargeCoachSettings& chargeCoach,
                                                            TemperatureUnit unit) {
     std::vector<KesraAlertEvent> events;
@@ -80,7 +80,7 @@ std::vector<KesraAlertEvent> KesraAlertEvaluator::evaluate(const SystemKesraSnap
     if (const auto headline = snapshot.thermal.headlineCelsius()) {
         const double threshold = settings.highCPUTempCelsius;
         if (*headline >= threshold &&
-            canFire(KesraAlertKind::highCPUTemperature, snapshot.timestamp, settings.cooldownSeconds)) {
+            canFire(KesraAlertKind::highCPUTemperature, sampledAt, settings.cooldownSeconds)) {
             const std::string measured = format(unit, *headline, 1);
             const std::string limit = format(unit, threshold, 0);
             events.push_back(makeEvent(snapshot, KesraAlertKind::highCPUTemperature,
@@ -92,7 +92,7 @@ std::vector<KesraAlertEvent> KesraAlertEvaluator::evaluate(const SystemKesraSnap
 
     const double cpu = snapshot.cpu.totalPercent();
     if (cpu >= settings.highCPUUsagePercent &&
-        canFire(KesraAlertKind::highCPUUsage, snapshot.timestamp, settings.cooldownSeconds)) {
+        canFire(KesraAlertKind::highCPUUsage, sampledAt, settings.cooldownSeconds)) {
         const double threshold = settings.highCPUUsagePercent;
         events.push_back(
             makeEvent(snapshot, KesraAlertKind::highCPUUsage, cpu >= criticalCPUUsagePercent, cpu, threshold,
@@ -103,7 +103,7 @@ std::vector<KesraAlertEvent> KesraAlertEvaluator::evaluate(const SystemKesraSnap
     const double memory = snapshot.memory.usedPercent();
     const bool pressureCritical = snapshot.memory.pressureLevel == MemoryPressureLevel::critical;
     if ((memory >= settings.highMemoryPercent || pressureCritical) &&
-        canFire(KesraAlertKind::highMemoryPressure, snapshot.timestamp, settings.cooldownSeconds)) {
+        canFire(KesraAlertKind::highMemoryPressure, sampledAt, settings.cooldownSeconds)) {
         events.push_back(makeEvent(snapshot, KesraAlertKind::highMemoryPressure, pressureCritical, memory,
                                    settings.highMemoryPercent,
                                    CLocaleFormat::printf("Memory pressure high: %.0f%% used", memory),
@@ -111,7 +111,7 @@ std::vector<KesraAlertEvent> KesraAlertEvaluator::evaluate(const SystemKesraSnap
     }
 
     if (battery.hasBattery && !battery.isPluggedIn && battery.chargePercent <= settings.lowBatteryPercent &&
-        canFire(KesraAlertKind::lowBattery, snapshot.timestamp, settings.cooldownSeconds)) {
+        canFire(KesraAlertKind::lowBattery, sampledAt, settings.cooldownSeconds)) {
         const std::int64_t criticalLevel = std::max<std::int64_t>(settings.lowBatteryPercent / 2, 5);
         const std::string charge = std::to_string(battery.chargePercent);
         events.push_back(makeEvent(snapshot, KesraAlertKind::lowBattery, battery.chargePercent <= criticalLevel,

@@ -81,27 +81,28 @@ BlackboxMinuteRecord TelemetryBlackboxStore::MinuteAccumulator::buildRecord(Date
 }
 
 TelemetryBlackboxStore::TelemetryBlackboxStore(std::optional<std::filesystem::path> fileURL,
-                                               double bucketDurationSeconds, std::function<Date()> now,
+                                               double bucketDurationSeconds, ClockPair clock,
                                                std::shared_ptr<VexoAppLogger> logger)
     : fileURL_(fileURL ? std::move(*fileURL) : AppDirectories::productDirectory() / "blackbox-24h.jsonl"),
       bucketDurationSeconds_(std::isnan(bucketDurationSeconds)
                                  ? shortestBucketSeconds
                                  : std::max(bucketDurationSeconds, shortestBucketSeconds)),
-      now_(std::move(now)),
+      clock_(std::move(clock)),
       unreadableFile_(fileURL_, std::move(logger), "blackbox") {
     loadFromDisk();
 }
 
 void TelemetryBlackboxStore::loadFromDisk() {
-    // Pruned as it is read: whatever the file's size, no more than the records kept are ever
-    // held, and the file is never in memory whole.
-    const Date reference = now_();
+    // Only the last records are kept as the file is read: whatever its size, no more than the
+    // records kept are ever held, and the file is never in memory whole. None is pruned by age
+    // here: the wall clock is the only measure of their age, and at start-up it may still be
+    // hours off (see the class comment).
+    const ClockPair::Reading loadedAt = clock_.now();
     std::deque<StoredRecord> loaded;
     const auto error = FileContents::readLines(fileURL_, maxLineBytes, [&](std::string_view line) {
         if (line.empty() || !UTF8::isValid(line)) return true;
         try {
             auto record = fromJSON<BlackboxMinuteRecord>(Json::parse(line));
-            if (isExpired(record.timestamp, reference)) return true;
             std::string encoded = encodeLine(record);
             loaded.push_back(StoredRecord{std::move(record), std::move(encoded)});
             if (loaded.size() > maxRecords) loaded.pop_front();
@@ -117,38 +118,54 @@ void TelemetryBlackboxStore::loadFromDisk() {
     }
     std::lock_guard guard(lock_);
     records_.assign(std::make_move_iterator(loaded.begin()), std::make_move_iterator(loaded.end()));
-    pruneLocked(reference);
+    observeLocked(loadedAt);
 }
 
-bool TelemetryBlackboxStore::isExpired(Date timestamp, Date referenceDate) {
-    return secondsBetween(timestamp, referenceDate) > retentionSeconds;
+void TelemetryBlackboxStore::observeLocked(ClockPair::Reading reading) {
+    const auto steady = std::chrono::duration_cast<Date::duration>(reading.steady.time_since_epoch()).count();
+    Date::rep lead = 0;
+    // A wall reading at the end of a Date's range: no lead can be told from it.
+    if (__builtin_sub_overflow(reading.wall.time_since_epoch().count(), steady, &lead)) return;
+    wallLead_ = std::min(wallLead_, Date::duration(lead));
 }
 
-void TelemetryBlackboxStore::appendLocked(BlackboxMinuteRecord record) {
-    const Date reference = record.timestamp;
+double TelemetryBlackboxStore::ageLocked(const StoredRecord& stored, SteadyTime now) const {
+    if (stored.writtenAt) return secondsBetween(*stored.writtenAt, now);
+    const auto steady = std::chrono::duration_cast<Date::duration>(now.time_since_epoch()).count();
+    Date::rep wallNow = 0;
+    if (__builtin_add_overflow(steady, wallLead_.count(), &wallNow)) {
+        wallNow = wallLead_.count() < 0 ? Date::duration::min().count() : Date::duration::max().count();
+    }
+    return secondsBetween(stored.record.timestamp, Date(Date::duration(wallNow)));
+}
+
+void TelemetryBlackboxStore::appendLocked(BlackboxMinuteRecord record, ClockPair::Reading writtenAt) {
+    observeLocked(writtenAt);
     std::string line = encodeLine(record);
-    records_.push_back(StoredRecord{std::move(record), std::move(line)});
-    pruneLocked(reference);
+    records_.push_back(StoredRecord{std::move(record), std::move(line), writtenAt.steady});
+    pruneLocked(writtenAt.steady);
 }
 
-void TelemetryBlackboxStore::pruneLocked(Date referenceDate) {
-    std::erase_if(records_,
-                  [&](const StoredRecord& stored) { return isExpired(stored.record.timestamp, referenceDate); });
+void TelemetryBlackboxStore::pruneLocked(SteadyTime now) {
+    std::erase_if(records_, [&](const StoredRecord& stored) { return ageLocked(stored, now) > retentionSeconds; });
     if (records_.size() > maxRecords) {
         records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(records_.size() - maxRecords));
     }
 }
 
-std::optional<BlackboxMinuteRecord> TelemetryBlackboxStore::ingest(const SystemKesraSnapshot& snapshot) {
+std::optional<BlackboxMinuteRecord> TelemetryBlackboxStore::ingest(const SystemKesraSnapshot& snapshot,
+                                                                   SteadyTime sampledAt) {
     std::optional<BlackboxMinuteRecord> closed;
     {
         std::lock_guard guard(lock_);
-        if (!accumulator_) accumulator_ = MinuteAccumulator{.startedAt = snapshot.timestamp};
+        if (!accumulator_) accumulator_ = MinuteAccumulator{.startedAt = sampledAt};
         accumulator_->fold(snapshot);
-        if (secondsBetween(accumulator_->startedAt, snapshot.timestamp) >= bucketDurationSeconds_) {
+        if (secondsBetween(accumulator_->startedAt, sampledAt) >= bucketDurationSeconds_) {
             closed = accumulator_->buildRecord(snapshot.timestamp);
-            appendLocked(*closed);
-            accumulator_ = MinuteAccumulator{.startedAt = snapshot.timestamp};
+            appendLocked(*closed, {snapshot.timestamp, sampledAt});
+            accumulator_ = MinuteAccumulator{.startedAt = sampledAt};
+        } else {
+            observeLocked({snapshot.timestamp, sampledAt});
         }
     }
     if (closed) persistSnapshotToDisk();
@@ -161,7 +178,8 @@ void TelemetryBlackboxStore::flushPending() {
         std::optional<MinuteAccumulator> open = std::move(accumulator_);
         accumulator_.reset();
         if (!open || open->sampleCount < 1) return;
-        appendLocked(open->buildRecord(now_()));
+        const ClockPair::Reading now = clock_.now();
+        appendLocked(open->buildRecord(now.wall), now);
     }
     persistSnapshotToDisk();
 }
@@ -222,19 +240,19 @@ std::string TelemetryBlackboxStore::exportJSON() const {
     }
 }
 
-std::vector<BlackboxMinuteRecord> TelemetryBlackboxStore::records(double withinLastHours, Date referenceDate) const {
+std::vector<BlackboxMinuteRecord> TelemetryBlackboxStore::records(double withinLastHours, SteadyTime now) const {
     const double hours = std::isnan(withinLastHours) ? 0.25 : std::max(withinLastHours, 0.25);
     const double windowSeconds = hours * 3600;
     std::lock_guard guard(lock_);
     std::vector<BlackboxMinuteRecord> out;
     for (const auto& stored : records_) {
-        if (secondsBetween(stored.record.timestamp, referenceDate) <= windowSeconds) out.push_back(stored.record);
+        if (ageLocked(stored, now) <= windowSeconds) out.push_back(stored.record);
     }
     return out;
 }
 
-BlackboxWindowReport TelemetryBlackboxStore::analyze(double withinLastHours, Date referenceDate) const {
-    return BlackboxWindowReport::analyze(records(withinLastHours, referenceDate));
+BlackboxWindowReport TelemetryBlackboxStore::analyze(double withinLastHours, SteadyTime now) const {
+    return BlackboxWindowReport::analyze(records(withinLastHours, now));
 }
 
 }  // namespace vexo

@@ -14,6 +14,7 @@
 #include "VexoKesraCore/Services/BlackboxMinuteRecord.hpp"
 #include "VexoKesraCore/Services/BlackboxWindowReport.hpp"
 #include "VexoKesraCore/Services/UnreadableFileKeeper.hpp"
+#include "VexoKit/Utilities/ClockPair.hpp"
 
 namespace vexo {
 
@@ -21,6 +22,15 @@ namespace vexo {
 /// `BlackboxMinuteRecord` per bucket, keeps at most 1440 records of at most the last 24 hours,
 /// and mirrors them to the JSON Lines file "blackbox-24h.jsonl" (one compact object per line,
 /// oldest first), rewritten whole and atomically each time a record is added.
+///
+/// Records are stamped with the wall clock, but how long a bucket has lasted and how old a
+/// record is are measured on the steady clock, so a wall clock that is stepped (NTP, a user, a
+/// virtual machine resuming) neither closes a bucket early or late nor ages a record: a record
+/// written in this run is as old as the steady time since it was written; a record read from
+/// the file is aged from its stamp by the wall clock as it read when it was least ahead (the
+/// earliest wall reading seen in this run, carried forward on the steady clock), and none of
+/// them is pruned by age before the first record of this run is written, so a clock that was
+/// hours ahead at start-up and is corrected soon after costs no record.
 ///
 /// A missing file gives no records and lines that do not decode (or are not UTF-8) are skipped.
 /// A failed write leaves the records in memory (the next write rewrites the file whole) and is
@@ -38,13 +48,12 @@ public:
     static constexpr std::size_t maxLineBytes = 64 * 1024;
 
     /// Without a location the file is <Application Support>/VexoKesra/blackbox-24h.jsonl. The
-    /// bucket is at least 5 s (5 s when not a number). `now` stamps flushes and prunes at load.
-    /// `logger` (may be null) hears of a file moved aside, in category "blackbox". Reads the
-    /// file before returning.
-    explicit TelemetryBlackboxStore(
-        std::optional<std::filesystem::path> fileURL = std::nullopt, double bucketDurationSeconds = 60,
-        std::function<Date()> now = [] { return std::chrono::system_clock::now(); },
-        std::shared_ptr<VexoAppLogger> logger = nullptr);
+    /// bucket is at least 5 s (5 s when not a number). `clock` stamps and ages flushes and is
+    /// read once at load. `logger` (may be null) hears of a file moved aside, in category
+    /// "blackbox". Reads the file before returning, keeping its last 1440 records.
+    explicit TelemetryBlackboxStore(std::optional<std::filesystem::path> fileURL = std::nullopt,
+                                    double bucketDurationSeconds = 60, ClockPair clock = ClockPair::system(),
+                                    std::shared_ptr<VexoAppLogger> logger = nullptr);
 
     TelemetryBlackboxStore(const TelemetryBlackboxStore&) = delete;
     TelemetryBlackboxStore& operator=(const TelemetryBlackboxStore&) = delete;
@@ -52,11 +61,11 @@ public:
     const std::filesystem::path& fileURL() const { return fileURL_; }
     double bucketDurationSeconds() const { return bucketDurationSeconds_; }
 
-    /// Folds the sample into the open bucket (opening one at it when none is open). The first
-    /// sample stamped at least a bucket length after the opening closes the bucket: the record,
-    /// stamped with that sample's time, is returned after the file was rewritten, and the next
-    /// bucket opens at that sample without counting it.
-    std::optional<BlackboxMinuteRecord> ingest(const SystemKesraSnapshot& snapshot);
+    /// Folds the sample, taken at `sampledAt` on the steady clock, into the open bucket (opening
+    /// one at it when none is open). The first sample taken at least a bucket length after the
+    /// opening closes the bucket: the record, stamped with that sample's timestamp, is returned
+    /// after the file was rewritten, and the next bucket opens at that sample without counting it.
+    std::optional<BlackboxMinuteRecord> ingest(const SystemKesraSnapshot& snapshot, SteadyTime sampledAt);
     /// Closes an open bucket holding at least one sample into a record stamped now and rewrites
     /// the file; otherwise does nothing. No bucket is open afterwards.
     void flushPending();
@@ -68,11 +77,11 @@ public:
     /// record holds a number that is not finite or a text that is not valid UTF-8.
     std::string exportJSON() const;
 
-    /// The records stamped at or after `referenceDate` minus max(hours, 0.25) hours (0.25 when
-    /// not a number), in stored order; records after the reference date count too.
-    std::vector<BlackboxMinuteRecord> records(double withinLastHours, Date referenceDate) const;
+    /// The records at most max(hours, 0.25) hours old (0.25 when not a number) at `now` on the
+    /// steady clock, in stored order; records younger than nothing (stamped ahead) count too.
+    std::vector<BlackboxMinuteRecord> records(double withinLastHours, SteadyTime now) const;
     /// The report over exactly that window, computed outside the lock.
-    BlackboxWindowReport analyze(double withinLastHours, Date referenceDate) const;
+    BlackboxWindowReport analyze(double withinLastHours, SteadyTime now) const;
 
     /// Why the last write of the file failed ("<file>: <the system's reason>"); absent once a
     /// write has worked, and before any write.
@@ -80,7 +89,7 @@ public:
 
 private:
     struct MinuteAccumulator {
-        Date startedAt{};
+        SteadyTime startedAt{};
         std::int64_t sampleCount = 0;
         double cpuSum = 0;
         double cpuPeak = 0;
@@ -103,28 +112,36 @@ private:
         BlackboxMinuteRecord buildRecord(Date at) const;
     };
 
-    /// A record with its line of the file, encoded once; empty when it cannot be encoded.
+    /// A record with its line of the file, encoded once (empty when it cannot be encoded), and
+    /// when it was written on the steady clock (absent for a record read from the file).
     struct StoredRecord {
         BlackboxMinuteRecord record;
         std::string line{};
+        std::optional<SteadyTime> writtenAt{};
     };
 
-    /// Reads the file line by line, keeping only what pruning would keep.
+    /// Reads the file line by line, keeping its last `maxRecords` records.
     void loadFromDisk();
-    /// Older than the 24 hours kept before `referenceDate` (dates centuries away included).
-    static bool isExpired(Date timestamp, Date referenceDate);
-    void appendLocked(BlackboxMinuteRecord record);
-    void pruneLocked(Date referenceDate);
+    /// Takes in one reading of both clocks: the wall clock's lead over the steady clock is kept
+    /// at its least.
+    void observeLocked(ClockPair::Reading reading);
+    /// Seconds from the record's writing to `now`, as the class comment says (dates centuries
+    /// away included).
+    double ageLocked(const StoredRecord& stored, SteadyTime now) const;
+    void appendLocked(BlackboxMinuteRecord record, ClockPair::Reading writtenAt);
+    void pruneLocked(SteadyTime now);
     void persistSnapshotToDisk();
 
     const std::filesystem::path fileURL_;
     const double bucketDurationSeconds_;
-    const std::function<Date()> now_;
+    const ClockPair clock_;
 
     mutable std::mutex lock_;
     std::vector<StoredRecord> records_;
     std::optional<MinuteAccumulator> accumulator_;
     std::optional<std::string> lastSaveError_;
+    /// The least difference seen between a wall reading and the steady reading taken with it.
+    Date::duration wallLead_ = Date::duration::max();
 
     /// Serialises the file work, so the last rewrite to start writes the newest records.
     std::mutex fileLock_;

@@ -47,9 +47,9 @@ std::int64_t TelemetryHistoryStore::capacity() const {
 void TelemetryHistoryStore::setCapacity(std::int64_t capacity) {
     std::lock_guard guard(lock_);
     capacity_ = limitedCapacity(capacity);
-    std::vector<TelemetryHistoryPoint> ordered = orderedLocked();
+    std::vector<Entry> ordered = orderedLocked();
     const auto keep = std::min(ordered.size(), static_cast<std::size_t>(capacity_));
-    std::vector<TelemetryHistoryPoint> kept;
+    std::vector<Entry> kept;
     kept.reserve(std::max(keep, reservationFor(capacity_)));
     kept.insert(kept.end(), std::make_move_iterator(ordered.end() - static_cast<std::ptrdiff_t>(keep)),
                 std::make_move_iterator(ordered.end()));
@@ -57,14 +57,14 @@ void TelemetryHistoryStore::setCapacity(std::int64_t capacity) {
     oldest_ = 0;
 }
 
-TelemetryHistoryPoint TelemetryHistoryStore::append(const SystemKesraSnapshot& snapshot) {
-    TelemetryHistoryPoint point = TelemetryHistoryPoint::fromSnapshot(snapshot);
+TelemetryHistoryPoint TelemetryHistoryStore::append(const SystemKesraSnapshot& snapshot, SteadyTime sampledAt) {
+    Entry entry{TelemetryHistoryPoint::fromSnapshot(snapshot), sampledAt};
     std::lock_guard guard(lock_);
     if (points_.size() < static_cast<std::size_t>(capacity_)) {
-        points_.push_back(point);
+        points_.push_back(entry);
     } else {
         // Full: the new point takes the oldest one's place.
-        points_[oldest_] = point;
+        points_[oldest_] = entry;
         oldest_ = (oldest_ + 1) % points_.size();
     }
     for (const ThermalSensorReading& reading : snapshot.thermal.sensors) {
@@ -75,15 +75,15 @@ TelemetryHistoryPoint TelemetryHistoryStore::append(const SystemKesraSnapshot& s
             found->second.record(reading.celsius);
         }
     }
-    return point;
+    return entry.point;
 }
 
-const TelemetryHistoryPoint& TelemetryHistoryStore::atLocked(std::size_t offsetFromOldest) const {
+const TelemetryHistoryStore::Entry& TelemetryHistoryStore::atLocked(std::size_t offsetFromOldest) const {
     return points_[(oldest_ + offsetFromOldest) % points_.size()];
 }
 
-std::vector<TelemetryHistoryPoint> TelemetryHistoryStore::orderedLocked() const {
-    std::vector<TelemetryHistoryPoint> ordered;
+std::vector<TelemetryHistoryStore::Entry> TelemetryHistoryStore::orderedLocked() const {
+    std::vector<Entry> ordered;
     ordered.reserve(points_.size());
     for (std::size_t i = 0; i < points_.size(); ++i) ordered.push_back(atLocked(i));
     return ordered;
@@ -91,7 +91,18 @@ std::vector<TelemetryHistoryPoint> TelemetryHistoryStore::orderedLocked() const 
 
 std::vector<TelemetryHistoryPoint> TelemetryHistoryStore::allPoints() const {
     std::lock_guard guard(lock_);
-    return orderedLocked();
+    std::vector<TelemetryHistoryPoint> ordered;
+    ordered.reserve(points_.size());
+    for (std::size_t i = 0; i < points_.size(); ++i) ordered.push_back(atLocked(i).point);
+    return ordered;
+}
+
+std::vector<SteadyTime> TelemetryHistoryStore::allPointTimes() const {
+    std::lock_guard guard(lock_);
+    std::vector<SteadyTime> times;
+    times.reserve(points_.size());
+    for (std::size_t i = 0; i < points_.size(); ++i) times.push_back(atLocked(i).sampledAt);
+    return times;
 }
 
 std::vector<TelemetryHistoryPoint> TelemetryHistoryStore::recentPoints(std::int64_t limit) const {
@@ -100,18 +111,18 @@ std::vector<TelemetryHistoryPoint> TelemetryHistoryStore::recentPoints(std::int6
     const std::size_t count = std::min(points_.size(), static_cast<std::size_t>(limit));
     std::vector<TelemetryHistoryPoint> recent;
     recent.reserve(count);
-    for (std::size_t i = points_.size() - count; i < points_.size(); ++i) recent.push_back(atLocked(i));
+    for (std::size_t i = points_.size() - count; i < points_.size(); ++i) recent.push_back(atLocked(i).point);
     return recent;
 }
 
-std::vector<TelemetryHistoryPoint> TelemetryHistoryStore::points(double withinLastSeconds, Date referenceDate) const {
+std::vector<TelemetryHistoryPoint> TelemetryHistoryStore::points(double withinLastSeconds, SteadyTime now) const {
     const double window = std::isnan(withinLastSeconds) ? 1.0 : std::max(withinLastSeconds, 1.0);
     std::lock_guard guard(lock_);
     std::vector<TelemetryHistoryPoint> within;
     for (std::size_t i = 0; i < points_.size(); ++i) {
-        const TelemetryHistoryPoint& point = atLocked(i);
-        // Compared as a distance in seconds, so an infinite window needs no date arithmetic.
-        if (secondsBetween(point.timestamp, referenceDate) <= window) within.push_back(point);
+        const Entry& entry = atLocked(i);
+        // Compared as a distance in seconds, so an infinite window needs no time arithmetic.
+        if (secondsBetween(entry.sampledAt, now) <= window) within.push_back(entry.point);
     }
     return within;
 }
@@ -134,17 +145,17 @@ SessionTelemetrySummary TelemetryHistoryStore::sessionSummary() const {
     if (points_.empty()) return summary;
 
     summary.sampleCount = static_cast<std::int64_t>(points_.size());
-    const double duration = secondsBetween(atLocked(0).timestamp, atLocked(points_.size() - 1).timestamp);
+    const double duration = secondsBetween(atLocked(0).sampledAt, atLocked(points_.size() - 1).sampledAt);
     summary.durationSeconds = duration > 0 ? duration : 0;
 
     double cpuSum = 0;
-    double cpuPeak = atLocked(0).cpuPercent;
+    double cpuPeak = atLocked(0).point.cpuPercent;
     OptionalSeries temperature;
     OptionalSeries clock;
     OptionalSeries fan;
     OptionalSeries watts;
     for (std::size_t i = 0; i < points_.size(); ++i) {
-        const TelemetryHistoryPoint& point = atLocked(i);
+        const TelemetryHistoryPoint& point = atLocked(i).point;
         cpuSum += point.cpuPercent;
         cpuPeak = std::max(cpuPeak, point.cpuPercent);
         temperature.add(point.cpuTempCelsius);

@@ -12,12 +12,16 @@
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
 #include "VexoKesraCore/Services/SensorMinMaxStats.hpp"
 #include "VexoKesraCore/Services/SessionTelemetrySummary.hpp"
+#include "VexoKit/Utilities/SteadyClock.hpp"
 
 namespace vexo {
 
 /// The session's history in memory: the newest points up to a capacity (never below 30), and the
 /// extremes of every thermal sensor since the store was made or last cleared (those outlive the
-/// points that carried them). Every operation is safe on any thread and returns copies.
+/// points that carried them). Each point keeps, beside its wall-clock stamp, when its sample was
+/// taken on the steady clock: windows and durations are measured on that, so a wall clock that
+/// is stepped neither empties a window nor stretches a duration. Every operation is safe on any
+/// thread and returns copies.
 class TelemetryHistoryStore {
 public:
     static constexpr std::int64_t minimumCapacity = 30;
@@ -37,37 +41,46 @@ public:
     /// Shrinking drops the oldest points; growing keeps every point. Sensor extremes stay.
     void setCapacity(std::int64_t capacity);
 
-    /// Condenses the snapshot (outside the lock), keeps the point, drops the oldest point when
-    /// full, widens the extremes of every sensor reading, and returns the point.
-    TelemetryHistoryPoint append(const SystemKesraSnapshot& snapshot);
+    /// Condenses the snapshot, taken at `sampledAt` on the steady clock (outside the lock), keeps
+    /// the point, drops the oldest point when full, widens the extremes of every sensor reading,
+    /// and returns the point.
+    TelemetryHistoryPoint append(const SystemKesraSnapshot& snapshot, SteadyTime sampledAt);
 
     /// Oldest first.
     std::vector<TelemetryHistoryPoint> allPoints() const;
+    /// When the sample of each point of `allPoints` was taken, in the same order.
+    std::vector<SteadyTime> allPointTimes() const;
     /// The newest min(limit, count) points, oldest of them first; none for a limit below 1.
     std::vector<TelemetryHistoryPoint> recentPoints(std::int64_t limit) const;
-    /// Every point stamped at or after `referenceDate` − max(seconds, 1) s (a window that is not
-    /// a number counts as 1 s), in stored order; points after the reference date count too.
-    std::vector<TelemetryHistoryPoint> points(double withinLastSeconds, Date referenceDate) const;
+    /// Every point taken at or after `now` − max(seconds, 1) s on the steady clock (a window
+    /// that is not a number counts as 1 s), in stored order; points taken after `now` count too.
+    std::vector<TelemetryHistoryPoint> points(double withinLastSeconds, SteadyTime now) const;
 
     std::optional<SensorMinMaxStats> sensorStats(const std::string& sensorID) const;
     std::map<std::string, SensorMinMaxStats> allSensorStats() const;
 
-    /// Over the points held now.
+    /// Over the points held now; the duration runs from the first point's sample to the last's
+    /// on the steady clock.
     SessionTelemetrySummary sessionSummary() const;
 
     /// Empties the points and the sensor table; the capacity stays.
     void clear();
 
 private:
-    /// The held points in order, oldest first.
-    std::vector<TelemetryHistoryPoint> orderedLocked() const;
-    const TelemetryHistoryPoint& atLocked(std::size_t offsetFromOldest) const;
+    struct Entry {
+        TelemetryHistoryPoint point;
+        SteadyTime sampledAt;
+    };
+
+    /// The held entries in order, oldest first.
+    std::vector<Entry> orderedLocked() const;
+    const Entry& atLocked(std::size_t offsetFromOldest) const;
 
     mutable std::mutex lock_;
     std::int64_t capacity_;
-    /// A ring: while not full the points lie in order; once full, `oldest_` is where the next
-    /// point goes and where the oldest one lies.
-    std::vector<TelemetryHistoryPoint> points_;
+    /// A ring: while not full the entries lie in order; once full, `oldest_` is where the next
+    /// entry goes and where the oldest one lies.
+    std::vector<Entry> points_;
     std::size_t oldest_ = 0;
     std::map<std::string, SensorMinMaxStats> sensorBounds_;
 };

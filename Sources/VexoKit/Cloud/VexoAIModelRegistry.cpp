@@ -152,8 +152,11 @@ VexoAIModelRegistry::SyncResult VexoAIModelRegistry::syncIfNeeded(bool force, co
 
     if (!force && current.meta.lastCheckedAt) {
         if (const auto checked = parseISO8601(*current.meta.lastCheckedAt)) {
+            // A check stamped ahead of the clock (the clock was set back since) is no sign of a
+            // fresh catalogue: the clock may stay behind it for as long as it was set back.
             const double elapsed = secondsBetween(*checked, clock_());
-            if (elapsed < std::max<double>(static_cast<double>(current.document.ttlSeconds), 300)) return unchanged;
+            const double ttl = std::max<double>(static_cast<double>(current.document.ttlSeconds), 300);
+            if (elapsed >= 0 && elapsed < ttl) return unchanged;
         }
     }
 

@@ -75,7 +75,8 @@ public:
     Current loadCurrent();
 
     /// Downloads the catalogue when due (always when forced) and adopts it when it has models.
-    /// A cancelled download changes nothing.
+    /// Due: the last check is at least the catalogue's time to live old (5 minutes at least), or
+    /// stamped ahead of the clock. A cancelled download changes nothing.
     SyncResult syncIfNeeded(bool force, const HTTPCancellation* cancellation = nullptr);
 
     /// Models offered by the local servers: Ollama's first, then LM Studio's, each in the order

@@ -226,8 +226,10 @@ std::uint64_t VexoCreditsAccountStore::refreshIfStale(double maxAgeSeconds, std:
         return 0;
     }
     if (!lastSyncedAt_) return started();
+    // A sync stamped ahead of the clock (the clock was set back since) is as good as stale: the
+    // clock may stay behind it for as long as it was set back.
     const double age = secondsBetween(*lastSyncedAt_, clock_());
-    if (age >= maxAgeSeconds) return started();
+    if (age >= maxAgeSeconds || age < 0) return started();
     const bool hasToken = manager_->savedToken().has_value();
     if (hasToken != isSignedIn_) return started();
     if (completion) completion();

@@ -89,10 +89,11 @@ public:
     /// Reads the saved token and, with one, the profile and then the provider list. Asked for
     /// while a refresh runs, it runs once more after that one (completion after the second).
     void refresh(std::function<void()> completion = {});
-    /// Refreshes when none ran yet, when the last one is `maxAgeSeconds` old, or when the token
-    /// file no longer agrees with `isSignedIn` (another application signed in or out). Does nothing
-    /// while a refresh runs. `completion` runs when nothing more is to be done. Returns the id of
-    /// the refresh it started, for cancelRefresh(), or 0 when it started none.
+    /// Refreshes when none ran yet, when the last one is `maxAgeSeconds` old or stamped ahead of
+    /// the clock (which was set back since), or when the token file no longer agrees with
+    /// `isSignedIn` (another application signed in or out). Does nothing while a refresh runs.
+    /// `completion` runs when nothing more is to be done. Returns the id of the refresh it
+    /// started, for cancelRefresh(), or 0 when it started none.
     std::uint64_t refreshIfStale(double maxAgeSeconds, std::function<void()> completion = {});
     /// Calls off refresh `id` while it runs: its requests end at once and nothing more of it is
     /// published, no error either; `isRefreshing` clears, its completions run, and a refresh asked

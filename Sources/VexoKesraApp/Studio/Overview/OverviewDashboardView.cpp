@@ -59,7 +59,7 @@ OverviewDashboardView::Siblings OverviewDashboardView::Siblings::system() {
 OverviewDashboardView::OverviewDashboardView(KesraStudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
-      clock_([] { return std::chrono::system_clock::now(); }),
+      clock_([] { return SteadyClock::now(); }),
       siblings_(Siblings::system()),
       scroll_(new QScrollArea(this)),
       content_(new QWidget()),
@@ -138,7 +138,7 @@ OverviewDashboardView::OverviewDashboardView(KesraStudioViewModel& viewModel, QW
 
 OverviewDashboardView::~OverviewDashboardView() = default;
 
-void OverviewDashboardView::setClock(std::function<Date()> clock) {
+void OverviewDashboardView::setClock(std::function<SteadyTime()> clock) {
     clock_ = std::move(clock);
     refresher_->request();
 }
@@ -269,7 +269,8 @@ void OverviewDashboardView::refresh() {
     siliconStrip_->setModel(OverviewSiliconStripPresenter::present(snapshot, model.config().hud.palette));
 
     timeline_->setModel(OverviewTimelinePresenter::present(
-        OverviewPagePresenter::windowedHistory(model.history(), model.chartWindowSeconds(), clock_()),
+        OverviewPagePresenter::windowedHistory(model.history(), model.historyTimes(), model.chartWindowSeconds(),
+                                               clock_()),
         model.chartWindowSeconds(), snapshot, model.config(), language));
 
     const bool showsSession = OverviewPagePresenter::showsSessionStrip(model.sessionSummary());

@@ -11,7 +11,7 @@
 #include "VexoKesraApp/Studio/Overview/OverviewHealthAdvisorPresenter.hpp"
 #include "VexoKit/System/VexoVirtualMemorySummary.hpp"
 #include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"
-#include "VexoKit/Utilities/Date.hpp"
+#include "VexoKit/Utilities/SteadyClock.hpp"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -46,8 +46,8 @@ public:
     explicit OverviewDashboardView(KesraStudioViewModel& viewModel, QWidget* parent = nullptr);
     ~OverviewDashboardView() override;
 
-    /// The clock the timeline's window is measured against (the system clock unless set).
-    void setClock(std::function<Date()> clock);
+    /// The steady clock the timeline's window is measured against (the system's unless set).
+    void setClock(std::function<SteadyTime()> clock);
 
     /// How the page reaches the siblings (this machine's unless set): the advisor's companion
     /// applications by name and VexoHalt for its kill button, the suite panel's lookups and bus,
@@ -90,7 +90,7 @@ private:
     void perform(const OverviewHealthAdvisorPresenter::Button& button);
 
     KesraStudioViewModel& viewModel_;
-    std::function<Date()> clock_;
+    std::function<SteadyTime()> clock_;
     Siblings siblings_;
     QScrollArea* scroll_;
     QWidget* content_;

@@ -1,5 +1,6 @@
 #include "VexoKesraApp/Studio/Overview/OverviewPagePresenter.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -8,14 +9,16 @@
 namespace vexo {
 
 std::vector<TelemetryHistoryPoint> OverviewPagePresenter::windowedHistory(
-    const std::vector<TelemetryHistoryPoint>& history, double windowSeconds, Date now) {
+    const std::vector<TelemetryHistoryPoint>& history, const std::vector<SteadyTime>& times, double windowSeconds,
+    SteadyTime now) {
     std::vector<TelemetryHistoryPoint> selected;
     // A window that is not a finite span (never set so) keeps every point.
     const bool bounded = std::isfinite(windowSeconds) && std::abs(windowSeconds) < 1e9;
-    const Date cutoff =
-        bounded ? now - std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(windowSeconds)) : Date::min();
-    for (const auto& point : history) {
-        if (point.timestamp >= cutoff) selected.push_back(point);
+    const SteadyTime cutoff =
+        bounded ? now - std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(windowSeconds))
+                : SteadyTime::min();
+    for (std::size_t i = 0; i < std::min(history.size(), times.size()); ++i) {
+        if (times[i] >= cutoff) selected.push_back(history[i]);
     }
     if (selected.size() >= 2) return selected;
     return sparklineWindow(history);

@@ -7,7 +7,7 @@
 
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
 #include "VexoKesraCore/Services/SessionTelemetrySummary.hpp"
-#include "VexoKit/Utilities/Date.hpp"
+#include "VexoKit/Utilities/SteadyClock.hpp"
 
 namespace vexo {
 
@@ -20,10 +20,12 @@ struct OverviewPagePresenter {
     static constexpr double heroMinimumColumnWidth = 255;
     static constexpr double heroSpacing = 12;
 
-    /// The timeline's points: those stamped at or after `now` − `windowSeconds`, in stored order,
-    /// when there are at least two; otherwise the last 60 points of the history.
+    /// The timeline's points: those taken at or after `now` − `windowSeconds` on the steady
+    /// clock (`times` holds when each point of `history` was taken), in stored order, when there
+    /// are at least two; otherwise the last 60 points of the history.
     static std::vector<TelemetryHistoryPoint> windowedHistory(const std::vector<TelemetryHistoryPoint>& history,
-                                                              double windowSeconds, Date now);
+                                                              const std::vector<SteadyTime>& times,
+                                                              double windowSeconds, SteadyTime now);
     /// The last 60 points of the history (all of it when shorter), oldest first.
     static std::vector<TelemetryHistoryPoint> sparklineWindow(const std::vector<TelemetryHistoryPoint>& history);
     /// 85 and up `success`, 60 to 84 `warning`, below `danger`.
