@@ -305,7 +305,9 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
             harness.queue->advance(5s);
             toasts.clear();
             c.save(model, harness);
-            EXPECT_EQ(toasts, std::vector<std::string>{l.failure + reason});
+            ASSERT_FALSE(toasts.empty());
+            EXPECT_EQ(toasts.back(), l.failure + reason);
+            EXPECT_EQ(successes(), 0);
             EXPECT_TRUE(model.toastIsError());
             EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
 

@@ -227,7 +227,12 @@ TEST_F(VexoSuiteTelemetryBusTest, ThisApplicationsStatusTellsWhyItWasNotWritten)
     };
     const fs::path file = bus.statusFile(VexoSuiteApp::vexoKesra);
     const std::vector<Case> cases{
-        {"a folder in its place", [&] { test::writeFile(file / "inner", "x"); }, std::errc::is_a_directory},
+        {"a folder in its place",
+         [&] {
+             fs::remove(file);
+             test::writeFile(file / "inner", "x");
+         },
+         std::errc::is_a_directory},
         {"a read-only folder", [&] { fs::permissions(base.path(), fs::perms::owner_read | fs::perms::owner_exec); },
          std::errc::permission_denied},
     };
