@@ -186,8 +186,9 @@ TEST(KesraSingleInstance, ARuntimeFolderTooLongForTheSocketLeavesBothStartsWorki
     KesraSingleInstance first(runtime.c_str(), dir.path());
     EXPECT_EQ(first.folder(), fallback);
     ASSERT_TRUE(first.note());
-    EXPECT_EQ(*first.note(), "the instance socket's path in " + runtime + "/vexokesra would be longer than the 107 "
-                             "bytes a socket address holds; using " + fallback.string());
+    EXPECT_EQ(*first.note(), "the instance socket's path in " + runtime +
+                                 "/vexokesra would be longer than the 107 bytes a socket address holds; using " +
+                                 fallback.string());
     ASSERT_EQ(first.acquire(), Role::primary) << first.problem();
     struct stat info {};
     ASSERT_EQ(::stat(fallback.c_str(), &info), 0);

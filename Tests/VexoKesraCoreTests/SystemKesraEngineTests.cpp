@@ -616,8 +616,8 @@ TEST(SystemKesraEngine, ProcessesStartOverOnlyAfterPassesWentOnWithoutThem) {
         {"processes left out for 40 s", 6, join(every(3, 39, false), {{3, true}, {2, true}, {2, true}}), 1},
         {"processes left out for 6 s", 6, join(every(3, 6, false), {{3, true}}), 0},
         {"no pass at all for 60 s (telemetry paused)", 6, {{60, true}}, 0},
-        {"left out twice", 6, join(join(every(3, 30, false), every(2, 10, true)), join(every(3, 30, false), {{3, true}})),
-         2},
+        {"left out twice", 6,
+         join(join(every(3, 30, false), every(2, 10, true)), join(every(3, 30, false), {{3, true}})), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -642,8 +642,8 @@ TEST(SystemKesraEngine, ProcessesStartOverOnlyAfterPassesWentOnWithoutThem) {
             // The lists shown come from the last scan, never from the one that primed.
             EXPECT_EQ(s.topCPUProcesses.at(0).pid, expectedReads);
         }
-        EXPECT_EQ(rig.pauses, std::vector<std::chrono::nanoseconds>(static_cast<std::size_t>(c.primed),
-                                                                    Engine::primingPause));
+        EXPECT_EQ(rig.pauses,
+                  std::vector<std::chrono::nanoseconds>(static_cast<std::size_t>(c.primed), Engine::primingPause));
         EXPECT_EQ(rig.calls["processes"], expectedReads);
     }
 }
@@ -672,10 +672,11 @@ TEST(SystemKesraEngine, AfterAGapAProcessFigureIsMeasuredOverAFreshShortInterval
     Engine engine(profile(false), std::move(readers),
                   Engine::Clock{.wall = [&] { return rig.wall; },
                                 .monotonic = [&] { return rig.monotonic; },
-                                .pause = [&](std::chrono::nanoseconds span) {
-                                    rig.pauses.push_back(span);
-                                    run(span);
-                                }});
+                                .pause =
+                                    [&](std::chrono::nanoseconds span) {
+                                        rig.pauses.push_back(span);
+                                        run(span);
+                                    }});
     const auto cpuOf = [](const SystemKesraSnapshot& s, std::int32_t pid) {
         for (const auto& entry : s.topCPUProcesses) {
             if (entry.pid == pid) return entry.cpuPercent;

@@ -329,10 +329,11 @@ TEST_F(TelemetryBlackboxStoreTest, AnUnreadableFileNeverReplacesAnEarlierCopyAnd
     auto lines = testing::logLinesIn(log);
     ASSERT_EQ(lines.size(), 1u);
     // Where the copies are, and what frees a name.
-    EXPECT_TRUE(lines[0].ends_with("; it is left as it is and not replaced, since it could not be moved aside: every "
-                                   "name for a copy (blackbox-24h.jsonl.invalid to blackbox-24h.jsonl.invalid.10) is "
-                                   "taken in " +
-                                   file().parent_path().string() + "; old copies there can be removed"))
+    EXPECT_TRUE(
+        lines[0].ends_with("; it is left as it is and not replaced, since it could not be moved aside: every "
+                           "name for a copy (blackbox-24h.jsonl.invalid to blackbox-24h.jsonl.invalid.10) is "
+                           "taken in " +
+                           file().parent_path().string() + "; old copies there can be removed"))
         << lines[0];
 
     // A free name: clearing moves it aside instead of removing it.

@@ -266,12 +266,14 @@ TEST(KesraStudioViewModelConfig, WithEveryCopysNameTakenTheFolderIsNamedAndRemov
     };
     const std::string folderPlaceholder = "<folder>";
     const Case cases[] = {
-        {VexoLanguage::en, " is not a settings document and could not be moved aside: every name for a copy "
-                           "(config.json.invalid to config.json.invalid.10) is taken in <folder>; old copies there "
-                           "can be removed"},
-        {VexoLanguage::tr, " bir ayar belgesi değil ve kenara alınamadı: <folder> klasöründe kopyalara ayrılan adların "
-                           "hepsi dolu (config.json.invalid ile config.json.invalid.10 arası); oradaki eski kopyalar "
-                           "silinebilir"},
+        {VexoLanguage::en,
+         " is not a settings document and could not be moved aside: every name for a copy "
+         "(config.json.invalid to config.json.invalid.10) is taken in <folder>; old copies there "
+         "can be removed"},
+        {VexoLanguage::tr,
+         " bir ayar belgesi değil ve kenara alınamadı: <folder> klasöründe kopyalara ayrılan adların "
+         "hepsi dolu (config.json.invalid ile config.json.invalid.10 arası); oradaki eski kopyalar "
+         "silinebilir"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language.rawValue()));
@@ -289,7 +291,8 @@ TEST(KesraStudioViewModelConfig, WithEveryCopysNameTakenTheFolderIsNamedAndRemov
         };
 
         changeAndSave(harness, 2);
-        const std::string prefix = c.language == VexoLanguage::en ? "Settings could not be saved: " : "Ayarlar kaydedilemedi: ";
+        const std::string prefix =
+            c.language == VexoLanguage::en ? "Settings could not be saved: " : "Ayarlar kaydedilemedi: ";
         EXPECT_EQ(model.toastMessage(), prefix + file.string() + named(c.toast));
         EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + file.string() +
                                             named(cases[0].toast)),
@@ -302,8 +305,8 @@ TEST(KesraStudioViewModelConfig, WithEveryCopysNameTakenTheFolderIsNamedAndRemov
         std::string kept;
         EXPECT_FALSE(FileContents::read(AtomicFileWriter::setAsideCopy(file, 4), kept));
         EXPECT_EQ(kept, "not a settings document");
-        EXPECT_EQ(model.toastMessage(), c.language == VexoLanguage::en ? "Settings saved again"
-                                                                        : "Ayarlar yeniden kaydedildi");
+        EXPECT_EQ(model.toastMessage(),
+                  c.language == VexoLanguage::en ? "Settings saved again" : "Ayarlar yeniden kaydedildi");
     }
 }
 

@@ -269,7 +269,8 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
     };
     const std::map<std::string, std::vector<Language>> languages{
         {"blackbox",
-         {{VexoLanguage::en, "24h Blackbox could not be saved: ", "24h Blackbox saved again", "Captured current minute"},
+         {{VexoLanguage::en, "24h Blackbox could not be saved: ", "24h Blackbox saved again",
+           "Captured current minute"},
           {VexoLanguage::tr, "24s Kara Kutu kaydedilemedi: ", "24s Kara Kutu yeniden kaydedildi", "Güncel dakika"}}},
         {"flight-recorder",
          {{VexoLanguage::en, "Flight recordings could not be saved: ", "Flight recordings saved again",
@@ -352,11 +353,12 @@ TEST(KesraStudioViewModelLifecycle, ALiveStatusThatCannotBeWrittenIsLoggedOncePe
 
     // Another cause is told in its turn, and working again once more.
     if (::geteuid() != 0) {
-        std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(file.parent_path(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         harness.queue->advance(20s);
         std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all);
-        const std::string deniedReason = file.string() + ": " + std::make_error_code(std::errc::permission_denied).message();
+        const std::string deniedReason =
+            file.string() + ": " + std::make_error_code(std::errc::permission_denied).message();
         EXPECT_EQ(logLinesWith(harness, failure + deniedReason), 1u);
         harness.queue->advance(20s);
         EXPECT_EQ(logLinesWith(harness, again), 2u);

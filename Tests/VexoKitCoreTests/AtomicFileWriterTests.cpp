@@ -194,7 +194,8 @@ TEST(AtomicFileWriter, AnUnsyncedWriteSwapsOnlyWithAFile) {
          },
          false},
         // A link is replaced, never followed, as a rename over it does.
-        {"a link", [](const std::filesystem::path& path) {
+        {"a link",
+         [](const std::filesystem::path& path) {
              std::filesystem::remove(path);
              std::filesystem::create_symlink(path.parent_path() / "target.txt", path);
          },
@@ -207,7 +208,8 @@ TEST(AtomicFileWriter, AnUnsyncedWriteSwapsOnlyWithAFile) {
         writeFile(file, "old");
         writeFile(dir / "target.txt", "linked");
         AtomicFileWriter::beforeSwap = c.race;
-        const std::error_code error = AtomicFileWriter::write(file, "new", 0600, AtomicFileWriter::Durability::unsynced);
+        const std::error_code error =
+            AtomicFileWriter::write(file, "new", 0600, AtomicFileWriter::Durability::unsynced);
         AtomicFileWriter::beforeSwap = nullptr;
 
         if (c.written) {

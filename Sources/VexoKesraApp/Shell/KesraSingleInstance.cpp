@@ -40,7 +40,9 @@ bool fillAddress(const std::filesystem::path& path, sockaddr_un& address) {
     return true;
 }
 
-std::string systemMessage(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string systemMessage(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 /// Milliseconds left until `deadline`, at least 0.
 int millisecondsLeft(Clock::time_point deadline) {
@@ -133,7 +135,9 @@ std::string KesraSingleInstance::prepareFolder() const {
         return "cannot make " + folder_.string() + " (" + systemMessage(errno) + ")";
     }
     struct stat info {};
-    if (::lstat(folder_.c_str(), &info) != 0) return "cannot examine " + folder_.string() + " (" + systemMessage(errno) + ")";
+    if (::lstat(folder_.c_str(), &info) != 0) {
+        return "cannot examine " + folder_.string() + " (" + systemMessage(errno) + ")";
+    }
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 0077) != 0) {
         return folder_.string() + " is not a private folder";
     }

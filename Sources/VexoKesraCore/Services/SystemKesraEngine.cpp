@@ -109,19 +109,20 @@ SystemKesraSnapshot SystemKesraEngine::sample(bool includeTopProcesses, std::int
 TopProcessLists SystemKesraEngine::sampleProcesses(const SampleOptions& options, const SampleTime& now,
                                                    std::optional<MonotonicTime> previousPass) {
     const std::int64_t limit = std::max<std::int64_t>(options.processLimit, 0);
-    const auto lastScan = topProcesses_.lastRead();
-    const auto pace = previousPass ? now.monotonic - *previousPass : MonotonicTime::duration{};
-    const bool stale = lastScan && now.monotonic - *lastScan > std::max<MonotonicTime::duration>(staleProcessScan, 2 * pace);
-    if (!options.includeTopProcesses || !readers_.topProcesses || !stale) {
-        return topProcesses_.sampleThrottled(options.includeTopProcesses, now.monotonic,
-                                             options.minProcessRefreshSeconds, limit, now);
+    if (options.includeTopProcesses && readers_.topProcesses) {
+        const auto lastScan = topProcesses_.lastRead();
+        const auto pace = previousPass ? now.monotonic - *previousPass : MonotonicTime::duration{};
+        if (lastScan && now.monotonic - *lastScan > std::max<MonotonicTime::duration>(staleProcessScan, 2 * pace)) {
+            // Rates over the gap would be an average of long ago: this scan only primes, and the
+            // figures come from one a short pause later, as after a first sample.
+            (void)readers_.topProcesses(limit, now);
+            clock_.pause(primingPause);
+            const SampleTime measured{clock_.wall(), clock_.monotonic()};
+            return topProcesses_.sampleThrottled(true, measured.monotonic, 0.0, limit, measured);
+        }
     }
-    // Rates over the gap would be an average of long ago: this scan only primes, and the figures
-    // come from one a short pause later, as after a first sample.
-    (void)readers_.topProcesses(limit, now);
-    clock_.pause(primingPause);
-    const SampleTime measured{clock_.wall(), clock_.monotonic()};
-    return topProcesses_.sampleThrottled(true, measured.monotonic, 0.0, limit, measured);
+    return topProcesses_.sampleThrottled(options.includeTopProcesses, now.monotonic, options.minProcessRefreshSeconds,
+                                         limit, now);
 }
 
 SystemKesraSnapshot SystemKesraEngine::sample(const SampleOptions& options, TemperatureUnit temperatureUnit) {

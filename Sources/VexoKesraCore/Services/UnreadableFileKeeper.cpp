@@ -22,7 +22,7 @@ std::string UnreadableFileKeeper::readFailure(const std::error_code& error) {
 }
 
 UnreadableFileKeeper::SetAsideFailure UnreadableFileKeeper::setAsideFailure(const std::filesystem::path& file,
-                                                                          const std::error_code& error) {
+                                                                            const std::error_code& error) {
     if (error != std::errc::file_exists) {
         return {"could not be moved aside (" + error.message() + ")", "kenara alınamadı (" + error.message() + ")"};
     }
