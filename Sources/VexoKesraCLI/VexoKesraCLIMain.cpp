@@ -53,7 +53,7 @@ int finished(std::ostream& out, std::ostream& err, int status) {
     return status == 0 ? 1 : status;
 }
 
-constexpr double primingPauseSeconds = 0.28;
+constexpr double primingPauseSeconds = std::chrono::duration<double>(SystemKesraEngine::primingPause).count();
 constexpr double defaultWatchSeconds = 1.0;
 
 }  // namespace

@@ -173,6 +173,55 @@ TEST(KesraSingleInstance, AGoneInstanceLeavesNothingThatBlocksTheNext) {
     EXPECT_FALSE(probe.requestReopen(200ms));
 }
 
+TEST(KesraSingleInstance, ARuntimeFolderTooLongForTheSocketLeavesBothStartsWorking) {
+    test::TempDir dir;
+    // 150 characters, as a runtime folder may be: its socket's path would not fit an address.
+    std::string runtime = (dir / "run").string();
+    runtime += "/" + std::string(150 - runtime.size() - 1, 'r');
+    ASSERT_EQ(runtime.size(), 150u);
+    std::filesystem::create_directories(runtime);
+    ::chmod(runtime.c_str(), 0700);
+    const auto fallback = dir / ("vexokesra-" + std::to_string(::getuid()));
+
+    KesraSingleInstance first(runtime.c_str(), dir.path());
+    EXPECT_EQ(first.folder(), fallback);
+    ASSERT_TRUE(first.note());
+    EXPECT_EQ(*first.note(), "the instance socket's path in " + runtime +
+                                 "/vexokesra would be longer than the 107 bytes a socket address holds; using " +
+                                 fallback.string());
+    ASSERT_EQ(first.acquire(), Role::primary) << first.problem();
+    struct stat info {};
+    ASSERT_EQ(::stat(fallback.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::getuid());
+    int reopens = 0;
+    first.serve([&] { ++reopens; });
+
+    KesraSingleInstance second(runtime.c_str(), dir.path());
+    EXPECT_EQ(second.acquire(), Role::secondary);
+    auto answered = std::async(std::launch::async, [&] { return second.requestReopen(5s); });
+    ASSERT_TRUE(spinUntil([&] { return answered.wait_for(0s) == std::future_status::ready; }, 6s));
+    EXPECT_TRUE(answered.get());
+    EXPECT_EQ(reopens, 1);
+
+    // A runtime folder that fits is used as it is, with nothing to note.
+    const KesraSingleInstance fitting((dir / "run").c_str(), dir.path());
+    EXPECT_EQ(fitting.folder(), dir / "run" / "vexokesra");
+    EXPECT_FALSE(fitting.note());
+}
+
+TEST(KesraSingleInstance, AFolderWhoseSocketCannotBeMadeHoldsNoLockAndSaysWhy) {
+    test::TempDir dir;
+    const auto folder = dir / std::string(120, 'f');
+    KesraSingleInstance first(folder);
+    EXPECT_EQ(first.acquire(), Role::unavailable);
+    EXPECT_EQ(first.problem(), "the instance socket's path " + (folder / "instance.sock").string() +
+                                   " is longer than the 107 bytes a socket address holds");
+    // No lock is kept that would send the next start to an instance that cannot answer.
+    KesraSingleInstance second(folder);
+    EXPECT_EQ(second.acquire(), Role::unavailable);
+}
+
 TEST(KesraSingleInstance, AFolderOthersCanEnterIsNotUsed) {
     test::TempDir dir;
     const auto folder = dir / "vexokesra";
@@ -181,6 +230,7 @@ TEST(KesraSingleInstance, AFolderOthersCanEnterIsNotUsed) {
     KesraSingleInstance instance(folder);
     EXPECT_EQ(instance.acquire(), Role::unavailable);
     EXPECT_EQ(instance.listeningDescriptor(), -1);
+    EXPECT_EQ(instance.problem(), folder.string() + " is not a private folder");
 }
 
 }  // namespace

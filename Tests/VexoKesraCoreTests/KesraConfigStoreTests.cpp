@@ -257,8 +257,15 @@ TEST_F(KesraConfigStoreTest, WithEveryNameTakenAnUnreadableFileIsNeitherMovedNor
         store.save(KesraAppConfiguration::makeDefault());
         ADD_FAILURE() << "the save replaced the file";
     } catch (const KesraConfigStore::SaveError& error) {
-        EXPECT_EQ(error.reason(), configPath().string() + " is not a settings document and could not be moved aside (" +
-                                      std::make_error_code(std::errc::file_exists).message() + ")");
+        // Where the copies are, and what frees a name, in both languages.
+        const std::string folder = configPath().parent_path().string();
+        EXPECT_EQ(error.reason(), configPath().string() +
+                                      " is not a settings document and could not be moved aside: every name for a "
+                                      "copy (config.json.invalid to config.json.invalid.10) is taken in " +
+                                      folder + "; old copies there can be removed");
+        EXPECT_EQ(error.reasonTR(), configPath().string() + " bir ayar belgesi değil ve kenara alınamadı: " + folder +
+                                        " klasöründe kopyalara ayrılan adların hepsi dolu (config.json.invalid ile "
+                                        "config.json.invalid.10 arası); oradaki eski kopyalar silinebilir");
     }
     EXPECT_EQ(read(configPath()), "not json");
     for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {

@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/ProcessTable/FakeProcessTable.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
+#include "VexoKesraCore/Readers/TopProcessSampler.hpp"
 #include "VexoKesraCore/Services/SystemDiagnosticsEngine.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
 
@@ -177,8 +179,17 @@ struct Rig {
         return r;
     }
 
+    /// The clocks' pauses, each moving both clocks on.
+    std::vector<std::chrono::nanoseconds> pauses;
+
     Engine::Clock clock() {
-        return Engine::Clock{.wall = [this] { return wall; }, .monotonic = [this] { return monotonic; }};
+        return Engine::Clock{.wall = [this] { return wall; },
+                             .monotonic = [this] { return monotonic; },
+                             .pause =
+                                 [this](std::chrono::nanoseconds span) {
+                                     pauses.push_back(span);
+                                     advance(span);
+                                 }};
     }
 
     std::unique_ptr<Engine> engine(bool appleSilicon = true) {
@@ -575,6 +586,134 @@ TEST(SystemKesraEngine, ShortFormIsFullWithTheProcessSettings) {
     const SystemKesraSnapshot s = engine->sample(false, 3, TemperatureUnit::celsius, 0.0);
     EXPECT_EQ(rig.calls["processes"], 1);
     EXPECT_EQ(s.topCPUProcesses.at(0).pid, 1);
+}
+
+TEST(SystemKesraEngine, ProcessesStartOverOnlyAfterPassesWentOnWithoutThem) {
+    // A pass: how long after the previous one it comes, and whether it takes processes.
+    struct Pass {
+        double after;
+        bool processes;
+    };
+    const auto every = [](double interval, double span, bool processes) {
+        std::vector<Pass> passes;
+        for (double at = interval; at <= span; at += interval) passes.push_back({interval, processes});
+        return passes;
+    };
+    const auto join = [](std::vector<Pass> a, const std::vector<Pass>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        double refresh;
+        std::vector<Pass> passes;
+        int primed;  // scans that only primed
+    };
+    const std::vector<Case> cases{
+        {"a HUD listing processes, every 2 s", 6, every(2, 120, true), 0},
+        {"the Studio at a 10 s interval", 3, every(10, 120, true), 0},
+        {"the tool watching every 60 s", 0, every(60, 300, true), 0},
+        {"processes left out for 40 s", 6, join(every(3, 39, false), {{3, true}, {2, true}, {2, true}}), 1},
+        {"processes left out for 6 s", 6, join(every(3, 6, false), {{3, true}}), 0},
+        {"no pass at all for 60 s (telemetry paused)", 6, {{60, true}}, 0},
+        {"left out twice", 6,
+         join(join(every(3, 30, false), every(2, 10, true)), join(every(3, 30, false), {{3, true}})), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        auto engine = rig.engine();
+        Options options = nothingOptional();
+        options.minProcessRefreshSeconds = c.refresh;
+        options.includeTopProcesses = true;
+        engine->sample(options, TemperatureUnit::celsius);
+        int expectedReads = 1;
+        std::optional<Engine::MonotonicTime> lastRead = rig.monotonic;
+        for (const Pass& pass : c.passes) {
+            rig.advance(std::chrono::duration<double>(pass.after));
+            options.includeTopProcesses = pass.processes;
+            const auto before = rig.monotonic;
+            const SystemKesraSnapshot s = engine->sample(options, TemperatureUnit::celsius);
+            if (!pass.processes) continue;
+            if (rig.monotonic != before || rig.monotonic - *lastRead >= std::chrono::duration<double>(c.refresh)) {
+                expectedReads += rig.monotonic != before ? 2 : 1;
+                lastRead = rig.monotonic;
+            }
+            // The lists shown come from the last scan, never from the one that primed.
+            EXPECT_EQ(s.topCPUProcesses.at(0).pid, expectedReads);
+        }
+        EXPECT_EQ(rig.pauses,
+                  std::vector<std::chrono::nanoseconds>(static_cast<std::size_t>(c.primed), Engine::primingPause));
+        EXPECT_EQ(rig.calls["processes"], expectedReads);
+    }
+}
+
+TEST(SystemKesraEngine, AfterAGapAProcessFigureIsMeasuredOverAFreshShortInterval) {
+    // One process busy on a whole core throughout, one that was as busy and stopped 30 s before
+    // processes are shown again; both large enough to be listed whatever their load.
+    auto table = std::make_shared<platform::FakeProcessTable>();
+    for (const std::int32_t pid : {10, 20}) {
+        table->processes[pid].task = platform::ProcessTable::TaskInfo{.residentBytes = 100'000'000, .threadCount = 1};
+        table->processes[pid].path = "/usr/bin/p" + std::to_string(pid);
+    }
+    auto sampler = std::make_shared<TopProcessSampler>(table);
+    Rig rig;
+    bool stopped = false;
+    // Time goes by with the busy processes' CPU time.
+    const auto run = [&](std::chrono::nanoseconds span) {
+        rig.advance(span);
+        table->processes[10].task->totalUserTime += static_cast<std::uint64_t>(span.count());
+        if (!stopped) table->processes[20].task->totalUserTime += static_cast<std::uint64_t>(span.count());
+    };
+    Engine::Readers readers;
+    readers.topProcesses = [sampler](std::int64_t limit, const Engine::SampleTime& now) {
+        return sampler->sample(limit, now.wall);
+    };
+    Engine engine(profile(false), std::move(readers),
+                  Engine::Clock{.wall = [&] { return rig.wall; },
+                                .monotonic = [&] { return rig.monotonic; },
+                                .pause =
+                                    [&](std::chrono::nanoseconds span) {
+                                        rig.pauses.push_back(span);
+                                        run(span);
+                                    }});
+    const auto cpuOf = [](const SystemKesraSnapshot& s, std::int32_t pid) {
+        for (const auto& entry : s.topCPUProcesses) {
+            if (entry.pid == pid) return entry.cpuPercent;
+        }
+        return -1.0;
+    };
+    Options shown = nothingOptional();
+    shown.includeTopProcesses = true;
+    shown.minProcessRefreshSeconds = 6;
+    Options hidden = nothingOptional();
+
+    // Shown for a while: both busy.
+    SystemKesraSnapshot s = engine.sample(shown, TemperatureUnit::celsius);
+    for (int pass = 0; pass < 5; ++pass) {
+        run(2s);
+        s = engine.sample(shown, TemperatureUnit::celsius);
+    }
+    EXPECT_NEAR(cpuOf(s, 20), 100, 0.01);
+    // Hidden for 40 s, one stopping 10 s in; then shown again.
+    for (int pass = 0; pass < 13; ++pass) {
+        run(3s);
+        if (pass == 2) stopped = true;
+        engine.sample(hidden, TemperatureUnit::celsius);
+    }
+    run(1s);
+    s = engine.sample(shown, TemperatureUnit::celsius);
+    EXPECT_EQ(rig.pauses, std::vector<std::chrono::nanoseconds>{Engine::primingPause});
+    EXPECT_NEAR(cpuOf(s, 10), 100, 0.01);
+    EXPECT_EQ(cpuOf(s, 20), 0) << "not the average over the whole gap";
+    EXPECT_EQ(s.topCPUProcesses.at(0).pid, 10);
+    // Then at the usual refresh, with no second priming.
+    for (int pass = 0; pass < 5; ++pass) {
+        run(2s);
+        s = engine.sample(shown, TemperatureUnit::celsius);
+    }
+    EXPECT_NEAR(cpuOf(s, 10), 100, 0.01);
+    EXPECT_EQ(rig.pauses.size(), 1u);
 }
 
 TEST(SystemKesraEngine, ConcurrentSamplesAllComplete) {

@@ -349,9 +349,12 @@ TEST_F(TelemetryBlackboxStoreTest, AnUnreadableFileNeverReplacesAnEarlierCopyAnd
     EXPECT_EQ(readFile(file() / "inner"), "kept");
     auto lines = testing::logLinesIn(log);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].ends_with("; it could not be moved aside (" +
-                                   std::make_error_code(std::errc::file_exists).message() +
-                                   "), so it is left as it is and not replaced"))
+    // Where the copies are, and what frees a name.
+    EXPECT_TRUE(
+        lines[0].ends_with("; it is left as it is and not replaced, since it could not be moved aside: every "
+                           "name for a copy (blackbox-24h.jsonl.invalid to blackbox-24h.jsonl.invalid.10) is "
+                           "taken in " +
+                           file().parent_path().string() + "; old copies there can be removed"))
         << lines[0];
 
     // A free name: clearing moves it aside instead of removing it.

@@ -14,6 +14,8 @@
 #include "VexoKesraCore/Models/AppHUDRuleAction.hpp"
 #include "VexoKesraCore/Models/HUDPreset.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
+#include "VexoKit/Utilities/AtomicFileWriter.hpp"
+#include "VexoKit/Utilities/FileContents.hpp"
 #include "ViewModelTestSupport.hpp"
 
 namespace vexo {
@@ -254,6 +256,57 @@ TEST(KesraStudioViewModelConfig, ASaveThatFailsIsToldOncePerCauseAndOnceWhenSavi
         changeAndSave(harness, 4);
         EXPECT_FALSE(model.toastMessage());
         EXPECT_EQ(logLinesWith(harness, "info lifecycle: Settings saved again"), 1u);
+    }
+}
+
+TEST(KesraStudioViewModelConfig, WithEveryCopysNameTakenTheFolderIsNamedAndRemovingAnOldCopyHelps) {
+    struct Case {
+        VexoLanguage language;
+        std::string toast;  // after the path of the settings file
+    };
+    const std::string folderPlaceholder = "<folder>";
+    const Case cases[] = {
+        {VexoLanguage::en,
+         " is not a settings document and could not be moved aside: every name for a copy "
+         "(config.json.invalid to config.json.invalid.10) is taken in <folder>; old copies there "
+         "can be removed"},
+        {VexoLanguage::tr,
+         " bir ayar belgesi değil ve kenara alınamadı: <folder> klasöründe kopyalara ayrılan adların "
+         "hepsi dolu (config.json.invalid ile config.json.invalid.10 arası); oradaki eski kopyalar "
+         "silinebilir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language.rawValue()));
+        test::ViewModelHarness harness;
+        const auto file = harness.configFile();
+        test::writeFile(file, "not a settings document");
+        for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {
+            test::writeFile(AtomicFileWriter::setAsideCopy(file, number), "an earlier one");
+        }
+        auto& model = harness.make();
+        model.setLanguage(c.language);
+        const std::string folder = file.parent_path().string();
+        const auto named = [&](std::string text) {
+            return text.replace(text.find(folderPlaceholder), folderPlaceholder.size(), folder);
+        };
+
+        changeAndSave(harness, 2);
+        const std::string prefix =
+            c.language == VexoLanguage::en ? "Settings could not be saved: " : "Ayarlar kaydedilemedi: ";
+        EXPECT_EQ(model.toastMessage(), prefix + file.string() + named(c.toast));
+        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + file.string() +
+                                            named(cases[0].toast)),
+                  1u);
+
+        // An old copy removed: the file goes aside under that name and the settings are saved.
+        std::filesystem::remove(AtomicFileWriter::setAsideCopy(file, 4));
+        changeAndSave(harness, 3);
+        EXPECT_EQ(savedRefreshInterval(file), 3);
+        std::string kept;
+        EXPECT_FALSE(FileContents::read(AtomicFileWriter::setAsideCopy(file, 4), kept));
+        EXPECT_EQ(kept, "not a settings document");
+        EXPECT_EQ(model.toastMessage(),
+                  c.language == VexoLanguage::en ? "Settings saved again" : "Ayarlar yeniden kaydedildi");
     }
 }
 

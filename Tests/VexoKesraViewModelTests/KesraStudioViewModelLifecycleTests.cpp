@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -230,6 +232,15 @@ std::string blockWithFolder(const std::filesystem::path& file) {
     return file.string() + ": " + std::make_error_code(std::errc::is_a_directory).message();
 }
 
+/// Keeps every toast the view model shows in `toasts`, in order.
+void recordToasts(KesraStudioViewModel& model, std::vector<std::string>& toasts) {
+    QObject::connect(&model, &KesraStudioViewModel::stateChanged, [&model, &toasts] {
+        if (model.toastMessage() && (toasts.empty() || toasts.back() != *model.toastMessage())) {
+            toasts.push_back(*model.toastMessage());
+        }
+    });
+}
+
 TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOncePerCauseAndOnceWhenItWorksAgain) {
     struct Case {
         const char* file;
@@ -254,14 +265,18 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
         VexoLanguage language;
         const char* failure;
         const char* savedAgain;
+        const char* success;  // the start of the command's own toast
     };
     const std::map<std::string, std::vector<Language>> languages{
         {"blackbox",
-         {{VexoLanguage::en, "24h Blackbox could not be saved: ", "24h Blackbox saved again"},
-          {VexoLanguage::tr, "24s Kara Kutu kaydedilemedi: ", "24s Kara Kutu yeniden kaydedildi"}}},
+         {{VexoLanguage::en, "24h Blackbox could not be saved: ", "24h Blackbox saved again",
+           "Captured current minute"},
+          {VexoLanguage::tr, "24s Kara Kutu kaydedilemedi: ", "24s Kara Kutu yeniden kaydedildi", "Güncel dakika"}}},
         {"flight-recorder",
-         {{VexoLanguage::en, "Flight recordings could not be saved: ", "Flight recordings saved again"},
-          {VexoLanguage::tr, "Görev kayıtları kaydedilemedi: ", "Görev kayıtları yeniden kaydedildi"}}},
+         {{VexoLanguage::en, "Flight recordings could not be saved: ", "Flight recordings saved again",
+           "Saved recording: "},
+          {VexoLanguage::tr, "Görev kayıtları kaydedilemedi: ", "Görev kayıtları yeniden kaydedildi",
+           "Kayıt saklandı: "}}},
     };
     for (const Case& c : files) {
         for (const Language& l : languages.at(c.category)) {
@@ -269,20 +284,32 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
             test::ViewModelHarness harness;
             auto& model = harness.make();
             model.setLanguage(l.language);
+            std::vector<std::string> toasts;
+            recordToasts(model, toasts);
             const auto file = harness.dir / c.file;
             const std::string logFailure = std::string("error ") + c.category + ": " + c.subjectEN + " could not be saved: ";
             const std::string logAgain = std::string("info ") + c.category + ": " + c.subjectEN + " saved again";
+            const auto successes = [&] {
+                return std::count_if(toasts.begin(), toasts.end(),
+                                     [&](const std::string& toast) { return toast.starts_with(l.success); });
+            };
 
+            // The command the user gave fails: only the failure is shown, never the success first.
             const std::string reason = blockWithFolder(file);
             c.save(model, harness);
             EXPECT_EQ(model.toastMessage(), l.failure + reason);
             EXPECT_TRUE(model.toastIsError());
+            EXPECT_EQ(successes(), 0);
             EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
 
-            // The same cause again: nothing new is said.
+            // The same cause again: shown again, since the user asked, but not logged again.
+            harness.queue->advance(5s);
+            toasts.clear();
             c.save(model, harness);
-            EXPECT_NE(model.toastMessage(), l.failure + reason);
-            EXPECT_FALSE(model.toastIsError());
+            ASSERT_FALSE(toasts.empty());
+            EXPECT_EQ(toasts.back(), l.failure + reason);
+            EXPECT_EQ(successes(), 0);
+            EXPECT_TRUE(model.toastIsError());
             EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
 
             // Saving works again: said once, with everything kept in memory written, then nothing more.
@@ -292,7 +319,7 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
             EXPECT_FALSE(model.toastIsError());
             EXPECT_EQ(logLinesWith(harness, logAgain), 1u);
             c.save(model, harness);
-            EXPECT_NE(model.toastMessage(), l.savedAgain);
+            EXPECT_TRUE(model.toastMessage() && model.toastMessage()->starts_with(l.success));
             EXPECT_EQ(logLinesWith(harness, logAgain), 1u);
             EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
             if (std::string(c.category) == "blackbox") {
@@ -303,6 +330,43 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
             }
         }
     }
+}
+
+TEST(KesraStudioViewModelLifecycle, ALiveStatusThatCannotBeWrittenIsLoggedOncePerCauseAndOnceWhenItIsAgain) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    std::vector<std::string> toasts;
+    recordToasts(model, toasts);
+    const auto file = harness.suiteBus.statusFile(VexoSuiteApp::vexoKesra);
+    const std::string failure = "error suite: Live status could not be saved: ";
+    const std::string again = "info suite: Live status saved again";
+    harness.queue->advance(5s);
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+
+    const std::string folderReason = blockWithFolder(file);
+    harness.queue->advance(20s);
+    EXPECT_EQ(logLinesWith(harness, failure + folderReason), 1u);
+    std::filesystem::remove(file);
+    harness.queue->advance(20s);
+    EXPECT_EQ(logLinesWith(harness, again), 1u);
+    EXPECT_TRUE(harness.suiteBus.readKesraStatus(model.snapshot().timestamp, 18));
+
+    // Another cause is told in its turn, and working again once more.
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(file.parent_path(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        harness.queue->advance(20s);
+        std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all);
+        const std::string deniedReason =
+            file.string() + ": " + std::make_error_code(std::errc::permission_denied).message();
+        EXPECT_EQ(logLinesWith(harness, failure + deniedReason), 1u);
+        harness.queue->advance(20s);
+        EXPECT_EQ(logLinesWith(harness, again), 2u);
+    }
+    // The user never saw a file of the suite's in a toast.
+    EXPECT_EQ(std::count_if(toasts.begin(), toasts.end(),
+                            [](const std::string& toast) { return toast.find("Live status") != std::string::npos; }),
+              0);
 }
 
 TEST(KesraStudioViewModelLifecycle, AMinuteOrARunThatCannotBeSavedIsLoggedWhileSamplingAndAtQuitBeforeTheLastLine) {

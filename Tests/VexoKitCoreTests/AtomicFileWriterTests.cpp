@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "KitTestSupport.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
@@ -173,6 +176,59 @@ TEST(AtomicFileWriter, SetsAFileAsideUnderTheFirstFreeInvalidName) {
     std::filesystem::create_directories(dir / "folder.json" / "inner");
     ASSERT_FALSE(AtomicFileWriter::setAside(dir / "folder.json", copy));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.json.invalid" / "inner"));
+}
+
+TEST(AtomicFileWriter, AnUnsyncedWriteSwapsOnlyWithAFile) {
+    // What another process puts at the path after the writer looked and before it swaps.
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> race;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](const std::filesystem::path&) {}, true},
+        {"a folder with content",
+         [](const std::filesystem::path& path) {
+             std::filesystem::remove(path);
+             writeFile(path / "notes.txt", "the user's");
+         },
+         false},
+        // A link is replaced, never followed, as a rename over it does.
+        {"a link",
+         [](const std::filesystem::path& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_symlink(path.parent_path() / "target.txt", path);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir / "status.json";
+        writeFile(file, "old");
+        writeFile(dir / "target.txt", "linked");
+        AtomicFileWriter::beforeSwap = c.race;
+        const std::error_code error =
+            AtomicFileWriter::write(file, "new", 0600, AtomicFileWriter::Durability::unsynced);
+        AtomicFileWriter::beforeSwap = nullptr;
+
+        if (c.written) {
+            EXPECT_FALSE(error) << error.message();
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+            EXPECT_EQ(contentsOf(file), "new");
+        } else {
+            EXPECT_EQ(error, std::errc::is_a_directory);
+            EXPECT_EQ(contentsOf(file / "notes.txt"), "the user's");
+        }
+        EXPECT_EQ(contentsOf(dir / "target.txt"), "linked");
+        // Nothing under a temporary name: neither the new file nor what was at the path.
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"status.json", "target.txt"}));
+    }
 }
 
 TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary) {

@@ -219,6 +219,36 @@ TEST_F(VexoSuiteTelemetryBusTest, OnlyAWrittenStatusIsAnnounced) {
     EXPECT_EQ(center.posted().size(), 1u);
 }
 
+TEST_F(VexoSuiteTelemetryBusTest, ThisApplicationsStatusTellsWhyItWasNotWritten) {
+    struct Case {
+        const char* name;
+        std::function<void()> block;
+        std::errc expected;
+    };
+    const fs::path file = bus.statusFile(VexoSuiteApp::vexoKesra);
+    const std::vector<Case> cases{
+        {"a folder in its place",
+         [&] {
+             fs::remove(file);
+             test::writeFile(file / "inner", "x");
+         },
+         std::errc::is_a_directory},
+        {"a read-only folder", [&] { fs::permissions(base.path(), fs::perms::owner_read | fs::perms::owner_exec); },
+         std::errc::permission_denied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.expected == std::errc::permission_denied && ::geteuid() == 0) continue;  // binds no superuser
+        EXPECT_FALSE(bus.publishKesraStatus(kesra()));
+        c.block();
+        EXPECT_EQ(bus.publishKesraStatus(kesra(noon + 1s)), c.expected);
+        fs::permissions(base.path(), fs::perms::owner_all);
+        fs::remove_all(file);
+        EXPECT_FALSE(bus.publishKesraStatus(kesra(noon + 2s)));
+        EXPECT_EQ(bus.readKesraStatus(noon + 2s, 18), kesra(noon + 2s));
+    }
+}
+
 TEST_F(VexoSuiteTelemetryBusTest, FilesOfOtherOwnersOrLinksAreNotRead) {
     const auto elsewhere = base / "elsewhere.json";
     test::writeFile(elsewhere, toJSON(kesra()).dump());

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include <QCoreApplication>
@@ -27,13 +28,20 @@ using Clock = std::chrono::steady_clock;
 /// The longest request or answer read; anything longer is not one.
 constexpr std::size_t maximumLine = 64;
 
+/// The longest path a socket address holds (its terminating zero takes the last byte).
+constexpr std::size_t longestSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
 bool fillAddress(const std::filesystem::path& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
     const std::string text = path.string();
-    if (text.size() >= sizeof address.sun_path) return false;
+    if (text.size() > longestSocketPath) return false;
     std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
     return true;
+}
+
+std::string systemMessage(int error) {
+    return std::error_code(error, std::generic_category()).message();
 }
 
 /// Milliseconds left until `deadline`, at least 0.
@@ -87,7 +95,10 @@ std::string readLine(int fd, Clock::time_point deadline) {
 }  // namespace
 
 KesraSingleInstance::KesraSingleInstance(std::optional<std::filesystem::path> folder)
-    : folder_(folder ? std::move(*folder) : defaultFolder()) {}
+    : folder_(folder ? std::move(*folder) : chooseFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", note_)) {}
+
+KesraSingleInstance::KesraSingleInstance(const char* runtimeDirectory, const std::filesystem::path& temporaryDirectory)
+    : folder_(chooseFolder(runtimeDirectory, temporaryDirectory, note_)) {}
 
 KesraSingleInstance::~KesraSingleInstance() {
     for (auto& [id, peer] : peers_) {
@@ -103,46 +114,76 @@ KesraSingleInstance::~KesraSingleInstance() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-std::filesystem::path KesraSingleInstance::defaultFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') return std::filesystem::path(runtime) / "vexokesra";
-    return std::filesystem::path("/tmp") / ("vexokesra-" + std::to_string(::getuid()));
+std::filesystem::path KesraSingleInstance::chooseFolder(const char* runtimeDirectory,
+                                                        const std::filesystem::path& temporaryDirectory,
+                                                        std::optional<std::string>& note) {
+    // The fallback is as private as the runtime folder (the same checks: a folder of this user's
+    // that nobody else may enter), and a name of the file system, unlike an abstract socket, which
+    // any user could reach or take first.
+    const std::filesystem::path fallback = temporaryDirectory / ("vexokesra-" + std::to_string(::getuid()));
+    if (!runtimeDirectory || runtimeDirectory[0] != '/') return fallback;
+    std::filesystem::path folder = std::filesystem::path(runtimeDirectory) / "vexokesra";
+    if ((folder / "instance.sock").string().size() <= longestSocketPath) return folder;
+    note = "the instance socket's path in " + folder.string() + " would be longer than the " +
+           std::to_string(longestSocketPath) + " bytes a socket address holds; using " + fallback.string();
+    return fallback;
 }
 
-bool KesraSingleInstance::prepareFolder() const {
+std::string KesraSingleInstance::prepareFolder() const {
     // Made private; an existing folder must be a real folder of this user's that nobody else may enter.
-    if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
+        return "cannot make " + folder_.string() + " (" + systemMessage(errno) + ")";
+    }
     struct stat info {};
-    if (::lstat(folder_.c_str(), &info) != 0) return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
+    if (::lstat(folder_.c_str(), &info) != 0) {
+        return "cannot examine " + folder_.string() + " (" + systemMessage(errno) + ")";
+    }
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 0077) != 0) {
+        return folder_.string() + " is not a private folder";
+    }
+    return {};
+}
+
+KesraSingleInstance::Role KesraSingleInstance::fail(std::string problem) {
+    problem_ = std::move(problem);
+    // A lock kept without a socket would send every later start to an instance that cannot answer.
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+    role_ = Role::unavailable;
+    return role_;
 }
 
 KesraSingleInstance::Role KesraSingleInstance::acquire() {
     if (role_ != Role::unavailable) return role_;
-    if (!prepareFolder()) return role_;
+    sockaddr_un address{};
+    if (!fillAddress(socketPath(), address)) {
+        return fail("the instance socket's path " + socketPath().string() + " is longer than the " +
+                    std::to_string(longestSocketPath) + " bytes a socket address holds");
+    }
+    if (auto problem = prepareFolder(); !problem.empty()) return fail(std::move(problem));
     const std::filesystem::path lock = folder_ / "instance.lock";
     lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd_ < 0) return role_;
+    if (lockFd_ < 0) return fail("cannot open " + lock.string() + " (" + systemMessage(errno) + ")");
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
+        if (error != EWOULDBLOCK) return fail("cannot lock " + lock.string() + " (" + systemMessage(error) + ")");
         ::close(lockFd_);
         lockFd_ = -1;
-        role_ = error == EWOULDBLOCK ? Role::secondary : Role::unavailable;
+        role_ = Role::secondary;
         return role_;
     }
     // The lock is ours: whatever socket is left belongs to an instance that is gone.
-    sockaddr_un address{};
-    if (!fillAddress(socketPath(), address)) return role_;
     ::unlink(socketPath().c_str());
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listenFd_ < 0) return role_;
-    if (::bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listenFd_, backlog) != 0) {
-        ::close(listenFd_);
+        const std::string problem = "cannot listen on " + socketPath().string() + " (" + systemMessage(errno) + ")";
+        if (listenFd_ >= 0) ::close(listenFd_);
         listenFd_ = -1;
-        return role_;
+        return fail(problem);
     }
     role_ = Role::primary;
+    problem_.clear();
     return role_;
 }
 

@@ -15,7 +15,8 @@ namespace vexo {
 
 /// One running application per user. The running instance holds a lock file for its whole life
 /// and listens on a local socket beside it, both in a private folder of the user's
-/// (`$XDG_RUNTIME_DIR/vexokesra`, else `/tmp/vexokesra-<uid>`, mode 0700 and owned by the user).
+/// (`$XDG_RUNTIME_DIR/vexokesra`, else `/tmp/vexokesra-<uid>`, mode 0700 and owned by the user;
+/// also the latter when the socket's path under the former would not fit a socket address).
 /// A second start finds the lock taken, hands its reopen request over the socket and ends. The
 /// kernel drops the lock of a killed instance, so its stale socket never blocks the next start:
 /// whoever takes the lock replaces the socket.
@@ -30,7 +31,8 @@ public:
         primary,
         /// Another instance runs: hand it the reopen request.
         secondary,
-        /// The private folder could not be made safe: run without the hand-over.
+        /// The private folder could not be made safe, or its socket not made: run without the
+        /// hand-over (`problem` says why). No lock is held then.
         unavailable,
     };
 
@@ -42,8 +44,11 @@ public:
     /// How long the running instance keeps a connection that has not sent its whole request.
     static constexpr std::chrono::milliseconds peerPatience{500};
 
-    /// Absent folder: the user's runtime folder as above.
+    /// Absent folder: the user's folder as above.
     explicit KesraSingleInstance(std::optional<std::filesystem::path> folder = std::nullopt);
+    /// The user's folder as above, for `runtimeDirectory` (the value of $XDG_RUNTIME_DIR, or null)
+    /// and with `temporaryDirectory` in place of "/tmp".
+    KesraSingleInstance(const char* runtimeDirectory, const std::filesystem::path& temporaryDirectory);
     ~KesraSingleInstance();
     KesraSingleInstance(const KesraSingleInstance&) = delete;
     KesraSingleInstance& operator=(const KesraSingleInstance&) = delete;
@@ -53,6 +58,10 @@ public:
     Role role() const { return role_; }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path socketPath() const { return folder_ / "instance.sock"; }
+    /// Why the runtime folder was passed over for one under the temporary folder, when it was.
+    const std::optional<std::string>& note() const { return note_; }
+    /// Why the role is `unavailable`, naming the path concerned; empty otherwise.
+    const std::string& problem() const { return problem_; }
 
     /// A secondary's hand-over: connects (retrying while the running instance is still starting
     /// or its backlog is full), sends the request and waits for the acknowledgement, all within
@@ -70,9 +79,6 @@ public:
     /// Connections taken and not answered yet.
     std::size_t waitingPeerCount() const { return peers_.size(); }
 
-    /// The user's private folder for the lock and socket.
-    static std::filesystem::path defaultFolder();
-
 private:
     struct Peer {
         int fd = -1;
@@ -80,12 +86,22 @@ private:
         QPointer<QSocketNotifier> notifier;
     };
 
-    bool prepareFolder() const;
+    /// The folder for `runtimeDirectory` as the class comment says; `note` says why the runtime
+    /// folder was passed over, when it was for its length.
+    static std::filesystem::path chooseFolder(const char* runtimeDirectory,
+                                              const std::filesystem::path& temporaryDirectory,
+                                              std::optional<std::string>& note);
+    /// Empty when the folder is ready; otherwise what is wrong with it.
+    std::string prepareFolder() const;
+    /// Role `unavailable` for `problem`, with the lock (if taken) let go.
+    Role fail(std::string problem);
     void acceptWaiting();
     void readFrom(std::uint64_t peer);
     void drop(std::uint64_t peer);
 
+    std::optional<std::string> note_;
     std::filesystem::path folder_;
+    std::string problem_;
     Role role_ = Role::unavailable;
     int lockFd_ = -1;
     int listenFd_ = -1;

@@ -182,8 +182,9 @@ int VexoKesraApp::run(int argc, char** argv) {
         return 1;
     }
     if (instance.role() == KesraSingleInstance::Role::unavailable) {
-        std::fprintf(stderr, "vexokesra: %s is not a private folder; running without single-instance hand-over\n",
-                     instance.folder().c_str());
+        std::fprintf(stderr, "vexokesra: %s; running without single-instance hand-over\n", instance.problem().c_str());
+    } else if (instance.note()) {
+        std::fprintf(stderr, "vexokesra: %s\n", instance.note()->c_str());
     }
     installQuitSignals();
     platform::DescriptorLimit::raiseSoftLimitToHard();

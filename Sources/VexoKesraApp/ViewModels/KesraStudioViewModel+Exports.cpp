@@ -64,10 +64,14 @@ void KesraStudioViewModel::exportBlackboxJSON() {
 void KesraStudioViewModel::flushBlackboxNow() {
     blackboxStore_->flushPending();
     refreshBlackboxViewData();
-    showToast(vexoText("Captured current minute into 24h Blackbox", "Güncel dakika 24s Kara Kutu'ya kaydedildi",
-                       language_),
-              false);
-    reportSave(blackboxSave_, blackboxStore_->lastSaveError());
+    // A minute that could not be written is told as such, never as captured.
+    const auto failure = blackboxStore_->lastSaveError();
+    if (!failure) {
+        showToast(vexoText("Captured current minute into 24h Blackbox", "Güncel dakika 24s Kara Kutu'ya kaydedildi",
+                           language_),
+                  false);
+    }
+    reportSave(blackboxSave_, failure, true);
 }
 
 void KesraStudioViewModel::clearBlackboxHistory() {

@@ -26,11 +26,15 @@ void KesraStudioViewModel::stopFlightRecording() {
     logger_->log(VexoLogLevel::info, "flight-recorder",
                  "Flight recording saved: " + run->label + " (" +
                      std::to_string(static_cast<long long>(run->durationSeconds)) + "s)");
-    const std::string duration = VexoByteFormatter::formatDuration(run->durationSeconds);
-    showToast(vexoText("Saved recording: " + run->label + " (" + duration + ")",
-                       "Kayıt saklandı: " + run->label + " (" + duration + ")", language_),
-              false);
-    reportSave(flightRecordingsSave_, flightRecorder_->lastSaveError());
+    // A run that could not be written is told as such, never as saved.
+    const auto failure = flightRecorder_->lastSaveError();
+    if (!failure) {
+        const std::string duration = VexoByteFormatter::formatDuration(run->durationSeconds);
+        showToast(vexoText("Saved recording: " + run->label + " (" + duration + ")",
+                           "Kayıt saklandı: " + run->label + " (" + duration + ")", language_),
+                  false);
+    }
+    reportSave(flightRecordingsSave_, failure, true);
 }
 
 void KesraStudioViewModel::deleteFlightRun(const UUID& id) {

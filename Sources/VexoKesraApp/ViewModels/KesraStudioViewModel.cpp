@@ -38,16 +38,6 @@ void insertVirtualMemory(std::vector<KesraMetricKind>& metrics) {
     metrics.insert(memory == metrics.end() ? metrics.end() : std::next(memory), KesraMetricKind::virtualMemory);
 }
 
-/// Writes `document`; the reason it could not be written, if it could not.
-std::optional<std::string> writeConfig(const KesraConfigStore& store, const KesraAppConfiguration& document) {
-    try {
-        store.save(document);
-        return std::nullopt;
-    } catch (const std::exception& error) {
-        return KesraConfigStore::failureReason(error);
-    }
-}
-
 }  // namespace
 
 KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* parent)
@@ -554,7 +544,7 @@ void KesraStudioViewModel::publishAndSyncSuiteTelemetry(
     if (sample.disk.smart.isAvailable) {
         nvmeHealth = std::clamp<std::int64_t>(100 - sample.disk.smart.percentageUsed, 0, 100);
     }
-    suiteBus_->publishKesraStatus(VexoKesraLiveStatus{
+    const std::error_code published = suiteBus_->publishKesraStatus(VexoKesraLiveStatus{
         .timestamp = sample.timestamp,
         .senderPID = static_cast<std::int32_t>(::getpid()),
         .cpuTotalPercent = cpuTotal,
@@ -570,6 +560,9 @@ void KesraStudioViewModel::publishAndSyncSuiteTelemetry(
         .thermalState = std::string(rawValue(sample.thermal.systemState)),
         .nvmeHealthPercent = nvmeHealth,
     });
+    reportSave(liveStatusSave_, published ? std::optional(suiteBus_->statusFile(VexoSuiteApp::vexoKesra).string() +
+                                                          ": " + published.message())
+                                          : std::nullopt);
 
     // Each sibling's file is read once per sample; the summary takes VexoMemra's status from here,
     // and its system figures from the reading the sample's memory figures were made from.
@@ -662,24 +655,44 @@ void KesraStudioViewModel::scheduleConfigSave(const KesraAppConfiguration& value
         });
 }
 
+std::optional<KesraStudioViewModel::SaveFailure> KesraStudioViewModel::writeConfig(
+    const KesraConfigStore& store, const KesraAppConfiguration& document) {
+    try {
+        store.save(document);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return SaveFailure{KesraConfigStore::failureReason(error), KesraConfigStore::failureReasonTR(error)};
+    }
+}
+
 void KesraStudioViewModel::saveConfig(const KesraAppConfiguration& document) {
     reportSave(configSave_, writeConfig(*configStore_, document));
 }
 
-void KesraStudioViewModel::reportSave(SaveReport& report, const std::optional<std::string>& failure) {
+void KesraStudioViewModel::reportSave(SaveReport& report, const std::optional<std::string>& failure, bool asked) {
+    if (!failure && !report.failure) return;  // every sample's live status: nothing to build
+    reportSave(report, failure ? std::optional<SaveFailure>(SaveFailure{*failure, *failure}) : std::nullopt, asked);
+}
+
+void KesraStudioViewModel::reportSave(SaveReport& report, const std::optional<SaveFailure>& failure, bool asked) {
     const std::string en(report.subjectEN);
     const std::string tr(report.subjectTR);
     if (failure) {
-        if (failure == report.failure) return;
-        report.failure = failure;
-        logger_->log(VexoLogLevel::error, report.category, en + " could not be saved: " + *failure);
-        showToast(vexoText(en + " could not be saved: " + *failure, tr + " kaydedilemedi: " + *failure, language_), true);
+        const bool told = failure->reason == report.failure;
+        if (told && !asked) return;
+        if (!told) logger_->log(VexoLogLevel::error, report.category, en + " could not be saved: " + failure->reason);
+        report.failure = failure->reason;
+        if (report.toasts || asked) {
+            showToast(vexoText(en + " could not be saved: " + failure->reason,
+                               tr + " kaydedilemedi: " + failure->reasonTR, language_),
+                      true);
+        }
         return;
     }
     if (!report.failure) return;
     report.failure.reset();
     logger_->log(VexoLogLevel::info, report.category, en + " saved again");
-    showToast(vexoText(en + " saved again", tr + " yeniden kaydedildi", language_), false);
+    if (report.toasts) showToast(vexoText(en + " saved again", tr + " yeniden kaydedildi", language_), false);
 }
 
 void KesraStudioViewModel::syncLANPortal(bool enabled, std::uint16_t port) {

@@ -482,17 +482,28 @@ private:
     /// Writes the document now and reports the outcome (`reportSave`).
     void saveConfig(const KesraAppConfiguration& document);
     /// What is said of the saves of one file: what it keeps, named in both languages, the log
-    /// category, and why its last save failed as told (absent while saving works).
+    /// category, whether toasts tell the user too (or only the log), and why its last save failed
+    /// as told (absent while saving works).
     struct SaveReport {
         std::string_view category;
         std::string_view subjectEN;
         std::string_view subjectTR;
+        bool toasts = true;
         std::optional<std::string> failure{};
     };
+    /// Why a save failed, for the log and a toast in English, and for a toast in Turkish.
+    struct SaveFailure {
+        std::string reason;
+        std::string reasonTR;
+    };
+    /// Writes `document` to `store`; why it could not be written, if it could not.
+    static std::optional<SaveFailure> writeConfig(const KesraConfigStore& store, const KesraAppConfiguration& document);
     /// A save of `report`'s file that failed for `failure`, or worked (absent): a log line and an
     /// error toast when saving stops working for a new reason, a log line and a toast once when it
-    /// works again; nothing otherwise.
-    void reportSave(SaveReport& report, const std::optional<std::string>& failure);
+    /// works again; nothing otherwise. A save the user `asked` for shows its failure every time.
+    void reportSave(SaveReport& report, const std::optional<SaveFailure>& failure, bool asked = false);
+    /// The same for a reason that reads alike in both languages (a path and the system's message).
+    void reportSave(SaveReport& report, const std::optional<std::string>& failure, bool asked = false);
     std::optional<VexoVirtualMemorySummary> lanVirtualMemory() const;
     Date now() const;
     SteadyTime steadyNow() const;
@@ -588,6 +599,7 @@ private:
     SaveReport configSave_{"lifecycle", "Settings", "Ayarlar"};
     SaveReport blackboxSave_{"blackbox", "24h Blackbox", "24s Kara Kutu"};
     SaveReport flightRecordingsSave_{"flight-recorder", "Flight recordings", "Görev kayıtları"};
+    SaveReport liveStatusSave_{"suite", "Live status", "Canlı durum", false};
     std::shared_ptr<MainQueue::WorkItem> toastDismissWorkItem_;
 
     // HUD, app-aware rules, exports and benchmark.

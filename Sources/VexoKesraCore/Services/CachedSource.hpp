@@ -76,6 +76,12 @@ public:
         return cache_;
     }
 
+    /// When a throttled read last took a fresh value; none before the first.
+    std::optional<MonotonicTime> lastRead() const {
+        std::lock_guard guard(lock_);
+        return lastRead_;
+    }
+
 private:
     const Reader reader_;
     mutable std::mutex lock_;

@@ -29,11 +29,19 @@ KesraConfigStore::SaveError failure(const std::filesystem::path& path, std::erro
 
 }  // namespace
 
-KesraConfigStore::SaveError::SaveError(std::string reason, const std::filesystem::path& path, std::error_code code)
-    : std::filesystem::filesystem_error(reason, path, code), reason_(std::move(reason)) {}
+KesraConfigStore::SaveError::SaveError(std::string reason, const std::filesystem::path& path, std::error_code code,
+                                       std::optional<std::string> reasonTR)
+    : std::filesystem::filesystem_error(reason, path, code),
+      reason_(std::move(reason)),
+      reasonTR_(std::move(reasonTR)) {}
 
 std::string KesraConfigStore::failureReason(const std::exception& error) {
     if (const auto* saveError = dynamic_cast<const SaveError*>(&error)) return saveError->reason();
+    return error.what();
+}
+
+std::string KesraConfigStore::failureReasonTR(const std::exception& error) {
+    if (const auto* saveError = dynamic_cast<const SaveError*>(&error)) return saveError->reasonTR();
     return error.what();
 }
 
@@ -84,9 +92,9 @@ void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
         const std::string reason = "is not a settings document";
         const auto moveError = UnreadableFileKeeper::setAside(configURL_, reason, logger_.get(), "lifecycle");
         if (moveError && moveError != std::errc::no_such_file_or_directory) {
-            throw SaveError(configURL_.string() + " " + reason + " and could not be moved aside (" +
-                                moveError.message() + ")",
-                            configURL_, moveError);
+            const auto why = UnreadableFileKeeper::setAsideFailure(configURL_, moveError);
+            throw SaveError(configURL_.string() + " " + reason + " and " + why.en, configURL_, moveError,
+                            configURL_.string() + " bir ayar belgesi değil ve " + why.tr);
         }
     }
 

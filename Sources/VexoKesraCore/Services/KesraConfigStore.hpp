@@ -47,12 +47,16 @@ public:
     /// reason, in words fit to show the user (`reason()`).
     class SaveError : public std::filesystem::filesystem_error {
     public:
-        SaveError(std::string reason, const std::filesystem::path& path, std::error_code code);
+        SaveError(std::string reason, const std::filesystem::path& path, std::error_code code,
+                  std::optional<std::string> reasonTR = std::nullopt);
         /// "<path>: <the system's message>", or "<path> is not a regular file".
         const std::string& reason() const { return reason_; }
+        /// The reason in Turkish where it has words of its own, else `reason()`.
+        const std::string& reasonTR() const { return reasonTR_ ? *reasonTR_ : reason_; }
 
     private:
         std::string reason_;
+        std::optional<std::string> reasonTR_;
     };
 
     /// Creates the folder, encodes and writes the document atomically. Throws SaveError when a
@@ -63,6 +67,8 @@ public:
 
     /// The text a failed save reports to the user: a SaveError's reason, else the error's own text.
     static std::string failureReason(const std::exception& error);
+    /// The same in Turkish (a SaveError's `reasonTR`).
+    static std::string failureReasonTR(const std::exception& error);
 
 private:
     std::filesystem::path configURL_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
@@ -64,13 +65,24 @@ SystemKesraEngine::Clock SystemKesraEngine::Clock::system() {
     return Clock{
         .wall = [] { return std::chrono::system_clock::now(); },
         .monotonic = [] { return std::chrono::steady_clock::now(); },
+        .pause = [](std::chrono::nanoseconds span) { std::this_thread::sleep_for(span); },
     };
 }
+
+namespace {
+
+SystemKesraEngine::Clock completed(SystemKesraEngine::Clock clock) {
+    if (!clock.wall || !clock.monotonic) return SystemKesraEngine::Clock::system();
+    if (!clock.pause) clock.pause = SystemKesraEngine::Clock::system().pause;
+    return clock;
+}
+
+}  // namespace
 
 SystemKesraEngine::SystemKesraEngine(HardwareProfile hardwareProfile, Readers readers, Clock clock)
     : hardwareProfile_(std::move(hardwareProfile)),
       readers_(std::move(readers)),
-      clock_(clock.wall && clock.monotonic ? std::move(clock) : Clock::system()),
+      clock_(completed(std::move(clock))),
       gpu_(readers_.gpu, GPUSnapshot::placeholder()),
       silicon_(readers_.silicon, SiliconClockPowerSnapshot::placeholder()),
       battery_(readers_.battery, BatterySnapshot::placeholder()),
@@ -94,8 +106,32 @@ SystemKesraSnapshot SystemKesraEngine::sample(bool includeTopProcesses, std::int
     return sample(options, temperatureUnit);
 }
 
+TopProcessLists SystemKesraEngine::sampleProcesses(const SampleOptions& options, const SampleTime& now,
+                                                   std::optional<MonotonicTime> previousPass) {
+    const std::int64_t limit = std::max<std::int64_t>(options.processLimit, 0);
+    if (options.includeTopProcesses && readers_.topProcesses) {
+        const auto lastScan = topProcesses_.lastRead();
+        const auto pace = previousPass ? now.monotonic - *previousPass : MonotonicTime::duration{};
+        if (lastScan && now.monotonic - *lastScan > std::max<MonotonicTime::duration>(staleProcessScan, 2 * pace)) {
+            // Rates over the gap would be an average of long ago: this scan only primes, and the
+            // figures come from one a short pause later, as after a first sample.
+            (void)readers_.topProcesses(limit, now);
+            clock_.pause(primingPause);
+            const SampleTime measured{clock_.wall(), clock_.monotonic()};
+            return topProcesses_.sampleThrottled(true, measured.monotonic, 0.0, limit, measured);
+        }
+    }
+    return topProcesses_.sampleThrottled(options.includeTopProcesses, now.monotonic, options.minProcessRefreshSeconds,
+                                         limit, now);
+}
+
 SystemKesraSnapshot SystemKesraEngine::sample(const SampleOptions& options, TemperatureUnit temperatureUnit) {
     const SampleTime now{clock_.wall(), clock_.monotonic()};
+    std::optional<MonotonicTime> previousPass;
+    {
+        std::lock_guard guard(passLock_);
+        previousPass = std::exchange(previousPass_, now.monotonic);
+    }
     const Readers& r = readers_;
 
     CPUSnapshot cpu = r.cpu ? r.cpu() : CPUSnapshot::placeholder();
@@ -115,9 +151,7 @@ SystemKesraSnapshot SystemKesraEngine::sample(const SampleOptions& options, Temp
     NetworkSnapshot network = network_.sample(options.includeNetwork, now);
     WiFiSignalSnapshot wifi = wifi_.sample(options.includeWiFiAndPeripherals, now);
     std::vector<PeripheralBatteryEntry> peripherals = peripherals_.sample(options.includeWiFiAndPeripherals, now);
-    TopProcessLists processes =
-        topProcesses_.sampleThrottled(options.includeTopProcesses, now.monotonic, options.minProcessRefreshSeconds,
-                                      std::max<std::int64_t>(options.processLimit, 0), now);
+    TopProcessLists processes = sampleProcesses(options, now, previousPass);
     // The per-process network reader throttles itself.
     std::vector<ProcessNetworkEntry> processNetwork =
         processNetwork_.sample(options.includeProcessNetwork, std::max(options.processLimit, processNetworkMinLimit),

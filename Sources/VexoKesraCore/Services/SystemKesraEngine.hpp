@@ -70,10 +70,23 @@ public:
     struct Clock {
         std::function<Date()> wall;
         std::function<MonotonicTime()> monotonic;
+        /// Waits that long (the priming pause of a process scan); absent: the thread sleeps.
+        std::function<void(std::chrono::nanoseconds)> pause{};
 
-        /// The system's wall clock and its monotonic clock.
+        /// The system's wall clock and its monotonic clock; pauses sleep.
         static Clock system();
     };
+
+    /// Process rates are differences to the previous process scan. A scan older than this, and
+    /// than twice the time since the engine's previous pass (its own pace, however long the
+    /// caller waits between passes), is no baseline: processes went unsampled for a while (a HUD
+    /// hidden, the Studio closed) while passes went on, and rates over the whole gap would show
+    /// what ran long ago. Such a pass starts over as a first sample does: a scan that primes,
+    /// `primingPause`, then the scan whose figures are shown. Twice the longest process refresh
+    /// the application asks for.
+    static constexpr std::chrono::seconds staleProcessScan{12};
+    /// The wait between a priming sample and the first one measured.
+    static constexpr std::chrono::milliseconds primingPause{280};
 
     /// One callable per source. An empty callable means the source has no reader: its part of
     /// the snapshot stays the placeholder (or the cached value), as if it were switched off.
@@ -116,9 +129,15 @@ public:
                                double minProcessRefreshSeconds);
 
 private:
+    /// The process lists of the pass at `now`, the previous pass having been at `previousPass`.
+    TopProcessLists sampleProcesses(const SampleOptions& options, const SampleTime& now,
+                                    std::optional<MonotonicTime> previousPass);
+
     const HardwareProfile hardwareProfile_;
     const Readers readers_;
     const Clock clock_;
+    std::mutex passLock_;
+    std::optional<MonotonicTime> previousPass_;
 
     // The sources whose last value is kept (switched off, throttled or read once).
     CachedSource<GPUSnapshot> gpu_;

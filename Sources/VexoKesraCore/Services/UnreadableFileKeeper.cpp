@@ -21,6 +21,20 @@ std::string UnreadableFileKeeper::readFailure(const std::error_code& error) {
     return "cannot be read (" + error.message() + ")";
 }
 
+UnreadableFileKeeper::SetAsideFailure UnreadableFileKeeper::setAsideFailure(const std::filesystem::path& file,
+                                                                            const std::error_code& error) {
+    if (error != std::errc::file_exists) {
+        return {"could not be moved aside (" + error.message() + ")", "kenara alınamadı (" + error.message() + ")"};
+    }
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+    const std::string first = AtomicFileWriter::setAsideCopy(file, 1).filename().string();
+    const std::string last = AtomicFileWriter::setAsideCopy(file, AtomicFileWriter::setAsideCopies).filename().string();
+    return {"could not be moved aside: every name for a copy (" + first + " to " + last + ") is taken in " + folder +
+                "; old copies there can be removed",
+            "kenara alınamadı: " + folder + " klasöründe kopyalara ayrılan adların hepsi dolu (" + first + " ile " +
+                last + " arası); oradaki eski kopyalar silinebilir"};
+}
+
 std::error_code UnreadableFileKeeper::setAside(const std::filesystem::path& file, const std::string& reason,
                                                VexoAppLogger* logger, const std::string& category) {
     std::filesystem::path copy;
@@ -37,8 +51,8 @@ bool UnreadableFileKeeper::setAsideIfMarked() {
     const std::error_code error = setAside(file_, reason_, logger_.get(), category_);
     if (error && error != std::errc::no_such_file_or_directory) {
         if (logger_ && !failureLogged_) {
-            logger_->warn(file_.filename().string() + " " + reason_ + "; it could not be moved aside (" +
-                              error.message() + "), so it is left as it is and not replaced",
+            logger_->warn(file_.filename().string() + " " + reason_ +
+                              "; it is left as it is and not replaced, since it " + setAsideFailure(file_, error).en,
                           category_);
         }
         failureLogged_ = true;

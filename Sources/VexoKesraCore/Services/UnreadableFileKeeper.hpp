@@ -26,6 +26,15 @@ public:
     /// The reason for `mark` of a failed read: "cannot be read (<error>)".
     static std::string readFailure(const std::error_code& error);
 
+    /// Why `file` could not be moved aside, `error` being `setAside`'s, in English and in Turkish
+    /// ("could not be moved aside (…)"). With every copy's name taken it names the folder and says
+    /// that old copies there can be removed: nothing else frees a name.
+    struct SetAsideFailure {
+        std::string en;
+        std::string tr;
+    };
+    static SetAsideFailure setAsideFailure(const std::filesystem::path& file, const std::error_code& error);
+
     /// Moves `file` aside now (`AtomicFileWriter::setAside`) and, when it moved, logs
     /// "<name> <reason>; it was moved aside to <copy>" (`logger` may be null). Returns the
     /// move's error: ENOENT when nothing is there, EEXIST when every name is taken; a failure is

@@ -207,13 +207,15 @@ std::filesystem::path VexoSuiteTelemetryBus::tileFile(VexoSuiteApp app) const {
 }
 
 template <class T>
-void VexoSuiteTelemetryBus::publish(const T& record, VexoSuiteApp app, bool notifyPeers) const {
+std::error_code VexoSuiteTelemetryBus::publish(const T& record, VexoSuiteApp app, bool notifyPeers) const {
     // Private folders and files, whatever the umask: another account must not plant statuses.
     (void)AppDirectories::createPrivateDirectories(baseDirectory_);
     const auto bytes = encodeRecord(record);
+    if (!bytes) return {};
     // Only a status that was written is announced: a failed write would be reported as fresh.
-    if (!bytes || AtomicFileWriter::write(statusFile(app), *bytes, 0600, liveFileDurability)) return;
+    if (const auto error = AtomicFileWriter::write(statusFile(app), *bytes, 0600, liveFileDurability)) return error;
     if (notifyPeers) notifications_.post(telemetryUpdatedNotification, {});
+    return {};
 }
 
 template <class T>
@@ -226,8 +228,8 @@ std::optional<T> VexoSuiteTelemetryBus::read(VexoSuiteApp app, Date now, double 
 void VexoSuiteTelemetryBus::publishMemraStatus(const VexoMemraLiveStatus& status, bool notifyPeers) const {
     publish(status, VexoSuiteApp::vexoMemra, notifyPeers);
 }
-void VexoSuiteTelemetryBus::publishKesraStatus(const VexoKesraLiveStatus& status) const {
-    publish(status, VexoSuiteApp::vexoKesra, false);
+std::error_code VexoSuiteTelemetryBus::publishKesraStatus(const VexoKesraLiveStatus& status) const {
+    return publish(status, VexoSuiteApp::vexoKesra, false);
 }
 void VexoSuiteTelemetryBus::publishHaltStatus(const VexoHaltLiveStatus& status) const {
     publish(status, VexoSuiteApp::vexoHalt, false);

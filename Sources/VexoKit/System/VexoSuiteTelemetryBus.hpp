@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
@@ -83,7 +84,8 @@ public:
     std::filesystem::path tileFile(VexoSuiteApp app) const;
 
     void publishMemraStatus(const VexoMemraLiveStatus& status, bool notifyPeers) const;
-    void publishKesraStatus(const VexoKesraLiveStatus& status) const;
+    /// The write's error (empty when it was written), for the publisher to tell.
+    std::error_code publishKesraStatus(const VexoKesraLiveStatus& status) const;
     void publishHaltStatus(const VexoHaltLiveStatus& status) const;
     void publishFaderStatus(const VexoFaderLiveStatus& status, bool notifyPeers) const;
     void publishMeloStatus(const VexoMeloLiveStatus& status, bool notifyPeers) const;
@@ -135,7 +137,7 @@ public:
 
 private:
     template <class T>
-    void publish(const T& record, VexoSuiteApp app, bool notifyPeers) const;
+    std::error_code publish(const T& record, VexoSuiteApp app, bool notifyPeers) const;
     template <class T>
     std::optional<T> read(VexoSuiteApp app, Date now, double maxAgeSeconds) const;
 

@@ -70,6 +70,8 @@ bool firstWriteInto(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::function<void(const std::filesystem::path&)> AtomicFileWriter::beforeSwap;
+
 bool AtomicFileWriter::isTemporaryName(std::string_view name) {
     // "." + target name + ".tmp-" + 12 lower-case hexadecimal digits
     if (name.size() < 2 + temporaryMarker.size() + suffixLength || name.front() != '.') return false;
@@ -146,19 +148,39 @@ std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::
     // fsync), leaves a swapped one to the usual write-back: a file replaced every second costs no
     // disk write each time. Where no swap is possible (the file has gone meanwhile, or the file
     // system has no swap) it is renamed over as usual.
-    if (durability == Durability::unsynced && replacesFile &&
-        ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-        ::unlink(temp.c_str());
-        return {};
+    if (durability == Durability::unsynced && replacesFile) {
+        if (beforeSwap) beforeSwap(path);
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+            // The swap takes whatever stands at the path by then. Only a file is replaced this way:
+            // anything else that took the file's place since the look above (a folder) goes back
+            // where it stood, and the write goes on as where no swap is possible.
+            struct stat swapped {};
+            if (::lstat(temp.c_str(), &swapped) != 0 || S_ISREG(swapped.st_mode)) {
+                ::unlink(temp.c_str());
+                return {};
+            }
+            if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
+                // The path changed once more. What was swapped out is never removed: it goes back
+                // when the path has come free, else it stays under the temporary name.
+                const std::error_code error = lastError();
+                ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+                return error;
+            }
+        }
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail(lastError());
     return {};
 }
 
+std::filesystem::path AtomicFileWriter::setAsideCopy(const std::filesystem::path& file, int number) {
+    std::filesystem::path copy = file;
+    copy += number == 1 ? std::string(".invalid") : ".invalid." + std::to_string(number);
+    return copy;
+}
+
 std::error_code AtomicFileWriter::setAside(const std::filesystem::path& file, std::filesystem::path& copy) {
     for (int number = 1; number <= setAsideCopies; ++number) {
-        std::filesystem::path candidate = file;
-        candidate += number == 1 ? std::string(".invalid") : ".invalid." + std::to_string(number);
+        std::filesystem::path candidate = setAsideCopy(file, number);
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
             copy = std::move(candidate);
             return {};

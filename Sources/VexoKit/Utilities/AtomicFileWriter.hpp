@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -30,7 +31,8 @@ struct AtomicFileWriter {
     /// Whether the contents reach the disk before they replace the file. `unsynced` is for files
     /// rewritten every few seconds whose readers cope with a missing or older one: the rename
     /// still shows a reader the old or the new file whole, but a power cut may lose the update. An
-    /// unsynced file that replaces one is swapped with it, which spares ext4's immediate write-out.
+    /// unsynced file that replaces one is swapped with it, which spares ext4's immediate write-out;
+    /// only ever with a file: a folder put in its place meanwhile is put back and the write fails.
     enum class Durability { synced, unsynced };
 
     /// Returns an empty error code on success.
@@ -44,9 +46,15 @@ struct AtomicFileWriter {
     /// On success `copy` is the new name. ENOENT when there is nothing at `file`, EEXIST when
     /// every name is taken (the file stays where it is).
     static std::error_code setAside(const std::filesystem::path& file, std::filesystem::path& copy);
+    /// The name of `setAside`'s copy `number` (1 … `setAsideCopies`) of `file`.
+    static std::filesystem::path setAsideCopy(const std::filesystem::path& file, int number);
 
     /// Whether `name` is the name of one of this writer's temporary files.
     static bool isTemporaryName(std::string_view name);
+
+    /// Called with the target between the look at what stands there and the swap of an unsynced
+    /// write, so a test can change the path in that window. Empty in the program.
+    static std::function<void(const std::filesystem::path&)> beforeSwap;
 };
 
 }  // namespace vexo
