@@ -56,7 +56,7 @@ void TrayRenderAndIconUpdate(benchmark::State& state) {
     const auto style = static_cast<TrayDisplayStyle>(state.range(0));
     const KesraAppConfiguration config = configuration(style);
     QtTrayHost host;
-    const auto item = host.addItem("VexoKesra.Tray.Combined");
+    const auto item = host.addItem(MenuBarTelemetryController::combinedIdentity());
     Sample sample = fixture();
     int tick = 0;
     for (auto _ : state) {
@@ -101,8 +101,8 @@ public:
     bool isAvailable() const override { return true; }
     TrayAppearance appearance() const override { return TrayAppearance::dark; }
     bool offersTransparency() const override { return true; }
-    std::unique_ptr<TrayItem> addItem(const std::string& name) override {
-        return std::make_unique<Item>(host_.addItem(name), everySide_);
+    std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) override {
+        return std::make_unique<Item>(host_.addItem(identity), everySide_);
     }
     bool placesNewItemsFirst() const override { return true; }
     QPoint pointerPosition() const override { return {}; }

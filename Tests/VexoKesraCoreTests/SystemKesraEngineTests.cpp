@@ -667,7 +667,7 @@ TEST(SystemKesraEngine, AfterAGapAProcessFigureIsMeasuredOverAFreshShortInterval
     };
     Engine::Readers readers;
     readers.topProcesses = [sampler](std::int64_t limit, const Engine::SampleTime& now) {
-        return sampler->sample(limit, now.wall);
+        return sampler->sample(limit, now.monotonic);
     };
     Engine engine(profile(false), std::move(readers),
                   Engine::Clock{.wall = [&] { return rig.wall; },
