@@ -339,23 +339,23 @@ TEST_F(TelemetryBlackboxStoreTest, AnUnreadableFileNeverReplacesAnEarlierCopyAnd
     for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {
         writeFile(testing::setAsideCopy(file(), number), "earlier " + std::to_string(number));
     }
-    // Every name is taken: the records stay in memory and the file where it is, said once.
+    // Every name is taken: the records stay in memory and the file where it is, and the write
+    // that did not happen is the store's save error, saying where the copies are and what frees
+    // a name (the application tells it).
     const auto log = folder_ / "logs";
     TelemetryBlackboxStore store(file(), 60, clock(), testing::logIn(log));
     ingest(store, cpuSample(t0));
     ASSERT_TRUE(ingest(store, cpuSample(t0 + 60s)));
     EXPECT_EQ(store.allRecords().size(), 1u);
+    EXPECT_EQ(store.lastSaveError(),
+              file().string() + ": cannot be read (Is a directory); it is left as it is and not replaced, since it "
+                                "could not be moved aside: every name for a copy (blackbox-24h.jsonl.invalid to "
+                                "blackbox-24h.jsonl.invalid.10) is taken in " +
+                  file().parent_path().string() + "; old copies there can be removed");
     store.clear();
     EXPECT_EQ(readFile(file() / "inner"), "kept");
     auto lines = testing::logLinesIn(log);
-    ASSERT_EQ(lines.size(), 1u);
-    // Where the copies are, and what frees a name.
-    EXPECT_TRUE(
-        lines[0].ends_with("; it is left as it is and not replaced, since it could not be moved aside: every "
-                           "name for a copy (blackbox-24h.jsonl.invalid to blackbox-24h.jsonl.invalid.10) is "
-                           "taken in " +
-                           file().parent_path().string() + "; old copies there can be removed"))
-        << lines[0];
+    EXPECT_TRUE(lines.empty());
 
     // A free name: clearing moves it aside instead of removing it.
     fs::remove(testing::setAsideCopy(file(), 7));
@@ -363,8 +363,8 @@ TEST_F(TelemetryBlackboxStoreTest, AnUnreadableFileNeverReplacesAnEarlierCopyAnd
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(readFile(testing::setAsideCopy(file(), 7) / "inner"), "kept");
     lines = testing::logLinesIn(log);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[1].ends_with("; it was moved aside to blackbox-24h.jsonl.invalid.7")) << lines[1];
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with("; it was moved aside to blackbox-24h.jsonl.invalid.7")) << lines[0];
     for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {
         if (number != 7) {
             EXPECT_EQ(readFile(testing::setAsideCopy(file(), number)), "earlier " + std::to_string(number));

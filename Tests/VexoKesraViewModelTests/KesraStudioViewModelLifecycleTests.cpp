@@ -14,6 +14,7 @@
 
 #include "VexoKesraCore/Services/FlightRecorderService.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
+#include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 #include "ViewModelTestSupport.hpp"
@@ -329,6 +330,54 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
                 EXPECT_EQ(FlightRecorderService(file).allRuns().size(), 4u);
             }
         }
+    }
+}
+
+// A file found unusable at start whose copies' names are all taken cannot be moved aside, so it is
+// not replaced: a capture or a recording the user asks for then says so, and where to make room,
+// never that it was saved.
+TEST(KesraStudioViewModelLifecycle, ASaveThatMayNotReplaceAnUnreadableFileShowsOnlyWhy) {
+    const struct {
+        const char* file;
+        const char* failure;
+        const char* success;
+        std::function<void(KesraStudioViewModel&, test::ViewModelHarness&)> save;
+    } cases[] = {
+        {"blackbox-24h.jsonl", "24h Blackbox could not be saved: ", "Captured current minute",
+         [](KesraStudioViewModel& model, test::ViewModelHarness& harness) {
+             harness.queue->advance(5s);
+             model.flushBlackboxNow();
+         }},
+        {"flight-recordings.json", "Flight recordings could not be saved: ", "Saved recording: ",
+         [](KesraStudioViewModel& model, test::ViewModelHarness& harness) {
+             model.startFlightRecording("Run");
+             harness.queue->advance(5s);
+             model.stopFlightRecording();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::ViewModelHarness harness;
+        const auto file = harness.dir / c.file;
+        std::filesystem::create_directories(file / "inner");  // unreadable whoever runs the test
+        for (int number = 1; number <= AtomicFileWriter::setAsideCopies; ++number) {
+            ASSERT_FALSE(AtomicFileWriter::write(AtomicFileWriter::setAsideCopy(file, number), "earlier", 0600));
+        }
+        auto& model = harness.make();
+        std::vector<std::string> toasts;
+        recordToasts(model, toasts);
+        c.save(model, harness);
+        EXPECT_TRUE(model.toastIsError());
+        ASSERT_TRUE(model.toastMessage());
+        EXPECT_TRUE(model.toastMessage()->starts_with(std::string(c.failure) + file.string() + ": "))
+            << *model.toastMessage();
+        EXPECT_TRUE(model.toastMessage()->ends_with(" is taken in " + file.parent_path().string() +
+                                                    "; old copies there can be removed"))
+            << *model.toastMessage();
+        EXPECT_EQ(std::count_if(toasts.begin(), toasts.end(),
+                                [&](const std::string& toast) { return toast.starts_with(c.success); }),
+                  0);
+        EXPECT_TRUE(std::filesystem::is_directory(file / "inner"));
     }
 }
 

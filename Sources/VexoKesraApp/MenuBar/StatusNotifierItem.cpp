@@ -192,10 +192,13 @@ void StatusNotifierItem::setToolTip(const QString& text) {
 }
 
 const std::vector<StatusNotifierItem::Pixmap>& StatusNotifierItem::pixmaps() {
-    if (!pixmaps_) {
+    // The sides depend on the host, which a watcher's restart may change.
+    std::vector<int> sides = draw_ ? StatusNotifierTray::sidesShownBy(tray_.watcherProgram(), sides_) : std::vector<int>{};
+    if (!pixmaps_ || sides != pixmapSides_) {
         std::vector<Pixmap> drawn;
+        pixmapSides_ = std::move(sides);
         if (draw_) {
-            for (const int side : sides_) drawn.push_back(pixmap(draw_(side)));
+            for (const int side : pixmapSides_) drawn.push_back(pixmap(draw_(side)));
         } else if (!image_.isNull()) {
             // Hosts show square slots, and some (swaybar) take square pictures only: a wider one
             // stands in the middle of a clear square.

@@ -80,6 +80,8 @@ private:
     std::vector<int> sides_;
     QImage image_;
     std::optional<std::vector<Pixmap>> pixmaps_;
+    /// The sides `pixmaps_` was drawn at.
+    std::vector<int> pixmapSides_;
     QString toolTip_;
     bool placed_ = false;
 };

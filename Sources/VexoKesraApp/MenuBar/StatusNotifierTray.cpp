@@ -126,6 +126,15 @@ std::optional<std::string> StatusNotifierTray::watcherProgram() {
     return program;
 }
 
+std::vector<int> StatusNotifierTray::sidesShownBy(const std::optional<std::string>& program,
+                                                 const std::vector<int>& offered) {
+    constexpr int waybarIconSide = 16;
+    if (program == "waybar" && std::find(offered.begin(), offered.end(), waybarIconSide) != offered.end()) {
+        return {waybarIconSide};
+    }
+    return offered;
+}
+
 void StatusNotifierTray::itemPlaced(StatusNotifierItem& item) {
     placed_.push_back(&item);
     waiting_.push_back(&item);

@@ -40,6 +40,12 @@ public:
     /// say): the bar itself for swaybar and waybar. Asked of the bus (a blocking call) once per
     /// watcher.
     std::optional<std::string> watcherProgram();
+    /// The sides of a square picture worth sending to the host, of the `offered` ones. A host
+    /// that scales the largest picture it is sent down to its icon size (waybar, whose icons are
+    /// 16 pixels unless its settings say otherwise) gets only the side it shows by default, so its
+    /// items show the picture drawn for that size rather than a large one shrunk; every other
+    /// host picks among them all.
+    static std::vector<int> sidesShownBy(const std::optional<std::string>& program, const std::vector<int>& offered);
 
     /// Called when a host appears where there was none.
     std::function<void()> onHostAppeared;

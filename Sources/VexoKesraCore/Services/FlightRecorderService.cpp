@@ -206,7 +206,8 @@ void FlightRecorderService::clearAll() {
         active_.reset();
     }
     std::lock_guard fileGuard(fileLock_);
-    if (!unreadableFile_.setAsideIfMarked()) return;
+    // An unreadable file that cannot be moved aside stays where it is: it is never removed unread.
+    if (unreadableFile_.setAsideIfMarked()) return;
     std::error_code ignored;
     std::filesystem::remove(fileURL_, ignored);
 }
@@ -221,7 +222,11 @@ void FlightRecorderService::persistToDisk() {
     }
     const auto text = encodeRuns(copy);
     if (!text) return;
-    if (!unreadableFile_.setAsideIfMarked()) return;
+    if (auto heldBack = unreadableFile_.setAsideIfMarked()) {
+        std::lock_guard guard(lock_);
+        lastSaveError_ = std::move(heldBack);
+        return;
+    }
     const std::error_code error = AtomicFileWriter::write(fileURL_, *text, 0600);
     std::lock_guard guard(lock_);
     lastSaveError_ = error ? std::optional(fileURL_.string() + ": " + error.message()) : std::nullopt;

@@ -66,6 +66,9 @@ public:
     void clearAll();
     /// Why the last save failed ("<file>: <the system's reason>"); absent once a save has worked,
     /// and before any save.
+    /// A file read as unusable that could not be moved aside is not replaced: that is a failed
+    /// save too ("<file>: <why it was unusable>; it is left as it is and not replaced, since it
+    /// could not be moved aside…").
     std::optional<std::string> lastSaveError() const;
 
 private:

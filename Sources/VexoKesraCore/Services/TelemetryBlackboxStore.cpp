@@ -199,14 +199,19 @@ void TelemetryBlackboxStore::clear() {
         accumulator_.reset();
     }
     std::lock_guard fileGuard(fileLock_);
-    if (!unreadableFile_.setAsideIfMarked()) return;
+    // An unreadable file that cannot be moved aside stays where it is: it is never removed unread.
+    if (unreadableFile_.setAsideIfMarked()) return;
     std::error_code ignored;
     std::filesystem::remove(fileURL_, ignored);
 }
 
 void TelemetryBlackboxStore::persistSnapshotToDisk() {
     std::lock_guard fileGuard(fileLock_);
-    if (!unreadableFile_.setAsideIfMarked()) return;
+    if (auto heldBack = unreadableFile_.setAsideIfMarked()) {
+        std::lock_guard guard(lock_);
+        lastSaveError_ = std::move(heldBack);
+        return;
+    }
     std::string text;
     {
         // Joining the lines, each encoded once when its record was added, is the copy of the

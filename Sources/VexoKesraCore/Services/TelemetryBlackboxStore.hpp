@@ -85,6 +85,9 @@ public:
 
     /// Why the last write of the file failed ("<file>: <the system's reason>"); absent once a
     /// write has worked, and before any write.
+    /// A file read as unusable that could not be moved aside is not replaced: that is a failed
+    /// save too ("<file>: <why it was unusable>; it is left as it is and not replaced, since it
+    /// could not be moved aside…").
     std::optional<std::string> lastSaveError() const;
 
 private:

@@ -13,7 +13,6 @@ UnreadableFileKeeper::UnreadableFileKeeper(std::filesystem::path file, std::shar
 
 void UnreadableFileKeeper::mark(std::string reason) {
     marked_ = true;
-    failureLogged_ = false;
     reason_ = std::move(reason);
 }
 
@@ -46,20 +45,15 @@ std::error_code UnreadableFileKeeper::setAside(const std::filesystem::path& file
     return error;
 }
 
-bool UnreadableFileKeeper::setAsideIfMarked() {
-    if (!marked_) return true;
+std::optional<std::string> UnreadableFileKeeper::setAsideIfMarked() {
+    if (!marked_) return std::nullopt;
     const std::error_code error = setAside(file_, reason_, logger_.get(), category_);
     if (error && error != std::errc::no_such_file_or_directory) {
-        if (logger_ && !failureLogged_) {
-            logger_->warn(file_.filename().string() + " " + reason_ +
-                              "; it is left as it is and not replaced, since it " + setAsideFailure(file_, error).en,
-                          category_);
-        }
-        failureLogged_ = true;
-        return false;
+        return file_.string() + ": " + reason_ + "; it is left as it is and not replaced, since it " +
+               setAsideFailure(file_, error).en;
     }
     marked_ = false;
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace vexo

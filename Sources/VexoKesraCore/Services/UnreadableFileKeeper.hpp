@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -12,7 +13,8 @@ class VexoAppLogger;
 /// Keeps a store's file that could not be used at load (unreadable, or not in the store's
 /// format) from being lost: once marked, the file is moved aside unread
 /// (`AtomicFileWriter::setAside`, "<name>.invalid") before the store first replaces or removes
-/// it, and the move is logged. Until the move succeeds the store must leave the file alone.
+/// it, and the move is logged. Until the move succeeds the store must leave the file alone and
+/// report why as its last save error, which the application tells.
 ///
 /// Not thread-safe: the store calls it under the lock that serialises its file work.
 class UnreadableFileKeeper {
@@ -42,17 +44,17 @@ public:
     static std::error_code setAside(const std::filesystem::path& file, const std::string& reason,
                                     VexoAppLogger* logger, const std::string& category);
 
-    /// True when the store may now write or remove the file: nothing was marked, the file has
-    /// gone since, or it has been moved aside. False while it is still in place (the next call
-    /// tries again; the failure is logged once).
-    bool setAsideIfMarked();
+    /// None when the store may now write or remove the file: nothing was marked, the file has
+    /// gone since, or it has been moved aside. While it is still in place, why the store must leave
+    /// it alone, for the store's last save error ("<file>: <reason>; it is left as it is and not
+    /// replaced, since it could not be moved aside…"); the next call tries again.
+    std::optional<std::string> setAsideIfMarked();
 
 private:
     const std::filesystem::path file_;
     const std::shared_ptr<VexoAppLogger> logger_;
     const std::string category_;
     bool marked_ = false;
-    bool failureLogged_ = false;
     std::string reason_;
 };
 
