@@ -157,7 +157,8 @@ protected:
     /// beside sway.
     enum class TrayBar { none, swaybar, waybar };
 
-    explicit SwaySession(TrayBar trayBar = TrayBar::none) : trayBar_(trayBar) {}
+    explicit SwaySession(TrayBar trayBar = TrayBar::none, int waybarIconSide = 22)
+        : trayBar_(trayBar), waybarIconSide_(waybarIconSide) {}
 
     void SetUp() override {
         for (const char* tool : {"sway", "swaymsg", "Xwayland", "setpriv"}) {
@@ -434,7 +435,7 @@ private:
         if (trayBar_ == TrayBar::waybar) {
             std::ofstream(root_.path() / "waybar.json")
                 << R"({"layer": "top", "position": "top", "height": )" << kBarHeight
-                << R"(, "modules-right": ["tray"], "tray": {"icon-size": 22, "spacing": 4}})";
+                << R"(, "modules-right": ["tray"], "tray": {"icon-size": )" << waybarIconSide_ << R"(, "spacing": 4}})";
             std::ofstream(root_.path() / "waybar.css")
                 << "* { border: none; border-radius: 0; min-height: 0; }\nwindow#waybar { background: #000000; }\n";
         }
@@ -457,6 +458,8 @@ private:
     testing::TempDir root_;
     bool asRoot_ = false;
     TrayBar trayBar_ = TrayBar::none;
+    /// The "icon-size" of waybar's tray.
+    int waybarIconSide_;
     Process bus_;
     std::string busAddress_;
     Process sway_;
@@ -768,6 +771,42 @@ TEST_F(SwaybarTraySession, ItemsReadInMetricOrderAtAFirstStartAndAfterTheBarRest
 
 TEST_F(WaybarTraySession, ItemsReadInMetricOrderAtAFirstStartAndAfterTheBarRestarts) {
     expectMetricOrderAcrossABarRestart("waybar");
+}
+
+class SmallWaybarTraySession : public TrayBarSession {
+protected:
+    SmallWaybarTraySession() : TrayBarSession(TrayBar::waybar, 16) {}
+};
+
+/// waybar shrinks the largest picture an item sends to its icons' size (16 pixels here, its
+/// default): the items send the one drawn for that size, whose figure stands 10 pixels high in
+/// white under its label (a 48-pixel picture shrunk left 7 rows of white).
+TEST_F(SmallWaybarTraySession, ItemsShowThePictureDrawnForItsIconSize) {
+    writeSettings(R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["cpu"]}, "hud": {"isEnabled": false}})");
+    startApp();
+    // The tallest run of rows in the CPU item (the second) that hold white.
+    const auto figureHeight = [](const Screen& screen, const TrayInk& item) {
+        int tallest = 0;
+        int run = 0;
+        for (int y = 0; y < kBarHeight; ++y) {
+            bool white = false;
+            for (int x = item.left; x <= item.right && !white; ++x) white = screen.luma(x, y) > 200;
+            run = white ? run + 1 : 0;
+            tallest = std::max(tallest, run);
+        }
+        return tallest;
+    };
+    int height = 0;
+    testing::DesktopSession::waitUntil(
+        [&] {
+            const Screen screen = screenshot();
+            const auto items = trayItems(screen);
+            height = items.size() == 2 ? figureHeight(screen, items[1]) : 0;
+            return height >= 10;
+        },
+        20s);
+    EXPECT_GE(height, 10) << readFile(appLog());
+    std::cout << "A 16-pixel waybar tray shows the CPU figure " << height << " pixels high" << std::endl;
 }
 
 /// swaybar passes a click's point on the bar (the CPU item's middle, 15 pixels down the top bar):

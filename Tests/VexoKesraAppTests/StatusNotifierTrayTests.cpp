@@ -226,27 +226,6 @@ TEST_F(StatusNotifierTest, ItemsRegisterInTheOrderOfTheirFirstPicturesWithTheirI
     }));
 }
 
-// waybar shrinks the largest picture it is sent to its icon size (16 pixels unless set): it gets
-// the one drawn for 16 pixels; other hosts choose among every side.
-TEST(StatusNotifierSides, AHostThatShrinksTheLargestPictureGetsOnlyTheSideItShows) {
-    const std::vector<int> offered{16, 22, 24, 32, 48};
-    const struct {
-        std::optional<std::string> program;
-        std::vector<int> offered;
-        std::vector<int> sent;
-    } cases[] = {
-        {"waybar", offered, {16}},
-        {"swaybar", offered, offered},
-        {"plasmashell", offered, offered},
-        {std::nullopt, offered, offered},
-        // Without a 16-pixel picture there is nothing better than the host's own choice.
-        {"waybar", {22, 48}, {22, 48}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(StatusNotifierTray::sidesShownBy(c.program, c.offered), c.sent) << c.program.value_or("(none)");
-    }
-}
-
 TEST_F(StatusNotifierTest, ANewPictureOrTooltipIsAnnouncedAndAWatcherThatRestartsHasEveryItemAgainInOrder) {
     auto watcher = startWatcher();
     StatusNotifierTray tray(bus.address());

@@ -193,7 +193,11 @@ void StatusNotifierItem::setToolTip(const QString& text) {
 
 const std::vector<StatusNotifierItem::Pixmap>& StatusNotifierItem::pixmaps() {
     // The sides depend on the host, which a watcher's restart may change.
-    std::vector<int> sides = draw_ ? StatusNotifierTray::sidesShownBy(tray_.watcherProgram(), sides_) : std::vector<int>{};
+    std::vector<int> sides;
+    if (draw_) {
+        const std::optional<int> shown = tray_.hostIconSide();
+        sides = shown ? std::vector<int>{*shown} : sides_;
+    }
     if (!pixmaps_ || sides != pixmapSides_) {
         std::vector<Pixmap> drawn;
         pixmapSides_ = std::move(sides);

@@ -14,6 +14,7 @@
 #include <QDBusVariant>
 
 #include "VexoKesraApp/MenuBar/StatusNotifierItem.hpp"
+#include "VexoKesraApp/MenuBar/WaybarTraySettings.hpp"
 
 namespace vexo {
 
@@ -109,30 +110,39 @@ std::unique_ptr<TrayItem> StatusNotifierTray::addItem(const TrayItem::Identity& 
     return std::make_unique<StatusNotifierItem>(*this, identity, connectionName, service);
 }
 
-std::optional<std::string> StatusNotifierTray::watcherProgram() {
-    if (watcherOwner_.isEmpty()) return std::nullopt;
-    if (watcherProgram_ && watcherProgram_->first == watcherOwner_) return watcherProgram_->second;
-    std::optional<std::string> program;
+StatusNotifierTray::WatcherProcess* StatusNotifierTray::watcherProcess() {
+    if (watcherOwner_.isEmpty()) return nullptr;
+    if (watcherProcess_ && watcherProcess_->owner == watcherOwner_) return &*watcherProcess_;
+    WatcherProcess process{watcherOwner_, std::nullopt, std::nullopt, std::nullopt};
     QDBusMessage question = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                            "org.freedesktop.DBus", "GetConnectionUnixProcessID");
     question << watcherOwner_;
     const QDBusMessage answer = QDBusConnection(connectionName_).call(question, QDBus::Block, kQuestionLimitMs);
     if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
         std::string name;
-        const auto pid = answer.arguments().constFirst().toUInt();
-        if (std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name) && !name.empty()) program = name;
+        process.pid = answer.arguments().constFirst().toUInt();
+        if (std::getline(std::ifstream("/proc/" + std::to_string(*process.pid) + "/comm"), name) && !name.empty()) {
+            process.program = name;
+        }
     }
-    watcherProgram_.emplace(watcherOwner_, program);
-    return program;
+    return &watcherProcess_.emplace(std::move(process));
 }
 
-std::vector<int> StatusNotifierTray::sidesShownBy(const std::optional<std::string>& program,
-                                                 const std::vector<int>& offered) {
-    constexpr int waybarIconSide = 16;
-    if (program == "waybar" && std::find(offered.begin(), offered.end(), waybarIconSide) != offered.end()) {
-        return {waybarIconSide};
+std::optional<std::string> StatusNotifierTray::watcherProgram() {
+    const WatcherProcess* process = watcherProcess();
+    return process ? process->program : std::nullopt;
+}
+
+std::optional<int> StatusNotifierTray::hostIconSide() {
+    WatcherProcess* process = watcherProcess();
+    if (!process) return std::nullopt;
+    if (!process->iconSide) {
+        process->iconSide.emplace();
+        if (process->program == "waybar" && process->pid) {
+            *process->iconSide = waybarTrayIconSide("/proc/" + std::to_string(*process->pid));
+        }
     }
-    return offered;
+    return *process->iconSide;
 }
 
 void StatusNotifierTray::itemPlaced(StatusNotifierItem& item) {

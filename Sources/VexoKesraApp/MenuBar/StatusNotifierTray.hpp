@@ -40,12 +40,11 @@ public:
     /// say): the bar itself for swaybar and waybar. Asked of the bus (a blocking call) once per
     /// watcher.
     std::optional<std::string> watcherProgram();
-    /// The sides of a square picture worth sending to the host, of the `offered` ones. A host
-    /// that scales the largest picture it is sent down to its icon size (waybar, whose icons are
-    /// 16 pixels unless its settings say otherwise) gets only the side it shows by default, so its
-    /// items show the picture drawn for that size rather than a large one shrunk; every other
-    /// host picks among them all.
-    static std::vector<int> sidesShownBy(const std::optional<std::string>& program, const std::vector<int>& offered);
+    /// The side a host shows every item's picture at when it scales whatever it is sent to its
+    /// icon size: waybar takes the largest picture and shrinks it, so its items are sent one
+    /// picture drawn at the size its settings give its tray's icons (`waybarTrayIconSide`). None
+    /// for a host that picks among the sides offered. Asked once per watcher.
+    std::optional<int> hostIconSide();
 
     /// Called when a host appears where there was none.
     std::function<void()> onHostAppeared;
@@ -65,8 +64,16 @@ private:
     QString connectionName_;
     QString watcherOwner_;
     bool hostRegistered_ = false;
-    /// The watcher's program, once asked, with the owner it was asked for.
-    std::optional<std::pair<QString, std::optional<std::string>>> watcherProgram_;
+    /// What is known of the process behind the watcher, once asked, with the owner it was asked for.
+    struct WatcherProcess {
+        QString owner;
+        std::optional<unsigned> pid;
+        std::optional<std::string> program;
+        std::optional<std::optional<int>> iconSide;
+    };
+    std::optional<WatcherProcess> watcherProcess_;
+    /// Asks the bus for the watcher's process, unless known for the owner of today.
+    WatcherProcess* watcherProcess();
     /// The items that have pictures, in the order they got their first ones.
     std::vector<StatusNotifierItem*> placed_;
     /// Those still to register, in that order; one registration is in flight at a time.
