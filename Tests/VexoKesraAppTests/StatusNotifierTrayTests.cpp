@@ -119,10 +119,9 @@ struct Picture {
     QByteArray argb;
 };
 
-/// An `a(iiay)` value as the host reads it.
-std::vector<Picture> pictures(const QVariant& value) {
+/// An `a(iiay)` array as the host reads it, from where `argument` stands.
+std::vector<Picture> readPictures(const QDBusArgument& argument) {
     std::vector<Picture> list;
-    const auto argument = value.value<QDBusArgument>();
     argument.beginArray();
     while (!argument.atEnd()) {
         Picture picture;
@@ -135,20 +134,16 @@ std::vector<Picture> pictures(const QVariant& value) {
     return list;
 }
 
+/// An `a(iiay)` value as the host reads it.
+std::vector<Picture> pictures(const QVariant& value) { return readPictures(value.value<QDBusArgument>()); }
+
 /// The title of a `(sa(iiay)ss)` tooltip.
 QString toolTipTitle(const QVariant& value) {
     const auto argument = value.value<QDBusArgument>();
     QString iconName, title, description;
     argument.beginStructure();
     argument >> iconName;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        Picture ignored;
-        argument.beginStructure();
-        argument >> ignored.width >> ignored.height >> ignored.argb;
-        argument.endStructure();
-    }
-    argument.endArray();
+    readPictures(argument);
     argument >> title >> description;
     argument.endStructure();
     return title;

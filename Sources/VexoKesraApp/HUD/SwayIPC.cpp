@@ -1,6 +1,5 @@
 #include "VexoKesraApp/HUD/SwayIPC.hpp"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -11,51 +10,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "VexoKesraApp/Shell/DeadlineSocket.hpp"
+
 namespace vexo {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-/// Waits until `fd` is ready for `events` or the deadline passes.
-bool waitFor(int fd, short events, Clock::time_point deadline) {
-    while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd item{fd, events, 0};
-        const int ready = ::poll(&item, 1, static_cast<int>(std::clamp<long long>(left, 0, 60'000)));
-        if (ready > 0) return (item.revents & events) != 0;
-        if (ready == 0 || errno != EINTR) return false;
-    }
-}
-
-bool writeAll(int fd, std::string_view bytes, Clock::time_point deadline) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (count > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(count));
-            continue;
-        }
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, deadline)) continue;
-        return false;
-    }
-    return true;
-}
+using Clock = DeadlineSocket::Clock;
 
 /// Reads exactly `size` bytes into `into`; false when the peer closes, fails or the deadline passes.
 bool readExactly(int fd, std::size_t size, std::string& into, Clock::time_point deadline) {
     into.clear();
     into.resize(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t count = ::recv(fd, into.data() + done, size - done, MSG_DONTWAIT);
-        if (count > 0) {
-            done += static_cast<std::size_t>(count);
-            continue;
-        }
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLIN, deadline)) continue;
-        return false;
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t count = DeadlineSocket::receiveSome(fd, into.data() + done, size - done, deadline);
+        if (count == 0) return false;
+        done += count;
     }
     return true;
 }
@@ -145,7 +115,7 @@ std::optional<std::string> SwayIPC::request(std::uint32_t type, std::string_view
     const auto deadline = Clock::now() + limit_;
     std::string bytes;
     std::optional<Header> header;
-    const bool answered = writeAll(fd_, frame(type, payload), deadline) &&
+    const bool answered = DeadlineSocket::sendAll(fd_, frame(type, payload), deadline) &&
                           readExactly(fd_, headerSize, bytes, deadline) && (header = parseHeader(bytes)) &&
                           header->type == type && readExactly(fd_, header->length, bytes, deadline);
     if (!answered) {

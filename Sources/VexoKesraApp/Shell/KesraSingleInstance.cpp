@@ -1,7 +1,6 @@
 #include "VexoKesraApp/Shell/KesraSingleInstance.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,11 +18,13 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "VexoKesraApp/Shell/DeadlineSocket.hpp"
+
 namespace vexo {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = DeadlineSocket::Clock;
 
 /// The longest request or answer read; anything longer is not one.
 constexpr std::size_t maximumLine = 64;
@@ -44,50 +45,14 @@ std::string systemMessage(int error) {
     return std::error_code(error, std::generic_category()).message();
 }
 
-/// Milliseconds left until `deadline`, at least 0.
-int millisecondsLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
-}
-
-/// Waits until `fd` is ready for `events` or the deadline passes.
-bool waitFor(int fd, short events, Clock::time_point deadline) {
-    while (true) {
-        pollfd item{fd, events, 0};
-        const int ready = ::poll(&item, 1, millisecondsLeft(deadline));
-        if (ready > 0) return true;
-        if (ready == 0 || errno != EINTR) return false;
-    }
-}
-
-/// Writes all of `text` to a non-blocking socket before the deadline.
-bool writeAll(int fd, std::string_view text, Clock::time_point deadline) {
-    while (!text.empty()) {
-        const ssize_t count = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (count > 0) {
-            text.remove_prefix(static_cast<std::size_t>(count));
-            continue;
-        }
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, deadline)) continue;
-        return false;
-    }
-    return true;
-}
-
 /// Reads from a non-blocking socket until a line break, the peer closes, or the deadline passes.
 std::string readLine(int fd, Clock::time_point deadline) {
     std::string line;
     while (line.find('\n') == std::string::npos && line.size() < maximumLine) {
         char buffer[maximumLine];
-        const ssize_t count = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (count > 0) {
-            line.append(buffer, static_cast<std::size_t>(count));
-            continue;
-        }
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLIN, deadline)) continue;
-        break;
+        const std::size_t count = DeadlineSocket::receiveSome(fd, buffer, sizeof buffer, deadline);
+        if (count == 0) break;
+        line.append(buffer, count);
     }
     return line;
 }
@@ -197,7 +162,7 @@ bool KesraSingleInstance::requestReopen(std::chrono::milliseconds timeout) const
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0) return false;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            const bool answered = writeAll(fd, reopenRequest, deadline) && readLine(fd, deadline) == acknowledgement;
+            const bool answered = DeadlineSocket::sendAll(fd, reopenRequest, deadline) && readLine(fd, deadline) == acknowledgement;
             ::close(fd);
             return answered;
         }

@@ -47,7 +47,7 @@ std::int64_t TelemetryHistoryStore::capacity() const {
 void TelemetryHistoryStore::setCapacity(std::int64_t capacity) {
     std::lock_guard guard(lock_);
     capacity_ = limitedCapacity(capacity);
-    std::vector<Entry> ordered = orderedLocked();
+    std::vector<Entry> ordered = orderedLocked([](const Entry& entry) { return entry; });
     const auto keep = std::min(ordered.size(), static_cast<std::size_t>(capacity_));
     std::vector<Entry> kept;
     kept.reserve(std::max(keep, reservationFor(capacity_)));
@@ -82,27 +82,14 @@ const TelemetryHistoryStore::Entry& TelemetryHistoryStore::atLocked(std::size_t 
     return points_[(oldest_ + offsetFromOldest) % points_.size()];
 }
 
-std::vector<TelemetryHistoryStore::Entry> TelemetryHistoryStore::orderedLocked() const {
-    std::vector<Entry> ordered;
-    ordered.reserve(points_.size());
-    for (std::size_t i = 0; i < points_.size(); ++i) ordered.push_back(atLocked(i));
-    return ordered;
-}
-
 std::vector<TelemetryHistoryPoint> TelemetryHistoryStore::allPoints() const {
     std::lock_guard guard(lock_);
-    std::vector<TelemetryHistoryPoint> ordered;
-    ordered.reserve(points_.size());
-    for (std::size_t i = 0; i < points_.size(); ++i) ordered.push_back(atLocked(i).point);
-    return ordered;
+    return orderedLocked([](const Entry& entry) { return entry.point; });
 }
 
 std::vector<SteadyTime> TelemetryHistoryStore::allPointTimes() const {
     std::lock_guard guard(lock_);
-    std::vector<SteadyTime> times;
-    times.reserve(points_.size());
-    for (std::size_t i = 0; i < points_.size(); ++i) times.push_back(atLocked(i).sampledAt);
-    return times;
+    return orderedLocked([](const Entry& entry) { return entry.sampledAt; });
 }
 
 std::vector<TelemetryHistoryPoint> TelemetryHistoryStore::recentPoints(std::int64_t limit) const {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
@@ -72,8 +73,14 @@ private:
         SteadyTime sampledAt;
     };
 
-    /// The held entries in order, oldest first.
-    std::vector<Entry> orderedLocked() const;
+    /// What `part` takes of each held entry, oldest first.
+    template <typename Part>
+    auto orderedLocked(Part part) const {
+        std::vector<std::decay_t<std::invoke_result_t<Part, const Entry&>>> ordered;
+        ordered.reserve(points_.size());
+        for (std::size_t i = 0; i < points_.size(); ++i) ordered.push_back(part(atLocked(i)));
+        return ordered;
+    }
     const Entry& atLocked(std::size_t offsetFromOldest) const;
 
     mutable std::mutex lock_;
