@@ -18,11 +18,11 @@ class StatusNotifierTray;
 /// `StatusNotifierTray`, so that the host learns each item's id and title and the application
 /// the point of each click), else an XEmbed tray on X11 through `QSystemTrayIcon` (whose icon
 /// windows all bear the same empty name: a tray that sorts icons by name, such as tint2 as
-/// installed, keeps the order they docked in). Items are made for the kind that runs when they are made; a host that appears later has them
-/// made again (`onChanged`). Its appearance is what the desktop says: the colours the XEmbed
-/// tray asks its icons to use (`_NET_SYSTEM_TRAY_COLORS`), else the desktop's colour-scheme
-/// preference (the freedesktop portal's "org.freedesktop.appearance color-scheme": 1 prefers
-/// dark, 2 light), else unknown.
+/// installed, keeps the order they docked in). Items are made for the kind that runs when they
+/// are made; a host that appears later has them made again (`onChanged`). Its appearance is what
+/// the desktop says: the colours the XEmbed tray asks its icons to use (`_NET_SYSTEM_TRAY_COLORS`),
+/// else the desktop's colour-scheme preference (the freedesktop portal's
+/// "org.freedesktop.appearance color-scheme": 1 prefers dark, 2 light), else unknown.
 class QtTrayHost final : public TrayHost {
 public:
     /// What the tray's appearance is read from.
