@@ -16,11 +16,11 @@ class KesraStudioViewModel;
 class VexoAppMenuController;
 class MainKesraStudioView;
 
-/// The Studio window: "VexoKesra — by Morvane", 1240 × 790 at first, never smaller than
-/// 880 × 620, under the window manager's own title bar, with the Studio root as its content and
-/// its main menu (with the command menu) in its menu bar. Each time it is shown it is made to fit
-/// the available area of its screen, title bar and all (`fit`): a screen too small for either
-/// size gets a smaller window. Closing it only hides it.
+/// The Studio window: "VexoKesra — by Morvane", 1240 × 790 at first, no smaller than 880 × 620,
+/// under the window manager's own title bar, with the Studio root as its content and its main
+/// menu (with the command menu) in its menu bar. Each time it is shown it is made to fit the
+/// available area of its screen, title bar and all (`fit`): a screen too small for either size
+/// gets a smaller window. Closing it only hides it.
 class KesraStudioWindow : public QMainWindow {
 public:
     static constexpr const char* title = "VexoKesra — by Morvane";
