@@ -73,6 +73,7 @@ QImage drawStudio(KesraStudioTab tab, VexoLanguage language) {
     studio.viewModel().setSelectedTab(tab);
     MainKesraStudioView::Options options{[](bool) { return false; }, noSiblings(studio.harness())};
     KesraStudioWindow window(studio.viewModel(), options);
+    window.show();  // fitted to the offscreen screen, then drawn at its first size
     return grabWidget(window, {KesraStudioWindow::defaultWidth, KesraStudioWindow::defaultHeight});
 }
 

@@ -271,6 +271,8 @@ const ShotGroup studioMenu([](ShotList& shots) {
             KesraStudioWindow window(studio.viewModel());
             window.move(0, 0);
             window.show();
+            // Fitted to the offscreen screen as it showed: drawn at its first size.
+            window.resize(KesraStudioWindow::defaultWidth, KesraStudioWindow::defaultHeight);
             window.activateWindow();
             for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
             return windowWithMenuOpen(window, *window.menuBar(), KesraStudioMainMenu::commandMenuIndex);

@@ -1,12 +1,14 @@
 // The tray popover at its 420 × 590 points over the fixture machines, English and Turkish: as it
 // opens, its whole card column, and with the siblings' states (VexoMemra's strip with pools and
-// frozen apps, VexoHalt's hung-apps banner).
+// frozen apps, VexoHalt's hung-apps banner); and lower, on a small screen, as it opens and
+// scrolled to its end.
 #include <unistd.h>
 
 #include <filesystem>
 
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
@@ -150,7 +152,26 @@ QImage drawPopover(ShotMachine machine, VexoLanguage language, Siblings siblings
     return grabWidget(backdrop, QSize(MenuBarKesraPopoverView::width, height));
 }
 
+/// The popover on a screen lower than it (960 × 540 points, clicked 15 points down a top bar): 521
+/// points high, as it opens and scrolled to the column's end.
+QImage drawShortPopover(VexoLanguage language, bool scrolled) {
+    ShotSiblings installed(false);
+    ShotStudio studio({.machine = ShotMachine::laptop, .language = language, .usesSceneProfile = true});
+    auto view = makeView(studio, installed);
+    const QSize size(MenuBarKesraPopoverView::width, 521);
+    if (!scrolled) return grabWidget(*view, size);
+    grabWidget(*view, size);  // laid out at that height
+    QScrollBar& bar = *view->scrollArea().verticalScrollBar();
+    bar.setValue(bar.maximum());
+    return grabWidget(*view, size);
+}
+
 const ShotGroup group([](ShotList& shots) {
+    for (const VexoLanguage language : shotLanguages) {
+        const std::string suffix = "-laptop-" + std::string(languageSuffix(language));
+        shots.add("popover/short" + suffix, [language] { return drawShortPopover(language, false); });
+        shots.add("popover/short-scrolled" + suffix, [language] { return drawShortPopover(language, true); });
+    }
     for (const ShotMachine machine : {ShotMachine::laptop, ShotMachine::desktop}) {
         for (const VexoLanguage language : shotLanguages) {
             const std::string suffix = "-" + std::string(machineName(machine)) + "-" + languageSuffix(language);

@@ -38,8 +38,10 @@ struct WindowSize {
     const char* name;
     QSize size;
 };
+/// The first size, the least, and the size on a screen of 960 × 540 points (under a title bar).
 constexpr WindowSize kSizes[] = {{"1240x790", {KesraStudioWindow::defaultWidth, KesraStudioWindow::defaultHeight}},
-                                 {"880x620", {KesraStudioWindow::minimumWidth, KesraStudioWindow::minimumHeight}}};
+                                 {"880x620", {KesraStudioWindow::minimumWidth, KesraStudioWindow::minimumHeight}},
+                                 {"960x500", {960, 540 - KesraStudioWindow::assumedTitleBarHeight}}};
 
 /// The siblings as the fixture machine has them: VexoMemra and VexoHalt with their tools, or none.
 MainKesraStudioView::Options fixtureSiblings(ShotStudio& studio, bool installed) {
@@ -57,6 +59,10 @@ MainKesraStudioView::Options fixtureSiblings(ShotStudio& studio, bool installed)
 
 QImage studioWindow(ShotStudio& studio, QSize size, bool siblingsInstalled, bool statusRowAtEnd = false) {
     KesraStudioWindow window(studio.viewModel(), fixtureSiblings(studio, siblingsInstalled));
+    // Shown first, which fits it to the offscreen screen (lower than the window); then drawn at
+    // the size asked for, as on a screen with just that room.
+    window.show();
+    window.setMinimumSize(window.minimumSize().boundedTo(size));
     if (statusRowAtEnd) {
         // The header's status row scrolled as far as it goes, as the wheel takes it.
         window.resize(size);

@@ -396,6 +396,8 @@ protected:
         return tool.wait(10s).value_or(-1);
     }
 
+    /// Lines for sway's configuration, set before `SetUp`.
+    std::string extraConfig_;
     Process app_;
     std::string x11Display_;
     std::string waylandDisplay_;
@@ -428,7 +430,7 @@ private:
         }
         std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
         std::ofstream config(root_.path() / "sway.config");
-        config << "xwayland enable\n";
+        config << "xwayland enable\n" << extraConfig_;
         if (trayBar_ == TrayBar::swaybar) {
             config << "bar {\n  position top\n  height " << kBarHeight << "\n  tray_output *\n}\n";
         }
@@ -895,6 +897,168 @@ TEST_F(SwaybarTraySession, EveryItemsInkFillsMostOfTheBarsHeight) {
         EXPECT_LE(item.right - item.left + 1, kBarHeight) << found.str();
     }
     std::cout << "swaybar tray ink (columns x rows):" << found.str() << std::endl;
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+}
+
+}  // namespace
+}  // namespace vexo
+
+namespace vexo {
+namespace {
+
+/// The top-bar HUD under sway, which gives a floating window at least 50 pixels of height, more
+/// than the pill's: the pill stands at its margin from the edge of its anchor as the screen shows
+/// it, under the bar at a top anchor and above the screen's edge at a bottom one, its window on
+/// the screen.
+class SwaybarHUDSession : public TrayBarSession {
+protected:
+    SwaybarHUDSession() : TrayBarSession(TrayBar::swaybar) {}
+
+    /// The first and last rows on which the middle half of the window's columns differ from the
+    /// ground beside the window (the bar or sway's background) on that row; none without any.
+    static std::optional<std::pair<int, int>> pillRows(const Screen& screen, const Window& hud) {
+        const int beside = hud.x - 6;
+        if (beside < 0 || hud.x + hud.width > screen.width) return std::nullopt;
+        const auto at = [&](int x, int y) {
+            return screen.rgb.data() + 3 * (static_cast<std::size_t>(y) * screen.width + x);
+        };
+        std::optional<std::pair<int, int>> rows;
+        for (int y = std::max(0, hud.y - 8); y < std::min(screen.height, hud.y + hud.height + 8); ++y) {
+            const std::uint8_t* ground = at(beside, y);
+            bool differs = false;
+            for (int x = hud.x + hud.width / 4; x < hud.x + 3 * hud.width / 4 && !differs; ++x) {
+                const std::uint8_t* p = at(x, y);
+                differs = std::abs(p[0] - ground[0]) + std::abs(p[1] - ground[1]) + std::abs(p[2] - ground[2]) > 30;
+            }
+            if (!differs) continue;
+            if (!rows) rows = std::pair{y, y};
+            rows->second = y;
+        }
+        return rows;
+    }
+};
+
+TEST_F(SwaybarHUDSession, TheTopBarPillStandsAtItsMarginFromItsAnchorsEdge) {
+    constexpr int kMargin = 14;
+    for (const bool top : {true, false}) {
+        SCOPED_TRACE(top ? "topRight" : "bottomRight");
+        writeSettings(
+            std::string(R"({"startMinimized": true, "hud": {"isEnabled": true, "layout": "topBar", "anchor": ")") +
+            (top ? "topRight" : "bottomRight") + R"("}})");
+        startApp();
+        const auto [screenWidth, screenHeight] = outputSize();
+        ASSERT_GT(screenHeight, 0);
+        std::optional<Window> hud;
+        std::optional<std::pair<int, int>> rows;
+        // The pill's distance from the bar (top) or from the screen's lower edge (bottom).
+        const auto distance = [&, height = screenHeight] {
+            if (!rows) return -1;
+            return top ? rows->first - kBarHeight : height - 1 - rows->second;
+        };
+        const bool placed = testing::DesktopSession::waitUntil(
+            [&, height = screenHeight] {
+                hud = waitForWindow(kHUDTitle, 1s);
+                if (!hud || !hud->floating) return false;
+                rows = pillRows(screenshot(), *hud);
+                return distance() == kMargin && hud->y >= 0 && hud->y + hud->height <= height;
+            },
+            30s);
+        const std::string where = hud ? std::to_string(hud->x) + "," + std::to_string(hud->y) + " " +
+                                            std::to_string(hud->width) + "x" + std::to_string(hud->height) + " on " +
+                                            std::to_string(screenWidth) + "x" + std::to_string(screenHeight)
+                                      : std::string("no HUD");
+        const std::string pill =
+            rows ? "rows " + std::to_string(rows->first) + "-" + std::to_string(rows->second) : "no pill";
+        EXPECT_TRUE(placed) << "window " << where << ", " << pill << ", " << distance() << " from the edge\n"
+                            << readFile(appLog());
+        std::cout << "Top-bar HUD at " << (top ? "topRight" : "bottomRight") << ": window " << where << ", pill "
+                  << pill << ", " << distance() << " px from " << (top ? "the bar" : "the screen's edge") << std::endl;
+        EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+    }
+}
+
+/// A 1920 × 1080 output at scale 2: 960 × 540 points, with the bar along the top, where the
+/// popover (420 × 590) and the Studio (1240 × 790 at first, 880 × 620 at least) do not fit. The
+/// Studio floats here, so that it opens at the size it asks for.
+class SmallScreenSwaybarSession : public TrayBarSession {
+protected:
+    SmallScreenSwaybarSession() : TrayBarSession(TrayBar::swaybar) {
+        extraConfig_ =
+            "output * resolution 1920x1080 scale 2\n"
+            "floating_maximum_size -1 x -1\n"
+            "for_window [title=\"by Morvane$\"] floating enable\n";
+    }
+
+    /// An X window's place, size and least size (its WM_NORMAL_HINTS), by its id.
+    struct XWindow {
+        ShownWindow shown;
+        int minimumWidth = 0;
+        int minimumHeight = 0;
+    };
+
+    std::optional<XWindow> studioWindow() const {
+        std::istringstream ids(sessionOutput({"xdotool", "search", "--onlyvisible", "--name", "by Morvane$"}));
+        std::string id;
+        if (!std::getline(ids, id) || id.empty()) return std::nullopt;
+        XWindow window;
+        std::istringstream info(sessionOutput({"xwininfo", "-id", id}));
+        for (std::string line; std::getline(info, line);) {
+            const auto field = [&](const std::string& name, int& value) {
+                if (const auto at = line.find(name); at != std::string::npos)
+                    value = std::atoi(line.c_str() + at + name.size());
+            };
+            field("Absolute upper-left X:", window.shown.x);
+            field("Absolute upper-left Y:", window.shown.y);
+            field("Width:", window.shown.width);
+            field("Height:", window.shown.height);
+        }
+        const std::string hints = sessionOutput({"xprop", "-id", id, "WM_NORMAL_HINTS"});
+        const std::string minimum = "program specified minimum size: ";
+        if (const auto at = hints.find(minimum); at != std::string::npos) {
+            std::istringstream words(hints.substr(at + minimum.size()));
+            std::string by;
+            words >> window.minimumWidth >> by >> window.minimumHeight;
+        }
+        return window;
+    }
+};
+
+TEST_F(SmallScreenSwaybarSession, ThePopoverAndTheStudioStayOnTheScreen) {
+    writeSettings(R"({"tray": {"useSeparateItems": true}, "hud": {"isEnabled": false}})");
+    startApp();
+    const auto [screenWidth, screenHeight] = outputSize();
+    ASSERT_EQ(screenHeight, 540);
+
+    std::optional<XWindow> studio;
+    testing::DesktopSession::waitUntil(
+        [&] {
+            studio = studioWindow();
+            return studio && studio->shown.width > 0;
+        },
+        30s);
+    ASSERT_TRUE(studio) << readFile(appLog());
+    std::cout << "The Studio at " << screenWidth << "x" << screenHeight << ": " << studio->shown.width << "x"
+              << studio->shown.height << " at " << studio->shown.x << "," << studio->shown.y << ", at least "
+              << studio->minimumWidth << "x" << studio->minimumHeight << std::endl;
+    EXPECT_LE(studio->shown.width, screenWidth);
+    EXPECT_LE(studio->shown.height, screenHeight);
+    EXPECT_LE(studio->minimumWidth, screenWidth);
+    EXPECT_LE(studio->minimumHeight, screenHeight);
+
+    // The host's click near the bar's right end, 15 points down it: the popover opens under the
+    // point and ends at the screen's lower edge, lower than its 590 points.
+    std::optional<std::pair<std::string, std::string>> cpu;
+    testing::DesktopSession::waitUntil([&] { return (cpu = itemNamed("VexoKesra-01-cpu")).has_value(); }, 30s);
+    ASSERT_TRUE(cpu) << readFile(appLog());
+    const int clickX = screenWidth - 100, clickY = kBarHeight / 2;
+    callItem(*cpu, "Activate", clickX, clickY);
+    const auto popover = waitForShown([](const ShownWindow& window) { return window.width == 420; });
+    ASSERT_TRUE(popover) << readFile(appLog());
+    std::cout << "Activate(" << clickX << ", " << clickY << ") opened the popover " << popover->width << "x"
+              << popover->height << " at (" << popover->x << ", " << popover->y << ")" << std::endl;
+    EXPECT_EQ(popover->y, clickY + 4);
+    EXPECT_EQ(popover->y + popover->height, screenHeight);
+    EXPECT_EQ(popover->x, std::clamp(clickX - 210, 0, screenWidth - 420));
     EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 

@@ -2,11 +2,14 @@
 // that call the view model's commands.
 #include <unistd.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
+#include "VexoKesraApp/MenuBar/MenuBarPopoverWindow.hpp"
 #include "VexoKesraApp/MenuBar/PopoverButton.hpp"
 #include "VexoKesraApp/MenuBar/PopoverFooterBar.hpp"
 #include "VexoKesraApp/MenuBar/PopoverHeaderBar.hpp"
@@ -46,6 +49,13 @@ protected:
         };
         viewModel = &harness.make();
         harness.queue->drain();
+        view = std::make_unique<MenuBarKesraPopoverView>(*viewModel, environment());
+        // As high as it asks (a window of its own is kept to two thirds of the screen).
+        view->resize(view->sizeHint());
+        view->show();
+        QCoreApplication::processEvents();
+    }
+    MenuBarKesraPopoverView::Environment environment() {
         MenuBarKesraPopoverView::Environment environment;
         environment.onOpenStudio = [this] { ++studioOpenings; };
         environment.suite = suite.access(harness.commandBus);
@@ -59,9 +69,7 @@ protected:
         siblings.commandBus = &harness.commandBus;
         siblings.execute = [](VexoSuiteCommandKind, VexoSuiteApp, VexoSuiteApp, VexoSuiteCommandBus::Completion) {};
         environment.siblings = siblings;
-        view = std::make_unique<MenuBarKesraPopoverView>(*viewModel, std::move(environment));
-        view->show();
-        QCoreApplication::processEvents();
+        return environment;
     }
     /// Publishes sibling statuses and lets the view model read them with a sample.
     void publish(std::optional<VexoHaltLiveStatus> halt, std::optional<VexoMemraLiveStatus> memra) {
@@ -227,6 +235,54 @@ TEST_F(PopoverViewTest, FooterOpensTheStudioAndQuits) {
     EXPECT_EQ(view->footer().quitButton().toolTip(), "Quit VexoKesra");
     click(view->footer().quitButton());
     EXPECT_EQ(quits, 1);
+}
+
+/// Opened from a bar's click on a screen lower than the popover, its window is as high as the
+/// room under the click: the header keeps the top, the footer the bottom, and the column between
+/// them scrolls down to its last card.
+TEST_F(PopoverViewTest, OnALowScreenTheHeaderAndFooterStayInViewAndTheColumnScrolls) {
+    make();
+    MenuBarPopoverWindow window(
+        [this](QWidget* parent) -> QWidget* { return new MenuBarKesraPopoverView(*viewModel, environment(), parent); });
+    const struct {
+        QRect area;
+        QPoint click;
+        QRect expected;
+    } cases[] = {
+        {QRect(0, 0, 960, 540), QPoint(860, 15), QRect(540, 19, 420, 521)},
+        {QRect(0, 0, 1280, 720), QPoint(1200, 15), QRect(860, 19, 420, 590)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area.height());
+        window.open(std::nullopt, c.click, {}, c.area);
+        QCoreApplication::processEvents();
+        auto* content = dynamic_cast<MenuBarKesraPopoverView*>(window.content());
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(window.geometry(), c.expected);
+        EXPECT_EQ(content->geometry(), window.rect());
+        const QRect header = content->header().geometry();
+        const QRect footer = content->footer().geometry();
+        const QRect middle = content->scrollArea().geometry();
+        EXPECT_EQ(header.top(), 0);
+        EXPECT_GT(header.height(), 30);
+        EXPECT_EQ(footer.bottom(), c.expected.height() - 1);
+        EXPECT_GT(footer.height(), 30);
+        EXPECT_LT(header.bottom(), middle.top());
+        EXPECT_LT(middle.bottom(), footer.top());
+        EXPECT_TRUE(content->footer().openStudioButton().isVisible());
+        EXPECT_TRUE(content->footer().quitButton().isVisible());
+
+        // Scrolled to its end, the column shows its last card whole.
+        QScrollBar& bar = *content->scrollArea().verticalScrollBar();
+        EXPECT_GT(bar.maximum(), 0);
+        bar.setValue(bar.maximum());
+        QCoreApplication::processEvents();
+        QWidget& viewport = *content->scrollArea().viewport();
+        const QRect last(content->quickHUD().mapTo(&viewport, QPoint(0, 0)), content->quickHUD().size());
+        EXPECT_TRUE(viewport.rect().contains(last)) << last.y() << "+" << last.height() << " in " << viewport.height();
+        window.hide();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace

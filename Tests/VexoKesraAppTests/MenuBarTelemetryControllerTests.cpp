@@ -576,6 +576,43 @@ TEST(MenuBarPopoverWindowPlacement, UnderTheItemBesideTheHostsPointOrInTheCorner
     }
 }
 
+/// Where the whole popover fits on the side its placement chooses, it keeps its 590 points; where
+/// not, it is as high as the room on that side, off the panel and the item, or, where even that
+/// is lower than its least height, as high as the area at most.
+TEST(MenuBarPopoverWindowPlacement, AsHighAsTheRoomBesideTheItemWhereTheWholeDoesNotFit) {
+    const QSize size(420, 590);
+    struct Case {
+        const char* what;
+        std::optional<QRect> anchor;
+        std::optional<QPoint> hostPoint;
+        QPoint pointer;
+        QRect area;
+        QRect expected;
+    };
+    const QRect full(0, 0, 1920, 1080), wide(0, 0, 1280, 800), low(0, 0, 1280, 720);
+    const QRect small(0, 0, 960, 540);  // 1920 × 1080 at scale 2, no work area (sway)
+    const std::vector<Case> cases{
+        {"1080 high, a top bar's point", std::nullopt, QPoint(800, 15), {}, full, QRect(590, 19, 420, 590)},
+        {"800 high, a top bar's point", std::nullopt, QPoint(1200, 12), {}, wide, QRect(860, 16, 420, 590)},
+        {"800 high, under the item", QRect(1000, 0, 24, 24), {}, {}, QRect(0, 24, 1280, 776), QRect(801, 28, 420, 590)},
+        {"720 high, a top bar's point", std::nullopt, QPoint(1200, 15), {}, low, QRect(860, 19, 420, 590)},
+        {"720 high, a bottom bar's point", std::nullopt, QPoint(640, 705), {}, low, QRect(430, 111, 420, 590)},
+        {"720 high, under the item", QRect(1200, 0, 24, 24), {}, {}, QRect(0, 24, 1280, 696), QRect(860, 28, 420, 590)},
+        {"720 high, the pointer's corner", std::nullopt, {}, QPoint(1270, 10), low, QRect(852, 8, 420, 590)},
+        {"540 high, a top bar's point", std::nullopt, QPoint(860, 15), {}, small, QRect(540, 19, 420, 521)},
+        {"540 high, a bottom bar's point", std::nullopt, QPoint(500, 525), {}, small, QRect(290, 0, 420, 521)},
+        {"540 high, under the item", QRect(900, 0, 24, 24), {}, {}, QRect(0, 24, 960, 516), QRect(540, 28, 420, 512)},
+        {"540 high, above the item", QRect(900, 516, 24, 24), {}, {}, QRect(0, 0, 960, 516), QRect(540, 0, 420, 512)},
+        {"540 high, the pointer's corner", std::nullopt, {}, QPoint(900, 10), small, QRect(532, 8, 420, 524)},
+        {"540 high, a left panel's point", std::nullopt, QPoint(12, 270), {}, small, QRect(16, 0, 420, 540)},
+        // An item with less than the least height on either side: the whole area, over the item.
+        {"300 high, an item midway", QRect(470, 130, 20, 40), {}, {}, QRect(0, 0, 960, 300), QRect(269, 0, 420, 300)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MenuBarPopoverWindow::frame(c.anchor, c.hostPoint, c.pointer, c.area, size), c.expected) << c.what;
+    }
+}
+
 // MARK: Quick menu
 
 std::vector<std::string> titles(const std::vector<Row>& rows) {

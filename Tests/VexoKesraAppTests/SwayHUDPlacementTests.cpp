@@ -444,6 +444,41 @@ TEST_F(PlacedPanel, ShownItIsPlacedOnceTheCompositorShowsItThenEveryFrameGoesThr
     EXPECT_TRUE(placement->givenUp.empty());
 }
 
+/// sway makes a window at least 50 pixels high: a lower HUD (the top bar) gets a window reaching
+/// down from its top on the screen's upper half and up from its bottom on the lower half, and
+/// the view keeps the HUD's height at that edge, so the HUD stands where its frame says; the
+/// panel's frame is the view's. A HUD at least as high keeps its own window.
+TEST_F(PlacedPanel, AHUDLowerThanTheCompositorsLeastWindowKeepsItsPlaceAtTheWindowsEdge) {
+    placement->minimumSize = QSize(75, 50);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->devicePixelRatio(), 1.0);
+    const int height = screen->geometry().height();
+    struct Case {
+        const char* what;
+        HUDGeometryCalculator::Rect frame;
+        QRect window;
+        QRect view;
+    };
+    const std::vector<Case> cases{
+        {"14 under the top", {400, height - 14.0 - 28, 300, 28}, QRect(400, 14, 300, 50), QRect(0, 0, 300, 28)},
+        {"14 over the bottom", {400, 14, 300, 28}, QRect(400, height - 14 - 50, 300, 50), QRect(0, 22, 300, 28)},
+        {"high enough", {400, 300, 266, 220}, QRect(400, height - 520, 266, 220), QRect(0, 0, 266, 220)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.orderOut();
+        placement->requests.clear();
+        panel.setFrame(c.frame);
+        panel.orderFront();
+        ASSERT_FALSE(placement->requests.empty());
+        EXPECT_EQ(requestedRects().back(), c.window);
+        EXPECT_EQ(panel.geometry(), c.window);
+        EXPECT_EQ(panel.view().geometry(), c.view);
+        EXPECT_EQ(panel.frame(), c.frame);
+    }
+}
+
 TEST_F(PlacedPanel, MovedElsewhereWithoutADragItIsPutBackAFewTimesAtMost) {
     const HUDGeometryCalculator::Rect frame{400, 300, 266, 220};
     panel.setFrame(frame);

@@ -9,7 +9,8 @@
 namespace vexo {
 
 /// A compositor that records every placement asked for and answers from a script: the first
-/// `notShownFor` requests find no window, then each is answered with `answer`.
+/// `notShownFor` requests find no window, then each is answered with `answer`. It gives windows
+/// at least `minimumSize`.
 class FakeHUDCompositorPlacement final : public HUDCompositorPlacement {
 public:
     struct Request {
@@ -28,6 +29,7 @@ public:
     void gaveUp(std::uint32_t window) override { givenUp.push_back(window); }
     void keepUnfocused(const std::string& title) override { unfocusedTitles.push_back(title); }
     std::vector<QRect> usableAreas() override { return areas; }
+    QSize minimumWindowSize() const override { return minimumSize; }
 
     int notShownFor = 0;
     Result answer = Result::placed;
@@ -35,6 +37,7 @@ public:
     std::vector<std::uint32_t> givenUp;
     std::vector<std::string> unfocusedTitles;
     std::vector<QRect> areas;
+    QSize minimumSize;
 };
 
 }  // namespace vexo

@@ -17,6 +17,19 @@ QRect HUDCompositorPlacement::windowSystemRect(const QRect& logical, const QRect
             QSize(scaled(logical.width()), scaled(logical.height()))};
 }
 
+QRect HUDCompositorPlacement::windowRect(const QRect& hud, QSize minimum, bool fromBottom) {
+    QRect window = hud;
+    if (window.width() < minimum.width()) window.setWidth(minimum.width());
+    if (window.height() < minimum.height()) {
+        if (fromBottom) {
+            window.setTop(hud.bottom() + 1 - minimum.height());
+        } else {
+            window.setHeight(minimum.height());
+        }
+    }
+    return window;
+}
+
 QRect HUDCompositorPlacement::usableGeometry(const QRect& screenGeometry, double ratio, const QRect& available,
                                             const std::vector<QRect>& areas) {
     if (!std::isfinite(ratio) || ratio <= 0) ratio = 1;

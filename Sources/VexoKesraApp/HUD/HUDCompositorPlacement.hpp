@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QRect>
+#include <QSize>
 
 namespace vexo {
 
@@ -35,6 +36,15 @@ public:
     /// The parts of the screens that bars and panels leave free (pixels of the X screen), where
     /// the compositor knows them and the X screen does not; empty when it says none.
     virtual std::vector<QRect> usableAreas() = 0;
+    /// The least size the compositor gives a window it places (pixels of the X screen); empty
+    /// when it keeps the size asked for.
+    virtual QSize minimumWindowSize() const = 0;
+
+    /// The window for a HUD at `hud` where windows are at least `minimum` (both in the same
+    /// pixels): `hud` made that high where it is lower, downwards from its top or, `fromBottom`,
+    /// upwards from its bottom (the HUD keeps its place on the screen at the window's top or
+    /// bottom), and that wide where it is narrower, rightwards.
+    static QRect windowRect(const QRect& hud, QSize minimum, bool fromBottom);
 
     /// The part of a screen a HUD may use: its available geometry (`available`), within the first
     /// of `areas` that lies on the screen (`screenGeometry`, device pixel ratio `ratio`), in Qt's

@@ -9,7 +9,6 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
@@ -33,11 +32,9 @@ QtHUDPanel::QtHUDPanel(KesraStudioViewModel& viewModel, std::shared_ptr<HUDCompo
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setWindowTitle(QStringLiteral("VexoKesra HUD"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
     view_->onMoveStarted = [this](bool started) { userMoveArmed_ = started; };
     resize(266, 220);
+    view_->setGeometry(rect());
     if (placement_) {
         placementRetry_ = new QTimer(this);
         placementRetry_->setSingleShot(true);
@@ -99,7 +96,8 @@ HUDGeometryCalculator::Size QtHUDPanel::fittingSize() {
 }
 
 HUDGeometryCalculator::Rect QtHUDPanel::frame() const {
-    const VexoScreenRect yUp = VexoScreenCoordinates::fromQt(QRectF(geometry()));
+    const VexoScreenRect yUp =
+        VexoScreenCoordinates::fromQt(QRectF(view_->geometry().translated(geometry().topLeft())));
     return {yUp.x, yUp.y, yUp.width, yUp.height};
 }
 
@@ -109,16 +107,35 @@ void QtHUDPanel::setFrame(const HUDGeometryCalculator::Rect& frame) {
                        QSize(std::max(1, KesraRounding::roundedInt(target.width(), width())),
                              std::max(1, KesraRounding::roundedInt(target.height(), height()))));
     userMoveArmed_ = false;
+    frame_ = pixels;
     placed_ = pixels;
+    if (placement_) {
+        const QScreen* home = QGuiApplication::screenAt(pixels.center());
+        if (home == nullptr) home = screen();
+        if (home != nullptr) {
+            const QRect area = home->geometry();
+            fromBottom_ = 2 * pixels.center().y() > area.top() + area.bottom();
+            // The compositor's pixels in Qt's, rounded up.
+            const double ratio = home->devicePixelRatio();
+            const QSize least = placement_->minimumWindowSize();
+            const QSize minimum(KesraRounding::ceilingInt(least.width() / ratio, least.width()),
+                                KesraRounding::ceilingInt(least.height() / ratio, least.height()));
+            placed_ = HUDCompositorPlacement::windowRect(pixels, minimum, fromBottom_);
+        }
+    }
     placementCorrectionsMade_ = 0;
     // Once the compositor has placed the window, a geometry Qt asked for would only make it
     // place the window anew (sway centres it); it moves and sizes the window, and Qt follows.
     if (compositorPlaced_ && QWidget::isVisible()) {
         placementAttemptsMade_ = 0;
         attemptCompositorPlacement();
-        if (compositorPlaced_) return;
+        if (compositorPlaced_) {
+            if (layoutView()) updateShape();
+            return;
+        }
     }
-    setGeometry(pixels);
+    setGeometry(placed_);
+    if (layoutView()) updateShape();
 }
 
 bool QtHUDPanel::isVisible() const { return QWidget::isVisible(); }
@@ -172,7 +189,18 @@ void QtHUDPanel::moveEvent(QMoveEvent* event) {
 
 void QtHUDPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layoutView();
     updateShape();
+}
+
+bool QtHUDPanel::layoutView() {
+    QRect area = rect();
+    if (!frame_.isEmpty() && height() > frame_.height()) {
+        area = QRect(0, fromBottom_ ? height() - frame_.height() : 0, width(), frame_.height());
+    }
+    if (view_->geometry() == area) return false;
+    view_->setGeometry(area);
+    return true;
 }
 
 void QtHUDPanel::applyDesktopHints(bool mapped) {
@@ -226,7 +254,7 @@ void QtHUDPanel::attemptCompositorPlacement() {
 void QtHUDPanel::updateShape() {
     VexoWindowShape::apply(*this, [this] {
         view_->refreshNow();
-        return QRegion(view_->outline().toFillPolygon().toPolygon());
+        return QRegion(view_->outline().toFillPolygon().toPolygon()).translated(view_->pos());
     });
 }
 

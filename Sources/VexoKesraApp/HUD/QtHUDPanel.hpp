@@ -37,7 +37,10 @@ class X11Connection;
 /// Under a compositor that places its X11 windows by itself (`placement`, sway), the panel is
 /// placed through it each time it is shown, and again whenever it stands elsewhere than put
 /// without the user's drag; once placed, every new frame goes to the compositor alone, and Qt
-/// follows what the compositor does with the window.
+/// follows what the compositor does with the window. A frame lower than the compositor's least
+/// window gets a window of that height, reaching down from the frame's top or, on the lower half
+/// of the screen, up from its bottom; the view keeps the frame's height at that edge of the
+/// window, and the rest of the window stays clear. The panel's frame is the view's.
 class QtHUDPanel final : public QWidget, public HUDPanel {
     Q_OBJECT
 
@@ -83,6 +86,9 @@ private:
     /// Writes the desktop hints on the native window (read by the window manager when it maps it),
     /// and asks for them again once it is mapped.
     void applyDesktopHints(bool mapped);
+    /// Puts the view over the whole window, or at its top or bottom edge where the window is
+    /// higher than the frame; whether it moved or changed size.
+    bool layoutView();
     void updateShape();
     /// Asks the compositor to place the window now, and again shortly while it does not show it.
     void requestCompositorPlacement();
@@ -98,8 +104,11 @@ private:
     /// A move the window manager runs for the user's drag; set when it starts, cleared by the
     /// next programmatic placement.
     bool userMoveArmed_ = false;
-    /// The geometry the controller last set.
+    /// The frame the controller last set, and the window's geometry for it.
+    QRect frame_;
     QRect placed_;
+    /// The frame is on the lower half of its screen: the window reaches up from its bottom.
+    bool fromBottom_ = false;
     std::shared_ptr<HUDCompositorPlacement> placement_;
     QTimer* placementRetry_ = nullptr;
     int placementAttemptsMade_ = 0;

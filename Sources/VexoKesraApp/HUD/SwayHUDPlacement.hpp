@@ -22,7 +22,8 @@ class VexoAppLogger;
 /// that sway places the HUD, and once per cause when it cannot. Windows that must not take the
 /// focus are named to sway once per title by this process's id and their title (`no_focus`).
 /// sway tells the X screen nothing of its bars: the usable areas are its visible workspaces'
-/// rectangles, which leave out what bars and panels keep for themselves.
+/// rectangles, which leave out what bars and panels keep for themselves. sway makes a floating
+/// window at least 75 × 50 pixels, whatever it asked.
 class SwayHUDPlacement final : public HUDCompositorPlacement {
 public:
     /// A placement for a session under sway: the application runs on X11 (XWayland, Qt's "xcb")
@@ -42,6 +43,8 @@ public:
     void gaveUp(std::uint32_t window) override;
     void keepUnfocused(const std::string& title) override;
     std::vector<QRect> usableAreas() override;
+    /// sway's `floating_minimum_size` unless its configuration changes it.
+    QSize minimumWindowSize() const override { return {75, 50}; }
 
 private:
     void warnOnce(const std::string& message);

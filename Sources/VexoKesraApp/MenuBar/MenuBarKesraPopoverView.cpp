@@ -42,7 +42,8 @@ MenuBarKesraPopoverView::MenuBarKesraPopoverView(KesraStudioViewModel& viewModel
     : QWidget(parent),
       viewModel_(viewModel),
       suite_(environment.suite ? std::move(*environment.suite) : KesraSuiteAccess::system()) {
-    setFixedSize(width, height);
+    setFixedWidth(width);
+    setMaximumHeight(height);
     auto quit = environment.quit ? std::move(environment.quit) : [] { QCoreApplication::quit(); };
     auto icons = environment.processIcon
                      ? std::move(environment.processIcon)

@@ -31,13 +31,16 @@ class PopoverVitalsGrid;
 class VexoOffloadProgressBanner;
 class VexoSuiteQuickActionsStrip;
 
-/// The tray popover's dashboard, 420 × 590 points on the palette's ground: the header, a
-/// scrolling column of cards (hero gauges; the suite's virtual-memory strip or the hung-apps
-/// banner; the kit's quick-actions strip and, during an offload, its progress banner; the sparklines and per-core bars; the vitals; the top processes; the quick HUD
-/// controls) and the footer. It reads the view model on every change and keeps nothing else.
+/// The tray popover's dashboard, 420 × 590 points on the palette's ground (lower where its window
+/// is lower, on a small screen): the header, a scrolling column of cards (hero gauges; the
+/// suite's virtual-memory strip or the hung-apps banner; the kit's quick-actions strip and,
+/// during an offload, its progress banner; the sparklines and per-core bars; the vitals; the top
+/// processes; the quick HUD controls) and the footer, which keep their place at the top and the
+/// bottom whatever the height. It reads the view model on every change and keeps nothing else.
 class MenuBarKesraPopoverView : public QWidget {
 public:
     static constexpr int width = 420;
+    /// Its height at most.
     static constexpr int height = 590;
 
     struct Environment {
@@ -55,6 +58,9 @@ public:
 
     MenuBarKesraPopoverView(KesraStudioViewModel& viewModel, Environment environment, QWidget* parent = nullptr);
     ~MenuBarKesraPopoverView() override;
+
+    /// Its whole height; lower only in a lower window.
+    QSize sizeHint() const override { return {width, height}; }
 
     /// Re-reads the view model into every card now.
     void refresh();

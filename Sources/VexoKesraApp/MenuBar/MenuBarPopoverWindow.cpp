@@ -29,6 +29,32 @@ QPoint keptInside(QPoint origin, QSize size, QRect area) {
             std::max(area.top(), std::min(origin.y(), area.bottom() + 1 - size.height()))};
 }
 
+/// Where a window opened beside a host's point stands: away from the edge of `area` nearest the
+/// point, which is the panel's. The panel runs along the nearest edge; a point on a panel outside
+/// the area is nearest to the edge it lies beyond (a negative distance). Panels along the top or
+/// the bottom are the usual ones: the last item of a top bar lies nearer the right edge than the
+/// top, so a left or right edge wins only where it is less than half as far.
+enum class PointSide { below, above, right, left };
+
+PointSide sideOfPoint(QPoint point, QRect area) {
+    const int toTop = point.y() - area.top();
+    const int toBottom = area.bottom() - point.y();
+    const int toLeft = point.x() - area.left();
+    const int toRight = area.right() - point.x();
+    if (2 * std::min(toLeft, toRight) < std::min(toTop, toBottom)) {
+        return toLeft <= toRight ? PointSide::right : PointSide::left;
+    }
+    return toTop <= toBottom ? PointSide::below : PointSide::above;
+}
+
+/// The height of `area` below `y` and above it.
+int heightBelow(int y, QRect area) {
+    return area.bottom() + 1 - std::max(y, area.top());
+}
+int heightAbove(int y, QRect area) {
+    return std::min(y, area.bottom() + 1) - area.top();
+}
+
 }  // namespace
 
 QPoint MenuBarPopoverWindow::placement(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer,
@@ -45,23 +71,22 @@ QPoint MenuBarPopoverWindow::placement(std::optional<QRect> anchor, std::optiona
     }
     if (hostPoint) {
         const QPoint point = *hostPoint;
-        // The panel runs along the nearest edge; a point on a panel outside the area is nearest
-        // to the edge it lies beyond (a negative distance). Panels along the top or the bottom
-        // are the usual ones: the last item of a top bar lies nearer the right edge than the
-        // top, so a left or right edge wins only where it is less than half as far.
-        const int toTop = point.y() - area.top();
-        const int toBottom = area.bottom() - point.y();
-        const int toLeft = point.x() - area.left();
-        const int toRight = area.right() - point.x();
         const int centredX = point.x() - size.width() / 2;
         const int centredY = point.y() - size.height() / 2;
         QPoint origin;
-        if (2 * std::min(toLeft, toRight) < std::min(toTop, toBottom)) {
-            origin = toLeft <= toRight ? QPoint(point.x() + anchorGap, centredY)
-                                       : QPoint(point.x() - anchorGap - size.width(), centredY);
-        } else {
-            origin = toTop <= toBottom ? QPoint(centredX, point.y() + anchorGap)
-                                       : QPoint(centredX, point.y() - anchorGap - size.height());
+        switch (sideOfPoint(point, area)) {
+            case PointSide::right:
+                origin = QPoint(point.x() + anchorGap, centredY);
+                break;
+            case PointSide::left:
+                origin = QPoint(point.x() - anchorGap - size.width(), centredY);
+                break;
+            case PointSide::below:
+                origin = QPoint(centredX, point.y() + anchorGap);
+                break;
+            case PointSide::above:
+                origin = QPoint(centredX, point.y() - anchorGap - size.height());
+                break;
         }
         return keptInside(origin, size, area);
     }
@@ -73,13 +98,45 @@ QPoint MenuBarPopoverWindow::placement(std::optional<QRect> anchor, std::optiona
     return keptInside({x, y}, size, area);
 }
 
+QRect MenuBarPopoverWindow::frame(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer,
+                                  QRect availableArea, QSize size) {
+    const QRect& area = availableArea;
+    // The height `placement` leaves the window on the side it chooses. Below or above the item,
+    // whichever is the higher (where the whole window fits on neither).
+    int room = area.height();
+    if (anchor && !anchor->isEmpty()) {
+        room =
+            std::max(heightBelow(anchor->bottom() + 1 + anchorGap, area), heightAbove(anchor->top() - anchorGap, area));
+    } else if (hostPoint) {
+        switch (sideOfPoint(*hostPoint, area)) {
+            case PointSide::below:
+                room = heightBelow(hostPoint->y() + anchorGap, area);
+                break;
+            case PointSide::above:
+                room = heightAbove(hostPoint->y() - anchorGap, area);
+                break;
+            case PointSide::right:
+            case PointSide::left:
+                break;
+        }
+    } else {
+        room = area.height() - 2 * cornerMargin;
+    }
+    int height = size.height();
+    if (height > room) height = room >= minimumHeight ? room : std::min(height, area.height());
+    const QSize fitted(size.width(), height);
+    return {placement(anchor, hostPoint, pointer, availableArea, fitted), fitted};
+}
+
 void MenuBarPopoverWindow::open(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer,
                                 QRect availableArea) {
     if (!content_) {
         content_ = makeContent_(this);
         if (content_) layout()->addWidget(content_);
     }
-    move(placement(anchor, hostPoint, pointer, availableArea, size()));
+    const QRect placed = frame(anchor, hostPoint, pointer, availableArea, QSize(contentWidth, contentHeight));
+    setFixedSize(placed.size());
+    move(placed.topLeft());
     show();
     raise();
     activateWindow();

@@ -9,9 +9,10 @@
 
 namespace vexo {
 
-/// The popover under a tray item: a frameless popup window of the content's fixed size that the
-/// window system closes on a click anywhere else. Its content is made each time it opens and
-/// released each time it closes, so nothing of the dashboard lives while it is hidden.
+/// The popover under a tray item: a frameless popup window of the content's size, lowered where
+/// the screen has no room for it (`frame`), that the window system closes on a click anywhere
+/// else. Its content is made each time it opens and released each time it closes, so nothing of
+/// the dashboard lives while it is hidden.
 class MenuBarPopoverWindow : public QWidget {
     Q_OBJECT
 
@@ -23,6 +24,9 @@ public:
     static constexpr int anchorGap = 4;
     /// Between the popover and the edges of the screen's corner it stands in.
     static constexpr int cornerMargin = 8;
+    /// The lowest the popover is made beside the item: its header, its footer and a few rows of
+    /// the column between them.
+    static constexpr int minimumHeight = 240;
 
     /// Makes the content for one opening, as a child of the given window.
     using ContentFactory = std::function<QWidget*(QWidget* window)>;
@@ -30,8 +34,8 @@ public:
     explicit MenuBarPopoverWindow(ContentFactory makeContent);
     ~MenuBarPopoverWindow() override;
 
-    /// Makes the content and shows the window at `placement` of the item, the host's point or
-    /// the pointer.
+    /// Makes the content and shows the window at `frame` of the item, the host's point or the
+    /// pointer.
     void open(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer, QRect availableArea);
     /// The content while open; none while closed.
     QWidget* content() const { return content_; }
@@ -50,6 +54,14 @@ public:
     ///   edges: the panel holding the item runs along the screen's edge, usually in a corner.
     static QPoint placement(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer,
                             QRect availableArea, QSize size);
+    /// The window's rectangle for content of `size`: at `placement` where `availableArea` has room
+    /// for the whole height on the side `placement` chooses (below or above the item, on the
+    /// panel's side of the host's point, or between the corner margins). Where it has not, the
+    /// window is as high as that room, so that it stays off the panel and the item, unless the
+    /// room is lower than `minimumHeight`; then it is as high as the whole area at most, over the
+    /// item. Never higher than `size`; its width is the content's.
+    static QRect frame(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer,
+                       QRect availableArea, QSize size);
 
 signals:
     /// The window was closed, by the program or by a click elsewhere; its content is released.

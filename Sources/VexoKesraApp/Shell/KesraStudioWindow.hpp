@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QSize>
 
 #include "VexoKesraApp/Shell/KesraCommandMenuModel.hpp"
 #include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
@@ -14,9 +16,11 @@ class KesraStudioViewModel;
 class VexoAppMenuController;
 class MainKesraStudioView;
 
-/// The Studio window: "VexoKesra — by Morvane", 1240 × 790 at first, never smaller than
-/// 880 × 620, under the window manager's own title bar, with the Studio root as its content and
-/// its main menu (with the command menu) in its menu bar. Closing it only hides it.
+/// The Studio window: "VexoKesra — by Morvane", 1240 × 790 at first, no smaller than 880 × 620,
+/// under the window manager's own title bar, with the Studio root as its content and its main
+/// menu (with the command menu) in its menu bar. Each time it is shown it is made to fit the
+/// available area of its screen, title bar and all (`fit`): a screen too small for either size
+/// gets a smaller window. Closing it only hides it.
 class KesraStudioWindow : public QMainWindow {
 public:
     static constexpr const char* title = "VexoKesra — by Morvane";
@@ -24,6 +28,20 @@ public:
     static constexpr int defaultHeight = 790;
     static constexpr int minimumWidth = 880;
     static constexpr int minimumHeight = 620;
+    /// The room kept over the content for the window manager's title bar while the window's frame
+    /// is not known (before it was first shown).
+    static constexpr int assumedTitleBarHeight = 40;
+
+    struct Fit {
+        QSize size;
+        QSize minimum;
+        bool operator==(const Fit&) const = default;
+    };
+    /// The content's size and least size for content of `size` on a screen whose available area
+    /// is `available`, the window manager's frame taking `frame` around the content: each no
+    /// larger than the area less the frame (and no smaller than a point), so that the whole
+    /// window fits on the screen.
+    static Fit fit(QSize size, QSize available, QMargins frame);
 
     explicit KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraStudioView::Options options = {},
                                QWidget* parent = nullptr);
@@ -33,6 +51,9 @@ public:
 
     /// The window's main menu: application, Edit, the command menu and Window.
     VexoAppMenuController* mainMenu() const { return mainMenu_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     KesraStudioViewModel& viewModel_;

@@ -1,0 +1,87 @@
+// The Studio window's size on screens of every height: no larger than the screen's available
+// area, title bar and all, and its least size lowered where the screen is lower than it.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
+#include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+
+namespace vexo {
+namespace {
+
+TEST(KesraStudioWindow, FitsTheAvailableAreaLessTheWindowManagersFrame) {
+    using Fit = KesraStudioWindow::Fit;
+    const QSize first(1240, 790);
+    const QMargins titleBar(0, 40, 0, 0);
+    struct Case {
+        const char* what;
+        QSize size;
+        QSize available;
+        QMargins frame;
+        Fit expected;
+    };
+    const std::vector<Case> cases{
+        {"1080 high", first, QSize(1920, 1053), titleBar, {first, QSize(880, 620)}},
+        {"800 high", first, QSize(1280, 800), titleBar, {QSize(1240, 760), QSize(880, 620)}},
+        {"720 high", first, QSize(1280, 720), titleBar, {QSize(1240, 680), QSize(880, 620)}},
+        {"720 high, a bar along the top",
+         first,
+         QSize(1280, 690),
+         QMargins(2, 30, 2, 2),
+         {QSize(1240, 658), QSize(880, 620)}},
+        // Lower than the least size: the window may be as low as the screen.
+        {"540 high", first, QSize(960, 540), titleBar, {QSize(960, 500), QSize(880, 500)}},
+        {"540 high, a bar along the top",
+         first,
+         QSize(960, 510),
+         QMargins(1, 28, 1, 1),
+         {QSize(958, 481), QSize(880, 481)}},
+        // A size kept from a larger screen shrinks to this one.
+        {"kept from a larger screen",
+         QSize(1900, 1000),
+         QSize(1280, 720),
+         titleBar,
+         {QSize(1280, 680), QSize(880, 620)}},
+        {"smaller than the area", QSize(900, 640), QSize(1280, 720), titleBar, {QSize(900, 640), QSize(880, 620)}},
+        {"no area", first, QSize(0, 0), titleBar, {QSize(1, 1), QSize(1, 1)}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KesraStudioWindow::fit(c.size, c.available, c.frame), c.expected) << c.what;
+    }
+}
+
+/// Shown on the tests' screen, lower than the window and a title bar, the window and its frame fit
+/// the screen, and again when shown after it was made larger than the screen.
+TEST(KesraStudioWindow, EachShowingFitsTheWindowToItsScreen) {
+    test::ViewModelHarness harness;
+    auto& viewModel = harness.make();
+    KesraStudioWindow window(viewModel);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    ASSERT_LT(area.height() - KesraStudioWindow::assumedTitleBarHeight, KesraStudioWindow::defaultHeight);
+    const auto fitsTheScreen = [&] {
+        const QRect outer = window.frameGeometry();
+        EXPECT_LE(outer.width(), area.width());
+        EXPECT_LE(outer.height(), area.height());
+        // Room for a title bar where the frame is not known.
+        if (outer == window.geometry()) {
+            EXPECT_LE(window.height(), area.height() - KesraStudioWindow::assumedTitleBarHeight);
+        }
+        EXPECT_LE(window.minimumSize().height(), window.height());
+        EXPECT_LE(window.minimumSize().width(), window.width());
+    };
+    window.show();
+    fitsTheScreen();
+    window.hide();
+    window.setMinimumSize(0, 0);
+    window.resize(1900, 1100);
+    window.show();
+    fitsTheScreen();
+    window.hide();
+}
+
+}  // namespace
+}  // namespace vexo
