@@ -3,6 +3,10 @@
 // "AboutToShow", and which changes of the menu are announced.
 #ifdef VEXO_HAS_QTDBUS
 
+#include <unistd.h>
+
+#include <cctype>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QDBusMetaType>
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/PrivateSessionBus.hpp"
+#include "Support/SpawnedProgram.hpp"
 #include "VexoKesraApp/MenuBar/DBusMenuExporter.hpp"
 #include "VexoKesraAppTests/AppTestSupport.hpp"
 #include "VexoKesraAppTests/DBusMenuTestSupport.hpp"
@@ -327,6 +332,32 @@ TEST_F(DBusMenuExporterTest, OnlyARealChangeIsAnnouncedAndOnlyANewLayoutBumpsThe
     // And a menu served no more is an empty one.
     exporter->setMenu(nullptr);
     EXPECT_EQ(menuLines(layout().root), (std::vector<std::string>{"0 children-display=s:submenu"}));
+}
+
+/// libdbusmenu's own client (the library of the Xfce and MATE panels' trays, waybar's and others)
+/// reads the whole menu as the protocol's reference does.
+TEST_F(DBusMenuExporterTest, LibdbusmenuReadsTheWholeMenu) {
+    const char* dumperPath = "/usr/libexec/dbusmenu-dumper";
+    if (::access(dumperPath, X_OK) != 0) GTEST_SKIP() << "libdbusmenu-tools is not installed";
+    const testing::TempDir folder;
+    const auto output = folder.path() / "dump.txt";
+    test::DesktopChild dumper({dumperPath, "--dbus-name=" + serviceAddress.toStdString(), "--dbus-object=/MenuBar"},
+                              {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, output);
+    ASSERT_TRUE(dumper.started());
+    ASSERT_TRUE(test::processEventsUntil([&] { return !dumper.running(); }));
+    std::string dump = testing::readFile(output);
+    std::erase_if(dump, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    EXPECT_EQ(dump,
+              "{\"id\":0,\"children-display\":'submenu',\"submenu\":["
+              "{\"id\":1,\"label\":'Show_HUD'},"
+              "{\"id\":2,\"label\":'Lock__Position',\"toggle-state\":1,\"toggle-type\":'checkmark'},"
+              "{\"id\":3,\"type\":'separator'},"
+              "{\"id\":4,\"children-display\":'submenu',\"label\":'Layout',\"submenu\":["
+              "{\"id\":5,\"label\":'Compact',\"toggle-state\":0,\"toggle-type\":'checkmark'},"
+              "{\"id\":6,\"label\":'Pill',\"toggle-state\":1,\"toggle-type\":'radio'}]},"
+              "{\"id\":7,\"enabled\":false,\"label\":'Disabled'},"
+              "{\"id\":8,\"label\":'Hidden',\"visible\":false},"
+              "{\"id\":9,\"label\":'Quit',\"shortcut\":[['Control','q']]}]}");
 }
 
 TEST(DBusMenuExporterText, LabelsAndShortcutsAsTheProtocolWritesThem) {
