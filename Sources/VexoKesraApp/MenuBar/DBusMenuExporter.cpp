@@ -223,7 +223,8 @@ public slots:
         return QDBusVariant(*found);
     }
 
-    void Event(int id, const QString& eventId, const QDBusVariant&, uint, const QDBusMessage& message) {
+    void Event(int id, const QString& eventId, [[maybe_unused]] const QDBusVariant& data,
+               [[maybe_unused]] uint timestamp, const QDBusMessage& message) {
         if (!handle(id, eventId)) refuse(message, noEntry(id));
     }
 
