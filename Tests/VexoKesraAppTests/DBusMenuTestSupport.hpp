@@ -3,7 +3,6 @@
 // A host's side of a D-Bus menu ("com.canonical.dbusmenu") in tests: its calls, and a layout
 // read back as lines of text that name each property's D-Bus type.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
