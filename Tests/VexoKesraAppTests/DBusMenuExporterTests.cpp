@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDBusMetaType>
 #include <QMenu>
 
@@ -286,7 +287,10 @@ TEST_F(DBusMenuExporterTest, AClickTriggersTheActionOnceAnsweredAndAboutToShowFi
 
 TEST_F(DBusMenuExporterTest, OnlyARealChangeIsAnnouncedAndOnlyANewLayoutBumpsTheRevision) {
     listen();
+    // What the menu said before (its first layout) reaches the host before this answer.
     const unsigned revision = layout().revision;
+    QCoreApplication::processEvents();
+    announced.heard.clear();
 
     // Filled again alike (as a menu filled when it shows is): nothing to say. Then a new label,
     // which is the first thing heard.

@@ -443,6 +443,7 @@ TEST_F(StatusNotifierControllerTest, EachItemServesTheQuickMenuAtMenuFollowingTh
     SignalCounter layouts, properties;
     panel.connect(cpu, "/MenuBar", "com.canonical.dbusmenu", "LayoutUpdated", &layouts, SLOT(heard()));
     panel.connect(cpu, "/MenuBar", "com.canonical.dbusmenu", "ItemsPropertiesUpdated", &properties, SLOT(heard()));
+    menu();  // (the host hears the menu from now on)
     harness.queue->advance(std::chrono::seconds(10));
     test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
     viewModel->toggleHUDVisible();
@@ -463,6 +464,10 @@ TEST_F(StatusNotifierControllerTest, EachItemServesTheQuickMenuAtMenuFollowingTh
     ASSERT_TRUE(test::processEventsUntil([&] { return controller->isPopoverShown(); }));
     test::callMenu(panel, cpu, "/MenuBar", "AboutToShow", {0});
     EXPECT_FALSE(controller->isPopoverShown());
+    // What the menu said before reaches the host before this answer: two changes, no more.
+    menu();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(properties.count, 2);
     EXPECT_EQ(layouts.count, 0);
 }
 
