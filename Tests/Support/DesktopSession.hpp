@@ -203,6 +203,13 @@ public:
         xserver_.wait(std::chrono::seconds(5));
     }
 
+    /// Ends the session bus at once (SIGKILL), as a logout that ends the bus before the session's
+    /// programs does: its clients lose their connection.
+    void killBus() {
+        bus_.signal(SIGKILL);
+        bus_.wait(std::chrono::seconds(5));
+    }
+
     /// The environment of every program the session starts, as NAME=value entries.
     std::vector<std::string> environment() const {
         std::vector<std::string> entries{

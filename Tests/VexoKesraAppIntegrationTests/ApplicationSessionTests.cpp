@@ -152,6 +152,9 @@ protected:
     DesktopSession::Process startApp() { return session_.start({VEXO_APP_PATH}, session_.root() / "vexokesra.log"); }
 
     std::string log() const { return readText(session_.root() / "vexokesra.log"); }
+    std::string runtimeLog() const {
+        return readText(session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
+    }
 
     DesktopSession session_;
 };
@@ -242,6 +245,31 @@ TEST_F(ApplicationSession, WhenTheXServerGoesTheLastSettingsChangeAndTheOpenBlac
     EXPECT_EQ(hudEnabled(session_), false) << log();
     EXPECT_EQ(blackboxLines(session_), linesBefore + 1) << "the open minute";
     EXPECT_FALSE(std::filesystem::exists(liveStatusFile(session_)));
+}
+
+TEST_F(ApplicationSession, WhenTheSessionBusGoesItQuitsAsOnSIGTERMAndSaysWhyInOneLine) {
+    auto app = startApp();
+    ASSERT_TRUE(session_.waitForWindow(kStudioTitle)) << log();
+    const auto hud = session_.waitForWindow(kHUDTitle);  // on by default
+    ASSERT_TRUE(hud) << log();
+    ASSERT_TRUE(waitForSamples(session_, 2)) << "samples into the open blackbox minute\n" << log();
+    const std::size_t linesBefore = blackboxLines(session_);
+
+    // A change the quit sequence saves, if the settings' own save has not come first.
+    UnmapWatch hudGone(session_.display(), *hud);
+    ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
+    ASSERT_TRUE(hudGone.wait(30s)) << log();
+    session_.killBus();
+
+    EXPECT_EQ(app.wait(30s), 0) << log() << runtimeLog();
+    EXPECT_EQ(hudEnabled(session_), false) << log();
+    EXPECT_EQ(blackboxLines(session_), linesBefore + 1) << "the open minute";
+    EXPECT_FALSE(std::filesystem::exists(liveStatusFile(session_)));
+    const std::string runtime = runtimeLog();
+    const std::string why = "The session bus went away (org.freedesktop.DBus.Error.Disconnected: ";
+    EXPECT_NE(runtime.find(why), std::string::npos) << runtime;
+    EXPECT_EQ(runtime.find(why), runtime.rfind(why)) << runtime;
+    EXPECT_NE(runtime.find("VexoKesra terminating cleanly"), std::string::npos) << runtime;
 }
 
 TEST_F(ApplicationSession, AStartAgainstAStoppedInstanceWithAFullBacklogEndsWithinItsDeadline) {
