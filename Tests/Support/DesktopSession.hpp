@@ -16,6 +16,12 @@
 // Programs started through the session see only its environment (DISPLAY, HOME, XDG_*,
 // DBUS_SESSION_BUS_ADDRESS, QT_QPA_PLATFORM=xcb, PATH, LANG), never the test's own. Linking:
 // libxcb (the tray's readiness is its selection owner).
+//
+// A test waits for what it expects, never for a fixed time (the machines that run these are
+// busy): `waitUntil` polls a condition, `waitUntilSteady` a value until it rests (a window being
+// placed), `waitForChanges` counts a file's rewrites (the application's samples), and
+// `waitForEventsHandled` waits until the program has handled the input sent to it, for a check
+// that nothing happened. Each takes a generous deadline, which costs nothing when things go well.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,10 +32,13 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,6 +46,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -61,7 +71,7 @@ public:
         std::string output;
     };
 
-    /// A program started in the session. Ended with SIGTERM (SIGKILL after 5 s) and reaped when
+    /// A program started in the session. Ended with SIGTERM (SIGKILL after 15 s) and reaped when
     /// the object goes, if still running.
     class Process {
     public:
@@ -99,11 +109,11 @@ public:
         void signal(int number) const {
             if (pid_ > 0) ::kill(pid_, number);
         }
-        /// SIGTERM, then SIGKILL after 5 s; the exit status (-1 when it had to be killed).
+        /// SIGTERM, then SIGKILL after 15 s; the exit status (-1 when it had to be killed).
         int terminate() {
             if (pid_ <= 0) return status_;
             ::kill(pid_, SIGTERM);
-            if (const auto status = wait(std::chrono::seconds(5))) return *status;
+            if (const auto status = wait(std::chrono::seconds(15))) return *status;
             ::kill(pid_, SIGKILL);
             int raw = 0;
             ::waitpid(pid_, &raw, 0);
@@ -171,7 +181,7 @@ public:
             part.process.terminate();
             waitUntil([this] { return !hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(5));
             part.process = start(trayCommand(), root_ / "tray.log");
-            return waitUntil([this] { return hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(15));
+            return waitUntil([this] { return hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(30));
         }
         return false;
     }
@@ -191,6 +201,13 @@ public:
     void killXServer() {
         xserver_.signal(SIGKILL);
         xserver_.wait(std::chrono::seconds(5));
+    }
+
+    /// Ends the session bus at once (SIGKILL), as a logout that ends the bus before the session's
+    /// programs does: its clients lose their connection.
+    void killBus() {
+        bus_.signal(SIGKILL);
+        bus_.wait(std::chrono::seconds(5));
     }
 
     /// The environment of every program the session starts, as NAME=value entries.
@@ -255,6 +272,88 @@ public:
         }
     }
 
+    /// Polls `read` every 50 ms until two reads in a row give the same value and `accept` takes
+    /// it, or `limit` passes: that value, else none. For what settles in steps, such as a window
+    /// the window manager places or a page drawn after a click.
+    template <class Read, class Accept>
+    static auto waitUntilSteady(Read read, Accept accept, std::chrono::milliseconds limit)
+        -> std::optional<std::invoke_result_t<Read&>> {
+        std::optional<std::invoke_result_t<Read&>> last;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (true) {
+            auto value = read();
+            if (last && *last == value && accept(value)) return value;
+            last = std::move(value);
+            if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    /// Polls `read` every 50 ms until it has given `count` different values that are not empty, or
+    /// `limit` passes. For what a program rewrites as it goes: a file written at every sample
+    /// read whole counts the samples.
+    static bool waitForChanges(const std::function<std::string()>& read, std::size_t count,
+                               std::chrono::milliseconds limit) {
+        std::vector<std::string> seen;
+        return waitUntil(
+            [&] {
+                std::string value = read();
+                if (!value.empty() && std::find(seen.begin(), seen.end(), value) == seen.end()) {
+                    seen.push_back(std::move(value));
+                }
+                return seen.size() >= count;
+            },
+            limit);
+    }
+
+    /// Waits until the program that owns `window` (decimal id) has handled every event the X
+    /// server gave it so far, such as the clicks and keys just sent: it answers two _NET_WM_PING
+    /// in turn, as Qt does from its event loop. Qt answers a ping as it reads it and hands the
+    /// input read with it to the widgets later in the same turn of its loop, which is over once
+    /// the second ping is answered. False when no answer comes within `limit`.
+    bool waitForEventsHandled(const std::string& window,
+                              std::chrono::milliseconds limit = std::chrono::seconds(30)) const {
+        std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(display_.c_str(), nullptr),
+                                                                                &xcb_disconnect);
+        if (xcb_connection_has_error(connection.get()) != 0) return false;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+        const xcb_atom_t protocols = internAtom(connection.get(), "WM_PROTOCOLS");
+        const xcb_atom_t ping = internAtom(connection.get(), "_NET_WM_PING");
+        // The answer goes to the root window, for those that watch it or its children.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection.get(), root, XCB_CW_EVENT_MASK, &mask);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (std::uint32_t token = 1; token <= 2; ++token) {
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = static_cast<xcb_window_t>(std::stoul(window));
+            message.type = protocols;
+            message.data.data32[0] = ping;
+            message.data.data32[1] = token;
+            message.data.data32[2] = message.window;
+            xcb_send_event(connection.get(), 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&message));
+            xcb_flush(connection.get());
+            bool answered = false;
+            while (!answered) {
+                if (std::chrono::steady_clock::now() >= deadline || xcb_connection_has_error(connection.get()) != 0) {
+                    return false;
+                }
+                pollfd item{xcb_get_file_descriptor(connection.get()), POLLIN, 0};
+                ::poll(&item, 1, 50);
+                while (xcb_generic_event_t* event = xcb_poll_for_event(connection.get())) {
+                    const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                    answered =
+                        answered || ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && answer->type == protocols &&
+                                     answer->data.data32[0] == ping && answer->data.data32[1] == token);
+                    std::free(event);
+                }
+            }
+        }
+        return true;
+    }
+
     /// The ids (decimal) of the mapped or unmapped top-level windows whose name is `name`.
     std::vector<std::string> windowsNamed(const std::string& name) const {
         const Result found = run({"xdotool", "search", "--name", "^" + name + "$"});
@@ -268,7 +367,7 @@ public:
 
     /// The first window named `name` once one exists and is viewable.
     std::optional<std::string> waitForWindow(const std::string& name,
-                                             std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
+                                             std::chrono::milliseconds limit = std::chrono::seconds(60)) const {
         std::optional<std::string> window;
         waitUntil(
             [&] {
@@ -289,16 +388,26 @@ public:
 
     /// A field of xwininfo for the window ("Width:", "Height:", …), trimmed.
     std::string infoField(const std::string& window, const std::string& field) const {
-        const Result info = run({"xwininfo", "-id", window});
-        std::istringstream lines(info.output);
-        for (std::string line; std::getline(lines, line);) {
-            const auto at = line.find(field);
-            if (at == std::string::npos) continue;
-            std::string value = line.substr(at + field.size());
-            value.erase(0, value.find_first_not_of(' '));
-            return value;
+        return fieldOf(run({"xwininfo", "-id", window}).output, field);
+    }
+
+    /// Where a window stands on the screen and its size.
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Geometry&) const = default;
+    };
+
+    /// The window's geometry, read in one go (fields read one by one may straddle a move or a
+    /// resize); none when the window is gone.
+    std::optional<Geometry> geometry(const std::string& window) const {
+        const std::string info = run({"xwininfo", "-id", window}).output;
+        try {
+            return Geometry{std::stoi(fieldOf(info, "Absolute upper-left X:")),
+                            std::stoi(fieldOf(info, "Absolute upper-left Y:")), std::stoi(fieldOf(info, "Width:")),
+                            std::stoi(fieldOf(info, "Height:"))};
+        } catch (const std::exception&) {
+            return std::nullopt;
         }
-        return {};
     }
 
     /// xprop's text for properties of a window (or of the root window when `window` is empty).
@@ -414,19 +523,18 @@ private:
     }
 
     bool startBus() {
-        const auto address = startWithLine(
-            {"dbus-daemon", "--session", "--nofork", "--nosyslog", "--print-address=3",
-             "--address=unix:path=" + (runtimeDirectory() / "bus").string()},
-            bus_, std::chrono::seconds(10));
+        const auto address = startWithLine({"dbus-daemon", "--session", "--nofork", "--nosyslog", "--print-address=3",
+                                            "--address=unix:path=" + (runtimeDirectory() / "bus").string()},
+                                           bus_, std::chrono::seconds(30));
         if (!address || address->empty()) return fail("dbus-daemon did not start");
         busAddress_ = *address;
         return true;
     }
 
     bool startXServer() {
-        const auto number = startWithLine({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                                           options_.screen},
-                                          xserver_, std::chrono::seconds(15));
+        const auto number =
+            startWithLine({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", options_.screen},
+                          xserver_, std::chrono::seconds(30));
         if (!number || number->empty()) return fail("Xvfb did not start");
         display_ = ":" + *number;
         return true;
@@ -435,10 +543,8 @@ private:
     bool startWindowManager() {
         parts_.push_back({"openbox", start({"openbox", "--sm-disable"}, root_ / "openbox.log")});
         const bool managed = waitUntil(
-            [this] {
-                return properties("", {"_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
-            },
-            std::chrono::seconds(15));
+            [this] { return properties("", {"_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos; },
+            std::chrono::seconds(30));
         return managed || fail("openbox did not take the screen");
     }
 
@@ -450,7 +556,8 @@ private:
 
     bool startTray() {
         parts_.push_back({"tray", start(trayCommand(), root_ / "tray.log")});
-        const bool owned = waitUntil([this] { return hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(15));
+        const bool owned =
+            waitUntil([this] { return hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(30));
         return owned || fail(trayCommand()[0] + " did not take the system tray");
     }
 
@@ -462,8 +569,30 @@ private:
                             "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.Notifications"})
                            .output.find("boolean true") != std::string::npos;
             },
-            std::chrono::seconds(15));
+            std::chrono::seconds(30));
         return owned || fail("dunst did not take org.freedesktop.Notifications");
+    }
+
+    /// The value after `field` on its line of xwininfo's text, trimmed.
+    static std::string fieldOf(const std::string& info, const std::string& field) {
+        std::istringstream lines(info);
+        for (std::string line; std::getline(lines, line);) {
+            const auto at = line.find(field);
+            if (at == std::string::npos) continue;
+            std::string value = line.substr(at + field.size());
+            value.erase(0, value.find_first_not_of(' '));
+            return value;
+        }
+        return {};
+    }
+
+    static xcb_atom_t internAtom(xcb_connection_t* connection, const std::string& name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(connection,
+                                  xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+                                  nullptr),
+            &std::free);
+        return atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     }
 
     bool hasSelectionOwner(const std::string& selection) const {
@@ -473,15 +602,9 @@ private:
             return false;
         }
         bool owned = false;
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-            xcb_intern_atom_reply(connection,
-                                  xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(selection.size()),
-                                                  selection.c_str()),
-                                  nullptr),
-            &std::free);
-        if (atom) {
+        if (const xcb_atom_t atom = internAtom(connection, selection); atom != XCB_ATOM_NONE) {
             std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-                xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
+                xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom), nullptr),
                 &std::free);
             owned = owner && owner->owner != XCB_WINDOW_NONE;
         }

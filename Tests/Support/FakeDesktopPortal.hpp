@@ -5,7 +5,7 @@
 // shortcuts interface as the portal does (CreateSession and BindShortcuts answer through a
 // request object's Response signal; Activated names a session and a shortcut), or leaves that
 // interface out, as a portal without global shortcuts does. It records every bind and closed
-// session. Linking: sdbus-c++.
+// session. Its bus may end under it (its loop then ends too). Linking: sdbus-c++, VexoPlatform.
 
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <sdbus-c++/sdbus-c++.h>
+
+#include "Platform/Support/BusEventLoop.hpp"
 
 namespace vexo::test {
 
@@ -68,7 +70,7 @@ public:
                     .withParameters<sdbus::ObjectPath, std::string, std::uint64_t, Options>();
             }
             portal->desktop_->finishRegistration();
-            portal->connection_->enterEventLoopAsync();
+            portal->loop_ = std::make_unique<platform::BusEventLoop>(*portal->connection_);
         } catch (const sdbus::Error& error) {
             failure = error.what();
             return nullptr;
@@ -77,7 +79,7 @@ public:
     }
 
     ~FakeDesktopPortal() {
-        connection_->leaveEventLoop();
+        loop_.reset();
         sessions_.clear();
         desktop_.reset();
     }
@@ -173,6 +175,7 @@ private:
     std::unique_ptr<sdbus::IConnection> connection_;
     std::unique_ptr<sdbus::IObject> desktop_;
     std::vector<std::unique_ptr<sdbus::IObject>> sessions_;  // the connection's thread only
+    std::unique_ptr<platform::BusEventLoop> loop_;
     mutable std::mutex lock_;
     mutable std::condition_variable changed_;
     std::vector<Bind> binds_;

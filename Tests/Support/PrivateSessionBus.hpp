@@ -161,6 +161,10 @@ public:
 
     const std::string& address() const { return address_; }
 
+    /// Ends the bus (SIGTERM to its daemon), as a logout that ends it before the session's
+    /// programs does: every connection to it breaks.
+    void end() { daemon_.reset(); }
+
 private:
     std::filesystem::path folder_;
     std::optional<DesktopChild> daemon_;

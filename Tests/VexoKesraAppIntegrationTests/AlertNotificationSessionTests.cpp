@@ -11,7 +11,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -163,13 +162,14 @@ protected:
                    .output.find("boolean true") != std::string::npos;
     }
 
-    /// Whether the runtime log holds a line of the "alerts" category: the alerts were raised.
-    bool alertLogged() const {
+    /// The lines of the "alerts" category in the runtime log: one for each sample that raised alerts.
+    std::size_t alertsLogged() const {
         std::ifstream in(session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
+        std::size_t count = 0;
         for (std::string line; std::getline(in, line);) {
-            if (line.find("\"category\":\"alerts\"") != std::string::npos) return true;
+            if (line.find("\"category\":\"alerts\"") != std::string::npos) ++count;
         }
-        return false;
+        return count;
     }
 };
 
@@ -185,9 +185,8 @@ TEST_F(StalledNotificationSession, AStoppedNotificationServerDoesNotHoldTheQuit)
 
     writeAlertingSettings(true);
     auto app = session_.start({VEXO_APP_PATH}, session_.root() / "vexokesra.log");
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return alertLogged(); }, 30s)) << log();
-    // A few more samples: more alerts queue up behind the first call.
-    std::this_thread::sleep_for(3s);
+    // Two samples raised alerts (two each): the later ones queue up behind the first call.
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return alertsLogged() >= 2; }, 60s)) << log();
 
     const auto asked = std::chrono::steady_clock::now();
     app.signal(SIGTERM);

@@ -16,7 +16,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +66,15 @@ std::size_t blackboxLines(const DesktopSession& session) {
     std::size_t count = 0;
     for (std::string line; std::getline(in, line);) count += line.empty() ? 0 : 1;
     return count;
+}
+
+std::filesystem::path liveStatusFile(const DesktopSession& session) {
+    return session.dataHome() / "Morvane" / "SuiteTelemetry" / "vexokesra-live.json";
+}
+
+/// Waits until the application has recorded `count` samples: it rewrites its live status at each.
+bool waitForSamples(const DesktopSession& session, std::size_t count) {
+    return DesktopSession::waitForChanges([&] { return readText(liveStatusFile(session)); }, count, 60s);
 }
 
 /// Connections of the test's own to the running instance's socket, queued until its backlog is
@@ -144,6 +152,9 @@ protected:
     DesktopSession::Process startApp() { return session_.start({VEXO_APP_PATH}, session_.root() / "vexokesra.log"); }
 
     std::string log() const { return readText(session_.root() / "vexokesra.log"); }
+    std::string runtimeLog() const {
+        return readText(session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
+    }
 
     DesktopSession session_;
 };
@@ -166,9 +177,9 @@ TEST_F(ApplicationSession, ControlAltHFlipsTheHUDSettingInTheSettingsFile) {
     EXPECT_FALSE(hudEnabled(session_).has_value());  // defaults: nothing written yet
 
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return hudEnabled(session_) == false; }, 10s)) << log();
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return hudEnabled(session_) == false; }, 30s)) << log();
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return hudEnabled(session_) == true; }, 10s)) << log();
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return hudEnabled(session_) == true; }, 30s)) << log();
     EXPECT_EQ(app.terminate(), 0) << log();
 }
 
@@ -178,11 +189,11 @@ TEST_F(ApplicationSession, ASecondStartHandsItsReopenToTheRunningInstanceAndEnds
     ASSERT_TRUE(window) << log();
     // Minimised, the Studio comes back when the application is started again.
     ASSERT_EQ(session_.run({"xdotool", "windowminimize", "--sync", *window}).status, 0);
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*window) != "IsViewable"; }, 10s));
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*window) != "IsViewable"; }, 30s));
 
     const auto second = session_.run({VEXO_APP_PATH}, 20s);
     EXPECT_EQ(second.status, 0);
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*window) == "IsViewable"; }, 10s));
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*window) == "IsViewable"; }, 30s));
     EXPECT_TRUE(app.isRunning());
     EXPECT_EQ(session_.windowsNamed(kStudioTitle).size(), 1u);
     EXPECT_EQ(app.terminate(), 0) << log();
@@ -207,7 +218,7 @@ TEST_F(ApplicationSession, SIGTERMRunsTheQuitSequenceEndsWithZeroAndLeavesReadab
     // A change made just before the signal is saved by the quit sequence.
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
     app.signal(SIGTERM);
-    EXPECT_EQ(app.wait(15s), 0) << log();
+    EXPECT_EQ(app.wait(30s), 0) << log();
     const auto config = readConfig(session_);
     ASSERT_TRUE(config) << "config.json does not parse";
     EXPECT_EQ(hudEnabled(session_), false);
@@ -219,21 +230,46 @@ TEST_F(ApplicationSession, WhenTheXServerGoesTheLastSettingsChangeAndTheOpenBlac
     ASSERT_TRUE(session_.waitForWindow(kStudioTitle)) << log();
     const auto hud = session_.waitForWindow(kHUDTitle);  // on by default
     ASSERT_TRUE(hud) << log();
-    std::this_thread::sleep_for(3s);  // a few samples into the open blackbox minute
+    ASSERT_TRUE(waitForSamples(session_, 2)) << "samples into the open blackbox minute\n" << log();
     const std::size_t linesBefore = blackboxLines(session_);
 
     // The HUD goes the moment the change is applied; the settings are saved 350 ms later, and
     // the X server goes well before that.
     UnmapWatch hudGone(session_.display(), *hud);
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
-    ASSERT_TRUE(hudGone.wait(10s)) << log();
+    ASSERT_TRUE(hudGone.wait(30s)) << log();
     session_.killXServer();
 
     // Qt ends the process on its own path (status 1), after the save.
-    EXPECT_EQ(app.wait(15s), 1) << log();
+    EXPECT_EQ(app.wait(30s), 1) << log();
     EXPECT_EQ(hudEnabled(session_), false) << log();
     EXPECT_EQ(blackboxLines(session_), linesBefore + 1) << "the open minute";
-    EXPECT_FALSE(std::filesystem::exists(session_.dataHome() / "Morvane" / "SuiteTelemetry" / "vexokesra-live.json"));
+    EXPECT_FALSE(std::filesystem::exists(liveStatusFile(session_)));
+}
+
+TEST_F(ApplicationSession, WhenTheSessionBusGoesItQuitsAsOnSIGTERMAndSaysWhyInOneLine) {
+    auto app = startApp();
+    ASSERT_TRUE(session_.waitForWindow(kStudioTitle)) << log();
+    const auto hud = session_.waitForWindow(kHUDTitle);  // on by default
+    ASSERT_TRUE(hud) << log();
+    ASSERT_TRUE(waitForSamples(session_, 2)) << "samples into the open blackbox minute\n" << log();
+    const std::size_t linesBefore = blackboxLines(session_);
+
+    // A change the quit sequence saves, if the settings' own save has not come first.
+    UnmapWatch hudGone(session_.display(), *hud);
+    ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
+    ASSERT_TRUE(hudGone.wait(30s)) << log();
+    session_.killBus();
+
+    EXPECT_EQ(app.wait(30s), 0) << log() << runtimeLog();
+    EXPECT_EQ(hudEnabled(session_), false) << log();
+    EXPECT_EQ(blackboxLines(session_), linesBefore + 1) << "the open minute";
+    EXPECT_FALSE(std::filesystem::exists(liveStatusFile(session_)));
+    const std::string runtime = runtimeLog();
+    const std::string why = "The session bus went away (org.freedesktop.DBus.Error.Disconnected: ";
+    EXPECT_NE(runtime.find(why), std::string::npos) << runtime;
+    EXPECT_EQ(runtime.find(why), runtime.rfind(why)) << runtime;
+    EXPECT_NE(runtime.find("VexoKesra terminating cleanly"), std::string::npos) << runtime;
 }
 
 TEST_F(ApplicationSession, AStartAgainstAStoppedInstanceWithAFullBacklogEndsWithinItsDeadline) {
@@ -264,7 +300,7 @@ TEST_F(ApplicationSession, HideDockIconKeepsTheStudioOffTheTaskBar) {
         [&] {
             return session_.properties(*window, {"_NET_WM_STATE"}).find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
         },
-        5s))
+        30s))
         << session_.properties(*window, {"_NET_WM_STATE"});
     EXPECT_EQ(app.terminate(), 0) << log();
 }
@@ -272,7 +308,10 @@ TEST_F(ApplicationSession, HideDockIconKeepsTheStudioOffTheTaskBar) {
 TEST_F(ApplicationSession, StartMinimizedKeepsTheStudioHidden) {
     writeConfig(session_, {{"startMinimized", true}});
     auto app = startApp();
-    // The application runs, and its Studio window never comes up.
+    // The application runs (its HUD, on by default, is up and it has gone on to sample), and its
+    // Studio window never comes up.
+    ASSERT_TRUE(session_.waitForWindow(kHUDTitle)) << log();
+    ASSERT_TRUE(waitForSamples(session_, 2)) << log();
     EXPECT_FALSE(session_.waitForWindow(kStudioTitle, 4s)) << log();
     EXPECT_TRUE(app.isRunning());
     // A second start opens it.

@@ -13,10 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -82,8 +82,8 @@ public:
                             &fullScreen);
         xcb_map_window(connection_, window_);
         xcb_flush(connection_);
-        // Once the window manager manages it: full screen and active.
-        std::this_thread::sleep_for(300ms);
+        // Once the window manager has mapped it: full screen and active.
+        DesktopSession::waitUntil([this] { return isViewable(); }, 30s);
         message(atom("_NET_WM_STATE"), {1, fullScreen, 0, 1});
         message(atom("_NET_ACTIVE_WINDOW"), {1, XCB_CURRENT_TIME, 0, 0});
     }
@@ -94,6 +94,14 @@ public:
     }
 
 private:
+    bool isViewable() {
+        auto* attributes =
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window_), nullptr);
+        const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        return viewable;
+    }
+
     std::optional<std::vector<xcb_rectangle_t>> shape(const std::string& decimalId, xcb_shape_sk_t kind) {
         const auto window = static_cast<xcb_window_t>(std::stoul(decimalId));
         auto* reply =
@@ -155,18 +163,26 @@ protected:
 
     /// The panel's top-left corner on the screen.
     std::pair<int, int> origin(const std::string& window) const {
-        const auto number = [&](const std::string& field) {
-            const std::string value = session_.infoField(window, field);
-            return value.empty() ? -1 : std::stoi(value);
-        };
-        return {number("Absolute upper-left X:"), number("Absolute upper-left Y:")};
+        const auto geometry = session_.geometry(window);
+        return geometry ? std::pair{geometry->x, geometry->y} : std::pair{-1, -1};
     }
 
     /// The panel's bottom-left corner on the 1000-point screen, y up (as its origin is stored).
     std::pair<int, int> bottomLeft(const std::string& window) const {
-        const auto [x, y] = origin(window);
-        const std::string height = session_.infoField(window, "Height:");
-        return {x, height.empty() ? -1 : 1000 - y - std::stoi(height)};
+        const auto geometry = session_.geometry(window);
+        return geometry ? std::pair{geometry->x, 1000 - geometry->y - geometry->height} : std::pair{-1, -1};
+    }
+
+    /// The panel's top-left and bottom-left corners once it has come to rest.
+    std::pair<int, int> settledOrigin(const std::string& window) const {
+        return settled([&] { return origin(window); });
+    }
+    std::pair<int, int> settledBottomLeft(const std::string& window) const {
+        return settled([&] { return bottomLeft(window); });
+    }
+    static std::pair<int, int> settled(const std::function<std::pair<int, int>()>& corner) {
+        return DesktopSession::waitUntilSteady(corner, [](const std::pair<int, int>& at) { return at.first >= 0; }, 30s)
+            .value_or(std::pair{-1, -1});
     }
 
     /// Puts the pointer on the compact card's background, below its gauges.
@@ -209,9 +225,15 @@ TEST_F(HUDSession, ThePanelIsAboveOnEveryDesktopAndOffTheTaskBar) {
     // Sticky: on every desktop (openbox keeps it as the desktop number, not as a state).
     EXPECT_NE(states.find("_NET_WM_DESKTOP(CARDINAL) = 4294967295"), std::string::npos) << states;
     EXPECT_NE(states.find("\"VexoKesra\""), std::string::npos) << states;
-    // Top right of the 1600-point screen, 16 and 14 points in.
-    EXPECT_EQ(session_.infoField(*hud, "Absolute upper-left Y:"), "14");
-    EXPECT_EQ(session_.infoField(*hud, "Width:"), "266");
+    // Top right of the 1600-point screen, 16 and 14 points in, once the card holds its figures.
+    std::optional<DesktopSession::Geometry> geometry;
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            geometry = session_.geometry(*hud);
+            return geometry && geometry->y == 14 && geometry->width == 266;
+        },
+        30s))
+        << (geometry ? std::to_string(geometry->y) + " " + std::to_string(geometry->width) : "gone");
     EXPECT_EQ(app.terminate(), 0) << log();
 }
 
@@ -222,17 +244,30 @@ TEST_F(HUDSession, WithoutACompositorItsRoundedCornersAreCutAway) {
     auto app = startApp();
     const auto hud = session_.waitForWindow(kHUDTitle);
     ASSERT_TRUE(hud) << log();
-    const int width = std::stoi(session_.infoField(*hud, "Width:"));
-    const int height = std::stoi(session_.infoField(*hud, "Height:"));
-    // The compact card's corners are rounded by 15 points.
-    for (const auto& [x, y] :
-         {std::pair{0, 0}, std::pair{width - 1, 0}, std::pair{0, height - 1}, std::pair{width - 1, height - 1}}) {
-        EXPECT_EQ(client.shows(*hud, x, y), false) << x << "," << y;
-    }
-    for (const auto& [x, y] :
-         {std::pair{width / 2, 0}, std::pair{0, height / 2}, std::pair{6, 6}, std::pair{width / 2, height / 2}}) {
-        EXPECT_EQ(client.shows(*hud, x, y), true) << x << "," << y;
-    }
+    // The compact card's corners are rounded by 15 points. The card grows as its figures come, so
+    // the shape is read again until it fits the size read with it.
+    std::string wrong;
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            wrong.clear();
+            const auto geometry = session_.geometry(*hud);
+            if (!geometry) return false;
+            const int width = geometry->width;
+            const int height = geometry->height;
+            for (const auto& [x, y] : {std::pair{0, 0}, std::pair{width - 1, 0}, std::pair{0, height - 1},
+                                       std::pair{width - 1, height - 1}}) {
+                if (client.shows(*hud, x, y) != false) {
+                    wrong += " corner " + std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+            for (const auto& [x, y] : {std::pair{width / 2, 0}, std::pair{0, height / 2}, std::pair{6, 6},
+                                       std::pair{width / 2, height / 2}}) {
+                if (client.shows(*hud, x, y) != true) wrong += " inside " + std::to_string(x) + "," + std::to_string(y);
+            }
+            return wrong.empty();
+        },
+        30s))
+        << "wrongly shown or cut:" << wrong;
     EXPECT_EQ(app.terminate(), 0) << log();
 }
 
@@ -257,9 +292,9 @@ TEST_F(HUDSession, ControlAltHHidesAndShowsItAndControlAltLLetsClicksThrough) {
     ASSERT_GT(client.inputRectangles(*hud).value_or(0), 0) << "the panel takes clicks";
 
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !anyHUDViewable(); }, 10s)) << log();
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !anyHUDViewable(); }, 30s)) << log();
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
-    hud = session_.waitForWindow(kHUDTitle, 10s);
+    hud = session_.waitForWindow(kHUDTitle, 30s);
     ASSERT_TRUE(hud) << log();
 
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+l"}).status, 0);
@@ -268,7 +303,7 @@ TEST_F(HUDSession, ControlAltHHidesAndShowsItAndControlAltLLetsClicksThrough) {
             const auto viewable = session_.waitForWindow(kHUDTitle, 1s);
             return viewable && client.inputRectangles(*viewable) == 0;
         },
-        10s))
+        30s))
         << "click-through: an empty input shape\n"
         << log();
     // The changed flags keep the panel's desktop states.
@@ -284,7 +319,7 @@ TEST_F(HUDSession, ControlAltHHidesAndShowsItAndControlAltLLetsClicksThrough) {
             const auto viewable = session_.waitForWindow(kHUDTitle, 1s);
             return viewable && client.inputRectangles(*viewable).value_or(0) > 0;
         },
-        10s))
+        30s))
         << log();
     EXPECT_EQ(app.terminate(), 0) << log();
 }
@@ -294,8 +329,7 @@ TEST_F(HUDSession, AHeldDragMovesThePanelAndStoresItsOriginInYUpCoordinates) {
     auto app = startApp();
     const auto hud = session_.waitForWindow(kHUDTitle);
     ASSERT_TRUE(hud) << log();
-    std::this_thread::sleep_for(500ms);
-    const auto before = origin(*hud);
+    const auto before = settledOrigin(*hud);
     // Pressed on the panel's background (below its gauges), moved 400 left and 300 down.
     pointAtBackground(*hud);
     ASSERT_EQ(session_.run({"xdotool", "mousedown", "1"}).status, 0);
@@ -311,11 +345,10 @@ TEST_F(HUDSession, AHeldDragMovesThePanelAndStoresItsOriginInYUpCoordinates) {
             return x >= before.first - 400 && x <= before.first - 350 && y >= before.second + 260 &&
                    y <= before.second + 300;
         },
-        10s))
+        30s))
         << origin(*hud).first << "," << origin(*hud).second << " from " << before.first << "," << before.second
         << log();
-    std::this_thread::sleep_for(300ms);
-    const auto after = origin(*hud);
+    const auto after = settledOrigin(*hud);
     // The stored origin is where it was left: its bottom-left corner, y up.
     nlohmann::json hudSettings;
     EXPECT_TRUE(DesktopSession::waitUntil(
@@ -326,7 +359,7 @@ TEST_F(HUDSession, AHeldDragMovesThePanelAndStoresItsOriginInYUpCoordinates) {
                    hudSettings.value("customOriginX", 0.0) == corner.first &&
                    hudSettings.value("customOriginY", 0.0) == corner.second;
         },
-        10s))
+        30s))
         << hudSettings.dump() << log();
     EXPECT_EQ(origin(*hud).first, after.first) << "released: it no longer follows the pointer";
     EXPECT_EQ(app.terminate(), 0) << log();
@@ -339,26 +372,38 @@ TEST_F(HUDSession, AClickWithoutHoldLeavesAFreePanelWhereItWas) {
     ASSERT_TRUE(hud) << log();
     // Placed by its bottom-left corner, which stays put while the card grows.
     const std::pair<int, int> placed{600, 500};
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return bottomLeft(*hud) == placed; }, 5s))
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return bottomLeft(*hud) == placed; }, 30s))
         << bottomLeft(*hud).first << "," << bottomLeft(*hud).second << log();
     // A press released at once, as a tap on a touchpad sends it; several times, since a move
-    // begun on the press would leave the panel stuck to the pointer only now and then.
+    // begun on the press would leave the panel stuck to the pointer only now and then. Each step
+    // waits until the application has handled it, and what the window manager then does has
+    // settled.
+    const auto settledCorner = [&] {
+        EXPECT_TRUE(session_.waitForEventsHandled(*hud)) << log();
+        return settledBottomLeft(*hud);
+    };
     for (int run = 0; run < 4; ++run) {
         SCOPED_TRACE(run);
         pointAtBackground(*hud);
         ASSERT_EQ(session_.run({"xdotool", "click", "1"}).status, 0);
-        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(session_.waitForEventsHandled(*hud)) << log();
         ASSERT_EQ(session_.run({"xdotool", "mousemove_relative", "--sync", "--", "260", "180"}).status, 0);
-        std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(bottomLeft(*hud), placed) << log();
+        EXPECT_EQ(settledCorner(), placed) << log();
         // A panel left following the pointer would keep this click from reaching anything.
         ASSERT_EQ(session_.run({"xdotool", "click", "1"}).status, 0);
-        std::this_thread::sleep_for(200ms);
-        EXPECT_EQ(bottomLeft(*hud), placed);
+        EXPECT_EQ(settledCorner(), placed);
     }
-    // Nothing was recorded as a drag: the stored origin is the one it started from.
-    std::this_thread::sleep_for(600ms);
-    const nlohmann::json hudSettings = storedHUDSettings();
+    // Nothing was recorded as a drag: the stored origin is the one it started from. A later
+    // change is saved with whatever was recorded before it.
+    ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+l"}).status, 0);
+    nlohmann::json hudSettings;
+    ASSERT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            hudSettings = storedHUDSettings();
+            return hudSettings.value("isClickThrough", false);
+        },
+        30s))
+        << hudSettings.dump() << log();
     EXPECT_EQ(hudSettings.value("anchor", ""), "free") << hudSettings.dump();
     EXPECT_EQ(hudSettings.value("customOriginX", 0.0), 600) << hudSettings.dump();
     EXPECT_EQ(hudSettings.value("customOriginY", 0.0), 500) << hudSettings.dump();
@@ -370,8 +415,7 @@ TEST_F(HUDSession, ARightClickOpensItsMenuWhoseItemsAct) {
     auto app = startApp();
     const auto hud = session_.waitForWindow(kHUDTitle);
     ASSERT_TRUE(hud) << log();
-    std::this_thread::sleep_for(500ms);
-    const auto before = origin(*hud);
+    const auto before = settledOrigin(*hud);
     pointAtBackground(*hud);
     const std::pair<int, int> pointer{before.first + 132, before.second + 136};
     ASSERT_EQ(session_.run({"xdotool", "click", "3"}).status, 0);
@@ -389,7 +433,7 @@ TEST_F(HUDSession, ARightClickOpensItsMenuWhoseItemsAct) {
             }
             return false;
         },
-        10s))
+        30s))
         << log();
     // Quick Presets, HUD Position, HUD Layout, then past the divider: "Lock HUD Position".
     ASSERT_EQ(session_.run({"xdotool", "key", "--delay", "120", "Down", "Down", "Down", "Down", "Return"}).status, 0);
@@ -399,7 +443,7 @@ TEST_F(HUDSession, ARightClickOpensItsMenuWhoseItemsAct) {
             hudSettings = storedHUDSettings();
             return hudSettings.value("isPositionLocked", false);
         },
-        10s))
+        30s))
         << hudSettings.dump() << log();
     EXPECT_EQ(origin(*hud), before);
     EXPECT_EQ(app.terminate(), 0) << log();

@@ -17,7 +17,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -91,16 +90,9 @@ protected:
     }
 
     std::optional<Geometry> geometry(const std::string& id) const {
-        Geometry window{id};
-        try {
-            window.width = std::stoi(session_.infoField(id, "Width:"));
-            window.height = std::stoi(session_.infoField(id, "Height:"));
-            window.x = std::stoi(session_.infoField(id, "Absolute upper-left X:"));
-            window.y = std::stoi(session_.infoField(id, "Absolute upper-left Y:"));
-        } catch (const std::exception&) {
-            return std::nullopt;  // gone meanwhile
-        }
-        return window;
+        const auto read = session_.geometry(id);
+        if (!read) return std::nullopt;  // gone meanwhile
+        return Geometry{id, read->x, read->y, read->width, read->height};
     }
 
     std::vector<Geometry> shownWindows() const {
@@ -189,22 +181,30 @@ TEST_F(Journey, FromAFreshHomeThroughEveryPageTheTrayTheHUDAnAlertTheHotKeysASec
     auto app = startApp();
     const auto studio = session_.waitForWindow(kStudioTitle);
     ASSERT_TRUE(studio) << log();
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return anyHUDViewable(); }, 10s)) << "the HUD is on by default";
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return anyHUDViewable(); }, 30s)) << "the HUD is on by default";
 
     // Every sidebar row opens its page: the sidebar shows another row selected each time, and
-    // the page draws (its area is not one flat colour).
+    // the page draws (its area is not one flat colour). A click has been taken once the sidebar
+    // shows a selection none of the rows before showed, the same in two shots in a row.
     std::set<std::string> sidebars;
     for (int row = 0; row < kRowCount; ++row) {
         click(*studio, kRowX, kFirstRowY + row * kRowPitch);
-        std::this_thread::sleep_for(1500ms);
-        ASSERT_TRUE(app.isRunning()) << "row " << row << "\n" << log();
         const std::string page = "page-" + std::to_string(row);
-        sidebars.insert(measure(*studio, kSidebarCrop, "%#", page));
-        const std::string deviation = measure(*studio, kPageCrop, "%[fx:standard_deviation]", page);
-        ASSERT_FALSE(deviation.empty()) << "row " << row;
-        EXPECT_GT(std::stod(deviation), 0.01) << "row " << row << " draws nothing";
+        const auto sidebar = DesktopSession::waitUntilSteady(
+            [&] { return measure(*studio, kSidebarCrop, "%#", page); },
+            [&](const std::string& shown) { return !shown.empty() && !sidebars.contains(shown); }, 60s);
+        ASSERT_TRUE(sidebar) << "row " << row << ": the selected row did not change\n" << log();
+        ASSERT_TRUE(app.isRunning()) << "row " << row << "\n" << log();
+        sidebars.insert(*sidebar);
+        std::string deviation;
+        EXPECT_TRUE(DesktopSession::waitUntil(
+            [&] {
+                deviation = measure(*studio, kPageCrop, "%[fx:standard_deviation]", page);
+                return !deviation.empty() && std::stod(deviation) > 0.01;
+            },
+            60s))
+            << "row " << row << " draws nothing (standard deviation " << deviation << ")";
     }
-    EXPECT_EQ(sidebars.size(), static_cast<std::size_t>(kRowCount)) << "a click did not change the selected row";
     click(*studio, kRowX, kFirstRowY);  // back on the live overview
 
     // The tray item sits in the tray; a click opens the popover, Escape closes it.
@@ -212,33 +212,33 @@ TEST_F(Journey, FromAFreshHomeThroughEveryPageTheTrayTheHUDAnAlertTheHotKeysASec
     ASSERT_TRUE(item) << log();
     session_.run({"xdotool", "mousemove", "--sync", std::to_string(item->x + item->width / 2),
                   std::to_string(item->y + item->height / 2), "click", "1"});
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return popoverShown(); }, 10s)) << log();
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return popoverShown(); }, 30s)) << log();
     session_.run({"xdotool", "key", "Escape"});
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !popoverShown(); }, 10s));
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !popoverShown(); }, 30s));
 
     // The alert of the scripted threshold reached dunst.
     EXPECT_TRUE(DesktopSession::waitUntil([&] { return notified(); }, 30s)) << log();
 
     // The hot keys: Ctrl+Alt+H hides and shows the HUD, Ctrl+Alt+P brings the Studio back.
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !anyHUDViewable(); }, 10s)) << log();
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !anyHUDViewable(); }, 30s)) << log();
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return anyHUDViewable(); }, 10s)) << log();
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return anyHUDViewable(); }, 30s)) << log();
     ASSERT_EQ(session_.run({"xdotool", "windowminimize", "--sync", *studio}).status, 0);
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*studio) != "IsViewable"; }, 10s));
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*studio) != "IsViewable"; }, 30s));
     ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+p"}).status, 0);
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*studio) == "IsViewable"; }, 10s)) << log();
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*studio) == "IsViewable"; }, 30s)) << log();
 
     // A second start hands its reopen to the first and ends.
     ASSERT_EQ(session_.run({"xdotool", "windowminimize", "--sync", *studio}).status, 0);
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*studio) != "IsViewable"; }, 10s));
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*studio) != "IsViewable"; }, 30s));
     EXPECT_EQ(session_.run({VEXO_APP_PATH}, 20s).status, 0);
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*studio) == "IsViewable"; }, 10s));
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(*studio) == "IsViewable"; }, 30s));
     EXPECT_EQ(session_.windowsNamed(kStudioTitle).size(), 1u);
 
     // SIGTERM: exit status 0, and every JSON document and JSON-lines file it keeps still reads.
     app.signal(SIGTERM);
-    EXPECT_EQ(app.wait(15s), 0) << log();
+    EXPECT_EQ(app.wait(30s), 0) << log();
     int documents = 0;
     for (const auto& root : {session_.dataHome(), session_.configHome()}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {

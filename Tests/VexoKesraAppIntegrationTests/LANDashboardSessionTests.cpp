@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -104,9 +105,17 @@ protected:
         return shot;
     }
 
-    /// The centre of the "Alerts & Settings" row: the selected row's fill gives the rows' top and
-    /// height, the sidebar's spacing their pitch.
+    /// The centre of the "Alerts & Settings" row while the first row is selected: the selected
+    /// row's fill gives the rows' top and height, the sidebar's spacing their pitch.
     static std::optional<std::pair<int, int>> alertsRow(const Shot& shot) {
+        const auto selected = selectedRow(shot);
+        if (!selected) return std::nullopt;
+        const auto [top, height] = *selected;
+        return std::pair{kSidebarWidth / 2, top + kAlertsRowIndex * (height + kNavRowSpacing) + height / 2};
+    }
+
+    /// The selected sidebar row's top and height: the band whose even fill stands out.
+    static std::optional<std::pair<int, int>> selectedRow(const Shot& shot) {
         const int inside = 20;   // in the row's leading padding, clear of its corners
         const int outside = 5;   // the sidebar's margin
         int top = -1;
@@ -122,9 +131,7 @@ protected:
                     lowest = std::min(lowest, shot.brightness(inside, row));
                     highest = std::max(highest, shot.brightness(inside, row));
                 }
-                if (height >= 24 && height <= 60 && highest - lowest <= 12) {
-                    return std::pair{kSidebarWidth / 2, top + kAlertsRowIndex * (height + kNavRowSpacing) + height / 2};
-                }
+                if (height >= 24 && height <= 60 && highest - lowest <= 12) return std::pair{top, height};
                 top = -1;
             }
         }
@@ -176,9 +183,18 @@ TEST_F(LANDashboardSession, TheSwitchStartsAndStopsTheServerOnItsPort) {
             row = alertsRow(shoot(*window));
             return row.has_value();
         },
-        15s))
+        30s))
         << "no selected sidebar row found";
     click(*window, *row);
+    // The page is up once its row shows selected.
+    ASSERT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            const auto selected = selectedRow(shoot(*window));
+            return selected && std::abs(selected->first + selected->second / 2 - row->second) <= 2;
+        },
+        30s))
+        << "the Alerts & Settings row was not selected\n"
+        << log();
 
     // On: the switch is the first knob of the page; the server answers with its metrics.
     std::optional<std::pair<int, int>> knob;
@@ -187,7 +203,7 @@ TEST_F(LANDashboardSession, TheSwitchStartsAndStopsTheServerOnItsPort) {
             knob = firstKnob(shoot(*window));
             return knob.has_value();
         },
-        15s))
+        30s))
         << "the LAN switch was not found";
     click(*window, *knob);
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/metrics";
@@ -197,10 +213,11 @@ TEST_F(LANDashboardSession, TheSwitchStartsAndStopsTheServerOnItsPort) {
             metrics = session_.run({"curl", "-s", "-m", "3", url}, 5s);
             return metrics.status == 0 && metrics.output.find("vexokesra_") != std::string::npos;
         },
-        15s))
-        << "curl " << url << " gave " << metrics.status << ": " << metrics.output.substr(0, 200) << "\n" << log();
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return readText(config).find("\"lanPortalEnabled\": true") != std::string::npos; },
-                                          10s));
+        30s))
+        << "curl " << url << " gave " << metrics.status << ": " << metrics.output.substr(0, 200) << "\n"
+        << log();
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] { return readText(config).find("\"lanPortalEnabled\": true") != std::string::npos; }, 30s));
 
     // Off: the knob moved (and the card grew its QR code); the port closes.
     ASSERT_TRUE(DesktopSession::waitUntil(
@@ -208,9 +225,9 @@ TEST_F(LANDashboardSession, TheSwitchStartsAndStopsTheServerOnItsPort) {
             knob = firstKnob(shoot(*window));
             return knob.has_value();
         },
-        15s));
+        30s));
     click(*window, *knob);
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !portOpen(port); }, 15s)) << log();
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !portOpen(port); }, 30s)) << log();
     EXPECT_NE(session_.run({"curl", "-s", "-m", "3", url}, 5s).status, 0);
     EXPECT_EQ(app.terminate(), 0) << log();
 }

@@ -22,7 +22,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Support/DesktopSession.hpp"
@@ -249,15 +248,13 @@ protected:
         std::istringstream ids(session_.run({"xdotool", "search", "--onlyvisible", "--class", "vexokesra"}).output);
         for (std::string id; std::getline(ids, id);) {
             if (id.empty()) continue;
+            const auto geometry = session_.geometry(id);
+            if (!geometry) continue;  // gone meanwhile
             ShownWindow window{id};
-            try {
-                window.width = std::stoi(session_.infoField(id, "Width:"));
-                window.height = std::stoi(session_.infoField(id, "Height:"));
-                window.x = std::stoi(session_.infoField(id, "Absolute upper-left X:"));
-                window.y = std::stoi(session_.infoField(id, "Absolute upper-left Y:"));
-            } catch (const std::exception&) {
-                continue;  // gone meanwhile
-            }
+            window.width = geometry->width;
+            window.height = geometry->height;
+            window.x = geometry->x;
+            window.y = geometry->y;
             windows.push_back(window);
         }
         return windows;
@@ -294,7 +291,7 @@ protected:
                 items = trayItems();
                 return items.size() >= count;
             },
-            20s);
+            60s);
         if (!found) items.clear();
         return items;
     }
@@ -310,7 +307,7 @@ protected:
                 for (const auto& item : items) looks.push_back(display.look(item));
                 return std::all_of(looks.begin(), looks.end(), condition);
             },
-            15s);
+            30s);
         return looks;
     }
 
@@ -327,7 +324,7 @@ protected:
                 }
                 return true;
             },
-            10s);
+            30s);
     }
 
     /// A settings file for the next start, as the store keeps it.
@@ -345,7 +342,7 @@ protected:
                 for (const auto& window : shownWindows()) found = found || (window.width == width && window.height == height);
                 return found == shown;
             },
-            10s);
+            30s);
     }
 
     /// The quick menu: a shown window that is neither the item nor the popover.
@@ -363,7 +360,7 @@ protected:
                 }
                 return false;
             },
-            10s);
+            30s);
         return menu;
     }
 
@@ -376,7 +373,7 @@ protected:
     }
 
     /// The row of a document with the brand mark, the network and the CPU, as the tray shows it
-    /// once all three are there (or after 20 s): "brand, network, cpu" in metric order.
+    /// once all three are there (or after 60 s): "brand, network, cpu" in metric order.
     std::string shownRow() const {
         const XDisplay display(session_.display());
         std::string row;
@@ -388,7 +385,7 @@ protected:
                 row = rowOf(looks);
                 return row == "brand, network, cpu";
             },
-            20s);
+            60s);
         return row;
     }
 
@@ -442,7 +439,7 @@ TEST_F(TraySession, ARightClickShowsTheQuickMenuAlsoWhileThePopoverIsOpen) {
     const auto menu = waitForQuickMenu(*item);
     ASSERT_TRUE(menu) << output();
     session_.run({"xdotool", "key", "Escape"});
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(menu->id) != "IsViewable"; }, 10s));
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(menu->id) != "IsViewable"; }, 30s));
 
     click(*item, "1");
     ASSERT_TRUE(waitForWindowOfSize(420, 590)) << output();
@@ -538,9 +535,12 @@ protected:
 TEST_F(TraylessSession, WithoutATrayTheApplicationRunsOnAndSaysSoOnce) {
     auto app = startApp();
     ASSERT_TRUE(session_.waitForWindow("VexoKesra — by Morvane")) << output();
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return runtimeLog().find("No system tray") != std::string::npos; }, 10s))
+    ASSERT_TRUE(
+        DesktopSession::waitUntil([&] { return runtimeLog().find("No system tray") != std::string::npos; }, 30s))
         << runtimeLog();
-    std::this_thread::sleep_for(3s);
+    // Three samples later (it rewrites its live status at each) it still runs.
+    const auto liveStatus = session_.dataHome() / "Morvane" / "SuiteTelemetry" / "vexokesra-live.json";
+    EXPECT_TRUE(DesktopSession::waitForChanges([&] { return readText(liveStatus); }, 4, 60s)) << runtimeLog();
     EXPECT_TRUE(app.isRunning());
     // No item stands anywhere on its own: besides the floating HUD (on by default), the Studio
     // window is all that shows.

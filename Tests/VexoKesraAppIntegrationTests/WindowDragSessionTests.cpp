@@ -6,9 +6,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "Support/DesktopSession.hpp"
@@ -30,8 +30,8 @@ protected:
         const auto window = session_.waitForWindow(kStudioTitle);
         ASSERT_TRUE(window) << log();
         window_ = *window;
-        // Let the window manager settle the window before it is measured.
-        std::this_thread::sleep_for(500ms);
+        // The window manager has done placing the window before it is measured.
+        ASSERT_TRUE(settledOrigin()) << log();
     }
 
     void TearDown() override {
@@ -49,11 +49,16 @@ protected:
 
     /// The window's top-left corner on the screen.
     std::pair<int, int> origin() const {
-        const auto number = [&](const std::string& field) {
-            const std::string value = session_.infoField(window_, field);
-            return value.empty() ? -1 : std::stoi(value);
-        };
-        return {number("Absolute upper-left X:"), number("Absolute upper-left Y:")};
+        const auto geometry = session_.geometry(window_);
+        return geometry ? std::pair{geometry->x, geometry->y} : std::pair{-1, -1};
+    }
+
+    /// The window's top-left corner once the application has handled the input sent so far and
+    /// the window manager has done moving the window; none when either does not come to rest.
+    std::optional<std::pair<int, int>> settledOrigin() const {
+        if (!session_.waitForEventsHandled(window_)) return std::nullopt;
+        return DesktopSession::waitUntilSteady(
+            [&] { return origin(); }, [](const std::pair<int, int>& corner) { return corner.first >= 0; }, 30s);
     }
 
     bool isMaximized() const {
@@ -73,7 +78,6 @@ protected:
     /// Moves the pointer well away from where it was, as a user does after a click.
     void movePointerAway() const {
         ASSERT_EQ(session_.run({"xdotool", "mousemove_relative", "--sync", "--", "260", "180"}).status, 0);
-        std::this_thread::sleep_for(300ms);
     }
 
     DesktopSession session_;
@@ -89,13 +93,12 @@ TEST_F(WindowDragSession, AClickWithoutHoldLeavesTheWindowWhereItWas) {
         SCOPED_TRACE(run);
         pointAtHeader();
         ASSERT_EQ(session_.run({"xdotool", "click", "1"}).status, 0);
-        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(session_.waitForEventsHandled(window_)) << log();
         movePointerAway();
-        EXPECT_EQ(origin(), before) << log();
+        EXPECT_EQ(settledOrigin(), before) << log();
         // A window left following the pointer would keep the next click from reaching anything.
         ASSERT_EQ(session_.run({"xdotool", "click", "1"}).status, 0);
-        std::this_thread::sleep_for(200ms);
-        EXPECT_EQ(origin(), before);
+        EXPECT_EQ(settledOrigin(), before);
     }
     EXPECT_FALSE(isMaximized());
 }
@@ -105,7 +108,7 @@ TEST_F(WindowDragSession, AQuickDoubleClickMaximisesAndRestoresTheWindow) {
         SCOPED_TRACE(maximised);
         pointAtHeader();
         ASSERT_EQ(session_.run({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"}).status, 0);
-        EXPECT_TRUE(DesktopSession::waitUntil([&] { return isMaximized() == maximised; }, 5s))
+        EXPECT_TRUE(DesktopSession::waitUntil([&] { return isMaximized() == maximised; }, 30s))
             << session_.properties(window_, {"_NET_WM_STATE"}) << log();
         movePointerAway();
     }
@@ -127,11 +130,11 @@ TEST_F(WindowDragSession, AHeldDragMovesTheWindowWithThePointer) {
             return x >= before.first + 100 && x <= before.first + 120 && y <= before.second - 48 &&
                    y >= before.second - 60;
         },
-        5s))
+        30s))
         << origin().first << "," << origin().second << " from " << before.first << "," << before.second << log();
-    const auto after = origin();
+    const auto after = settledOrigin();
     movePointerAway();
-    EXPECT_EQ(origin(), after);  // released: it no longer follows
+    EXPECT_EQ(settledOrigin(), after);  // released: it no longer follows
 }
 
 }  // namespace

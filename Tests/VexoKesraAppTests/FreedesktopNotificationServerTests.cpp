@@ -12,6 +12,7 @@
 
 #include <sdbus-c++/sdbus-c++.h>
 
+#include "Platform/Support/BusEventLoop.hpp"
 #include "Support/PrivateSessionBus.hpp"
 #include "VexoKesraApp/Shell/CanberraAlertSoundPlayer.hpp"
 #include "VexoKesraApp/Shell/FreedesktopNotificationServer.hpp"
@@ -50,9 +51,9 @@ public:
                 return replacesID != 0 ? replacesID : nextID_++;
             });
         object_->finishRegistration();
-        connection_->enterEventLoopAsync();
+        loop_ = std::make_unique<platform::BusEventLoop>(*connection_);
     }
-    ~NotificationServerStandIn() { connection_->leaveEventLoop(); }
+    ~NotificationServerStandIn() { loop_.reset(); }
 
     std::vector<Call> calls() {
         std::lock_guard lock(mutex_);
@@ -62,6 +63,7 @@ public:
 private:
     std::unique_ptr<sdbus::IConnection> connection_;
     std::unique_ptr<sdbus::IObject> object_;
+    std::unique_ptr<platform::BusEventLoop> loop_;
     std::mutex mutex_;
     std::vector<Call> calls_;
     std::uint32_t nextID_ = 41;
@@ -169,6 +171,23 @@ TEST(FreedesktopNotificationServer, StoppingWaitsNeitherForAStalledServerNorForT
     const auto stopped = elapsedSince(started);
     RecordProperty("stopMilliseconds", static_cast<int>(stopped.count()));
     EXPECT_LT(stopped, 500ms);
+}
+
+TEST(FreedesktopNotificationServer, WhenTheBusGoesTheRequestInFlightAndTheLaterOnesAreDroppedAtOnce) {
+    test::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+    StalledNotificationServer stalled(bus.address());
+    // Only the bus's end can answer the call within the test.
+    FreedesktopNotificationServer server({.sessionBusAddress = bus.address(), .callTimeout = 60s});
+    server.post({"vexokesra-highCPUUsage-1", "t", "b", false});
+    ASSERT_FALSE(server.waitUntilSent(300ms)) << "the call is with the server";
+
+    bus.end();
+    // The call is answered with an error (on the connection's thread, whose loop then ends
+    // instead of the program).
+    EXPECT_TRUE(server.waitUntilSent(10s));
+    server.post({"vexokesra-highCPUUsage-2", "t", "b", false});
+    EXPECT_TRUE(server.waitUntilSent(10s));
 }
 
 TEST(KesraSoundTheme, AlertSoundsAreEventsOfTheFreedesktopTheme) {

@@ -186,6 +186,26 @@ TEST_F(PortalHotKeyServiceOnABus, WithoutGlobalShortcutsRegistrationsAreRefusedO
     EXPECT_EQ(reported()[0].find("stand in"), std::string::npos) << reported()[0];
 }
 
+TEST_F(PortalHotKeyServiceOnABus, WhenTheBusGoesTheServiceRunsOnAndTellsWhyTheNextBindFails) {
+    std::string failure;
+    auto portal = FakeDesktopPortal::start(bus.address(), true, failure);
+    ASSERT_TRUE(portal) << failure;
+    auto service = std::make_shared<PortalHotKeyService>(options());
+    VexoGlobalHotkeyManager manager(queue, service);
+    ASSERT_EQ(manager.registerHotkey({4, kOptionCommand}, [] {}, "HUD"), 1u);
+    ASSERT_TRUE(portal->waitFor([](const auto& binds, const auto&) { return !binds.empty(); }));
+
+    // The service's connection thread reads the end of the bus, which ends its loop (an error
+    // thrown on that thread would end the whole program). A call still waiting for the portal is
+    // answered with an error, and the change after it cannot be bound: either is told, once.
+    bus.end();
+    ASSERT_EQ(manager.registerHotkey({37, kOptionCommand}, [] {}, "Click-Through"), 2u);
+    ASSERT_TRUE(eventually([&] { return !reported().empty(); })) << "the failed bind is told";
+    EXPECT_TRUE(reported()[0].starts_with("Global hot keys: ")) << reported()[0];
+    EXPECT_NE(reported()[0].find(" failed: "), std::string::npos) << reported()[0];
+    EXPECT_EQ(reported().size(), 1u);
+}
+
 TEST_F(PortalHotKeyServiceOnABus, WithoutAnyPortalOrBusTheReasonIsToldOnce) {
     for (const bool bus_ : {true, false}) {
         reports.clear();

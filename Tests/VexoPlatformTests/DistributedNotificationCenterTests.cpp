@@ -4,9 +4,11 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
 #include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
+#include "Support/PrivateSessionBus.hpp"
 
 namespace vexo::platform {
 namespace {
@@ -97,6 +99,25 @@ TEST(LinuxDistributedNotificationCenter, AnObserverMayCancelItselfFromItsHandler
     ASSERT_TRUE(inbox.waitFor(1));
     center.post("com.morvane.test.self", "");
     EXPECT_FALSE(inbox.waitFor(2, std::chrono::milliseconds(300)));
+}
+
+TEST(LinuxDistributedNotificationCenter, WhenTheBusGoesTheProgramRunsOnObserversFallSilentAndPostingDoesNothing) {
+    test::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+    LinuxDistributedNotificationCenter center(bus.address());
+    Inbox inbox;
+    auto observation = center.addObserver("com.morvane.test.gone", inbox.handler());
+    ASSERT_TRUE(observation.isActive());
+    center.post("com.morvane.test.gone", "before");
+    ASSERT_TRUE(inbox.waitFor(1));
+
+    bus.end();
+    // Time for the observer's thread to read the end of the bus, which ends its loop (an error
+    // thrown on that thread would end the whole program).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    center.post("com.morvane.test.gone", "after");
+    observation.cancel();
+    EXPECT_EQ(inbox.size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #if VEXO_HAVE_SDBUS
 #include <sdbus-c++/sdbus-c++.h>
+
+#include "Platform/Support/BusEventLoop.hpp"
 #endif
 
 namespace vexo::platform {
@@ -16,19 +18,17 @@ std::unique_ptr<sdbus::IConnection> openConnection(const std::optional<std::stri
     return address ? sdbus::createSessionBusConnectionWithAddress(*address) : sdbus::createSessionBusConnection();
 }
 
-/// One observer: its connection, its match and its delivery thread (the connection's event loop).
+/// One observer: its connection, its match and its delivery thread (the connection's event loop,
+/// which ends, delivering nothing more, when the bus goes).
 struct Listener {
     std::unique_ptr<sdbus::IConnection> connection;
     sdbus::Slot match;
+    std::unique_ptr<BusEventLoop> loop;
     std::atomic<bool> active{true};
     std::atomic<std::thread::id> deliveryThread{};
 
     ~Listener() {
-        if (!connection) return;
-        try {
-            connection->leaveEventLoop();
-        } catch (...) {
-        }
+        loop.reset();
         match.reset();
         connection.reset();
     }
@@ -112,7 +112,7 @@ DistributedNotificationCenter::Observation LinuxDistributedNotificationCenter::a
                     // A malformed signal or a failing handler is not ours to report.
                 }
             });
-        listener->connection->enterEventLoopAsync();
+        listener->loop = std::make_unique<BusEventLoop>(*listener->connection);
     } catch (...) {
         return Observation{};
     }

@@ -14,6 +14,8 @@
 
 #if VEXO_HAVE_SDBUS
 #include <sdbus-c++/sdbus-c++.h>
+
+#include "Platform/Support/BusEventLoop.hpp"
 #endif
 
 namespace vexo {
@@ -25,6 +27,7 @@ struct FreedesktopNotificationServer::State {
 #if VEXO_HAVE_SDBUS
     std::unique_ptr<sdbus::IConnection> connection;
     std::unique_ptr<sdbus::IProxy> proxy;
+    std::unique_ptr<platform::BusEventLoop> loop;
 #endif
     // The server's answer to the call in flight, or the owner stopping: both end the worker's wait.
     std::mutex lock;
@@ -47,7 +50,7 @@ struct FreedesktopNotificationServer::State {
     void disconnect() {
 #if VEXO_HAVE_SDBUS
         // The bus thread first, so no answer arrives while the proxy (and with it the pending call) goes.
-        if (connection) connection->leaveEventLoop();
+        loop.reset();
         proxy.reset();
         connection.reset();
 #endif
@@ -71,7 +74,8 @@ struct FreedesktopNotificationServer::State {
                                  : sdbus::createSessionBusConnection();
                 proxy = sdbus::createProxy(*connection, "org.freedesktop.Notifications",
                                            "/org/freedesktop/Notifications");
-                connection->enterEventLoopAsync();
+                // A bus that goes answers the call in flight with an error and ends the loop.
+                loop = std::make_unique<platform::BusEventLoop>(*connection);
             }
             std::map<std::string, sdbus::Variant> hints;
             if (request.playsSound) {

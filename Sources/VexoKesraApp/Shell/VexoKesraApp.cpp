@@ -20,13 +20,14 @@
 #include <QThreadPool>
 #include <qguiapplication_platform.h>
 
+#include "Platform/ProcessTable/DescriptorLimit.hpp"
+#include "Platform/Support/SessionBusWatch.hpp"
 #include "VexoKesraApp/Shell/KesraDisplayProbe.hpp"
 #include "VexoKesraApp/Shell/KesraSingleInstance.hpp"
 #include "VexoKesraApp/Shell/KesraStudioScene.hpp"
 #include "VexoKesraApp/Shell/VexoKesraAppDelegate.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/ViewModels/QtMainQueue.hpp"
-#include "Platform/ProcessTable/DescriptorLimit.hpp"
 #include "VexoKit/Design/Emblems/VexoEmblemRenderer.hpp"
 #include "VexoKit/System/DesktopSession.hpp"
 #include "VexoKit/System/VexoAppLogger.hpp"
@@ -237,6 +238,16 @@ int VexoKesraApp::run(int argc, char** argv) {
     // When the X server goes, the view model's quit sequence still writes the pending settings and
     // the open blackbox minute (the windows went with the server).
     const ConnectionLossSave connectionLoss([&delegate] { delegate.viewModel().handleApplicationWillTerminate(); });
+    // A session bus that ends means the session ends: a logout may end the bus before the
+    // session's programs, and the tray items, notifications and portal hot keys that need it are
+    // gone for good. The application quits as on SIGTERM, saying why in one line.
+    const platform::SessionBusWatch sessionBus([mainQueue, &delegate](const std::string& why) {
+        mainQueue->post([&delegate, why] {
+            delegate.viewModel().logger()->log(VexoLogLevel::info, "lifecycle",
+                                               "The session bus went away (" + why + "); quitting as the session ends");
+            QApplication::quit();
+        });
+    });
 
     delegate.applicationDidFinishLaunching();
     QApplication::exec();

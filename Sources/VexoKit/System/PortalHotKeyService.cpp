@@ -13,6 +13,8 @@
 
 #if VEXO_HAVE_SDBUS
 #include <sdbus-c++/sdbus-c++.h>
+
+#include "Platform/Support/BusEventLoop.hpp"
 #endif
 
 namespace vexo::platform {
@@ -80,12 +82,7 @@ public:
         changed_.notify_all();
         worker_.join();
 #if VEXO_HAVE_SDBUS
-        if (connection_) {
-            try {
-                connection_->leaveEventLoop();
-            } catch (...) {
-            }
-        }
+        loop_.reset();
         activatedMatch_.reset();
         responseMatch_.reset();
         proxy_.reset();
@@ -238,7 +235,14 @@ private:
                                                         "',member='Activated'",
                                                     [this](sdbus::Message& message) { activated(message); });
             proxy_ = sdbus::createProxy(*connection_, kBusName, kObjectPath);
-            connection_->enterEventLoopAsync();
+            // A bus that goes ends the wait for a portal's answer: none can come any more.
+            loop_ = std::make_unique<BusEventLoop>(*connection_, [this](const std::string&) {
+                {
+                    std::lock_guard guard(lock_);
+                    busGone_ = true;
+                }
+                changed_.notify_all();
+            });
         } catch (const sdbus::Error& error) {
             reason = "no session bus: " + error.getMessage();
             return false;
@@ -299,7 +303,7 @@ private:
     }
 
     /// Calls a portal method that answers through a request object, and waits for that answer
-    /// (the user may be asked first); none when the call fails or the service stops.
+    /// (the user may be asked first); none when the call fails, the service stops or the bus goes.
     template <class... Arguments>
     std::optional<Response> request(const std::string& method, Arguments&&... arguments) {
         const std::string token = "vexokesra" + std::to_string(++tokens_);
@@ -320,8 +324,8 @@ private:
             return std::nullopt;
         }
         std::unique_lock guard(lock_);
-        changed_.wait(guard, [&] { return stopping_ || responses_.contains(path); });
-        if (stopping_) return std::nullopt;
+        changed_.wait(guard, [&] { return stopping_ || busGone_ || responses_.contains(path); });
+        if (stopping_ || !responses_.contains(path)) return std::nullopt;
         Response response = std::move(responses_[path]);
         responses_.erase(path);
         return response;
@@ -412,6 +416,9 @@ private:
     std::unique_ptr<sdbus::IProxy> proxy_;
     sdbus::Slot responseMatch_;
     sdbus::Slot activatedMatch_;
+    std::unique_ptr<BusEventLoop> loop_;
+    /// The bus ended the connection: no answer comes any more.
+    bool busGone_ = false;
     std::uint64_t tokens_ = 0;  // worker only
     bool bindFailureReported_ = false;  // worker only
 #endif
