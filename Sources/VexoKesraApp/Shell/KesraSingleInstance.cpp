@@ -18,7 +18,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "VexoKesraApp/Shell/DeadlineSocket.hpp"
+#include "VexoKit/System/DeadlineSocket.hpp"
 
 namespace vexo {
 
