@@ -81,8 +81,7 @@ BENCHMARK(ProcessTablePass)
 void CPUAndMemoryReaders(benchmark::State& state) {
     const auto machine = vexo::LinuxMachine::facilities();
     const auto profile = vexo::HardwareProfileReader::read(*machine.machineFacts);
-    vexo::CPUTelemetryReader cpu(profile.performanceCores, profile.efficiencyCores, machine.hostStatistics,
-                                 machine.machineFacts);
+    vexo::CPUTelemetryReader cpu(profile.performanceCores, profile.efficiencyCores, machine.hostStatistics);
     vexo::MemoryTelemetryReader memory(machine.virtualMemory, machine.machineFacts);
     for (auto _ : state) {
         const auto now = std::chrono::steady_clock::now();

@@ -320,5 +320,48 @@ TEST_F(ApplicationSession, StartMinimizedKeepsTheStudioHidden) {
     EXPECT_EQ(app.terminate(), 0) << log();
 }
 
+// An instance folder that fails its check (here: others may enter it) leaves every start without
+// the hand-over; still only one of them writes the user's files.
+TEST_F(ApplicationSession, WhenTheInstanceFolderFailsItsCheckASecondStartIsRefusedAndTheFirstWritesOn) {
+    const auto folder = session_.runtimeDirectory() / "vexokesra";
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms(0755), std::filesystem::perm_options::replace);
+    const std::string problem = folder.string() + " is not a private folder: mode 0755, expected 0700";
+    const auto status = session_.dataHome() / "Morvane" / "SuiteTelemetry" / "vexokesra-live.json";
+    const auto runtimeLog = session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log";
+    const auto starts = [&] {
+        const std::string text = readText(runtimeLog);
+        std::size_t count = 0;
+        for (auto at = text.find("\"VexoKesra started on "); at != std::string::npos;
+             at = text.find("\"VexoKesra started on ", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+
+    auto first = startApp();
+    ASSERT_TRUE(session_.waitForWindow(kStudioTitle)) << log();
+    EXPECT_NE(log().find("vexokesra: " + problem + "; running without single-instance hand-over\n"), std::string::npos)
+        << log();
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return std::filesystem::exists(status); }, 20s)) << log();
+
+    const auto secondLog = session_.root() / "second.log";
+    auto second = session_.start({VEXO_APP_PATH}, secondLog);
+    EXPECT_EQ(second.wait(20s), 1) << readText(secondLog);
+    EXPECT_EQ(readText(secondLog),
+              "vexokesra: another instance runs, and this start cannot hand it the reopen: " + problem + "\n");
+    EXPECT_EQ(starts(), 1u) << "the second start made no view model";
+
+    // The first runs on and goes on writing: its live status is rewritten, and its quit saves its
+    // open blackbox minute.
+    EXPECT_TRUE(first.isRunning());
+    const std::string before = readText(status);
+    EXPECT_TRUE(
+        DesktopSession::waitUntil([&] { return readText(status) != before && !readText(status).empty(); }, 20s));
+    EXPECT_EQ(first.terminate(), 0) << log();
+    EXPECT_GE(blackboxLines(session_), 1u);
+    EXPECT_EQ(starts(), 1u);
+}
+
 }  // namespace
 }  // namespace vexo

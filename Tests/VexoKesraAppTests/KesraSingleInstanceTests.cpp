@@ -15,7 +15,9 @@
 
 #include <QCoreApplication>
 
+#include "Support/ChildProcess.hpp"
 #include "VexoKesraApp/Shell/KesraSingleInstance.hpp"
+#include "VexoKit/Utilities/ExclusiveFileLock.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 
 namespace vexo {
@@ -24,6 +26,11 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Role = KesraSingleInstance::Role;
+
+/// The writer lock's file in the test's own data folder.
+std::filesystem::path writerLock(const test::TempDir& dir) {
+    return dir / "data" / "VexoKesra" / "instance.lock";
+}
 
 /// A connection of the test's own to the instance socket, closed with the object.
 class RawPeer {
@@ -77,7 +84,7 @@ bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 TEST(KesraSingleInstance, TheSecondInstanceHandsItsReopenToTheFirst) {
     test::TempDir dir;
     const auto folder = dir / "vexokesra";
-    KesraSingleInstance first(folder);
+    KesraSingleInstance first(folder, writerLock(dir));
     ASSERT_EQ(first.acquire(), Role::primary);
     struct stat info {};
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
@@ -85,7 +92,9 @@ TEST(KesraSingleInstance, TheSecondInstanceHandsItsReopenToTheFirst) {
     int reopens = 0;
     first.serve([&] { ++reopens; });
 
-    KesraSingleInstance second(folder);
+    // The first holds the writer lock too; the second hands its request over all the same.
+    EXPECT_EQ(ExclusiveFileLock(writerLock(dir)).state(), ExclusiveFileLock::State::busy);
+    KesraSingleInstance second(folder, writerLock(dir));
     EXPECT_EQ(second.acquire(), Role::secondary);
     auto answered = std::async(std::launch::async, [&] { return second.requestReopen(5s); });
     ASSERT_TRUE(spinUntil([&] { return answered.wait_for(0s) == std::future_status::ready; }, 6s));
@@ -98,7 +107,7 @@ TEST(KesraSingleInstance, AStartAgainstAStoppedInstanceWithAFullBacklogEndsAtIts
     test::TempDir dir;
     const auto folder = dir / "vexokesra";
     // Listening but never taking a connection, as a stopped instance.
-    auto stopped = std::make_unique<KesraSingleInstance>(folder);
+    auto stopped = std::make_unique<KesraSingleInstance>(folder, writerLock(dir));
     ASSERT_EQ(stopped->acquire(), Role::primary);
     std::vector<std::unique_ptr<RawPeer>> queued;
     while (queued.size() < 64) {
@@ -109,7 +118,7 @@ TEST(KesraSingleInstance, AStartAgainstAStoppedInstanceWithAFullBacklogEndsAtIts
     ASSERT_LT(queued.size(), 64u) << "the backlog never filled";
     EXPECT_GE(queued.size(), std::size_t(KesraSingleInstance::backlog));
 
-    KesraSingleInstance late(folder);
+    KesraSingleInstance late(folder, writerLock(dir));
     ASSERT_EQ(late.acquire(), Role::secondary);
     const auto start = Clock::now();
     auto answered = std::async(std::launch::async, [&] { return late.requestReopen(400ms); });
@@ -123,7 +132,7 @@ TEST(KesraSingleInstance, AStartAgainstAStoppedInstanceWithAFullBacklogEndsAtIts
 TEST(KesraSingleInstance, PeersThatDoNotAskNeitherHoldTheMainThreadNorDelayARequest) {
     test::TempDir dir;
     const auto folder = dir / "vexokesra";
-    KesraSingleInstance first(folder);
+    KesraSingleInstance first(folder, writerLock(dir));
     ASSERT_EQ(first.acquire(), Role::primary);
     int reopens = 0;
     first.serve([&] { ++reopens; });
@@ -139,7 +148,7 @@ TEST(KesraSingleInstance, PeersThatDoNotAskNeitherHoldTheMainThreadNorDelayARequ
     ASSERT_TRUE(spinUntil([&] { return wrong.answerOnceClosed().has_value(); }, 2s, &longestTurn));
     EXPECT_EQ(wrong.answerOnceClosed(), "") << "another request is dropped unanswered";
 
-    KesraSingleInstance second(folder);
+    KesraSingleInstance second(folder, writerLock(dir));
     ASSERT_EQ(second.acquire(), Role::secondary);
     const auto asked = Clock::now();
     auto answered = std::async(std::launch::async, [&] { return second.requestReopen(5s); });
@@ -161,15 +170,15 @@ TEST(KesraSingleInstance, AGoneInstanceLeavesNothingThatBlocksTheNext) {
     test::TempDir dir;
     const auto folder = dir / "vexokesra";
     {
-        KesraSingleInstance gone(folder);
+        KesraSingleInstance gone(folder, writerLock(dir));
         ASSERT_EQ(gone.acquire(), Role::primary);
     }
     // A socket left behind by a killed instance, without anyone listening.
     test::writeFile(folder / "instance.sock", "");
-    KesraSingleInstance next(folder);
+    KesraSingleInstance next(folder, writerLock(dir));
     EXPECT_EQ(next.acquire(), Role::primary);
     // Nobody answers a request while the lock is free.
-    KesraSingleInstance probe(dir / "other");
+    KesraSingleInstance probe(dir / "other", writerLock(dir));
     EXPECT_FALSE(probe.requestReopen(200ms));
 }
 
@@ -183,7 +192,7 @@ TEST(KesraSingleInstance, ARuntimeFolderTooLongForTheSocketLeavesBothStartsWorki
     ::chmod(runtime.c_str(), 0700);
     const auto fallback = dir / ("vexokesra-" + std::to_string(::getuid()));
 
-    KesraSingleInstance first(runtime.c_str(), dir.path());
+    KesraSingleInstance first(runtime.c_str(), dir.path(), writerLock(dir));
     EXPECT_EQ(first.folder(), fallback);
     ASSERT_TRUE(first.note());
     EXPECT_EQ(*first.note(), "the instance socket's path in " + runtime +
@@ -197,7 +206,7 @@ TEST(KesraSingleInstance, ARuntimeFolderTooLongForTheSocketLeavesBothStartsWorki
     int reopens = 0;
     first.serve([&] { ++reopens; });
 
-    KesraSingleInstance second(runtime.c_str(), dir.path());
+    KesraSingleInstance second(runtime.c_str(), dir.path(), writerLock(dir));
     EXPECT_EQ(second.acquire(), Role::secondary);
     auto answered = std::async(std::launch::async, [&] { return second.requestReopen(5s); });
     ASSERT_TRUE(spinUntil([&] { return answered.wait_for(0s) == std::future_status::ready; }, 6s));
@@ -205,32 +214,148 @@ TEST(KesraSingleInstance, ARuntimeFolderTooLongForTheSocketLeavesBothStartsWorki
     EXPECT_EQ(reopens, 1);
 
     // A runtime folder that fits is used as it is, with nothing to note.
-    const KesraSingleInstance fitting((dir / "run").c_str(), dir.path());
+    const KesraSingleInstance fitting((dir / "run").c_str(), dir.path(), writerLock(dir));
     EXPECT_EQ(fitting.folder(), dir / "run" / "vexokesra");
     EXPECT_FALSE(fitting.note());
 }
 
-TEST(KesraSingleInstance, AFolderWhoseSocketCannotBeMadeHoldsNoLockAndSaysWhy) {
+TEST(KesraSingleInstance, AFolderWhoseSocketCannotBeMadeHoldsNoInstanceLockAndSaysWhy) {
     test::TempDir dir;
     const auto folder = dir / std::string(120, 'f');
-    KesraSingleInstance first(folder);
+    KesraSingleInstance first(folder, writerLock(dir));
     EXPECT_EQ(first.acquire(), Role::unavailable);
     EXPECT_EQ(first.problem(), "the instance socket's path " + (folder / "instance.sock").string() +
                                    " is longer than the 107 bytes a socket address holds");
-    // No lock is kept that would send the next start to an instance that cannot answer.
-    KesraSingleInstance second(folder);
-    EXPECT_EQ(second.acquire(), Role::unavailable);
+    // No instance lock is kept that would send the next start to an instance that cannot answer:
+    // the next start is refused for the writer lock the first holds, not sent to wait for it.
+    KesraSingleInstance second(folder, writerLock(dir));
+    EXPECT_EQ(second.acquire(), Role::refused);
+    EXPECT_EQ(second.problem(), first.problem());
 }
 
-TEST(KesraSingleInstance, AFolderOthersCanEnterIsNotUsed) {
+TEST(KesraSingleInstance, EachFailedCheckOfTheFolderIsNamed) {
+    const std::filesystem::path folder = "/run/user/1000/vexokesra";
+    const auto entry = [](mode_t mode, uid_t owner) {
+        struct stat info {};
+        info.st_mode = mode;
+        info.st_uid = owner;
+        return info;
+    };
+    struct Case {
+        struct stat info;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {entry(S_IFDIR | 0700, 1000), ""},
+        {entry(S_IFDIR | 0755, 1000), "/run/user/1000/vexokesra is not a private folder: mode 0755, expected 0700"},
+        {entry(S_IFDIR | 0710, 1000), "/run/user/1000/vexokesra is not a private folder: mode 0710, expected 0700"},
+        {entry(S_IFDIR | 01777, 1000), "/run/user/1000/vexokesra is not a private folder: mode 1777, expected 0700"},
+        {entry(S_IFDIR | 0700, 1001),
+         "/run/user/1000/vexokesra is not a private folder: owned by uid 1001, expected 1000"},
+        // Several failed checks: the first is named.
+        {entry(S_IFDIR | 0777, 0), "/run/user/1000/vexokesra is not a private folder: owned by uid 0, expected 1000"},
+        {entry(S_IFLNK | 0777, 1000), "/run/user/1000/vexokesra is not a private folder: it is a symbolic link"},
+        {entry(S_IFREG | 0600, 1000), "/run/user/1000/vexokesra is not a private folder: it is not a folder"},
+        {entry(S_IFSOCK | 0700, 1000), "/run/user/1000/vexokesra is not a private folder: it is not a folder"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KesraSingleInstance::folderProblem(folder, c.info, 1000), c.problem) << c.problem;
+    }
+}
+
+TEST(KesraSingleInstance, AFolderThatFailsItsCheckIsNotUsedNorFollowed) {
+    // What stands at the instance folder's path; each start there runs without the hand-over.
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& folder, const std::filesystem::path& elsewhere)> place;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"a folder others can enter",
+         [](const auto& folder, const auto&) {
+             std::filesystem::create_directories(folder);
+             ::chmod(folder.c_str(), 0755);
+         },
+         " is not a private folder: mode 0755, expected 0700"},
+        {"a link to a private folder",
+         [](const auto& folder, const auto& elsewhere) {
+             std::filesystem::create_directories(elsewhere);
+             ::chmod(elsewhere.c_str(), 0700);
+             std::filesystem::create_directory_symlink(elsewhere, folder);
+         },
+         " is not a private folder: it is a symbolic link"},
+        {"a file", [](const auto& folder, const auto&) { test::writeFile(folder, ""); },
+         " is not a private folder: it is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto folder = dir / "vexokesra";
+        c.place(folder, dir / "elsewhere");
+        KesraSingleInstance instance(folder, writerLock(dir));
+        EXPECT_EQ(instance.acquire(), Role::unavailable);
+        EXPECT_EQ(instance.listeningDescriptor(), -1);
+        EXPECT_EQ(instance.problem(), folder.string() + c.problem);
+        // Nothing was made through the link, or anywhere but the writer lock.
+        EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere" / "instance.lock"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere" / "instance.sock"));
+    }
+
+    if (!test::canChangeUser()) GTEST_SKIP() << "needs root to give a folder to another user";
+    test::TempDir dir;
+    const auto folder = dir / "vexokesra";
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 0700);
+    ASSERT_EQ(::chown(folder.c_str(), test::nobodyUser, test::nobodyUser), 0);
+    KesraSingleInstance instance(folder, writerLock(dir));
+    EXPECT_EQ(instance.acquire(), Role::unavailable);
+    EXPECT_EQ(instance.problem(), folder.string() + " is not a private folder: owned by uid " +
+                                      std::to_string(test::nobodyUser) + ", expected " + std::to_string(::getuid()));
+}
+
+TEST(KesraSingleInstance, WithoutTheHandOverStillOneInstanceWritesTheFiles) {
     test::TempDir dir;
     const auto folder = dir / "vexokesra";
     std::filesystem::create_directories(folder);
     ::chmod(folder.c_str(), 0755);
-    KesraSingleInstance instance(folder);
-    EXPECT_EQ(instance.acquire(), Role::unavailable);
-    EXPECT_EQ(instance.listeningDescriptor(), -1);
-    EXPECT_EQ(instance.problem(), folder.string() + " is not a private folder");
+    const std::string problem = folder.string() + " is not a private folder: mode 0755, expected 0700";
+    {
+        KesraSingleInstance first(folder, writerLock(dir));
+        ASSERT_EQ(first.acquire(), Role::unavailable);
+        EXPECT_EQ(first.problem(), problem);
+        EXPECT_EQ(first.writerLockProblem(), "");
+
+        // A second start cannot hand its request over and must not write beside the first.
+        KesraSingleInstance second(folder, writerLock(dir));
+        EXPECT_EQ(second.acquire(), Role::refused);
+        EXPECT_EQ(second.problem(), problem);
+
+        // Nor may a start whose own instance folder is fine (the folder mended meanwhile, or
+        // another runtime folder): the instance that writes does not listen.
+        KesraSingleInstance mended(dir / "mended", writerLock(dir));
+        EXPECT_EQ(mended.acquire(), Role::refused);
+        EXPECT_EQ(mended.problem(), "it does not listen in " + (dir / "mended").string());
+        EXPECT_EQ(mended.listeningDescriptor(), -1);
+        EXPECT_FALSE(std::filesystem::exists(dir / "mended" / "instance.sock"));
+        // ... and leaves no instance lock behind that would send the next start to it.
+        KesraSingleInstance next(dir / "mended", writerLock(dir));
+        EXPECT_EQ(next.acquire(), Role::refused);
+    }
+    // Once the first has gone, the next start writes.
+    KesraSingleInstance later(folder, writerLock(dir));
+    EXPECT_EQ(later.acquire(), Role::unavailable);
+}
+
+TEST(KesraSingleInstance, AWriterLockThatCannotBeTakenIsSaidAndTheStartRuns) {
+    test::TempDir dir;
+    // A link in the lock's place is not followed.
+    test::writeFile(dir / "elsewhere.txt", "");
+    std::filesystem::create_directories(writerLock(dir).parent_path());
+    std::filesystem::create_symlink(dir / "elsewhere.txt", writerLock(dir));
+    KesraSingleInstance instance(dir / "vexokesra", writerLock(dir));
+    EXPECT_EQ(instance.acquire(), Role::primary);
+    EXPECT_EQ(instance.writerLockProblem(),
+              "cannot lock " + writerLock(dir).string() + " (Too many levels of symbolic links)");
 }
 
 }  // namespace

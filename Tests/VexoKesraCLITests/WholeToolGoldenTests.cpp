@@ -29,16 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The fixture's own files, with the figures Linux takes from system calls rather than files
-/// (processor count, memory size, time since boot) pinned, so the outputs match on any machine.
+/// (processor count, memory size) pinned, so the outputs match on any machine.
 class PinnedMachineFacts final : public platform::MachineFacts {
 public:
     explicit PinnedMachineFacts(const platform::SysRoot& root) : files_(root) {}
     std::optional<std::string> sysctlString(std::string_view name) const override { return files_.sysctlString(name); }
     std::optional<std::int64_t> sysctlInt64(std::string_view name) const override { return files_.sysctlInt64(name); }
-    std::optional<BootTime> bootTime() const override { return std::nullopt; }
     std::int64_t processorCount() const override { return 8; }
     std::uint64_t physicalMemoryBytes() const override { return 16ULL << 30; }
-    double systemUptime() const override { return 86'400.5; }
     std::string operatingSystemVersionString() const override { return files_.operatingSystemVersionString(); }
     std::optional<std::string> localizedHostName() const override { return files_.localizedHostName(); }
     std::string hostName() const override { return files_.hostName(); }
@@ -78,6 +76,8 @@ struct FixtureTool {
                            std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(slept));
                 },
             .monotonic = [this] { return monotonic(); },
+            // A day and half a second since boot, pinned like the rest.
+            .boot = [] { return SteadyTime{} + std::chrono::milliseconds(86'400'500); },
         };
         return VexoKesraCLIMain::Environment{
             .readHardwareProfile = [this] { return HardwareProfileReader::read(*machine.machineFacts); },

@@ -7,7 +7,6 @@
 
 #include "Platform/HostStatistics/FakeHostStatistics.hpp"
 #include "Platform/HostStatistics/LinuxHostStatistics.hpp"
-#include "Platform/MachineFacts/FakeMachineFacts.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 
@@ -15,7 +14,6 @@ namespace vexo {
 namespace {
 
 using platform::FakeHostStatistics;
-using platform::FakeMachineFacts;
 using platform::HostStatistics;
 using Cluster = platform::CPUClusterTopology::Cluster;
 using Ticks = HostStatistics::LoadTicks;
@@ -36,9 +34,9 @@ HostStatistics::LoadReading reading(Ticks host, std::vector<Ticks> cores, std::v
 
 struct Rig {
     std::shared_ptr<FakeHostStatistics> host = std::make_shared<FakeHostStatistics>();
-    std::shared_ptr<FakeMachineFacts> facts = std::make_shared<FakeMachineFacts>();
+    SteadyTime boot = SteadyTime{} + std::chrono::hours(1);
     CPUTelemetryReader make(std::int64_t performance, std::int64_t efficiency) {
-        return CPUTelemetryReader(performance, efficiency, host, facts);
+        return CPUTelemetryReader(performance, efficiency, host, [this] { return boot; });
     }
 };
 
@@ -207,12 +205,12 @@ TEST(CPUTelemetryReader, FailedReadingsKeepTheirBaselines) {
 
 TEST(CPUTelemetryReader, ReportsUptimeAndPartialLoadAverages) {
     Rig rig;
-    const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    rig.facts->boot = platform::MachineFacts::BootTime{static_cast<std::int64_t>(now) - 3600, 0};
     rig.host->setLoadAverage({0.75});
     auto reader = rig.make(0, 0);
     const auto snapshot = reader.sample();
-    EXPECT_NEAR(snapshot.uptimeSeconds, 3600, 5);
+    EXPECT_EQ(snapshot.uptimeSeconds, 3600);
+    rig.boot += std::chrono::milliseconds(2500);
+    EXPECT_EQ(reader.sample().uptimeSeconds, 3602.5);
     EXPECT_EQ(snapshot.loadAverage1m, 0.75);
     EXPECT_EQ(snapshot.loadAverage5m, 0);
     EXPECT_EQ(snapshot.loadAverage15m, 0);
@@ -223,7 +221,7 @@ TEST(CPUTelemetryReader, ReadsAHybridTreeThroughTheLinuxBackend) {
     std::filesystem::remove_all(dir);
     std::filesystem::copy(kFixtures + "/linux-hybrid-laptop", dir, std::filesystem::copy_options::recursive);
     auto host = std::make_shared<platform::LinuxHostStatistics>(platform::SysRoot(dir));
-    CPUTelemetryReader reader(2, 4, host, std::make_shared<FakeMachineFacts>());
+    CPUTelemetryReader reader(2, 4, host);
     reader.sample();
     {
         // Each processor: user +30, nice +10, system +20 (split over system/irq/softirq), idle +40.
@@ -261,7 +259,7 @@ TEST(CPUTelemetryReader, ReadsAHybridTreeThroughTheLinuxBackend) {
 
 TEST(CPUTelemetryReader, ReadsThisMachine) {
     const auto machine = LinuxMachine::facilities();
-    CPUTelemetryReader reader(0, 0, machine.hostStatistics, machine.machineFacts);
+    CPUTelemetryReader reader(0, 0, machine.hostStatistics);
     reader.sample();
     const auto snapshot = reader.sample();
     EXPECT_EQ(static_cast<long>(snapshot.perCore.size()), ::sysconf(_SC_NPROCESSORS_ONLN));

@@ -111,17 +111,11 @@ TEST(HardwareProfileReader, ReadsAnAppleSiliconTree) {
     EXPECT_EQ(profile.hostName, "Air \xEF\xBF\xBD");  // ill-formed bytes in the name are replaced
 }
 
-TEST(HardwareProfileReader, MeasuresUptimeFromTheBootTime) {
-    FakeMachineFacts facts;
-    facts.uptime = 4321.5;
-    const Date now = dateFromUnixSeconds(2000);
-    // No boot time: the process-information uptime, unchanged.
-    EXPECT_DOUBLE_EQ(HardwareProfileReader::readUptimeSeconds(facts, now), 4321.5);
-    facts.boot = platform::MachineFacts::BootTime{1000, 500'000};
-    EXPECT_DOUBLE_EQ(HardwareProfileReader::readUptimeSeconds(facts, now), 999.5);
-    // A boot time after now (the clock was set back) gives 0.
-    facts.boot = platform::MachineFacts::BootTime{3000, 0};
-    EXPECT_DOUBLE_EQ(HardwareProfileReader::readUptimeSeconds(facts, now), 0);
+TEST(HardwareProfileReader, MeasuresUptimeOnTheBootClock) {
+    EXPECT_DOUBLE_EQ(HardwareProfileReader::readUptimeSeconds(SteadyTime{} + std::chrono::milliseconds(4'321'500)),
+                     4321.5);
+    // A reading before boot (only a scripted clock gives one) is no negative uptime.
+    EXPECT_DOUBLE_EQ(HardwareProfileReader::readUptimeSeconds(SteadyTime{} - std::chrono::seconds(5)), 0);
 }
 
 TEST(HardwareProfileReader, ReadsThisMachine) {
@@ -131,7 +125,7 @@ TEST(HardwareProfileReader, ReadsThisMachine) {
     EXPECT_GT(profile.totalMemoryBytes, 0);
     EXPECT_FALSE(profile.osVersionString.empty());
     EXPECT_FALSE(profile.hostName.empty());
-    EXPECT_GT(HardwareProfileReader::readUptimeSeconds(facts, std::chrono::system_clock::now()), 0);
+    EXPECT_GT(HardwareProfileReader::readUptimeSeconds(SteadyClock::now()), 0);
 }
 
 }  // namespace

@@ -20,11 +20,13 @@ namespace {
 using namespace std::chrono_literals;
 using Engine = SystemKesraEngine;
 
-TEST(SystemReaders, RatesAreMeasuredOnTheMonotonicClockWhateverTheWallClockReads) {
+TEST(SystemReaders, RatesAndTheUptimeFollowTheirClocksWhateverTheWallClockReads) {
     // A machine whose one wireless link counts the bytes a test gives it; samples 2 s and 3 s
-    // apart on the monotonic clock, while the wall clock is set back an hour, then a day ahead.
+    // apart on the monotonic and the boot clock, while the wall clock is set back an hour, then a
+    // day ahead.
     const platform::SysRoot root(std::string(VEXO_FIXTURES_DIR) + "/network");
     Engine::MonotonicTime monotonic{1000h};
+    SteadyTime boot = SteadyTime{} + 42min + 35s;
     Date wall = dateFromUnixSeconds(1'800'000'000);
     MachineFacilities machine = LinuxMachine::facilities(root, [&] { return monotonic; });
     auto interfaces = std::make_shared<platform::FakeNetworkInterfaceSource>();
@@ -43,23 +45,29 @@ TEST(SystemReaders, RatesAreMeasuredOnTheMonotonicClockWhateverTheWallClockReads
     machine.nettop = std::make_shared<platform::FakeNettopRunner>();
     machine.powerAssertions = std::make_shared<platform::FakePowerAssertionSource>();
     machine.wifi = std::make_shared<platform::LinuxWiFiClient>(root, false);
-    const Engine::Clock clock{.wall = [&] { return wall; }, .monotonic = [&] { return monotonic; }};
+    const Engine::Clock clock{
+        .wall = [&] { return wall; }, .monotonic = [&] { return monotonic; }, .boot = [&] { return boot; }};
     Engine engine(HardwareProfile{}, SystemReaders::make(machine, HardwareProfile{}, clock), clock);
     Engine::SampleOptions options = Engine::SampleOptions::full();
     options.pingEnabled = false;
 
     link(10'000);
-    engine.sample(options, TemperatureUnit::celsius);
+    EXPECT_EQ(engine.sample(options, TemperatureUnit::celsius).cpu.uptimeSeconds, 42 * 60 + 35);
     link(12'000);
     wall += 2s - 1h;
     monotonic += 2s;
+    boot += 2s;
     const SystemKesraSnapshot back = engine.sample(options, TemperatureUnit::celsius);
     EXPECT_EQ(back.timestamp, wall);
     EXPECT_EQ(back.network.downloadBytesPerSec, 1000);
+    EXPECT_EQ(back.cpu.uptimeSeconds, 42 * 60 + 37);
     link(15'000);
     wall += 3s + 25h;
     monotonic += 3s;
-    EXPECT_EQ(engine.sample(options, TemperatureUnit::celsius).network.downloadBytesPerSec, 1000);
+    boot += 3s;
+    const SystemKesraSnapshot ahead = engine.sample(options, TemperatureUnit::celsius);
+    EXPECT_EQ(ahead.network.downloadBytesPerSec, 1000);
+    EXPECT_EQ(ahead.cpu.uptimeSeconds, 42 * 60 + 40);
 }
 
 }  // namespace

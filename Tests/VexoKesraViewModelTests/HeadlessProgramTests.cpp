@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Support/SpawnedProgram.hpp"
+#include "VexoKit/Utilities/ExclusiveFileLock.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 
@@ -42,6 +44,31 @@ TEST(HeadlessViewModel, RunsOnThisMachineAndQuitsCleanlyOnSIGTERM) {
     ASSERT_FALSE(FileContents::read(home / "data" / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log", text));
     EXPECT_NE(text.find("\"VexoKesra started on "), std::string::npos) << text;
     EXPECT_NE(text.find("\"VexoKesra terminating cleanly\""), std::string::npos) << text;
+}
+
+// Beside an instance that writes the same files (it holds their folder's writer lock), the
+// program ends at once with 1 and leaves them alone.
+TEST(HeadlessViewModel, BesideAnotherWriterOfTheSameFilesItEndsWithoutTouchingThem) {
+    test::TempDir home;
+    test::ScopedEnv data("XDG_DATA_HOME", (home / "data").string());
+    test::ScopedEnv config("XDG_CONFIG_HOME", (home / "config").string());
+    const ExclusiveFileLock writer(home / "data" / "VexoKesra" / "instance.lock");
+    ASSERT_TRUE(writer.held());
+
+    testing::SpawnedProgram program({VEXO_HEADLESS_PATH}, home / "output.log");
+    ASSERT_TRUE(program.started());
+    EXPECT_EQ(program.wait(20s), 1);
+    std::string text;
+    ASSERT_FALSE(FileContents::read(home / "output.log", text));
+    EXPECT_EQ(text, "vexokesra-headless: another instance writes the files in " +
+                        (home / "data" / "VexoKesra").string() + "\n");
+    // Nothing but the lock in the folder, and no status or log of the suite's.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "data" / "VexoKesra")) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"instance.lock"});
+    EXPECT_FALSE(std::filesystem::exists(home / "data" / "Morvane"));
 }
 
 }  // namespace

@@ -207,10 +207,8 @@ TEST(AtomicFileWriter, AnUnsyncedWriteSwapsOnlyWithAFile) {
         const auto file = dir / "status.json";
         writeFile(file, "old");
         writeFile(dir / "target.txt", "linked");
-        AtomicFileWriter::beforeSwap = c.race;
         const std::error_code error =
-            AtomicFileWriter::write(file, "new", 0600, AtomicFileWriter::Durability::unsynced);
-        AtomicFileWriter::beforeSwap = nullptr;
+            AtomicFileWriter::write(file, "new", 0600, AtomicFileWriter::Durability::unsynced, c.race);
 
         if (c.written) {
             EXPECT_FALSE(error) << error.message();

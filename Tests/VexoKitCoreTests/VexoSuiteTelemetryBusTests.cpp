@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include "KitTestSupport.hpp"
 #include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
@@ -275,6 +277,58 @@ TEST_F(VexoSuiteTelemetryBusTest, ClearingTouchesOnlyThePublishersFiles) {
     bus.clearStatus(VexoSuiteApp::vexoKesra);
     EXPECT_FALSE(fs::exists(bus.statusFile(VexoSuiteApp::vexoKesra)));
     bus.clearStatus(VexoSuiteApp::vexoKesra);  // nothing to delete: no harm
+}
+
+TEST_F(VexoSuiteTelemetryBusTest, ClearingRemovesOnlyARegularFileOfTheUsersOwn) {
+    const auto status = bus.statusFile(VexoSuiteApp::vexoKesra);
+    const auto elsewhere = base / "elsewhere";
+    // What stands at the status file's path when the application quits.
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+        bool removed;
+        /// A file that must still be there afterwards, when there is one.
+        fs::path kept;
+    };
+    const std::vector<Case> cases = {
+        {"the status it published", [&] { bus.publishKesraStatus(kesra()); }, true, {}},
+        {"an empty folder", [&] { fs::create_directory(status); }, false, {}},
+        {"a folder with content", [&] { test::writeFile(status / "notes.txt", "the user's"); }, false,
+         status / "notes.txt"},
+        {"a link to a file",
+         [&] {
+             test::writeFile(elsewhere / "status.json", toJSON(kesra()).dump());
+             fs::create_symlink(elsewhere / "status.json", status);
+         },
+         false, elsewhere / "status.json"},
+        {"a link to a folder",
+         [&] {
+             test::writeFile(elsewhere / "notes.txt", "the user's");
+             fs::create_directory_symlink(elsewhere, status);
+         },
+         false, elsewhere / "notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.place();
+        bus.clearStatus(VexoSuiteApp::vexoKesra);
+        EXPECT_EQ(fs::exists(fs::symlink_status(status)), !c.removed);
+        EXPECT_TRUE(c.kept.empty() || fs::is_regular_file(c.kept));
+        std::error_code ignored;
+        fs::remove_all(status, ignored);
+        fs::remove_all(elsewhere, ignored);
+    }
+
+    // A tile is removed under the same rule.
+    fs::create_directories(bus.tileFile(VexoSuiteApp::vexoKesra));
+    bus.clearLiveTile(VexoSuiteApp::vexoKesra);
+    EXPECT_TRUE(fs::is_directory(bus.tileFile(VexoSuiteApp::vexoKesra)));
+
+    if (!test::canChangeUser()) GTEST_SKIP() << "needs root to give a file to another user";
+    bus.publishKesraStatus(kesra());
+    ASSERT_EQ(::chown(status.c_str(), test::nobodyUser, test::nobodyUser), 0);
+    bus.clearStatus(VexoSuiteApp::vexoKesra);
+    EXPECT_TRUE(fs::is_regular_file(status)) << "another user's file";
 }
 
 TEST_F(VexoSuiteTelemetryBusTest, TilesComeFreshByPriorityThenNewestFirst) {

@@ -22,9 +22,6 @@ TEST(LinuxMachineFacts, AnswersFromAHybridLaptopTree) {
     EXPECT_EQ(facts.sysctlInt64("hw.perflevel0.physicalcpu"), 2);
     EXPECT_EQ(facts.sysctlInt64("hw.perflevel1.physicalcpu"), 4);
     EXPECT_EQ(facts.sysctlInt64("hw.memsize"), std::nullopt);
-    ASSERT_TRUE(facts.bootTime());
-    EXPECT_EQ(facts.bootTime()->seconds, 1767225600);
-    EXPECT_EQ(facts.bootTime()->microseconds, 0);
     EXPECT_EQ(facts.operatingSystemVersionString(), "Debian GNU/Linux 12");
     EXPECT_EQ(facts.localizedHostName(), "Ada's \"Work\" Laptop");
     EXPECT_EQ(facts.hostName(), "ada-xps");
@@ -50,7 +47,6 @@ TEST(LinuxMachineFacts, MissingSourcesGiveNoValue) {
     EXPECT_EQ(facts.sysctlInt64("hw.ncpu"), std::nullopt);
     EXPECT_EQ(facts.sysctlInt64("hw.perflevel0.physicalcpu"), std::nullopt);
     EXPECT_EQ(facts.sysctlInt64("hw.perflevel1.physicalcpu"), std::nullopt);
-    EXPECT_EQ(facts.bootTime(), std::nullopt);  // proc/stat holds no btime
     EXPECT_EQ(facts.operatingSystemVersionString(), "Linux");
 }
 
@@ -68,8 +64,6 @@ TEST(LinuxMachineFacts, ReadsThisMachine) {
     EXPECT_EQ(facts.processorCount(), ::sysconf(_SC_NPROCESSORS_ONLN));
     EXPECT_EQ(facts.sysctlInt64("hw.ncpu"), facts.processorCount());
     EXPECT_GT(facts.physicalMemoryBytes(), 0u);
-    EXPECT_GT(facts.systemUptime(), 0);
-    EXPECT_TRUE(facts.bootTime());
     EXPECT_TRUE(facts.sysctlString("hw.machine"));
     char name[256] = {};
     ASSERT_EQ(::gethostname(name, sizeof name - 1), 0);

@@ -5,7 +5,10 @@
 // (when configured) the LAN portal, with the settings and files of the usual folders (point
 // XDG_DATA_HOME and XDG_CONFIG_HOME elsewhere to keep them apart). The Studio counts as hidden
 // unless --studio-visible is given, so the loop samples what the menu bar and the HUD show.
-// SIGTERM or SIGINT runs the quit sequence and exits with 0. Built with the tests; not installed.
+// SIGTERM or SIGINT runs the quit sequence and exits with 0. Like the application it writes those
+// files only while it holds the writer lock of their folder: beside an application (or another
+// run) that holds it, it says so and exits with 1 without touching them. Built with the tests; not
+// installed.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -21,6 +24,8 @@
 
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/ViewModels/QtMainQueue.hpp"
+#include "VexoKit/Utilities/AppDirectories.hpp"
+#include "VexoKit/Utilities/ExclusiveFileLock.hpp"
 
 namespace {
 
@@ -43,6 +48,13 @@ int main(int argc, char** argv) {
             std::cerr << "usage: vexokesra-headless [--studio-visible]\n";
             return 2;
         }
+    }
+    // One writer of the files at a time, as the application has it.
+    const vexo::ExclusiveFileLock writerLock(vexo::AppDirectories::productWriterLock());
+    if (writerLock.state() == vexo::ExclusiveFileLock::State::busy) {
+        std::cerr << "vexokesra-headless: another instance writes the files in "
+                  << writerLock.file().parent_path().string() << "\n";
+        return 1;
     }
     QCoreApplication app(argc, argv);
 

@@ -12,10 +12,8 @@ class FakeMachineFacts final : public MachineFacts {
 public:
     std::map<std::string, std::string, std::less<>> strings;
     std::map<std::string, std::int64_t, std::less<>> integers;
-    std::optional<BootTime> boot;
     std::int64_t processors = 1;
     std::uint64_t memoryBytes = 0;
-    double uptime = 0;
     std::string osVersion = "Linux";
     std::optional<std::string> localizedName;
     std::string networkName;
@@ -30,10 +28,8 @@ public:
         if (it == integers.end()) return std::nullopt;
         return it->second;
     }
-    std::optional<BootTime> bootTime() const override { return boot; }
     std::int64_t processorCount() const override { return processors; }
     std::uint64_t physicalMemoryBytes() const override { return memoryBytes; }
-    double systemUptime() const override { return uptime; }
     std::string operatingSystemVersionString() const override { return osVersion; }
     std::optional<std::string> localizedHostName() const override { return localizedName; }
     std::string hostName() const override { return networkName; }

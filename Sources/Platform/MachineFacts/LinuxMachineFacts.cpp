@@ -1,10 +1,8 @@
 #include "Platform/MachineFacts/LinuxMachineFacts.hpp"
 
 #include <sys/utsname.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <set>
 
 #include "Platform/Support/CPUClusterTopology.hpp"
@@ -129,27 +127,6 @@ std::optional<std::int64_t> LinuxMachineFacts::sysctlInt64(std::string_view name
     return std::nullopt;
 }
 
-std::optional<MachineFacts::BootTime> LinuxMachineFacts::bootTime() const {
-    if (bootKnown_.load(std::memory_order_acquire)) return BootTime{bootSeconds_.load(std::memory_order_relaxed), 0};
-    const auto text = root_.readText("proc/stat");
-    if (!text) return std::nullopt;
-    std::string_view rest = *text;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        const auto line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (line.substr(0, 6) != "btime ") continue;
-        const auto value = SysRoot::trim(line.substr(6));
-        std::int64_t seconds = 0;
-        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-        if (ec != std::errc{} || ptr != value.data() + value.size()) return std::nullopt;
-        bootSeconds_.store(seconds, std::memory_order_relaxed);
-        bootKnown_.store(true, std::memory_order_release);
-        return BootTime{seconds, 0};
-    }
-    return std::nullopt;
-}
-
 std::int64_t LinuxMachineFacts::processorCount() const {
     const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? count : 1;
@@ -160,12 +137,6 @@ std::uint64_t LinuxMachineFacts::physicalMemoryBytes() const {
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
-}
-
-double LinuxMachineFacts::systemUptime() const {
-    struct timespec now {};
-    if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0) return 0;
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 std::string LinuxMachineFacts::operatingSystemVersionString() const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,22 +14,18 @@ namespace vexo::platform {
 /// from the first "model name" of `/proc/cpuinfo`; "hw.machine" from `/proc/sys/kernel/arch`
 /// (uname(2) at the real root when the file is missing); "hw.ncpu" from the online processors;
 /// the performance-level core counts from the processor clusters (`CPUClusterTopology`), one per
-/// physical core. The boot time is `btime` of `/proc/stat`, read once and kept (so the uptime
-/// measured from it follows the wall clock, as a fixed boot instant does); the OS text is NAME and VERSION_ID of
-/// os-release; the user-visible host name is PRETTY_HOSTNAME of `/etc/machine-info`; the host name
-/// is `/proc/sys/kernel/hostname`. Texts other than the system-control values are valid UTF-8
-/// (ill-formed bytes replaced). Processor count, memory size and uptime come from sysconf(3)
-/// and the boot-time clock, as the process-information service does.
+/// physical core. The OS text is NAME and VERSION_ID of os-release; the user-visible host name is
+/// PRETTY_HOSTNAME of `/etc/machine-info`; the host name is `/proc/sys/kernel/hostname`. Texts
+/// other than the system-control values are valid UTF-8 (ill-formed bytes replaced). Processor
+/// count and memory size come from sysconf(3), as the process-information service does.
 class LinuxMachineFacts final : public MachineFacts {
 public:
     explicit LinuxMachineFacts(SysRoot root = SysRoot());
 
     std::optional<std::string> sysctlString(std::string_view name) const override;
     std::optional<std::int64_t> sysctlInt64(std::string_view name) const override;
-    std::optional<BootTime> bootTime() const override;
     std::int64_t processorCount() const override;
     std::uint64_t physicalMemoryBytes() const override;
-    double systemUptime() const override;
     std::string operatingSystemVersionString() const override;
     std::optional<std::string> localizedHostName() const override;
     std::string hostName() const override;
@@ -42,8 +37,6 @@ private:
     std::optional<std::int64_t> clusterCoreCount(bool performance) const;
 
     SysRoot root_;
-    mutable std::atomic<bool> bootKnown_{false};
-    mutable std::atomic<std::int64_t> bootSeconds_{0};
 };
 
 }  // namespace vexo::platform

@@ -8,7 +8,8 @@
 namespace vexo::platform {
 
 /// Static facts about the machine, asked for by the names of the system-control tree, and the
-/// process-information service's view of the machine.
+/// process-information service's view of the machine. (The time since boot is the steady clock's
+/// reading, `SteadyClock` in the kit, which setting the wall clock never moves.)
 ///
 /// Names answered by `sysctlString`: "hw.model" (machine model), "machdep.cpu.brand_string"
 /// (processor brand), "hw.machine" (architecture). By `sysctlInt64`: "hw.ncpu" (logical
@@ -16,26 +17,16 @@ namespace vexo::platform {
 /// (efficiency cores). Any other name, or a source the machine lacks, gives no value.
 class MachineFacts {
 public:
-    /// Seconds and microseconds after 1 January 1970 (UTC).
-    struct BootTime {
-        std::int64_t seconds = 0;
-        std::int64_t microseconds = 0;
-    };
-
     virtual ~MachineFacts() = default;
 
     /// The value's raw bytes as the system holds them (possibly with a trailing NUL or line break).
     virtual std::optional<std::string> sysctlString(std::string_view name) const = 0;
     virtual std::optional<std::int64_t> sysctlInt64(std::string_view name) const = 0;
-    /// When the system booted; no value when the query fails.
-    virtual std::optional<BootTime> bootTime() const = 0;
 
     /// Logical processors the process-information service reports.
     virtual std::int64_t processorCount() const = 0;
     /// Bytes of physical memory.
     virtual std::uint64_t physicalMemoryBytes() const = 0;
-    /// Seconds since boot as the process-information service reports it.
-    virtual double systemUptime() const = 0;
     /// The operating system's name and version for display, e.g. "Debian GNU/Linux 12". This and
     /// the host names below are valid UTF-8.
     virtual std::string operatingSystemVersionString() const = 0;

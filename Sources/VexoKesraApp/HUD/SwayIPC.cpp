@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "VexoKesraApp/Shell/DeadlineSocket.hpp"
+#include "VexoKit/System/DeadlineSocket.hpp"
 
 namespace vexo {
 

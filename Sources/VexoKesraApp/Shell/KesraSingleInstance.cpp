@@ -1,7 +1,6 @@
 #include "VexoKesraApp/Shell/KesraSingleInstance.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -18,7 +18,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "VexoKesraApp/Shell/DeadlineSocket.hpp"
+#include "VexoKit/System/DeadlineSocket.hpp"
+#include "VexoKit/Utilities/AppDirectories.hpp"
 
 namespace vexo {
 
@@ -59,24 +60,36 @@ std::string readLine(int fd, Clock::time_point deadline) {
 
 }  // namespace
 
-KesraSingleInstance::KesraSingleInstance(std::optional<std::filesystem::path> folder)
-    : folder_(folder ? std::move(*folder) : chooseFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", note_)) {}
+KesraSingleInstance::KesraSingleInstance()
+    : folder_(chooseFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", note_)),
+      writerLockFile_(AppDirectories::productWriterLock()) {}
 
-KesraSingleInstance::KesraSingleInstance(const char* runtimeDirectory, const std::filesystem::path& temporaryDirectory)
-    : folder_(chooseFolder(runtimeDirectory, temporaryDirectory, note_)) {}
+KesraSingleInstance::KesraSingleInstance(std::filesystem::path folder, std::filesystem::path writerLock)
+    : folder_(std::move(folder)), writerLockFile_(std::move(writerLock)) {}
+
+KesraSingleInstance::KesraSingleInstance(const char* runtimeDirectory, const std::filesystem::path& temporaryDirectory,
+                                         std::filesystem::path writerLock)
+    : folder_(chooseFolder(runtimeDirectory, temporaryDirectory, note_)), writerLockFile_(std::move(writerLock)) {}
 
 KesraSingleInstance::~KesraSingleInstance() {
     for (auto& [id, peer] : peers_) {
         delete peer.notifier.data();
         ::close(peer.fd);
     }
+    // The writer lock goes first: a start that takes the instance lock next finds it free.
+    writerLock_.reset();
+    stopListening();
+}
+
+void KesraSingleInstance::stopListening() {
     delete listenNotifier_.data();
     if (listenFd_ >= 0) {
         ::close(listenFd_);
+        listenFd_ = -1;
         std::error_code ignored;
         std::filesystem::remove(socketPath(), ignored);
     }
-    if (lockFd_ >= 0) ::close(lockFd_);
+    lock_.reset();
 }
 
 std::filesystem::path KesraSingleInstance::chooseFolder(const char* runtimeDirectory,
@@ -94,8 +107,25 @@ std::filesystem::path KesraSingleInstance::chooseFolder(const char* runtimeDirec
     return fallback;
 }
 
+std::string KesraSingleInstance::folderProblem(const std::filesystem::path& folder, const struct stat& info,
+                                               uid_t user) {
+    const std::string notPrivate = folder.string() + " is not a private folder: ";
+    if (S_ISLNK(info.st_mode)) return notPrivate + "it is a symbolic link";
+    if (!S_ISDIR(info.st_mode)) return notPrivate + "it is not a folder";
+    if (info.st_uid != user) {
+        return notPrivate + "owned by uid " + std::to_string(info.st_uid) + ", expected " + std::to_string(user);
+    }
+    if ((info.st_mode & 0077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return notPrivate + "mode " + mode + ", expected 0700";
+    }
+    return {};
+}
+
 std::string KesraSingleInstance::prepareFolder() const {
-    // Made private; an existing folder must be a real folder of this user's that nobody else may enter.
+    // Made private; an existing folder must be a real folder of this user's that nobody else may
+    // enter. Nothing is followed: a symbolic link in its place is refused, not looked through.
     if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
         return "cannot make " + folder_.string() + " (" + systemMessage(errno) + ")";
     }
@@ -103,39 +133,41 @@ std::string KesraSingleInstance::prepareFolder() const {
     if (::lstat(folder_.c_str(), &info) != 0) {
         return "cannot examine " + folder_.string() + " (" + systemMessage(errno) + ")";
     }
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 0077) != 0) {
-        return folder_.string() + " is not a private folder";
-    }
-    return {};
+    return folderProblem(folder_, info, ::getuid());
 }
 
-KesraSingleInstance::Role KesraSingleInstance::fail(std::string problem) {
+void KesraSingleInstance::fail(std::string problem) {
     problem_ = std::move(problem);
     // A lock kept without a socket would send every later start to an instance that cannot answer.
-    if (lockFd_ >= 0) ::close(lockFd_);
-    lockFd_ = -1;
+    stopListening();
     role_ = Role::unavailable;
-    return role_;
 }
 
 KesraSingleInstance::Role KesraSingleInstance::acquire() {
-    if (role_ != Role::unavailable) return role_;
+    if (acquired_) return role_;
+    acquired_ = true;
     sockaddr_un address{};
     if (!fillAddress(socketPath(), address)) {
-        return fail("the instance socket's path " + socketPath().string() + " is longer than the " +
-                    std::to_string(longestSocketPath) + " bytes a socket address holds");
+        fail("the instance socket's path " + socketPath().string() + " is longer than the " +
+             std::to_string(longestSocketPath) + " bytes a socket address holds");
+        return takeWriterLock();
     }
-    if (auto problem = prepareFolder(); !problem.empty()) return fail(std::move(problem));
+    if (auto problem = prepareFolder(); !problem.empty()) {
+        fail(std::move(problem));
+        return takeWriterLock();
+    }
     const std::filesystem::path lock = folder_ / "instance.lock";
-    lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd_ < 0) return fail("cannot open " + lock.string() + " (" + systemMessage(errno) + ")");
-    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error != EWOULDBLOCK) return fail("cannot lock " + lock.string() + " (" + systemMessage(error) + ")");
-        ::close(lockFd_);
-        lockFd_ = -1;
-        role_ = Role::secondary;
-        return role_;
+    lock_.emplace(lock);
+    switch (lock_->state()) {
+        case ExclusiveFileLock::State::held:
+            break;
+        case ExclusiveFileLock::State::busy:
+            lock_.reset();
+            role_ = Role::secondary;
+            return role_;
+        case ExclusiveFileLock::State::failed:
+            fail("cannot lock " + lock.string() + " (" + lock_->error().message() + ")");
+            return takeWriterLock();
     }
     // The lock is ours: whatever socket is left belongs to an instance that is gone.
     ::unlink(socketPath().c_str());
@@ -145,10 +177,32 @@ KesraSingleInstance::Role KesraSingleInstance::acquire() {
         const std::string problem = "cannot listen on " + socketPath().string() + " (" + systemMessage(errno) + ")";
         if (listenFd_ >= 0) ::close(listenFd_);
         listenFd_ = -1;
-        return fail(problem);
+        fail(problem);
+        return takeWriterLock();
     }
     role_ = Role::primary;
     problem_.clear();
+    return takeWriterLock();
+}
+
+KesraSingleInstance::Role KesraSingleInstance::takeWriterLock() {
+    writerLock_.emplace(writerLockFile_);
+    const auto state = writerLock_->state();
+    if (state == ExclusiveFileLock::State::held) return role_;
+    const std::error_code error = writerLock_->error();
+    writerLock_.reset();
+    if (state == ExclusiveFileLock::State::failed) {
+        // Not taken for another reason than another holder (a read-only data folder, a symbolic
+        // link in the lock's place): the start runs as it did before the lock, and says so.
+        writerLockProblem_ = "cannot lock " + writerLockFile_.string() + " (" + error.message() + ")";
+        return role_;
+    }
+    // Another instance writes the files, and it does not listen here (its instance folder failed
+    // its check, or it was started with another runtime folder), or this start cannot reach it:
+    // two writers would lose each other's records.
+    if (role_ == Role::primary) problem_ = "it does not listen in " + folder_.string();
+    stopListening();
+    role_ = Role::refused;
     return role_;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +14,8 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include "VexoKit/Utilities/ExclusiveFileLock.hpp"
+
 namespace vexo {
 
 /// One running application per user. The running instance holds a lock file for its whole life
@@ -21,19 +26,31 @@ namespace vexo {
 /// kernel drops the lock of a killed instance, so its stale socket never blocks the next start:
 /// whoever takes the lock replaces the socket.
 ///
+/// Whatever becomes of the instance folder, at most one instance of the user's writes the
+/// application's files: the one that runs also holds the writer lock in the product's data
+/// folder (`AppDirectories::productWriterLock`), which is the user's own. A start that finds the
+/// instance folder unusable (or its socket not made) still runs, without the hand-over, when the
+/// writer lock is free; when another instance holds it, the start is refused and ends. A second
+/// start that hands its request over never touches the writer lock.
+///
 /// Neither side ever waits on the other beyond its own deadline: a second start connects without
 /// blocking (a stopped instance whose backlog is full cannot hold it in the kernel), and the
 /// running instance takes connections and reads requests on its event loop as they arrive.
 class KesraSingleInstance {
 public:
     enum class Role {
-        /// This process is the one instance: it listens for reopen requests.
+        /// This process is the one instance: it listens for reopen requests and holds the writer
+        /// lock.
         primary,
         /// Another instance runs: hand it the reopen request.
         secondary,
         /// The private folder could not be made safe, or its socket not made: run without the
-        /// hand-over (`problem` says why). No lock is held then.
+        /// hand-over (`problem` says why), holding the writer lock (unless `writerLockProblem`
+        /// says why not). No instance lock is held then.
         unavailable,
+        /// Another instance writes the application's files, and this start cannot hand it the
+        /// reopen request (`problem` says why): end without touching those files.
+        refused,
     };
 
     /// The request a second start sends, and the running instance's answer.
@@ -44,24 +61,38 @@ public:
     /// How long the running instance keeps a connection that has not sent its whole request.
     static constexpr std::chrono::milliseconds peerPatience{500};
 
-    /// Absent folder: the user's folder as above.
-    explicit KesraSingleInstance(std::optional<std::filesystem::path> folder = std::nullopt);
-    /// The user's folder as above, for `runtimeDirectory` (the value of $XDG_RUNTIME_DIR, or null)
-    /// and with `temporaryDirectory` in place of "/tmp".
-    KesraSingleInstance(const char* runtimeDirectory, const std::filesystem::path& temporaryDirectory);
+    /// The user's folders as above.
+    KesraSingleInstance();
+    /// `folder` as the instance folder, `writerLock` as the writer lock's file.
+    KesraSingleInstance(std::filesystem::path folder, std::filesystem::path writerLock);
+    /// The user's instance folder as above, for `runtimeDirectory` (the value of $XDG_RUNTIME_DIR,
+    /// or null) and with `temporaryDirectory` in place of "/tmp"; `writerLock` as the writer lock.
+    KesraSingleInstance(const char* runtimeDirectory, const std::filesystem::path& temporaryDirectory,
+                        std::filesystem::path writerLock);
     ~KesraSingleInstance();
     KesraSingleInstance(const KesraSingleInstance&) = delete;
     KesraSingleInstance& operator=(const KesraSingleInstance&) = delete;
 
-    /// Takes the lock, or finds another instance holding it.
+    /// What keeps `folder`, whose own entry (not followed) `info` describes, from being the
+    /// instance folder of `user`: the first failed check of a symbolic link ("… is not a private
+    /// folder: it is a symbolic link"), anything but a folder ("… it is not a folder"), another
+    /// owner ("… owned by uid 1001, expected 1000") and access for others ("… mode 0755, expected
+    /// 0700"). Empty when it passes them all.
+    static std::string folderProblem(const std::filesystem::path& folder, const struct stat& info, uid_t user);
+
+    /// Takes the instance lock, or finds another instance holding it; then, unless the request can
+    /// be handed over, the writer lock. Once: later calls return the same role.
     Role acquire();
     Role role() const { return role_; }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path socketPath() const { return folder_ / "instance.sock"; }
     /// Why the runtime folder was passed over for one under the temporary folder, when it was.
     const std::optional<std::string>& note() const { return note_; }
-    /// Why the role is `unavailable`, naming the path concerned; empty otherwise.
+    /// Why the role is `unavailable` or `refused`, naming the path concerned; empty otherwise.
     const std::string& problem() const { return problem_; }
+    /// Why the writer lock could not be taken, when that failed for another reason than another
+    /// holder (the start then runs without it); empty otherwise.
+    const std::string& writerLockProblem() const { return writerLockProblem_; }
 
     /// A secondary's hand-over: connects (retrying while the running instance is still starting
     /// or its backlog is full), sends the request and waits for the acknowledgement, all within
@@ -93,17 +124,25 @@ private:
                                               std::optional<std::string>& note);
     /// Empty when the folder is ready; otherwise what is wrong with it.
     std::string prepareFolder() const;
-    /// Role `unavailable` for `problem`, with the lock (if taken) let go.
-    Role fail(std::string problem);
+    /// Role `unavailable` for `problem`, with the instance lock (if taken) let go.
+    void fail(std::string problem);
+    /// The role once the writer lock is taken, or found taken by another instance.
+    Role takeWriterLock();
+    /// Stops listening and lets the instance lock go.
+    void stopListening();
     void acceptWaiting();
     void readFrom(std::uint64_t peer);
     void drop(std::uint64_t peer);
 
     std::optional<std::string> note_;
     std::filesystem::path folder_;
+    std::filesystem::path writerLockFile_;
     std::string problem_;
+    std::string writerLockProblem_;
     Role role_ = Role::unavailable;
-    int lockFd_ = -1;
+    bool acquired_ = false;
+    std::optional<ExclusiveFileLock> lock_;
+    std::optional<ExclusiveFileLock> writerLock_;
     int listenFd_ = -1;
     std::function<void()> onReopen_;
     // Children of the application object, so none outlives it.

@@ -164,12 +164,21 @@ std::string VexoKesraApp::platformDescription(std::string_view platformName, con
 void VexoKesraApp::limitPaintThreads() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
 
 int VexoKesraApp::run(int argc, char** argv) {
-    // A second start only hands its reopen request over; it needs no display for that.
+    // A second start only hands its reopen request over, or is refused; it needs no display for
+    // either.
     KesraSingleInstance instance;
-    if (instance.acquire() == KesraSingleInstance::Role::secondary) {
-        if (instance.requestReopen(std::chrono::seconds(10))) return 0;
-        std::fputs("vexokesra: another instance runs but did not answer\n", stderr);
-        return 1;
+    switch (instance.acquire()) {
+        case KesraSingleInstance::Role::secondary:
+            if (instance.requestReopen(std::chrono::seconds(10))) return 0;
+            std::fputs("vexokesra: another instance runs but did not answer\n", stderr);
+            return 1;
+        case KesraSingleInstance::Role::refused:
+            std::fprintf(stderr, "vexokesra: another instance runs, and this start cannot hand it the reopen: %s\n",
+                         instance.problem().c_str());
+            return 1;
+        case KesraSingleInstance::Role::primary:
+        case KesraSingleInstance::Role::unavailable:
+            break;
     }
     // The windowing system is chosen, and the display checked, before the application object:
     // Qt aborts when its platform finds no display.
@@ -186,6 +195,10 @@ int VexoKesraApp::run(int argc, char** argv) {
         std::fprintf(stderr, "vexokesra: %s; running without single-instance hand-over\n", instance.problem().c_str());
     } else if (instance.note()) {
         std::fprintf(stderr, "vexokesra: %s\n", instance.note()->c_str());
+    }
+    if (!instance.writerLockProblem().empty()) {
+        std::fprintf(stderr, "vexokesra: %s; another instance could write the same files\n",
+                     instance.writerLockProblem().c_str());
     }
     installQuitSignals();
     platform::DescriptorLimit::raiseSoftLimitToHard();

@@ -9,9 +9,11 @@ namespace vexo {
 
 /// The application: one Studio window scene with the command menu, its delegate and the one view
 /// model the delegate makes. A second start hands its reopen request to the running instance and
-/// ends with 0; SIGINT and SIGTERM run the quit sequence and end the program with 0, and so does
-/// the end of the session bus (said in one line of the log); closing the last window never quits.
-/// Without a display to start on it says so in one line and ends with 1.
+/// ends with 0; one that cannot (the running instance did not answer, or the instance folder failed
+/// its check while another instance writes the files) says why in one line and ends with 1.
+/// SIGINT and SIGTERM run the quit sequence and end the program with 0, and so does the end of the
+/// session bus (said in one line of the log); closing the last window never quits. Without a
+/// display to start on it says so in one line and ends with 1.
 struct VexoKesraApp {
     /// What the start chooses the windowing system by, empty when absent: the user's own Qt
     /// platform (a `-platform` argument, else $QT_QPA_PLATFORM), the Wayland display

@@ -31,7 +31,7 @@ SystemKesraEngine::Readers SystemReaders::make(const MachineFacilities& machine,
 
     auto cpuReader = std::make_shared<CPUTelemetryReader>(std::max<std::int64_t>(profile.performanceCores, 0),
                                                           std::max<std::int64_t>(profile.efficiencyCores, 0),
-                                                          machine.hostStatistics, machine.machineFacts);
+                                                          machine.hostStatistics, clock.boot);
     readers.cpu = [cpuReader] { return cpuReader->sample(); };
 
     auto memoryReader = std::make_shared<MemoryTelemetryReader>(machine.virtualMemory, machine.machineFacts);

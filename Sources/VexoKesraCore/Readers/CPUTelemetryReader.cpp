@@ -1,7 +1,6 @@
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 
 #include <algorithm>
-#include <chrono>
 
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 
@@ -30,9 +29,9 @@ CoreClusterKind clusterKind(platform::CPUClusterTopology::Cluster cluster) {
 
 CPUTelemetryReader::CPUTelemetryReader(std::int64_t performanceCoreCount, std::int64_t efficiencyCoreCount,
                                        std::shared_ptr<platform::HostStatistics> host,
-                                       std::shared_ptr<platform::MachineFacts> facts)
+                                       std::function<SteadyTime()> bootClock)
     : host_(std::move(host)),
-      facts_(std::move(facts)),
+      bootClock_(bootClock ? std::move(bootClock) : SteadyClock::now),
       efficiencyCoreCount_(std::max<std::int64_t>(efficiencyCoreCount, 0)),
       performanceCoreCount_(std::max<std::int64_t>(performanceCoreCount, 0)) {}
 
@@ -145,7 +144,7 @@ CPUSnapshot CPUTelemetryReader::sample() {
     snapshot.loadAverage1m = loads[0];
     snapshot.loadAverage5m = loads[1];
     snapshot.loadAverage15m = loads[2];
-    snapshot.uptimeSeconds = HardwareProfileReader::readUptimeSeconds(*facts_, std::chrono::system_clock::now());
+    snapshot.uptimeSeconds = HardwareProfileReader::readUptimeSeconds(bootClock_());
     return snapshot;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "Platform/HostStatistics/HostStatistics.hpp"
-#include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Models/CPUSnapshot.hpp"
+#include "VexoKit/Utilities/SteadyClock.hpp"
 
 namespace vexo {
 
@@ -16,9 +17,10 @@ namespace vexo {
 /// averages and uptime. The first call has nothing to compare with and reports idle 100.
 class CPUTelemetryReader {
 public:
-    /// A negative count is taken as 0.
+    /// A negative count is taken as 0. The uptime is read from `bootClock` (absent: the steady
+    /// clock).
     CPUTelemetryReader(std::int64_t performanceCoreCount, std::int64_t efficiencyCoreCount,
-                       std::shared_ptr<platform::HostStatistics> host, std::shared_ptr<platform::MachineFacts> facts);
+                       std::shared_ptr<platform::HostStatistics> host, std::function<SteadyTime()> bootClock = {});
 
     CPUSnapshot sample();
 
@@ -41,7 +43,7 @@ private:
         const std::optional<std::vector<platform::HostStatistics::ProcessorLoad>>& reading);
 
     std::shared_ptr<platform::HostStatistics> host_;
-    std::shared_ptr<platform::MachineFacts> facts_;
+    std::function<SteadyTime()> bootClock_;
     std::mutex lock_;
     std::optional<CoreTicks> prevHostTicks_;
     std::vector<CoreTicks> prevPerCoreTicks_;

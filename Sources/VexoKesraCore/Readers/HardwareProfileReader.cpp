@@ -80,14 +80,8 @@ HardwareProfile HardwareProfileReader::read(const platform::MachineFacts& facts)
     return profile;
 }
 
-double HardwareProfileReader::readUptimeSeconds(const platform::MachineFacts& facts, Date now) {
-    const auto boot = facts.bootTime();
-    if (!boot) return facts.systemUptime();
-    const double bootInstant =
-        static_cast<double>(boot->microseconds) / 1'000'000.0 + static_cast<double>(boot->seconds);
-    const double uptime = unixSeconds(now) - bootInstant;
-    if (std::isnan(uptime) || uptime < 0) return 0;
-    return uptime;
+double HardwareProfileReader::readUptimeSeconds(SteadyTime now) {
+    return std::max(secondsBetween(SteadyTime{}, now), 0.0);
 }
 
 }  // namespace vexo

@@ -7,7 +7,7 @@
 
 #include "Platform/MachineFacts/MachineFacts.hpp"
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
-#include "VexoKit/Utilities/Date.hpp"
+#include "VexoKit/Utilities/SteadyClock.hpp"
 
 namespace vexo {
 
@@ -18,8 +18,10 @@ public:
     /// The profile of the machine `facts` describe.
     static HardwareProfile read(const platform::MachineFacts& facts);
 
-    /// Seconds from the boot time `facts` report to `now`; 0 when negative.
-    static double readUptimeSeconds(const platform::MachineFacts& facts, Date now);
+    /// Seconds since boot at the boot clock's reading `now` (the steady clock, which counts from
+    /// boot with the time asleep and is never stepped, so setting the wall clock leaves the
+    /// uptime alone); 0 for a reading before boot.
+    static double readUptimeSeconds(SteadyTime now);
 
 private:
     static std::optional<std::string> sysctlString(const platform::MachineFacts& facts, std::string_view name);

@@ -66,6 +66,7 @@ SystemKesraEngine::Clock SystemKesraEngine::Clock::system() {
         .wall = [] { return std::chrono::system_clock::now(); },
         .monotonic = [] { return std::chrono::steady_clock::now(); },
         .pause = [](std::chrono::nanoseconds span) { std::this_thread::sleep_for(span); },
+        .boot = SteadyClock::now,
     };
 }
 

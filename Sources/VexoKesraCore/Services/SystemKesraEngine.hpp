@@ -15,6 +15,7 @@
 #include "VexoKesraCore/Models/TopProcessLists.hpp"
 #include "VexoKesraCore/Services/CachedSource.hpp"
 #include "VexoKit/Utilities/Date.hpp"
+#include "VexoKit/Utilities/SteadyClock.hpp"
 
 namespace vexo {
 
@@ -66,14 +67,17 @@ public:
         MonotonicTime monotonic;
     };
 
-    /// Where the engine takes its time from; tests script both clocks.
+    /// Where the engine takes its time from; tests script the clocks.
     struct Clock {
         std::function<Date()> wall;
         std::function<MonotonicTime()> monotonic;
         /// Waits that long (the priming pause of a process scan); absent: the thread sleeps.
         std::function<void(std::chrono::nanoseconds)> pause{};
+        /// The boot clock the uptime is read from (it counts the time asleep, unlike `monotonic`);
+        /// absent: the steady clock.
+        std::function<SteadyTime()> boot{};
 
-        /// The system's wall clock and its monotonic clock; pauses sleep.
+        /// The system's wall clock, its monotonic clock and the steady clock; pauses sleep.
         static Clock system();
     };
 

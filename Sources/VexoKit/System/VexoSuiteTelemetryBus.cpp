@@ -1,6 +1,8 @@
 #include "VexoKit/System/VexoSuiteTelemetryBus.hpp"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -34,6 +36,16 @@ std::optional<T> decodeFile(const fs::path& file) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+/// Removes the file a publisher wrote at `file`: only a regular file of this user's. Whatever else
+/// stands there (a folder, a symbolic link, a file of another owner) stays, and nothing is
+/// followed: unlink(2) neither follows a link in the last place nor removes a folder, so whatever
+/// takes the path between the look and the removal is not harmed either.
+void removeOwnFile(const fs::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return;
+    ::unlink(file.c_str());
 }
 
 /// Statuses and tiles are rewritten with every sample and read only while fresh: a power cut that
@@ -272,8 +284,7 @@ std::optional<VexoDeckLiveStatus> VexoSuiteTelemetryBus::readDeckStatus(Date now
 
 void VexoSuiteTelemetryBus::clearStatus(VexoSuiteApp app) const {
     if (std::find(publishers.begin(), publishers.end(), app) == publishers.end()) return;
-    std::error_code ec;
-    fs::remove(statusFile(app), ec);
+    removeOwnFile(statusFile(app));
 }
 
 void VexoSuiteTelemetryBus::publishLiveTile(const VexoLiveActivityTile& tile, bool notifyPeers) const {
@@ -284,8 +295,7 @@ void VexoSuiteTelemetryBus::publishLiveTile(const VexoLiveActivityTile& tile, bo
 }
 
 void VexoSuiteTelemetryBus::clearLiveTile(VexoSuiteApp app) const {
-    std::error_code ec;
-    fs::remove(tileFile(app), ec);
+    removeOwnFile(tileFile(app));
 }
 
 std::vector<VexoLiveActivityTile> VexoSuiteTelemetryBus::readLiveTiles(Date now, double maxAgeSeconds) const {

@@ -101,9 +101,12 @@ public:
     std::optional<VexoDeckLiveStatus> readDeckStatus(Date now, double maxAgeSeconds) const;
 
     /// Deletes the status file of one of the seven publishers; any other application: nothing.
+    /// Only a regular file of this user's is deleted: a folder, a symbolic link or another owner's
+    /// file at its path stays as it is.
     void clearStatus(VexoSuiteApp app) const;
 
     void publishLiveTile(const VexoLiveActivityTile& tile, bool notifyPeers) const;
+    /// Deletes the application's tile, under the same rule as `clearStatus`.
     void clearLiveTile(VexoSuiteApp app) const;
     /// The fresh tiles, higher priority first, then newest first.
     std::vector<VexoLiveActivityTile> readLiveTiles(Date now, double maxAgeSeconds) const;

@@ -45,6 +45,10 @@ std::filesystem::path AppDirectories::productDirectory() {
     return applicationSupport() / "VexoKesra";
 }
 
+std::filesystem::path AppDirectories::productWriterLock() {
+    return productDirectory() / "instance.lock";
+}
+
 std::filesystem::path AppDirectories::suiteDirectory() {
     return applicationSupport() / "Morvane";
 }

@@ -16,6 +16,9 @@ struct AppDirectories {
     static std::filesystem::path caches();
     /// The product's own folder: <Application Support>/VexoKesra.
     static std::filesystem::path productDirectory();
+    /// The lock that the one process writing the product's files holds while it runs:
+    /// <product folder>/instance.lock.
+    static std::filesystem::path productWriterLock();
     /// The suite's shared folder: <Application Support>/Morvane.
     static std::filesystem::path suiteDirectory();
     /// The suite's shared live state and commands: <Application Support>/Morvane/SuiteTelemetry.

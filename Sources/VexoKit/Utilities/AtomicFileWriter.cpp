@@ -68,23 +68,12 @@ bool firstWriteInto(const std::filesystem::path& folder) {
     return scanned.insert(folder.lexically_normal().string()).second;
 }
 
-}  // namespace
-
-std::function<void(const std::filesystem::path&)> AtomicFileWriter::beforeSwap;
-
-bool AtomicFileWriter::isTemporaryName(std::string_view name) {
-    // "." + target name + ".tmp-" + 12 lower-case hexadecimal digits
-    if (name.size() < 2 + temporaryMarker.size() + suffixLength || name.front() != '.') return false;
-    const std::string_view suffix = name.substr(name.size() - suffixLength);
-    for (char c : suffix) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return name.substr(name.size() - suffixLength - temporaryMarker.size(), temporaryMarker.size()) ==
-           temporaryMarker;
-}
-
-std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::string_view contents,
-                                        std::optional<mode_t> mode, Durability durability) {
+/// The write itself. `beforeSwap` is a callable taking the path: a step that does nothing, which
+/// the compiler leaves out, for the program's writes, the test's step for its own.
+template <class Step>
+std::error_code writeReplacing(const std::filesystem::path& path, std::string_view contents, std::optional<mode_t> mode,
+                               AtomicFileWriter::Durability durability, const Step& beforeSwap) {
+    using Durability = AtomicFileWriter::Durability;
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // Folders made here are private to the user, whatever the umask.
     if (const auto ec = AppDirectories::createPrivateDirectories(folder)) return ec;
@@ -149,7 +138,7 @@ std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::
     // disk write each time. Where no swap is possible (the file has gone meanwhile, or the file
     // system has no swap) it is renamed over as usual.
     if (durability == Durability::unsynced && replacesFile) {
-        if (beforeSwap) beforeSwap(path);
+        beforeSwap(path);
         if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
             // The swap takes whatever stands at the path by then. Only a file is replaced this way:
             // anything else that took the file's place since the look above (a folder) goes back
@@ -170,6 +159,31 @@ std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail(lastError());
     return {};
+}
+
+}  // namespace
+
+bool AtomicFileWriter::isTemporaryName(std::string_view name) {
+    // "." + target name + ".tmp-" + 12 lower-case hexadecimal digits
+    if (name.size() < 2 + temporaryMarker.size() + suffixLength || name.front() != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - suffixLength);
+    for (char c : suffix) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return name.substr(name.size() - suffixLength - temporaryMarker.size(), temporaryMarker.size()) == temporaryMarker;
+}
+
+std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::string_view contents,
+                                        std::optional<mode_t> mode, Durability durability) {
+    return writeReplacing(path, contents, mode, durability, [](const std::filesystem::path&) {});
+}
+
+std::error_code AtomicFileWriter::write(const std::filesystem::path& path, std::string_view contents,
+                                        std::optional<mode_t> mode, Durability durability,
+                                        const BeforeSwap& beforeSwap) {
+    return writeReplacing(path, contents, mode, durability, [&](const std::filesystem::path& target) {
+        if (beforeSwap) beforeSwap(target);
+    });
 }
 
 std::filesystem::path AtomicFileWriter::setAsideCopy(const std::filesystem::path& file, int number) {

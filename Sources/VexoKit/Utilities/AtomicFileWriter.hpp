@@ -40,6 +40,14 @@ struct AtomicFileWriter {
                                  std::optional<mode_t> mode = std::nullopt,
                                  Durability durability = Durability::synced);
 
+    /// Run with the target between the look at what stands there and the swap of an unsynced
+    /// write, where another process may change the path.
+    using BeforeSwap = std::function<void(const std::filesystem::path&)>;
+    /// `write` with `beforeSwap` run in that window, so a test can change the path there. The
+    /// program's writes go through the `write` above, which has no such step and pays nothing for it.
+    static std::error_code write(const std::filesystem::path& path, std::string_view contents,
+                                 std::optional<mode_t> mode, Durability durability, const BeforeSwap& beforeSwap);
+
     /// Moves a file (or whatever stands in its place) that its owner could not use out of the
     /// way, unread and unchanged: renamed to the first free name of "<name>.invalid",
     /// "<name>.invalid.2" … "<name>.invalid.10" in the same folder, never over an earlier copy.
@@ -51,10 +59,6 @@ struct AtomicFileWriter {
 
     /// Whether `name` is the name of one of this writer's temporary files.
     static bool isTemporaryName(std::string_view name);
-
-    /// Called with the target between the look at what stands there and the swap of an unsynced
-    /// write, so a test can change the path in that window. Empty in the program.
-    static std::function<void(const std::filesystem::path&)> beforeSwap;
 };
 
 }  // namespace vexo

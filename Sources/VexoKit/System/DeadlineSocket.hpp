@@ -6,9 +6,9 @@
 
 namespace vexo {
 
-/// Talking over a non-blocking local socket with a deadline (the instance socket, sway's IPC):
-/// each call waits with `poll` until the socket is ready, goes on after a signal, and gives up
-/// when the deadline passes.
+/// Talking over a non-blocking socket with a deadline (the application's instance socket, sway's
+/// IPC): each call waits with `poll` until the socket is ready, goes on after a signal, and gives
+/// up when the deadline passes. Never blocks beyond the deadline, whatever the peer does.
 struct DeadlineSocket {
     using Clock = std::chrono::steady_clock;
 

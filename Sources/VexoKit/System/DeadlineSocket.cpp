@@ -1,4 +1,4 @@
-#include "VexoKesraApp/Shell/DeadlineSocket.hpp"
+#include "VexoKit/System/DeadlineSocket.hpp"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,7 +10,8 @@ namespace vexo {
 
 bool DeadlineSocket::waitFor(int fd, short events, Clock::time_point deadline) {
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // Rounded up: a wait never ends before its deadline.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd item{fd, events, 0};
         const int ready = ::poll(&item, 1, static_cast<int>(std::clamp<long long>(left, 0, 60'000)));
         if (ready > 0) return true;
