@@ -12,9 +12,12 @@ bool DeadlineSocket::waitFor(int fd, short events, Clock::time_point deadline) {
     while (true) {
         // Rounded up: a wait never ends before its deadline.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // poll takes an int of milliseconds: a farther deadline is waited for a minute at a time.
+        const long long slice = std::clamp<long long>(left, 0, 60'000);
         pollfd item{fd, events, 0};
-        const int ready = ::poll(&item, 1, static_cast<int>(std::clamp<long long>(left, 0, 60'000)));
+        const int ready = ::poll(&item, 1, static_cast<int>(slice));
         if (ready > 0) return true;
+        if (ready == 0 && slice < left) continue;
         if (ready == 0 || errno != EINTR) return false;
     }
 }
