@@ -47,7 +47,7 @@ constexpr int kills = 200;
         for (;;) {
             recorder.start("crash loop", {when, steady});
             recorder.ingest(sample, steady);
-            recorder.stop({when + 1s, steady + 1s});
+            recorder.stop(steady + 1s);
             saves->fetch_add(1);
             when += 5s;
             steady += 5s;
@@ -83,7 +83,7 @@ TEST(TelemetryFileCrash, KilledWhileSavingLeavesEveryFileWholeAndDecodable) {
         for (int i = 0; i < 50; ++i) {
             seeder.start("seed " + std::to_string(i), {start, steady});
             seeder.ingest(SystemKesraSnapshot::placeholder(start), steady);
-            seeder.stop({start + 1s, steady + 1s});
+            seeder.stop(steady + 1s);
         }
         std::string lines;
         // Half a minute apart: the last 12 hours, so only the count trims while the children save.

@@ -589,7 +589,7 @@ void KesraStudioViewModel::refreshSuiteMemraFromPeerNotification() {
 void KesraStudioViewModel::handleApplicationWillTerminate() {
     resumeAllSuspendedProcesses(true);
     benchmarkService_->stop();
-    if (flightLiveState_.isRecording) flightRecorder_->stop(clock_.now());
+    if (flightLiveState_.isRecording) flightRecorder_->stop(steadyNow());
     blackboxStore_->flushPending();
     // A save that failed is logged before the last line: nothing writes these files again.
     reportSave(flightRecordingsSave_, flightRecorder_->lastSaveError());
