@@ -78,7 +78,7 @@ void FlightSaveFiftyRuns(benchmark::State& state) {
     for (auto _ : state) {
         recorder.start("benchmark", {when, steady});
         recorder.ingest(sample, steady);
-        benchmark::DoNotOptimize(recorder.stop({when + 30s, steady + 30s}));
+        benchmark::DoNotOptimize(recorder.stop(steady + 30s));
         when += 60s;
         steady += 60s;
     }

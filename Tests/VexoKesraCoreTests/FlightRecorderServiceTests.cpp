@@ -54,7 +54,7 @@ protected:
     static FlightRecordingRun recordOne(FlightRecorderService& service, const std::string& label, Date start = t0) {
         service.start(label, at(start));
         ingest(service, sampleAt(start));
-        return *service.stop(at(start + 1s));
+        return *service.stop(testing::steadyAt(start + 1s));
     }
 
     static std::vector<std::string> labels(const std::vector<FlightRecordingRun>& runs) {
@@ -120,7 +120,7 @@ TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
                                               .avgWatts = 25,
                                               .totalWattHours = energyWattSeconds / 3600}));
 
-    const auto run = service.stop(at(t0 + 60s));
+    const auto run = service.stop(testing::steadyAt(t0 + 60s));
     ASSERT_TRUE(run);
     EXPECT_EQ(*run, (FlightRecordingRun{.id = run->id,
                                         .label = "Render",
@@ -152,7 +152,7 @@ TEST_F(FlightRecorderServiceTest, FiguresWithoutReadingsStayAbsentOrZero) {
     // One idle sample at the start time, stopped at once: no power, battery, temperature or clock.
     service.start("Idle", at(t0));
     ingest(service, sampleAt(t0));
-    const auto idle = service.stop(at(t0));
+    const auto idle = service.stop(testing::steadyAt(t0));
     ASSERT_TRUE(idle);
     EXPECT_EQ(idle->durationSeconds, 0.5);
     EXPECT_EQ(idle->peakCPUPercent, 0);
@@ -174,7 +174,7 @@ TEST_F(FlightRecorderServiceTest, FiguresWithoutReadingsStayAbsentOrZero) {
     SystemKesraSnapshot spike = sampleAt(t0);
     spike.power.systemTotalWatts = 20;
     ingest(service, spike);
-    const auto spikeRun = service.stop(at(t0 + 5s));
+    const auto spikeRun = service.stop(testing::steadyAt(t0 + 5s));
     ASSERT_TRUE(spikeRun);
     EXPECT_EQ(spikeRun->avgWatts, 20);
     EXPECT_FALSE(spikeRun->totalWattHours);
@@ -215,7 +215,7 @@ TEST_F(FlightRecorderServiceTest, StartingAgainDropsTheRunningRunAndStoppingWith
     ingest(service, sampleAt(t0 + 1s));
     service.start("second", at(t0 + 2s));
     ingest(service, sampleAt(t0 + 3s));
-    const auto run = service.stop(at(t0 + 4s));
+    const auto run = service.stop(testing::steadyAt(t0 + 4s));
     ASSERT_TRUE(run);
     EXPECT_EQ(run->label, "second");
     EXPECT_EQ(run->sampleCount, 1);
@@ -223,10 +223,10 @@ TEST_F(FlightRecorderServiceTest, StartingAgainDropsTheRunningRunAndStoppingWith
 
     fs::remove(file());
     service.start("empty", at(t0 + 5s));
-    EXPECT_FALSE(service.stop(at(t0 + 6s)));
+    EXPECT_FALSE(service.stop(testing::steadyAt(t0 + 6s)));
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
-    EXPECT_FALSE(service.stop(at(t0 + 7s)));
+    EXPECT_FALSE(service.stop(testing::steadyAt(t0 + 7s)));
     EXPECT_EQ(ingest(service, sampleAt(t0 + 8s)), FlightRecordingLiveState::idle());
 }
 
@@ -344,7 +344,7 @@ TEST_F(FlightRecorderServiceTest, ClearingSetsAnUndecodableFileAsideAndDeletesAG
     EXPECT_FALSE(fs::exists(invalidCopy()));
     EXPECT_TRUE(service.allRuns().empty());
     EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
-    EXPECT_FALSE(service.stop(at(t0 + 1s)));
+    EXPECT_FALSE(service.stop(testing::steadyAt(t0 + 1s)));
 }
 
 TEST_F(FlightRecorderServiceTest, NoCopyIsMadeOfAMissingOrEmptyFile) {
@@ -411,30 +411,36 @@ TEST_F(FlightRecorderServiceTest, LiveStateRunsOnTheClockBetweenSamples) {
 }
 
 TEST_F(FlightRecorderServiceTest, AWallClockSteppedDuringARunChangesNoneOfItsTimes) {
-    // 20 W samples 5 s apart on the steady clock; the wall clock jumps a day ahead after the
-    // start and is set back an hour before the stop. Only the stamps follow the wall clock.
-    Date wall = t0;
-    const SteadyTime start = testing::steadyAt(t0);
-    SteadyTime steady = start;
-    FlightRecorderService service(file(), ClockPair{[&] { return wall; }, [&] { return steady; }});
-    service.start("Stepped", {t0, start});
-    for (int i = 1; i <= 4; ++i) {
-        SystemKesraSnapshot s = sampleAt(t0 + (i <= 2 ? 25h : -1h) + std::chrono::seconds(5 * i));
-        s.power.systemTotalWatts = 20;
-        s.thermal.systemState = SystemThermalState::serious;
-        const auto live = service.ingest(s, start + std::chrono::seconds(5 * i));
-        EXPECT_EQ(live.elapsedSeconds, 5 * i);
+    // 20 W samples 5 s apart on the steady clock, the wall clock stepped a day back or ahead after
+    // the first; the run stops 16.37 s after its start. Only the start follows the wall clock:
+    // the end is the start plus the duration, in the run and in the file (at whole seconds).
+    for (const auto step : {-25h, 25h}) {
+        SCOPED_TRACE(step.count());
+        const SteadyTime start = testing::steadyAt(t0);
+        Date wall = t0;
+        SteadyTime steady = start;
+        FlightRecorderService service(file(), ClockPair{[&] { return wall; }, [&] { return steady; }});
+        service.start("Stepped", {t0, start});
+        for (int i = 1; i <= 3; ++i) {
+            SystemKesraSnapshot s = sampleAt(t0 + (i >= 2 ? step : 0h) + std::chrono::seconds(5 * i));
+            s.power.systemTotalWatts = 20;
+            s.thermal.systemState = SystemThermalState::serious;
+            EXPECT_EQ(service.ingest(s, start + std::chrono::seconds(5 * i)).elapsedSeconds, 5 * i);
+        }
+        wall = t0 + step + 16370ms;
+        steady = start + 16370ms;
+        EXPECT_EQ(service.liveState().elapsedSeconds, 16.37);
+        const auto run = service.stop(steady);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->startedAt, t0);
+        EXPECT_EQ(run->endedAt, t0 + 16370ms);
+        EXPECT_EQ(run->durationSeconds, 16.37);
+        EXPECT_EQ(run->throttledSeconds, 15);
+        EXPECT_EQ(run->totalWattHours, 20.0 * 15 / 3600);
+        const Json saved = Json::parse(readFile(file()))[0];
+        EXPECT_EQ(saved["startedAt"], "2026-03-01T12:30:05Z");
+        EXPECT_EQ(saved["endedAt"], "2026-03-01T12:30:21Z");
     }
-    wall = t0 - 1h + 22s;
-    steady = start + 22s;
-    EXPECT_EQ(service.liveState().elapsedSeconds, 22);
-    const auto run = service.stop({wall, steady});
-    ASSERT_TRUE(run);
-    EXPECT_EQ(run->startedAt, t0);
-    EXPECT_EQ(run->endedAt, t0 - 1h + 22s);
-    EXPECT_EQ(run->durationSeconds, 22);
-    EXPECT_EQ(run->throttledSeconds, 20);
-    EXPECT_EQ(run->totalWattHours, 20.0 * 20 / 3600);
 }
 
 TEST(FlightRunComparison, DeltasAreCandidateMinusBaselineAndAbsentWhenEitherLacksTheFigure) {

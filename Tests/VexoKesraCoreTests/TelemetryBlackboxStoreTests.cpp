@@ -2,14 +2,19 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "Platform/ClockSynchronisation/FakeClockSynchronisation.hpp"
 #include "TelemetryFileTestSupport.hpp"
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/TelemetryBlackboxStore.hpp"
@@ -69,7 +74,7 @@ protected:
         return {[this] { return now_; }, [this] { return steadyAt(now_); }};
     }
     TelemetryBlackboxStore makeStore(double bucketSeconds = 60) {
-        return TelemetryBlackboxStore(file(), bucketSeconds, clock());
+        return TelemetryBlackboxStore(file(), bucketSeconds, clock(), synchronisation_);
     }
     /// The sample, taken at its timestamp.
     static std::optional<BlackboxMinuteRecord> ingest(TelemetryBlackboxStore& store,
@@ -79,6 +84,9 @@ protected:
 
     testing::TempDir folder_;
     Date now_ = t0;
+    /// The system holds the wall clock synchronised unless a test says otherwise.
+    std::shared_ptr<platform::FakeClockSynchronisation> synchronisation_ =
+        std::make_shared<platform::FakeClockSynchronisation>(true);
 };
 
 TEST_F(TelemetryBlackboxStoreTest, ABucketIsAtLeastFiveSeconds) {
@@ -304,7 +312,7 @@ TEST_F(TelemetryBlackboxStoreTest, AFileThatCannotBeReadIsSetAsideBeforeANewOneI
         }
         now_ = t0;
         const bool ran = testing::runWithoutReadingMode000Files(folder_.path(), [&] {
-            TelemetryBlackboxStore store(file(), 60, clock(), testing::logIn(log));
+            TelemetryBlackboxStore store(file(), 60, clock(), synchronisation_, testing::logIn(log));
             const bool loadedNothing = store.allRecords().empty();
             ingest(store, cpuSample(t0));
             const bool added = ingest(store, cpuSample(t0 + 60s)).has_value();
@@ -343,7 +351,7 @@ TEST_F(TelemetryBlackboxStoreTest, AnUnreadableFileNeverReplacesAnEarlierCopyAnd
     // that did not happen is the store's save error, saying where the copies are and what frees
     // a name (the application tells it).
     const auto log = folder_ / "logs";
-    TelemetryBlackboxStore store(file(), 60, clock(), testing::logIn(log));
+    TelemetryBlackboxStore store(file(), 60, clock(), synchronisation_, testing::logIn(log));
     ingest(store, cpuSample(t0));
     ASSERT_TRUE(ingest(store, cpuSample(t0 + 60s)));
     EXPECT_EQ(store.allRecords().size(), 1u);
@@ -514,6 +522,120 @@ TEST_F(TelemetryBlackboxStoreTest, ARecordOfTheFileIsAgedByTheWallClockWhereItWa
     store.ingest(cpuSample(t0 - 2h + 90s), s0 + 90s);
     store.ingest(cpuSample(t0 + 2h + 100s), s0 + 100s);
     EXPECT_EQ(store.records(24, s0 + 2h + 60s), (std::vector<BlackboxMinuteRecord>{dayOld, *first}));
+}
+
+// Records of earlier runs wait for a wall clock that can be trusted.
+
+bool holds(const std::vector<BlackboxMinuteRecord>& records, const BlackboxMinuteRecord& record) {
+    return std::find(records.begin(), records.end(), record) != records.end();
+}
+
+TEST_F(TelemetryBlackboxStoreTest, ARecordOfTheFileIsPrunedByAgeOnlyOnceTheWallClockIsTrusted) {
+    // A record 24 h 10 min old at start-up and one 23 h old; samples every 10 s, a record each
+    // minute. The old one goes with the first record written once the clock is trusted: when the
+    // system reports it synchronised, or after 15 minutes without a step.
+    const auto stale = minuteAt(-24 * 60 - 10);
+    const auto dayOld = minuteAt(-23 * 60);
+    using Offset = std::function<std::chrono::microseconds(int second)>;
+    struct Case {
+        const char* name;
+        std::optional<int> synchronisedAt;
+        Offset wallOffset;
+        int trustedAt;
+    };
+    const Offset none = [](int) { return 0us; };
+    const std::vector<Case> cases{
+        {"synchronised after 5 min", 300, none, 300},
+        {"never synchronised", std::nullopt, none, 900},
+        {"slewed as fast as chrony slews, 83 ms a second", std::nullopt, [](int second) { return second * 83'333us; },
+         900},
+        {"stepped a day ahead after 10 min", std::nullopt, [](int second) { return second >= 600 ? 25h : 0h; }, 1500},
+        {"stepped 6 s back after 10 min", std::nullopt, [](int second) { return second >= 600 ? -6s : 0s; }, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file(), jsonLines({stale, dayOld}));
+        synchronisation_->setSynchronised(false);
+        now_ = t0;
+        TelemetryBlackboxStore store = makeStore();
+        for (int second = 0; second <= c.trustedAt; second += 10) {
+            if (second == c.synchronisedAt) synchronisation_->setSynchronised(true);
+            const auto elapsed = std::chrono::seconds(second);
+            store.ingest(cpuSample(t0 + elapsed + c.wallOffset(second)), steadyAt(t0) + elapsed);
+            const auto records = store.allRecords();
+            EXPECT_EQ(holds(records, stale), second < c.trustedAt) << second;
+            ASSERT_TRUE(holds(records, dayOld)) << second;
+        }
+        EXPECT_EQ(idsOf(readFile(file())).front(), dayOld.id);
+    }
+}
+
+TEST_F(TelemetryBlackboxStoreTest, AStepThatComesWithSynchronisationIsSeenBeforeTheFileIsPruned) {
+    // Started 30 h ahead. The time service sets the clock right and reports it synchronised after
+    // the sample that closes the first minute was taken, before its record is written.
+    const auto dayOld = minuteAt(-23 * 60);
+    const auto stale = minuteAt(-24 * 60 - 10);
+    writeFile(file(), jsonLines({stale, dayOld}));
+    synchronisation_->setSynchronised(false);
+    const SteadyTime s0 = steadyAt(t0);
+    Date wall = t0 + 30h;
+    SteadyTime steady = s0;
+    TelemetryBlackboxStore store(file(), 60, ClockPair{[&] { return wall; }, [&] { return steady; }}, synchronisation_);
+    for (int second = 0; second < 60; second += 10) {
+        store.ingest(cpuSample(t0 + 30h + std::chrono::seconds(second)), s0 + std::chrono::seconds(second));
+    }
+    wall = t0 + 60s;
+    steady = s0 + 60s;
+    synchronisation_->setSynchronised(true);
+    ASSERT_TRUE(store.ingest(cpuSample(t0 + 30h + 60s), s0 + 60s));
+    const auto records = store.allRecords();
+    EXPECT_TRUE(holds(records, dayOld));
+    EXPECT_FALSE(holds(records, stale));
+}
+
+TEST_F(TelemetryBlackboxStoreTest, TheRecordWrittenAtQuitPrunesNoRecordOfAnEarlierRun) {
+    // A trusted clock and a record of the file 24 h 10 min old: the minute written at quit keeps
+    // it, in memory and in the file; a minute captured while running prunes it.
+    const auto stale = minuteAt(-24 * 60 - 10);
+    writeFile(file(), jsonLines({stale}));
+    TelemetryBlackboxStore store = makeStore();
+    now_ = t0 + 20s;
+    ingest(store, cpuSample(t0));
+    store.flushAtQuit();
+    ASSERT_EQ(store.allRecords().size(), 2u);
+    EXPECT_EQ(store.allRecords().front(), stale);
+    EXPECT_EQ(idsOf(readFile(file())).front(), stale.id);
+
+    ingest(store, cpuSample(t0 + 10s));
+    store.flushPending();
+    EXPECT_EQ(store.allRecords().size(), 2u);
+    EXPECT_FALSE(holds(store.allRecords(), stale));
+}
+
+TEST_F(TelemetryBlackboxStoreTest, UntilTheClockIsTrustedTheFileHoldsItsRecordsAndTheLast1440OfThisRun) {
+    // A full day read from the file, and a wall clock stepped 10 s every 10 minutes, so never
+    // trusted: this run's 5-second records beyond 1440 push out this run's oldest, not the file's.
+    const auto memory = testing::memoryBackedTemp();
+    const auto tempRoot = memory ? std::make_unique<test::ScopedEnv>("TMPDIR", memory) : nullptr;
+    const testing::TempDir folder;
+    const fs::path path = folder / "blackbox-24h.jsonl";
+    std::vector<BlackboxMinuteRecord> day;
+    for (int i = 0; i < 1440; ++i) day.push_back(minuteAt(i - 1440 + 0.5));
+    writeFile(path, jsonLines(day));
+    synchronisation_->setSynchronised(false);
+    TelemetryBlackboxStore store(path, 5, clock(), synchronisation_);
+    std::vector<BlackboxMinuteRecord> ofThisRun;
+    for (int second = 0; ofThisRun.size() < 1442; second += 5) {
+        const auto elapsed = std::chrono::seconds(second);
+        const auto stepped = std::chrono::seconds(10 * (second / 600));
+        if (const auto record = store.ingest(cpuSample(t0 + elapsed + stepped), steadyAt(t0) + elapsed)) {
+            ofThisRun.push_back(*record);
+        }
+    }
+    std::vector<BlackboxMinuteRecord> expected = day;
+    expected.insert(expected.end(), ofThisRun.begin() + 2, ofThisRun.end());
+    EXPECT_EQ(store.allRecords(), expected);
+    EXPECT_EQ(readLines(path).size(), 2880u);
 }
 
 TEST_F(TelemetryBlackboxStoreTest, ExportIsASortedPrettyArrayOfTheRecords) {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/ClockSynchronisation/FakeClockSynchronisation.hpp"
 #include "TelemetryFileTestSupport.hpp"
 #include "VexoKesraCore/Services/FlightRecorderService.hpp"
 #include "VexoKesraCore/Services/TelemetryBlackboxStore.hpp"
@@ -47,7 +48,7 @@ constexpr int kills = 200;
         for (;;) {
             recorder.start("crash loop", {when, steady});
             recorder.ingest(sample, steady);
-            recorder.stop({when + 1s, steady + 1s});
+            recorder.stop(steady + 1s);
             saves->fetch_add(1);
             when += 5s;
             steady += 5s;
@@ -60,16 +61,9 @@ constexpr int kills = 200;
     }
 }
 
-/// The folder for the files: in memory when the machine has /dev/shm. A killed process loses
-/// nothing that reached the page cache, so the disk's flush latency would only slow the test.
-std::optional<std::string> memoryBackedTemp() {
-    std::error_code ec;
-    if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
-    return std::nullopt;
-}
-
 TEST(TelemetryFileCrash, KilledWhileSavingLeavesEveryFileWholeAndDecodable) {
-    const auto memory = memoryBackedTemp();
+    // A killed process loses nothing that reached the page cache.
+    const auto memory = testing::memoryBackedTemp();
     const auto tempRoot = memory ? std::make_unique<test::ScopedEnv>("TMPDIR", memory) : nullptr;
     testing::TempDir folder;
     const fs::path flightFile = folder / "flight-recordings.json";
@@ -83,7 +77,7 @@ TEST(TelemetryFileCrash, KilledWhileSavingLeavesEveryFileWholeAndDecodable) {
         for (int i = 0; i < 50; ++i) {
             seeder.start("seed " + std::to_string(i), {start, steady});
             seeder.ingest(SystemKesraSnapshot::placeholder(start), steady);
-            seeder.stop({start + 1s, steady + 1s});
+            seeder.stop(steady + 1s);
         }
         std::string lines;
         // Half a minute apart: the last 12 hours, so only the count trims while the children save.
@@ -100,7 +94,9 @@ TEST(TelemetryFileCrash, KilledWhileSavingLeavesEveryFileWholeAndDecodable) {
     }
     // Loaded once here; every child saves from its own copy of them.
     FlightRecorderService recorder(flightFile);
-    TelemetryBlackboxStore blackbox(blackboxFile, 5);
+    // A synchronised clock: every save prunes to the 1440 records kept.
+    TelemetryBlackboxStore blackbox(blackboxFile, 5, ClockPair::system(),
+                                    std::make_shared<platform::FakeClockSynchronisation>(true));
     ASSERT_EQ(recorder.allRuns().size(), 50u);
     ASSERT_EQ(blackbox.allRecords().size(), 1440u);
 

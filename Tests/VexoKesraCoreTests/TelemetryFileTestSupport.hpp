@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -81,6 +82,15 @@ inline std::filesystem::path setAsideCopy(const std::filesystem::path& file, int
     std::filesystem::path copy = file;
     copy += number == 1 ? std::string(".invalid") : ".invalid." + std::to_string(number);
     return copy;
+}
+
+/// A folder for files saved many times over: in memory when the machine has /dev/shm. What
+/// reaches the page cache is all a test of the files' contents needs; the disk's flush latency
+/// would only slow it.
+inline std::optional<std::string> memoryBackedTemp() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::nullopt;
 }
 
 /// Runs `step` as a user who cannot read a file of mode 000: this process, or, when the tests run

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -112,6 +113,80 @@ TEST(KesraStudioViewModelClock, AWallClockSteppedWhileRunningLosesNoRecordAndDel
         const std::set<UUID> after = idsOf(model.blackboxRecords());
         EXPECT_TRUE(includes(after, before));
         EXPECT_EQ(idsInFile(file), after);
+    }
+}
+
+// The application started with the wall clock ahead (a hardware clock kept in local time, a
+// dead clock battery before NTP) and the kernel reporting it unsynchronised, over a file of 735
+// records of the last day: one every two minutes over the last 18.5 hours (554), and 181 older
+// ones, 100 s apart, in the five hours before those (the oldest 23 h 31 min old); and one record
+// 24 h 10 min old. The application quits 15 s later (a logout, a shutdown right after login), or
+// runs on and has its clock set right after 3 minutes: by a time service, which reports it
+// synchronised, or by hand.
+TEST(KesraStudioViewModelClock, AStartWithTheWallClockAheadLosesNoRecordOfTheLastDay) {
+    enum class Then { quitAfter15s, synchronisedAfter3min, setByHandAfter3min };
+    struct Case {
+        const char* name;
+        std::chrono::minutes ahead;
+        Then then;
+    };
+    const std::vector<Case> cases{
+        {"+30 h, quit after 15 s", 30h, Then::quitAfter15s},
+        {"+5.5 h, quit after 15 s", 330min, Then::quitAfter15s},
+        {"+30 h, synchronised after 3 min", 30h, Then::synchronisedAfter3min},
+        {"+5.5 h, synchronised after 3 min", 330min, Then::synchronisedAfter3min},
+        {"+30 h, set by hand after 3 min", 30h, Then::setByHandAfter3min},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ViewModelHarness harness;
+        const Date trueStart = harness.clock;
+        std::set<UUID> lastDay;
+        std::string earlier;
+        const auto add = [&](std::chrono::seconds age) {
+            const BlackboxMinuteRecord record{.id = UUID::random(), .timestamp = trueStart - age, .isPluggedIn = true};
+            earlier = toJSON(record).dump() + "\n" + earlier;
+            return record.id;
+        };
+        for (int k = 0; k < 554; ++k) lastDay.insert(add(std::chrono::minutes(2 * k + 1)));
+        for (int k = 0; k < 181; ++k) lastDay.insert(add(std::chrono::minutes(1111) + std::chrono::seconds(100 * k)));
+        const UUID stale = add(24h + 10min);
+        const auto file = harness.dir / "blackbox-24h.jsonl";
+        test::writeFile(file, earlier);
+        auto config = KesraAppConfiguration::makeDefault();
+        config.refreshIntervalSeconds = 1;
+        KesraConfigStore(harness.configFile()).save(config);
+        harness.clock += c.ahead;
+        harness.clockSynchronisation->setSynchronised(false);
+        auto& model = harness.make();
+
+        // Checks the file at `at`: every record of the last day is there, and the stale one while
+        // the clock is not trusted yet.
+        const auto expectFileAt = [&](std::chrono::seconds at, bool staleKept) {
+            if (harness.queue->now() < at) harness.queue->advance(at - harness.queue->now());
+            const std::set<UUID> inFile = idsInFile(file);
+            std::set<UUID> kept;
+            std::set_intersection(inFile.begin(), inFile.end(), lastDay.begin(), lastDay.end(),
+                                  std::inserter(kept, kept.end()));
+            EXPECT_EQ(kept.size(), lastDay.size()) << at.count() << " s, records in the file: " << inFile.size();
+            EXPECT_EQ(inFile.contains(stale), staleKept) << at.count() << " s";
+        };
+        if (c.then == Then::quitAfter15s) {
+            harness.queue->advance(15s);
+            model.handleApplicationWillTerminate();
+            expectFileAt(15s, true);
+            continue;
+        }
+        expectFileAt(180s, true);
+        harness.clock -= c.ahead;
+        if (c.then == Then::synchronisedAfter3min) {
+            harness.clockSynchronisation->setSynchronised(true);
+            expectFileAt(250s, false);
+        } else {
+            // Trusted 15 minutes after the step.
+            expectFileAt(1070s, true);
+            expectFileAt(1090s, false);
+        }
     }
 }
 

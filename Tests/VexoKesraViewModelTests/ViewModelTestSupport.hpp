@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/ClockSynchronisation/FakeClockSynchronisation.hpp"
 #include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
 #include "Platform/ElevationRunner/FakeElevationRunner.hpp"
 #include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
@@ -148,6 +149,7 @@ public:
         environment.isVexoMemraInstalled = [this] { return memraInstalled; };
         environment.now = [this] { return now(); };
         environment.steadyNow = [this] { return steadyNow(); };
+        environment.clockSynchronisation = clockSynchronisation;
         environment.readHardwareProfile = [this] {
             if (hardwareProfile) return *hardwareProfile;
             return HardwareProfile{.chipName = "Apple M2", .totalCores = 8, .performanceCores = 4, .efficiencyCores = 4};
@@ -247,6 +249,9 @@ public:
     bool chargeWritesFail = false;
     /// Replaces the view model's kill(2) when set before `make` (it may be changed afterwards).
     std::function<int(std::int32_t pid, int signal)> sendSignal;
+    /// Whether the wall clock is synchronised, as the view model asks the system.
+    std::shared_ptr<platform::FakeClockSynchronisation> clockSynchronisation =
+        std::make_shared<platform::FakeClockSynchronisation>(true);
     /// The wall clock's reading at virtual time 0.
     Date clock = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours(9);
 

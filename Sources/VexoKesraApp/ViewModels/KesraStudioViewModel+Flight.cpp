@@ -19,7 +19,7 @@ void KesraStudioViewModel::startFlightRecording(const std::string& label) {
 }
 
 void KesraStudioViewModel::stopFlightRecording() {
-    const auto run = flightRecorder_->stop(clock_.now());
+    const auto run = flightRecorder_->stop(steadyNow());
     assign(flightLiveState_, FlightRecordingLiveState::idle());
     assign(flightRuns_, flightRecorder_->allRuns());
     if (!run) return;

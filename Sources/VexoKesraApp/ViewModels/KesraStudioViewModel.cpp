@@ -134,7 +134,8 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                   : std::make_shared<SystemKesraEngineSampleSource>(machine(), hardwareProfile_);
     samplePublisher_ = std::make_shared<SamplePublisher>(hardwareProfile_);
     historyStore_ = std::make_unique<TelemetryHistoryStore>(config_.historyCapacity);
-    blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, clock_, logger_);
+    blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, clock_,
+                                                              std::move(environment.clockSynchronisation), logger_);
     flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, clock_, logger_);
     automationEngine_ = std::make_unique<AutomationRuleEngine>();
     alertEvaluator_ = std::make_unique<KesraAlertEvaluator>();
@@ -589,8 +590,8 @@ void KesraStudioViewModel::refreshSuiteMemraFromPeerNotification() {
 void KesraStudioViewModel::handleApplicationWillTerminate() {
     resumeAllSuspendedProcesses(true);
     benchmarkService_->stop();
-    if (flightLiveState_.isRecording) flightRecorder_->stop(clock_.now());
-    blackboxStore_->flushPending();
+    if (flightLiveState_.isRecording) flightRecorder_->stop(steadyNow());
+    blackboxStore_->flushAtQuit();
     // A save that failed is logged before the last line: nothing writes these files again.
     reportSave(flightRecordingsSave_, flightRecorder_->lastSaveError());
     reportSave(blackboxSave_, blackboxStore_->lastSaveError());

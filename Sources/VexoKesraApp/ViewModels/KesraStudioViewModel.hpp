@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/ClockSynchronisation/ClockSynchronisation.hpp"
 #include "VexoKesraApp/ViewModels/KesraAdaptiveSampling.hpp"
 #include "VexoKesraApp/ViewModels/KesraBenchmarkLoad.hpp"
 #include "VexoKesraApp/ViewModels/KesraClipboard.hpp"
@@ -133,6 +134,8 @@ public:
         /// The steady clock, which measures every "how long"; absent for the system's. Read on
         /// the sampling thread too.
         std::function<SteadyTime()> steadyNow{};
+        /// Whether the system holds the wall clock synchronised; absent: the kernel's word.
+        std::shared_ptr<platform::ClockSynchronisation> clockSynchronisation{};
 
         // HUD, app-aware rules, exports and benchmark.
         /// Where exports are saved; absent: no dialog, so every export ends as if cancelled.
@@ -283,9 +286,9 @@ public:
     static std::optional<double> headlineWatts(const SystemKesraSnapshot& sample);
 
     /// The quit sequence: frozen processes resumed, benchmark and flight recording stopped, the open
-    /// blackbox minute written (a failed save of either is logged), charging allowed again when so
-    /// configured, LAN portal stopped, live status removed, a pending settings save written,
-    /// "VexoKesra terminating cleanly" logged.
+    /// blackbox minute written without pruning an earlier run's records (a failed save of either is
+    /// logged), charging allowed again when so configured, LAN portal stopped, live status removed,
+    /// a pending settings save written, "VexoKesra terminating cleanly" logged.
     void handleApplicationWillTerminate();
     /// Stop or resume sampling (the next turn notices), with a toast.
     void togglePause();

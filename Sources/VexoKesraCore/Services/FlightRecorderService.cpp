@@ -1,6 +1,7 @@
 #include "VexoKesraCore/Services/FlightRecorderService.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -138,7 +139,7 @@ FlightRecordingLiveState FlightRecorderService::ingest(const SystemKesraSnapshot
     return a.liveState(sampledAt);
 }
 
-std::optional<FlightRecordingRun> FlightRecorderService::stop(ClockPair::Reading at) {
+std::optional<FlightRecordingRun> FlightRecorderService::stop(SteadyTime at) {
     std::optional<FlightRecordingRun> run;
     {
         std::lock_guard guard(lock_);
@@ -147,12 +148,13 @@ std::optional<FlightRecordingRun> FlightRecorderService::stop(ClockPair::Reading
         if (!ended || ended->sampleCount < 1) return std::nullopt;
         const ActiveAccumulator& a = *ended;
         const auto samples = static_cast<double>(a.sampleCount);
+        const double duration = std::max(secondsBetween(a.steadyStartedAt, at), 0.5);
         run = FlightRecordingRun{
             .id = UUID::random(),
             .label = a.label,
             .startedAt = a.startedAt,
-            .endedAt = at.wall,
-            .durationSeconds = std::max(secondsBetween(a.steadyStartedAt, at.steady), 0.5),
+            .endedAt = a.startedAt + std::chrono::round<Date::duration>(std::chrono::duration<double>(duration)),
+            .durationSeconds = duration,
             .sampleCount = a.sampleCount,
             .avgCPUPercent = a.cpuSum / samples,
             .peakCPUPercent = a.cpuPeak,

@@ -20,9 +20,10 @@ namespace vexo {
 /// Records named runs: between `start` and `stop` every ingested snapshot is folded into sums,
 /// counts and peaks (no sample is kept); `stop` turns them into a `FlightRecordingRun` that joins
 /// the saved runs, newest first, at most 50 after each stop, kept in "flight-recordings.json".
-/// A run's start and end keep the wall clock's stamps; its duration, its live elapsed time and
-/// the time between its samples (energy, throttled time) are measured on the steady clock, so a
-/// wall clock that is stepped during a run changes none of them.
+/// A run's start keeps the wall clock's stamp; its duration, its live elapsed time and the time
+/// between its samples (energy, throttled time) are measured on the steady clock, and its end is
+/// its start plus its duration, so a wall clock that is stepped during a run changes none of
+/// them and the stored start and end always agree with the duration.
 ///
 /// The runs in memory stay authoritative: a failed save leaves them as they are (the next save
 /// writes them all) and is kept for display as `lastSaveError`. A file that cannot be read,
@@ -52,9 +53,9 @@ public:
     /// Folds the snapshot, taken at `sampledAt` on the steady clock, into the active run; the
     /// idle state when none is active.
     FlightRecordingLiveState ingest(const SystemKesraSnapshot& snapshot, SteadyTime sampledAt);
-    /// Ends the recording in every case. Saves and returns the run, or nothing when no run was
-    /// active or it had no sample (the file is not touched then).
-    std::optional<FlightRecordingRun> stop(ClockPair::Reading at);
+    /// Ends the recording at `at` on the steady clock, in every case. Saves and returns the run,
+    /// or nothing when no run was active or it had no sample (the file is not touched then).
+    std::optional<FlightRecordingRun> stop(SteadyTime at);
 
     /// Newest first.
     std::vector<FlightRecordingRun> allRuns() const;

@@ -14,6 +14,7 @@ struct FlightRecordingRun {
     UUID id{};
     std::string label{};
     Date startedAt{};
+    /// As the recorder writes it: `startedAt` plus `durationSeconds`.
     Date endedAt{};
     /// At least 0.5.
     double durationSeconds{};

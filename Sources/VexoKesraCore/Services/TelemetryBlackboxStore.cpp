@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Platform/ClockSynchronisation/LinuxClockSynchronisation.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
@@ -82,12 +83,15 @@ BlackboxMinuteRecord TelemetryBlackboxStore::MinuteAccumulator::buildRecord(Date
 
 TelemetryBlackboxStore::TelemetryBlackboxStore(std::optional<std::filesystem::path> fileURL,
                                                double bucketDurationSeconds, ClockPair clock,
+                                               std::shared_ptr<platform::ClockSynchronisation> synchronisation,
                                                std::shared_ptr<VexoAppLogger> logger)
     : fileURL_(fileURL ? std::move(*fileURL) : AppDirectories::productDirectory() / "blackbox-24h.jsonl"),
       bucketDurationSeconds_(std::isnan(bucketDurationSeconds)
                                  ? shortestBucketSeconds
                                  : std::max(bucketDurationSeconds, shortestBucketSeconds)),
       clock_(std::move(clock)),
+      wallClockTrust_(synchronisation ? std::move(synchronisation)
+                                      : std::make_shared<platform::LinuxClockSynchronisation>()),
       unreadableFile_(fileURL_, std::move(logger), "blackbox") {
     loadFromDisk();
 }
@@ -122,11 +126,18 @@ void TelemetryBlackboxStore::loadFromDisk() {
 }
 
 void TelemetryBlackboxStore::observeLocked(ClockPair::Reading reading) {
-    const auto steady = std::chrono::duration_cast<Date::duration>(reading.steady.time_since_epoch()).count();
-    Date::rep lead = 0;
+    wallClockTrust_.observe(reading);
     // A wall reading at the end of a Date's range: no lead can be told from it.
-    if (__builtin_sub_overflow(reading.wall.time_since_epoch().count(), steady, &lead)) return;
-    wallLead_ = std::min(wallLead_, Date::duration(lead));
+    if (const auto lead = reading.wallLead()) wallLead_ = std::min(wallLead_, *lead);
+}
+
+bool TelemetryBlackboxStore::wallClockTrustedLocked(SteadyTime now) {
+    if (wallClockTrust_.isTrusted()) return true;
+    if (!wallClockTrust_.earn(now)) return false;
+    // Read after the system's answer: a step the time service made as it synchronised the clock,
+    // after the reading being written was taken, is in the lead the file's records are aged by.
+    observeLocked(clock_.now());
+    return true;
 }
 
 double TelemetryBlackboxStore::ageLocked(const StoredRecord& stored, SteadyTime now) const {
@@ -139,18 +150,31 @@ double TelemetryBlackboxStore::ageLocked(const StoredRecord& stored, SteadyTime 
     return secondsBetween(stored.record.timestamp, Date(Date::duration(wallNow)));
 }
 
-void TelemetryBlackboxStore::appendLocked(BlackboxMinuteRecord record, ClockPair::Reading writtenAt) {
+void TelemetryBlackboxStore::appendLocked(BlackboxMinuteRecord record, ClockPair::Reading writtenAt,
+                                          bool mayPruneEarlierRuns) {
     observeLocked(writtenAt);
     std::string line = encodeLine(record);
     records_.push_back(StoredRecord{std::move(record), std::move(line), writtenAt.steady});
-    pruneLocked(writtenAt.steady);
+    pruneLocked(writtenAt.steady, mayPruneEarlierRuns && wallClockTrustedLocked(writtenAt.steady));
 }
 
-void TelemetryBlackboxStore::pruneLocked(SteadyTime now) {
-    std::erase_if(records_, [&](const StoredRecord& stored) { return ageLocked(stored, now) > retentionSeconds; });
-    if (records_.size() > maxRecords) {
-        records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(records_.size() - maxRecords));
+void TelemetryBlackboxStore::pruneLocked(SteadyTime now, bool earlierRunsToo) {
+    if (earlierRunsToo) {
+        std::erase_if(records_, [&](const StoredRecord& stored) { return ageLocked(stored, now) > retentionSeconds; });
+        if (records_.size() > maxRecords) {
+            records_.erase(records_.begin(),
+                           records_.begin() + static_cast<std::ptrdiff_t>(records_.size() - maxRecords));
+        }
+        return;
     }
+    std::erase_if(records_, [&](const StoredRecord& stored) {
+        return stored.writtenAt && secondsBetween(*stored.writtenAt, now) > retentionSeconds;
+    });
+    // This run's records follow those read from the file: the oldest of them beyond their own 1440 go.
+    const auto ofThisRun = std::find_if(records_.begin(), records_.end(),
+                                        [](const StoredRecord& stored) { return stored.writtenAt.has_value(); });
+    const auto count = static_cast<std::size_t>(records_.end() - ofThisRun);
+    if (count > maxRecords) records_.erase(ofThisRun, ofThisRun + static_cast<std::ptrdiff_t>(count - maxRecords));
 }
 
 std::optional<BlackboxMinuteRecord> TelemetryBlackboxStore::ingest(const SystemKesraSnapshot& snapshot,
@@ -162,7 +186,7 @@ std::optional<BlackboxMinuteRecord> TelemetryBlackboxStore::ingest(const SystemK
         accumulator_->fold(snapshot);
         if (secondsBetween(accumulator_->startedAt, sampledAt) >= bucketDurationSeconds_) {
             closed = accumulator_->buildRecord(snapshot.timestamp);
-            appendLocked(*closed, {snapshot.timestamp, sampledAt});
+            appendLocked(*closed, {snapshot.timestamp, sampledAt}, true);
             accumulator_ = MinuteAccumulator{.startedAt = sampledAt};
         } else {
             observeLocked({snapshot.timestamp, sampledAt});
@@ -173,13 +197,21 @@ std::optional<BlackboxMinuteRecord> TelemetryBlackboxStore::ingest(const SystemK
 }
 
 void TelemetryBlackboxStore::flushPending() {
+    flush(true);
+}
+
+void TelemetryBlackboxStore::flushAtQuit() {
+    flush(false);
+}
+
+void TelemetryBlackboxStore::flush(bool mayPruneEarlierRuns) {
     {
         std::lock_guard guard(lock_);
         std::optional<MinuteAccumulator> open = std::move(accumulator_);
         accumulator_.reset();
         if (!open || open->sampleCount < 1) return;
         const ClockPair::Reading now = clock_.now();
-        appendLocked(open->buildRecord(now.wall), now);
+        appendLocked(open->buildRecord(now.wall), now, mayPruneEarlierRuns);
     }
     persistSnapshotToDisk();
 }

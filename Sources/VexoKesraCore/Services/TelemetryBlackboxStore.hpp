@@ -14,6 +14,7 @@
 #include "VexoKesraCore/Services/BlackboxMinuteRecord.hpp"
 #include "VexoKesraCore/Services/BlackboxWindowReport.hpp"
 #include "VexoKesraCore/Services/UnreadableFileKeeper.hpp"
+#include "VexoKesraCore/Services/WallClockTrust.hpp"
 #include "VexoKit/Utilities/ClockPair.hpp"
 
 namespace vexo {
@@ -28,9 +29,13 @@ namespace vexo {
 /// virtual machine resuming) neither closes a bucket early or late nor ages a record: a record
 /// written in this run is as old as the steady time since it was written; a record read from
 /// the file is aged from its stamp by the wall clock as it read when it was least ahead (the
-/// earliest wall reading seen in this run, carried forward on the steady clock), and none of
-/// them is pruned by age before the first record of this run is written, so a clock that was
-/// hours ahead at start-up and is corrected soon after costs no record.
+/// earliest wall reading seen in this run, carried forward on the steady clock). Records read
+/// from the file are pruned by age only once the wall clock is trusted (`WallClockTrust`: the
+/// system reports it synchronised, or it has run 15 minutes without a step), and never by the
+/// record written at quit, so a clock that was hours ahead at start-up costs no record when it
+/// is set right before it is trusted, whether the run lasts seconds or hours. Until then they
+/// stay as read (at most 1440), and the records of this run are kept to 1440 of their own: the
+/// file holds at most 2880 lines.
 ///
 /// A missing file gives no records and lines that do not decode (or are not UTF-8) are skipped.
 /// A failed write leaves the records in memory (the next write rewrites the file whole) and is
@@ -48,11 +53,14 @@ public:
     static constexpr std::size_t maxLineBytes = 64 * 1024;
 
     /// Without a location the file is <Application Support>/VexoKesra/blackbox-24h.jsonl. The
-    /// bucket is at least 5 s (5 s when not a number). `clock` stamps and ages flushes and is
-    /// read once at load. `logger` (may be null) hears of a file moved aside, in category
-    /// "blackbox". Reads the file before returning, keeping its last 1440 records.
+    /// bucket is at least 5 s (5 s when not a number). `clock` stamps and ages flushes, and is
+    /// read at load and once more when the wall clock is first trusted. `synchronisation` tells
+    /// whether the system holds the wall clock synchronised; absent: the kernel's word. `logger` (may be null) hears of a file moved
+    /// aside, in category "blackbox". Reads the file before returning, keeping its last 1440
+    /// records.
     explicit TelemetryBlackboxStore(std::optional<std::filesystem::path> fileURL = std::nullopt,
                                     double bucketDurationSeconds = 60, ClockPair clock = ClockPair::system(),
+                                    std::shared_ptr<platform::ClockSynchronisation> synchronisation = nullptr,
                                     std::shared_ptr<VexoAppLogger> logger = nullptr);
 
     TelemetryBlackboxStore(const TelemetryBlackboxStore&) = delete;
@@ -69,6 +77,10 @@ public:
     /// Closes an open bucket holding at least one sample into a record stamped now and rewrites
     /// the file; otherwise does nothing. No bucket is open afterwards.
     void flushPending();
+    /// The same at quit, pruning no record read from the file, whatever the trust in the wall
+    /// clock: a quit soon after start-up comes before a clock that was wrong at boot is set right,
+    /// and the next run prunes them once its clock is trusted.
+    void flushAtQuit();
     /// In stored order, oldest first.
     std::vector<BlackboxMinuteRecord> allRecords() const;
     /// Drops every record and the open bucket, and deletes the file.
@@ -126,13 +138,21 @@ private:
     /// Reads the file line by line, keeping its last `maxRecords` records.
     void loadFromDisk();
     /// Takes in one reading of both clocks: the wall clock's lead over the steady clock is kept
-    /// at its least.
+    /// at its least, and the trust in the wall clock hears of it.
     void observeLocked(ClockPair::Reading reading);
+    /// Whether the wall clock is trusted at `now`, so that records read from the file may be
+    /// pruned by age.
+    bool wallClockTrustedLocked(SteadyTime now);
     /// Seconds from the record's writing to `now`, as the class comment says (dates centuries
     /// away included).
     double ageLocked(const StoredRecord& stored, SteadyTime now) const;
-    void appendLocked(BlackboxMinuteRecord record, ClockPair::Reading writtenAt);
-    void pruneLocked(SteadyTime now);
+    /// Adds the record and prunes; records read from the file only when `mayPruneEarlierRuns`
+    /// and the wall clock is trusted.
+    void appendLocked(BlackboxMinuteRecord record, ClockPair::Reading writtenAt, bool mayPruneEarlierRuns);
+    /// Drops the records more than a day old and the oldest beyond the records kept; records read
+    /// from the file are left as they are unless `earlierRunsToo`, and this run's kept to 1440.
+    void pruneLocked(SteadyTime now, bool earlierRunsToo);
+    void flush(bool mayPruneEarlierRuns);
     void persistSnapshotToDisk();
 
     const std::filesystem::path fileURL_;
@@ -145,6 +165,7 @@ private:
     std::optional<std::string> lastSaveError_;
     /// The least difference seen between a wall reading and the steady reading taken with it.
     Date::duration wallLead_ = Date::duration::max();
+    WallClockTrust wallClockTrust_;
 
     /// Serialises the file work, so the last rewrite to start writes the newest records.
     std::mutex fileLock_;

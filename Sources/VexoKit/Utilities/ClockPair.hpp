@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "VexoKit/Utilities/Date.hpp"
 #include "VexoKit/Utilities/SteadyClock.hpp"
@@ -15,6 +16,11 @@ struct ClockPair {
     struct Reading {
         Date wall;
         SteadyTime steady;
+
+        /// How far the wall clock reads ahead of the steady one (both taken as counting from the
+        /// same origin): it changes only when the wall clock is stepped or slewed. Absent when
+        /// the difference is beyond a `Date::duration` (a wall reading centuries away).
+        std::optional<Date::duration> wallLead() const;
     };
 
     std::function<Date()> wall;
