@@ -169,10 +169,8 @@ bool QtTrayHost::isAvailable() const { return usesStatusNotifier() || QSystemTra
 bool QtTrayHost::placesNewItemsFirst(const std::optional<std::string>& program) {
     if (!program) return false;
     static constexpr std::string_view kNewFirst[] = {"trayer", "swaybar", "polybar", "gnome-shell", "xfce4-panel"};
-    if (std::find(std::begin(kNewFirst), std::end(kNewFirst), *program) != std::end(kNewFirst)) return true;
-    // Xfce's panel runs its tray plugin in a process named "panel-<panel>-systray" (cut to the
-    // kernel's 15 characters from the tenth panel on).
-    return program->starts_with("panel-") && program->find("-systra") != std::string::npos;
+    return std::find(std::begin(kNewFirst), std::end(kNewFirst), *program) != std::end(kNewFirst) ||
+           StatusNotifierTray::isXfcePanel(program);
 }
 
 bool QtTrayHost::placesNewItemsFirst() const {
