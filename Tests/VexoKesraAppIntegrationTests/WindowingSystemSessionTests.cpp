@@ -833,7 +833,10 @@ TEST_F(SwaybarTraySession, AClickAtTheBarOpensThePopoverUnderItsPoint) {
     std::cout << "Activate(" << click.x << ", " << click.y << ") opened the popover at (" << popover->x << ", "
               << popover->y << ")" << std::endl;
 
-    // A second click closes it; the call for the menu opens the quick menu under the point.
+    // A second click closes it, once the double-click interval is over (Qt's 400 ms: this session
+    // has no desktop settings), since within it an Activate is taken for the second click of a
+    // double click; the call for the menu opens the quick menu under the point.
+    std::this_thread::sleep_for(1s);
     callItem(*cpu, "Activate", click.x, click.y);
     ASSERT_TRUE(testing::DesktopSession::waitUntil(
         [&] {

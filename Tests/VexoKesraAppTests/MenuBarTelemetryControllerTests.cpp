@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QStyleHints>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,7 @@ protected:
             return new QWidget(window);
         };
         environment.logger = harness.logger;
+        environment.steadyNow = [this] { return steadyNow; };
         controller = std::make_unique<MenuBarTelemetryController>(*viewModel, std::move(environment));
     }
     void configure(const std::function<void(KesraAppConfiguration&)>& edit) { viewModel->updateConfig(edit); }
@@ -85,6 +88,7 @@ protected:
     test::FakeSuiteAccess suite;
     int quits = 0;
     int contentsMade = 0;
+    SteadyTime steadyNow{std::chrono::hours(1)};
     std::unique_ptr<MenuBarTelemetryController> controller;
 };
 
@@ -503,12 +507,16 @@ TEST_F(MenuBarControllerTest, AClickOpensThePopoverOnAFreshSampleAndASecondClose
     // Centred under the item, kept on the screen.
     EXPECT_EQ(controller->popover().pos(), QPoint(1180, 28));
 
+    // (Clicks further apart than a double click's.)
+    const auto later = [this] { steadyNow += std::chrono::seconds(1); };
+    later();
     combined.activate(Activation::trigger);
     EXPECT_FALSE(controller->isPopoverShown());
     EXPECT_FALSE(viewModel->isPopoverVisible());
     EXPECT_EQ(controller->popover().content(), nullptr);  // released on close, made anew next time
     combined.activate(Activation::trigger);
     EXPECT_EQ(contentsMade, 2);
+    later();
     combined.activate(Activation::trigger);
 
     // Paused: no extra sample.
@@ -544,6 +552,34 @@ TEST_F(MenuBarControllerTest, AHostsPointPlacesThePopoverAndTheQuickMenu) {
     combined.activate(Activation::menuRequested);
     ASSERT_TRUE(controller->quickMenu().isVisible());
     EXPECT_EQ(controller->quickMenu().pos(), QPoint(120, 40));
+    controller->quickMenu().hide();
+}
+
+/// GNOME's tray calls `Activate` for a double click, the first time twice in a row: the calls that
+/// follow the one that opened the popover within the desktop's double-click interval leave it open.
+TEST_F(MenuBarControllerTest, ActivateCallsWithinTheDoubleClickIntervalOfTheOpeningOneLeaveThePopoverOpen) {
+    make();
+    useCombinedItem();
+    controller->syncWithConfiguration();
+    FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
+    const std::chrono::milliseconds interval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    combined.activate(Activation::trigger, QPoint(800, 15));
+    ASSERT_TRUE(controller->isPopoverShown());
+    steadyNow += interval / 4;
+    combined.activate(Activation::trigger, QPoint(800, 15));
+    steadyNow += interval / 2;
+    combined.activate(Activation::trigger, QPoint(800, 15));
+    EXPECT_TRUE(controller->isPopoverShown());
+    // A click once the interval is over closes it; the next opens it again at once.
+    steadyNow += interval / 4;
+    combined.activate(Activation::trigger, QPoint(800, 15));
+    EXPECT_FALSE(controller->isPopoverShown());
+    combined.activate(Activation::trigger, QPoint(800, 15));
+    EXPECT_TRUE(controller->isPopoverShown());
+    // A right click within the interval still brings the quick menu.
+    combined.activate(Activation::menuRequested, QPoint(800, 15));
+    EXPECT_FALSE(controller->isPopoverShown());
+    EXPECT_TRUE(controller->quickMenu().isVisible());
     controller->quickMenu().hide();
 }
 
@@ -722,6 +758,44 @@ QAction* findAction(QMenu& menu, const QString& title) {
         }
     }
     return nullptr;
+}
+
+/// Hosts that draw the quick menu themselves keep what they drew last: the menu follows the state
+/// as it changes, not the samples, and leaves alone a menu that is open.
+TEST_F(MenuBarControllerTest, TheQuickMenuFollowsTheStateAsItChangesNotEverySample) {
+    make();
+    QMenu& menu = controller->quickMenu();
+    bool filledAgain = false;
+    QObject witness;
+    QObject::connect(findAction(menu, "Quit VexoKesra"), &QObject::destroyed, &witness, [&] { filledAgain = true; });
+    harness.queue->advance(std::chrono::seconds(10));
+    ASSERT_GT(harness.source->requests.size(), 2u);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(filledAgain);
+
+    viewModel->togglePause();
+    viewModel->setLanguage(VexoLanguage::tr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(filledAgain);
+    EXPECT_NE(findAction(menu, "Canlı İzlemeye Devam Et"), nullptr);
+    // Each filling leaves the three submenus it made, not more.
+    EXPECT_EQ(menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 3);
+
+    // An open menu stays as it is until it shows again.
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(menu.isVisible());
+    viewModel->togglePause();
+    QCoreApplication::processEvents();
+    EXPECT_NE(findAction(menu, "Canlı İzlemeye Devam Et"), nullptr);
+    menu.hide();
+    // Whether VexoHalt is installed is asked as the menu is about to show, not as the state changes.
+    suite.installed = {VexoSuiteApp::vexoHalt};
+    viewModel->setLanguage(VexoLanguage::en);
+    QCoreApplication::processEvents();
+    EXPECT_NE(findAction(menu, "Pause Live Sampling"), nullptr);
+    EXPECT_EQ(findAction(menu, "VexoHalt: Kill All Frozen Apps"), nullptr);
+    emit menu.aboutToShow();
+    EXPECT_NE(findAction(menu, "VexoHalt: Kill All Frozen Apps"), nullptr);
 }
 
 TEST_F(MenuBarControllerTest, QuickMenuRowsPerInstalledSiblingAndTheirActions) {

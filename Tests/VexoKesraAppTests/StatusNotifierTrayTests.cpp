@@ -28,6 +28,7 @@
 #include "VexoKesraApp/MenuBar/StatusNotifierItem.hpp"
 #include "VexoKesraApp/MenuBar/StatusNotifierTray.hpp"
 #include "VexoKesraAppTests/AppTestSupport.hpp"
+#include "VexoKesraAppTests/DBusMenuTestSupport.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 
 namespace vexo {
@@ -317,6 +318,7 @@ protected:
         controls.availableArea = [](QPoint) { return QRect(0, 0, 1600, 1000); };
         controls.makePopoverContent = [](QWidget* window) { return new QWidget(window); };
         controls.logger = harness.logger;
+        controls.steadyNow = [this] { return steadyNow; };
         controller = std::make_unique<MenuBarTelemetryController>(*viewModel, std::move(controls));
     }
 
@@ -334,6 +336,8 @@ protected:
     test::FakeSuiteAccess suite;
     std::unique_ptr<QtTrayHost> host;
     std::unique_ptr<MenuBarTelemetryController> controller;
+    /// The controller's clock: clicks are as far apart as a test steps it.
+    SteadyTime steadyNow{std::chrono::hours(1)};
 };
 
 const std::vector<std::string> kFreshIds{"VexoKesra-00-brand", "VexoKesra-01-cpu", "VexoKesra-02-memory",
@@ -355,6 +359,7 @@ TEST_F(StatusNotifierControllerTest, ItemsRegisterInMetricOrderAndTheHostsPointP
     ASSERT_TRUE(test::processEventsUntil([&] { return controller->isPopoverShown(); }));
     EXPECT_EQ(controller->popover().pos(), QPoint(1180, 19));
     EXPECT_TRUE(viewModel->isPopoverVisible());
+    steadyNow += std::chrono::seconds(1);
     call(watcher->bus(), cpu, "Activate", 1500, 15);
     ASSERT_TRUE(test::processEventsUntil([&] { return !controller->isPopoverShown(); }));
 
@@ -395,6 +400,70 @@ TEST_F(StatusNotifierControllerTest, AHostThatAppearsLaterGetsEveryItemMadeAgain
     watcher = startWatcher();
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
     EXPECT_EQ(watcher->registered, before);
+}
+
+/// Each item serves the quick menu at its "Menu" for hosts that draw it (GNOME's tray, KDE Plasma,
+/// Xfce): the same rows, each running the same action, and a word to the host when what it shows
+/// changes, not with every sample.
+TEST_F(StatusNotifierControllerTest, EachItemServesTheQuickMenuAtMenuFollowingTheStateNotTheSamples) {
+    auto watcher = startWatcher();
+    make();
+    controller->syncWithConfiguration();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    QDBusConnection panel = watcher->bus();
+    const QString cpu = watcher->registered[1];
+    const QVariant path = property(panel, cpu, "Menu");
+    ASSERT_EQ(path.metaType(), QMetaType::fromType<QDBusObjectPath>());
+    ASSERT_EQ(path.value<QDBusObjectPath>().path(), "/MenuBar");
+    const auto menu = [&] {
+        return test::readMenuLayout(test::callMenu(panel, cpu, "/MenuBar", "GetLayout", {0, -1, QStringList{}}));
+    };
+
+    // The rows of the application's own menu, with their marks and shortcut.
+    const auto layout = menu();
+    std::vector<std::string> own;
+    for (const QAction* action : controller->quickMenu().actions()) {
+        own.push_back(action->isSeparator() ? "--" : action->text().toStdString());
+    }
+    EXPECT_EQ(test::menuLabels(layout.root), own);
+    EXPECT_EQ(own.front(), "Hide Floating HUD (Ctrl+Alt+H)");
+    const std::vector<std::pair<QString, std::string>> marked{
+        {"Quit VexoKesra", "label=s:Quit VexoKesra; shortcut=aas:[[Control,q]]"},
+        {"HUD Layout", "children-display=s:submenu; label=s:HUD Layout"},
+        {"Compact Card", "label=s:Compact Card; toggle-state=i:1; toggle-type=s:checkmark"},
+        {"Lock HUD Position", "label=s:Lock HUD Position; toggle-state=i:0; toggle-type=s:checkmark"},
+    };
+    for (const auto& [label, properties] : marked) {
+        const test::DBusMenuNode* node = test::findMenuNode(layout.root, label);
+        ASSERT_NE(node, nullptr) << label.toStdString();
+        EXPECT_EQ(test::menuPropertiesText(node->properties), properties);
+    }
+
+    // Samples say nothing to the host; a change of what it shows, made elsewhere, once.
+    SignalCounter layouts, properties;
+    panel.connect(cpu, "/MenuBar", "com.canonical.dbusmenu", "LayoutUpdated", &layouts, SLOT(heard()));
+    panel.connect(cpu, "/MenuBar", "com.canonical.dbusmenu", "ItemsPropertiesUpdated", &properties, SLOT(heard()));
+    harness.queue->advance(std::chrono::seconds(10));
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    viewModel->toggleHUDVisible();
+    ASSERT_TRUE(test::processEventsUntil([&] { return properties.count == 1; }));
+    EXPECT_EQ(layouts.count, 0);
+    EXPECT_EQ(test::menuLabels(menu().root).front(), "Show Floating HUD (Ctrl+Alt+H)");
+
+    // A click in the host's menu runs the row's action.
+    const test::DBusMenuNode* pause = test::findMenuNode(layout.root, "Pause Live Sampling");
+    ASSERT_NE(pause, nullptr);
+    const QDBusMessage clicked = test::callMenu(
+        panel, cpu, "/MenuBar", "Event", {pause->id, QString("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+    EXPECT_EQ(clicked.type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(test::processEventsUntil([&] { return viewModel->isPaused(); }));
+
+    // The host opens its menu: the popover closes, as for the application's own menu.
+    call(panel, cpu, "Activate", 1500, 15);
+    ASSERT_TRUE(test::processEventsUntil([&] { return controller->isPopoverShown(); }));
+    test::callMenu(panel, cpu, "/MenuBar", "AboutToShow", {0});
+    EXPECT_FALSE(controller->isPopoverShown());
+    EXPECT_EQ(layouts.count, 0);
 }
 
 }  // namespace

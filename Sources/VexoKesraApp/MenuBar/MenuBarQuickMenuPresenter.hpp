@@ -62,6 +62,8 @@ struct MenuBarQuickMenuPresenter {
         /// VexoHalt's count of problem applications, when it has a fresh status.
         std::optional<std::int64_t> haltProblematicCount;
         VexoLanguage language = VexoLanguage::en;
+
+        bool operator==(const Input&) const = default;
     };
 
     static std::vector<Row> rows(const Input& input);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyleHints>
 
 #include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarPopoverWindow.hpp"
@@ -100,7 +101,8 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
       suite_(environment.suite ? std::move(*environment.suite) : KesraSuiteAccess::system()),
       quit_(environment.quit ? std::move(environment.quit) : [] { QCoreApplication::quit(); }),
       availableArea_(environment.availableArea ? std::move(environment.availableArea) : screenAreaAt),
-      logger_(environment.logger ? std::move(environment.logger) : viewModel.logger()) {
+      logger_(environment.logger ? std::move(environment.logger) : viewModel.logger()),
+      steadyNow_(environment.steadyNow ? std::move(environment.steadyNow) : [] { return SteadyClock::now(); }) {
     auto makeContent = environment.makePopoverContent;
     if (!makeContent) {
         makeContent = [this](QWidget* window) -> QWidget* {
@@ -126,13 +128,26 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
                 if (asksForMenu && itemAt(position)) showQuickContextMenu();
             },
             Qt::QueuedConnection);
-    // Filled when about to show: both an embedded tray (which pops the menu up itself) and a
-    // StatusNotifierItem host (which asks for it over D-Bus) see the current state.
+    // Filled when about to show: an embedded tray (which pops the menu up itself), a
+    // StatusNotifierItem host that asks for it over D-Bus and one that draws it see the current
+    // state.
     connect(&quickMenu_, &QMenu::aboutToShow, this, [this] {
         closePopover();
         rebuildQuickMenu();
     });
     rebuildQuickMenu();
+    // And in between, so that a host that keeps the menu it drew last hears of a change.
+    connect(&viewModel_, &KesraStudioViewModel::stateChanged, this, [this] {
+        if (stateFollowQueued_) return;
+        stateFollowQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                stateFollowQueued_ = false;
+                followState();
+            },
+            Qt::QueuedConnection);
+    });
     host_.onChanged = [this] { remakeItems(); };
 }
 
@@ -382,9 +397,15 @@ void MenuBarTelemetryController::handleActivation(TrayItem& item, TrayItem::Acti
             if (host_.keyboardModifiers().testFlag(Qt::ControlModifier)) {
                 closePopover();
                 showQuickContextMenu(at);
-            } else {
-                togglePopover(item, at);
+                return;
             }
+            // The second call of a double click leaves the popover the first one opened.
+            if (isPopoverShown() && popoverOpenedAt_ &&
+                steadyNow_() - *popoverOpenedAt_ <
+                    std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
+                return;
+            }
+            togglePopover(item, at);
             return;
         case TrayItem::Activation::context:
             // The tray shows the quick menu itself; it closes the popover as it is about to show.
@@ -406,6 +427,7 @@ void MenuBarTelemetryController::togglePopover(TrayItem& item, std::optional<QPo
     }
     // Visible first, so the dashboard opens on a fresh sample (unless sampling is paused).
     if (!viewModel_.isPopoverVisible()) viewModel_.setPopoverVisible(true);
+    popoverOpenedAt_ = steadyNow_();
     const QPoint pointer = host_.pointerPosition();
     const auto anchor = item.geometry();
     popover_->open(anchor, at, pointer, availableArea_(anchor ? anchor->center() : at.value_or(pointer)));
@@ -433,15 +455,33 @@ void MenuBarTelemetryController::showQuickContextMenu(std::optional<QPoint> at) 
 }
 
 void MenuBarTelemetryController::rebuildQuickMenu() {
-    quickMenu_.clear();
+    fillQuickMenu(quickMenuInput(suite_.isInstalled && suite_.isInstalled(VexoSuiteApp::vexoHalt)));
+}
+
+void MenuBarTelemetryController::followState() {
+    // An open menu is left as it is; it is filled again as it next shows.
+    if (quickMenu_.isVisible() || !quickMenuInput_) return;
+    fillQuickMenu(quickMenuInput(quickMenuInput_->isVexoHaltInstalled));
+}
+
+MenuBarQuickMenuPresenter::Input MenuBarTelemetryController::quickMenuInput(bool isVexoHaltInstalled) const {
     MenuBarQuickMenuPresenter::Input input;
     input.hud = viewModel_.config().hud;
     input.isPaused = viewModel_.isPaused();
     input.isVexoMemraInstalled = viewModel_.isVexoMemraInstalled();
-    input.isVexoHaltInstalled = suite_.isInstalled && suite_.isInstalled(VexoSuiteApp::vexoHalt);
+    input.isVexoHaltInstalled = isVexoHaltInstalled;
     input.frozenAppCount = viewModel_.virtualMemorySummary().frozenAppCount;
     if (const auto& halt = viewModel_.suiteHaltStatus()) input.haltProblematicCount = halt->problematicCount;
     input.language = viewModel_.language();
+    return input;
+}
+
+void MenuBarTelemetryController::fillQuickMenu(const MenuBarQuickMenuPresenter::Input& input) {
+    if (quickMenuInput_ == input) return;
+    quickMenuInput_ = input;
+    quickMenu_.clear();
+    // The submenus stay the menu's children after `clear`: they go too.
+    for (QMenu* submenu : quickMenu_.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) delete submenu;
 
     const std::function<void(QMenu&, const std::vector<MenuBarQuickMenuPresenter::Row>&)> fill =
         [this, &fill](QMenu& menu, const std::vector<MenuBarQuickMenuPresenter::Row>& rows) {

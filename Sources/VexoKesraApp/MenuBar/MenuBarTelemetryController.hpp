@@ -20,6 +20,7 @@
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
 #include "VexoKit/System/VexoAppLogger.hpp"
 #include "VexoKit/System/VexoVirtualMemorySummary.hpp"
+#include "VexoKit/Utilities/SteadyClock.hpp"
 
 namespace vexo {
 
@@ -28,9 +29,10 @@ class MenuBarPopoverWindow;
 
 /// The application's place in the desktop's system tray: one combined item, or one item per
 /// enabled metric; each item's live picture and tooltip; the popover a click opens; the quick
-/// menu of a right click (or Ctrl+click). The application delegate makes one for the whole run,
-/// calls `syncWithConfiguration` after every settings change and `renderStatusItem` after every
-/// applied sample. Main thread.
+/// menu of a right click (or Ctrl+click), which the items also hand to hosts that draw it
+/// themselves, and which follows what it shows as the state changes. The application delegate
+/// makes one for the whole run, calls `syncWithConfiguration` after every settings change and
+/// `renderStatusItem` after every applied sample. Main thread.
 class MenuBarTelemetryController : public QObject {
     Q_OBJECT
 
@@ -91,6 +93,8 @@ public:
         std::function<QWidget*(QWidget* window)> makePopoverContent{};
         /// Absent: the view model's runtime log.
         std::shared_ptr<VexoAppLogger> logger{};
+        /// What the time between two clicks is measured on; absent: the steady clock.
+        std::function<SteadyTime()> steadyNow{};
     };
 
     /// An item of the separate mode, with what it shows now: an unchanged picture or tooltip is
@@ -143,11 +147,14 @@ public:
     /// mixed from two (known ids kept where an earlier row left them, new ones put before them).
     static std::string rowKey(bool showBrandIcon, const std::vector<KesraMetricKind>& metrics);
 
-    /// What the user does to an item, at the point the host names (if it does).
+    /// What the user does to an item, at the point the host names (if it does). A click that
+    /// comes within the desktop's double-click interval of the one that opened the popover leaves
+    /// it open: GNOME's tray calls `Activate` for a double click, at times twice.
     void handleActivation(TrayItem& item, TrayItem::Activation activation, std::optional<QPoint> at = std::nullopt);
     void togglePopover(TrayItem& item, std::optional<QPoint> at = std::nullopt);
     void closePopover();
-    /// Fills the quick menu from the current state (it runs whenever the menu is about to show).
+    /// Fills the quick menu from the current state, where it shows something else (it runs
+    /// whenever the menu is about to show, here or in a host that draws it).
     void rebuildQuickMenu();
 
     TrayItem* combinedItem() const { return statusItem_.get(); }
@@ -174,6 +181,14 @@ private:
     static void show(SquareItem& slot, MenuBarBitmapRenderer::SquarePicture picture, const QString& toolTip);
     /// The quick menu beside the host's point, else at the pointer.
     void showQuickContextMenu(std::optional<QPoint> at = std::nullopt);
+    /// What the quick menu shows now; whether VexoHalt is installed as given.
+    MenuBarQuickMenuPresenter::Input quickMenuInput(bool isVexoHaltInstalled) const;
+    /// Fills the quick menu for `input`, unless it shows that already.
+    void fillQuickMenu(const MenuBarQuickMenuPresenter::Input& input);
+    /// After a change of the state (at most once per turn of the event loop): the quick menu
+    /// follows what it would show, while it is not open; whether VexoHalt is installed is asked
+    /// only as the menu is about to show.
+    void followState();
     void perform(MenuBarQuickMenuPresenter::Action action, const std::string& representedValue);
     void openStudio();
     void reportMissingTray();
@@ -184,12 +199,18 @@ private:
     std::function<void()> quit_;
     std::function<QRect(QPoint)> availableArea_;
     std::shared_ptr<VexoAppLogger> logger_;
+    std::function<SteadyTime()> steadyNow_;
     std::unique_ptr<TrayItem> statusItem_;
     std::vector<SeparateItem> separateStatusItems_;
     std::optional<SquareItem> brandStatusItem_;
     std::optional<TrayRenderKey> lastRenderKey_;
     QMenu quickMenu_;
+    /// What the quick menu shows.
+    std::optional<MenuBarQuickMenuPresenter::Input> quickMenuInput_;
+    bool stateFollowQueued_ = false;
     std::unique_ptr<MenuBarPopoverWindow> popover_;
+    /// When a click last opened the popover.
+    std::optional<SteadyTime> popoverOpenedAt_;
     bool missingTrayReported_ = false;
 
 };

@@ -8,6 +8,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QGuiApplication>
 #include <QImage>
 #include <QList>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QtEndian>
 
+#include "VexoKesraApp/MenuBar/DBusMenuExporter.hpp"
 #include "VexoKesraApp/MenuBar/StatusNotifierTray.hpp"
 
 namespace vexo {
@@ -67,6 +69,8 @@ namespace vexo {
 namespace {
 
 constexpr const char* kObjectPath = "/StatusNotifierItem";
+/// Where the item's menu is served.
+constexpr const char* kMenuPath = "/MenuBar";
 
 /// The protocol's types, known to D-Bus once per process.
 void registerTypes() {
@@ -101,6 +105,7 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString AttentionMovieName READ noName)
     Q_PROPERTY(vexo::StatusNotifierToolTip ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
 public:
     explicit StatusNotifierItemAdaptor(StatusNotifierItem& item) : QDBusAbstractAdaptor(&item), item_(item) {
@@ -120,8 +125,9 @@ public:
     }
     StatusNotifierPixmaps noPixmaps() const { return {}; }
     StatusNotifierToolTip toolTip() const { return {{}, {}, item_.toolTip(), {}}; }
-    // A click opens the popover; the menu comes with `ContextMenu`.
+    // A click opens the popover; a host draws the menu at "Menu" or asks for it with `ContextMenu`.
     bool itemIsMenu() const { return false; }
+    QDBusObjectPath menu() const { return QDBusObjectPath(QString::fromLatin1(kMenuPath)); }
 
 public slots:
     void Activate(int x, int y) { item_.hostActivated(TrayItem::Activation::trigger, x, y); }
@@ -147,6 +153,7 @@ StatusNotifierItem::StatusNotifierItem(StatusNotifierTray& tray, Identity identi
       serviceName_(std::move(serviceName)) {
     registerTypes();
     adaptor_ = new StatusNotifierItemAdaptor(*this);
+    menu_ = std::make_unique<DBusMenuExporter>(connectionName_, kMenuPath);
     QDBusConnection connection(connectionName_);
     connection.registerObject(kObjectPath, this, QDBusConnection::ExportAdaptors);
     connection.registerService(serviceName_);
@@ -156,8 +163,13 @@ StatusNotifierItem::~StatusNotifierItem() {
     tray_.itemRemoved(*this);
     QDBusConnection connection(connectionName_);
     connection.unregisterObject(kObjectPath);
+    menu_.reset();
     // The name goes with the connection: the watcher and the hosts drop the item.
     QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+void StatusNotifierItem::setContextMenu(QMenu* menu) {
+    menu_->setMenu(menu);
 }
 
 void StatusNotifierItem::setPicture(const QImage& image, bool) {

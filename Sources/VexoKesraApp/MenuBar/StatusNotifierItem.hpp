@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,13 +14,15 @@
 
 namespace vexo {
 
+class DBusMenuExporter;
 class StatusNotifierItemAdaptor;
 class StatusNotifierTray;
 
 /// One tray item as a StatusNotifierItem host shows it: a D-Bus connection of the item's own
 /// that owns the name "org.kde.StatusNotifierItem-<pid>-<n>" and serves the object
 /// "/StatusNotifierItem" (interface "org.kde.StatusNotifierItem": its id and title, its picture
-/// at every side offered, its tooltip; "NewIcon" and "NewToolTip" when they change). The host's
+/// at every side offered, its tooltip; "NewIcon" and "NewToolTip" when they change), and its menu
+/// as a D-Bus menu at "/MenuBar" ("Menu"), which hosts that draw menus themselves show. The host's
 /// clicks arrive with the point it names: `Activate(x, y)` is a click, `ContextMenu(x, y)` asks
 /// the application for its menu, `SecondaryActivate(x, y)` is a middle click; a host that names
 /// no point passes (0, 0). The tray (`StatusNotifierTray`) registers it with the host's watcher
@@ -46,8 +49,9 @@ public:
     void setToolTip(const QString& text) override;
     /// A host says where a click was, never where the item is.
     std::optional<QRect> geometry() const override { return std::nullopt; }
-    /// The host asks for the menu (`ContextMenu`) and the application shows its own.
-    void setContextMenu(QMenu*) override {}
+    /// Served at "Menu" for hosts that draw the menu; a host that asks for it (`ContextMenu`)
+    /// gets the application's own.
+    void setContextMenu(QMenu* menu) override;
 
     const Identity& identity() const { return identity_; }
     const QString& serviceName() const { return serviceName_; }
@@ -76,6 +80,7 @@ private:
     QString connectionName_;
     QString serviceName_;
     StatusNotifierItemAdaptor* adaptor_ = nullptr;
+    std::unique_ptr<DBusMenuExporter> menu_;
     std::function<QImage(int side)> draw_;
     std::vector<int> sides_;
     QImage image_;
