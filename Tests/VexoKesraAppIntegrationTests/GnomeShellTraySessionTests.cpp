@@ -170,13 +170,16 @@ protected:
         return std::nullopt;
     }
 
-    /// The item of `kind` once its menu is open (or after 10 s).
+    /// The item of `kind` once its menu is open and labelled (or after 10 s).
     std::optional<ShellItem> waitForMenu(const std::string& kind) const {
         std::optional<ShellItem> open;
         DesktopSession::waitUntil(
             [&] {
                 for (const auto& item : items()) {
-                    if (item.kind() == kind && item.menuOpen && !item.menuLabels.empty()) open = item;
+                    // Its entries get their labels as the item's menu answers.
+                    const bool labelled = std::any_of(item.menuLabels.begin(), item.menuLabels.end(),
+                                                      [](const std::string& label) { return !label.empty(); });
+                    if (item.kind() == kind && item.menuOpen && labelled) open = item;
                 }
                 return open.has_value();
             },
@@ -224,8 +227,10 @@ TEST_F(GnomeShellTraySession, ClicksOpenTheShellsQuickMenuAndADoubleClickThePopo
         ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), button));
         const auto open = waitForMenu("cpu");
         ASSERT_TRUE(open) << output();
+        std::string labels;
+        for (const auto& label : open->menuLabels) labels += "[" + label + "] ";
         EXPECT_NE(std::find(open->menuLabels.begin(), open->menuLabels.end(), "Quit VexoKesra"), open->menuLabels.end())
-            << open->menuLabels.size() << " entries";
+            << labels;
         EXPECT_FALSE(popover()) << "a single click opens no popover";
         closeMenus();
         ASSERT_TRUE(DesktopSession::waitUntil(
@@ -240,8 +245,9 @@ TEST_F(GnomeShellTraySession, ClicksOpenTheShellsQuickMenuAndADoubleClickThePopo
     std::optional<ShellWindow> shown;
     ASSERT_TRUE(DesktopSession::waitUntil([&] { return (shown = popover()).has_value(); }, 10s)) << output();
     EXPECT_EQ(shown->x, std::clamp(cpu.centreX() - 210, 0, GnomeShellSession::kScreenWidth - 420));
+    // Under the point, or under the top bar where the point lies in it.
     EXPECT_GE(shown->y, cpu.centreY());
-    EXPECT_LE(shown->y, cpu.centreY() + 10);
+    EXPECT_LE(shown->y, cpu.y + cpu.height + 8);
     std::cout << "A double click at (" << cpu.centreX() << ", " << cpu.centreY() << ") opened the popover at ("
               << shown->x << ", " << shown->y << ")" << std::endl;
     // Past the shell's double-click time, it is still open: the second click did not close it.
