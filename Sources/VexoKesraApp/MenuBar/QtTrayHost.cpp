@@ -168,7 +168,7 @@ bool QtTrayHost::isAvailable() const { return usesStatusNotifier() || QSystemTra
 
 bool QtTrayHost::placesNewItemsFirst(const std::optional<std::string>& program) {
     if (!program) return false;
-    static constexpr std::string_view kNewFirst[] = {"trayer", "swaybar", "polybar", "gnome-shell", "xfce4-panel"};
+    static constexpr std::string_view kNewFirst[] = {"trayer", "swaybar", "polybar", "gnome-shell"};
     return std::find(std::begin(kNewFirst), std::end(kNewFirst), *program) != std::end(kNewFirst) ||
            StatusNotifierTray::isXfcePanel(program);
 }

@@ -116,8 +116,6 @@ StatusNotifierTray::StatusNotifierTray(std::optional<std::string> busAddress)
                      [this](const QString&, const QString&, const QString& newOwner) { watcherOwnerChanged(newOwner); });
     bus.connect(kWatcherService, kWatcherPath, kWatcherInterface, "StatusNotifierHostRegistered", listener,
                 SLOT(hostRegistered()));
-    bus.connect("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "PropertyChanged", listener,
-                SLOT(xfconfPropertyChanged(QString, QString, QDBusVariant)));
 
     // Once at the start, waiting for the answers: the first items are made for what runs now.
     QDBusMessage ownerQuestion = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -243,6 +241,12 @@ void StatusNotifierTray::registered(const QString& id) {
     if (!isXfcePanel(watcherProgram())) {
         finishRegistration();
         return;
+    }
+    if (!hearsXfconf_) {
+        // Heard from now on; the stored list asked for below answers for what came before.
+        hearsXfconf_ = QDBusConnection(connectionName_)
+                           .connect("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "PropertyChanged",
+                                    listener_.get(), SLOT(xfconfPropertyChanged(QString, QString, QDBusVariant)));
     }
     storing_ = id;
     const int number = ++storingNumber_;

@@ -99,6 +99,8 @@ private:
     /// The id Xfce's panel is to store before the next registers, and the number of that wait.
     std::optional<QString> storing_;
     int storingNumber_ = 0;
+    /// xfconf's changes are heard (from the first registration with Xfce's panel on).
+    bool hearsXfconf_ = false;
     /// Hears the watcher's name change hands and its hosts register.
     std::unique_ptr<QObject> listener_;
 };
