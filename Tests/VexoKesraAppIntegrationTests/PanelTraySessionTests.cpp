@@ -171,23 +171,17 @@ protected:
         std::ofstream(folder / "config.json") << json;
     }
 
-    std::vector<testing::TrayRowItem> items() const {
+    /// The panel's pixels where its tray's items stand.
+    testing::ScreenArea panelArea() const {
         return testing::readScreenArea(session_->display(), panel_.left, panel_.top, kScreenWidth - panel_.left,
-                                       panel_.height)
-            .items();
+                                       panel_.height);
     }
+    std::vector<testing::TrayRowItem> items() const { return panelArea().items(); }
 
-    /// The row as the panel shows it once it reads `expected` (or after 30 s).
-    std::string shownRow(const std::string& expected = kRow) const {
+    /// The row as the panel shows it once it reads `kRow` (or after 30 s).
+    std::string shownRow() const {
         std::string row;
-        DesktopSession::waitUntil(
-            [&] {
-                row = testing::readScreenArea(session_->display(), panel_.left, panel_.top, kScreenWidth - panel_.left,
-                                              panel_.height)
-                          .row();
-                return row == expected;
-            },
-            30s);
+        DesktopSession::waitUntil([&] { return (row = panelArea().row()) == kRow; }, 30s);
         return row;
     }
 
