@@ -178,7 +178,7 @@ public:
         for (auto& part : parts_) {
             if (part.name != "tray") continue;
             part.process.terminate();
-            waitUntil([this] { return !trayRuns(false); }, std::chrono::seconds(5));
+            waitUntil([this] { return trayRuns(false); }, std::chrono::seconds(5));
             part.process = start(trayCommand(), root_ / "tray.log");
             return waitUntil([this] { return trayRuns(true); }, std::chrono::seconds(15));
         }
