@@ -257,18 +257,16 @@ protected:
     /// The top-level windows of the screen that show now (the application's and the panel's).
     std::vector<ShownWindow> screenWindows() const {
         std::vector<ShownWindow> windows;
-        std::istringstream lines(session_->run({"xwininfo", "-root", "-children"}).output);
-        for (std::string line; std::getline(lines, line);) {
-            const auto start = line.find("0x");
-            if (start == std::string::npos || line.find("child") != std::string::npos) continue;
-            const std::string id = line.substr(start, line.find(' ', start) - start);
-            if (session_->mapState(id) != "IsViewable") continue;
+        std::istringstream ids(
+            session_->run({"xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", ""}).output);
+        for (std::string id; std::getline(ids, id);) {
+            if (id.empty()) continue;
             ShownWindow window{id};
             try {
                 window.width = std::stoi(session_->infoField(id, "Width:"));
                 window.height = std::stoi(session_->infoField(id, "Height:"));
             } catch (const std::exception&) {
-                continue;
+                continue;  // gone meanwhile
             }
             windows.push_back(window);
         }
@@ -327,26 +325,25 @@ protected:
     }
 
     /// A click on the CPU item (the last) opens the popover under the panel at it, and a right
-    /// click shows the quick menu (`withMenu` false: not from a host that shows only D-Bus menus
-    /// while the items offer none).
+    /// click shows the quick menu (not from a host that shows only D-Bus menus while the items
+    /// offer none).
     void expectClicksOnTheItems() {
         writeSettings(kRowSettings);
         auto app = startApp();
         ASSERT_EQ(shownRow(), kRow) << output();
+        // The Studio window the start opens, once shown, takes the focus no more (as it is
+        // mapped it would close a popover opened just before).
+        ASSERT_TRUE(session_->waitForWindow("VexoKesra — by Morvane")) << output();
         const auto cpu = items().back();
         const int y = panel_.top + panel_.height / 2;
         click(cpu.centre(), y, "1");
-        auto popover = waitForShown(isPopover);
-        if (!popover) {
-            // lxqt-panel was once seen to drop the first click on a row it had just laid out.
-            click(cpu.centre(), y, "1");
-            popover = waitForShown(isPopover);
-        }
+        const auto popover = waitForShown(isPopover);
         ASSERT_TRUE(popover) << "a click at (" << cpu.centre() << ", " << y << ")\n" << output();
         expectPopoverAt(*popover, cpu.centre());
         std::cout << panel_.name << ": a click at (" << cpu.centre() << ", " << y << ") opened the popover at ("
                   << popover->x << ", " << popover->y << ")" << std::endl;
-        click(cpu.centre(), y, "1");
+        // Closed with Escape: the popup takes the pointer, so a click on the panel would only close it.
+        session_->run({"xdotool", "key", "Escape"});
         ASSERT_TRUE(DesktopSession::waitUntil(
             [&] {
                 const auto shown = shownWindows();
