@@ -40,6 +40,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +63,14 @@ public:
         bool notifications = true;
         /// Xvfb's screen: width x height x depth.
         std::string screen = "1600x1000x24";
+        /// Files written under the session's configuration folder (`configHome()`) before anything
+        /// starts, such as a panel's settings: the path relative to it, and the text.
+        std::vector<std::pair<std::string, std::string>> configFiles{};
+        /// What shows that the tray runs, at the start and after `restartTray`: it owns the X
+        /// screen's system-tray selection (an XEmbed tray), and, when `trayWatcher`, the name
+        /// "org.kde.StatusNotifierWatcher" on the session's bus (a StatusNotifierItem host).
+        bool traySelection = true;
+        bool trayWatcher = false;
     };
 
     /// What a finished program left: its exit status (-1 when it did not exit normally or ran
@@ -140,7 +149,7 @@ public:
 
     explicit DesktopSession(Options options) : options_(std::move(options)) {
         if (!toolsAvailable()) return;
-        if (!makeFolders()) return;
+        if (!makeFolders() || !writeConfigFiles()) return;
         if (!startBus() || !startXServer()) return;
         if (options_.windowManager && !startWindowManager()) return;
         if (options_.tray && !startTray()) return;
@@ -174,16 +183,23 @@ public:
     }
 
     /// Ends the tray and starts it anew, as a panel that restarts; false when the new one does not
-    /// take the tray's selection.
+    /// run as it did (see `Options::traySelection`).
     bool restartTray() {
         for (auto& part : parts_) {
             if (part.name != "tray") continue;
             part.process.terminate();
-            waitUntil([this] { return !hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(5));
+            waitUntil([this] { return trayRuns(false); }, std::chrono::seconds(5));
             part.process = start(trayCommand(), root_ / "tray.log");
-            return waitUntil([this] { return hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(30));
+            return waitUntil([this] { return trayRuns(true); }, std::chrono::seconds(30));
         }
         return false;
+    }
+
+    /// Whether `name` has an owner on the session's bus.
+    bool busNameOwned(const std::string& name) const {
+        return run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                    "org.freedesktop.DBus.NameHasOwner", "string:" + name})
+                   .output.find("boolean true") != std::string::npos;
     }
 
     bool isReady() const { return ready_; }
@@ -453,7 +469,12 @@ private:
         for (auto& arg : args) argp.push_back(arg.data());
         argp.push_back(nullptr);
         std::vector<std::string> env = environment();
-        env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
+        for (const std::string& entry : extraEnvironment) {
+            // An entry of the same name replaces the session's.
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            std::erase_if(env, [&](const std::string& own) { return own.starts_with(name); });
+            env.push_back(entry);
+        }
         std::vector<char*> envp;
         for (auto& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
@@ -496,6 +517,26 @@ private:
         }
         ::chmod(runtimeDirectory().c_str(), 0700);
         return true;
+    }
+
+    bool writeConfigFiles() {
+        for (const auto& [relative, text] : options_.configFiles) {
+            const auto path = configHome() / relative;
+            std::error_code error;
+            std::filesystem::create_directories(path.parent_path(), error);
+            std::ofstream out(path);
+            out << text;
+            if (error || !out) return fail("cannot write " + path.string());
+        }
+        return true;
+    }
+
+    /// The tray runs (`running`) or has ended (not `running`) as `Options` says it shows.
+    bool trayRuns(bool running) const {
+        const bool selection = options_.traySelection && hasSelectionOwner("_NET_SYSTEM_TRAY_S0");
+        const bool watcher = options_.trayWatcher && busNameOwned("org.kde.StatusNotifierWatcher");
+        if (!running) return !selection && !watcher;
+        return selection == options_.traySelection && watcher == options_.trayWatcher;
     }
 
     /// Starts `argv` with descriptor 3 on a pipe and reads the first line it writes there.
@@ -556,20 +597,14 @@ private:
 
     bool startTray() {
         parts_.push_back({"tray", start(trayCommand(), root_ / "tray.log")});
-        const bool owned =
-            waitUntil([this] { return hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); }, std::chrono::seconds(30));
+        const bool owned = waitUntil([this] { return trayRuns(true); }, std::chrono::seconds(30));
         return owned || fail(trayCommand()[0] + " did not take the system tray");
     }
 
     bool startNotifications() {
         parts_.push_back({"dunst", start({"dunst"}, root_ / "dunst.log")});
-        const bool owned = waitUntil(
-            [this] {
-                return run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                            "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.Notifications"})
-                           .output.find("boolean true") != std::string::npos;
-            },
-            std::chrono::seconds(30));
+        const bool owned =
+            waitUntil([this] { return busNameOwned("org.freedesktop.Notifications"); }, std::chrono::seconds(30));
         return owned || fail("dunst did not take org.freedesktop.Notifications");
     }
 

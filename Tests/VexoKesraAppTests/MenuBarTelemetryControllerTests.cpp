@@ -108,15 +108,22 @@ TEST_F(MenuBarControllerTest, AFreshStartShowsOneItemPerMetricInMetricOrder) {
         ids.push_back(item->identity.id);
         titles.push_back(item->identity.title);
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"VexoKesra-00-brand", "VexoKesra-01-cpu", "VexoKesra-02-memory",
-                                             "VexoKesra-03-temperature", "VexoKesra-04-gpu"}));
+    // The row's key follows each id: the same four hexadecimal digits throughout the row.
+    ASSERT_EQ(ids.size(), 5u);
+    const std::string row = ids.front().substr(ids.front().rfind('-') + 1);
+    EXPECT_EQ(row.size(), 4u);
+    EXPECT_EQ(row.find_first_not_of("0123456789abcdef"), std::string::npos) << row;
+    EXPECT_EQ(ids, (std::vector<std::string>{"VexoKesra-00-brand-" + row, "VexoKesra-01-cpu-" + row,
+                                             "VexoKesra-02-memory-" + row, "VexoKesra-03-temperature-" + row,
+                                             "VexoKesra-04-gpu-" + row}));
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     EXPECT_EQ(titles, (std::vector<std::string>{"VexoKesra", "VexoKesra — CPU", "VexoKesra — RAM",
                                                 "VexoKesra — Temp", "VexoKesra — GPU"}));
     // Eleven metrics still sort: the positions have two digits.
-    EXPECT_EQ(MenuBarTelemetryController::metricIdentity(KesraMetricKind::battery, 11).id, "VexoKesra-11-battery");
-    EXPECT_LT(MenuBarTelemetryController::metricIdentity(KesraMetricKind::disk, 9).id,
-              MenuBarTelemetryController::metricIdentity(KesraMetricKind::battery, 10).id);
+    EXPECT_EQ(MenuBarTelemetryController::metricIdentity(KesraMetricKind::battery, 11, "0a1b").id,
+              "VexoKesra-11-battery-0a1b");
+    EXPECT_LT(MenuBarTelemetryController::metricIdentity(KesraMetricKind::disk, 9, row).id,
+              MenuBarTelemetryController::metricIdentity(KesraMetricKind::battery, 10, row).id);
     const auto combined = MenuBarTelemetryController::combinedIdentity();
     EXPECT_EQ(combined.name, "VexoKesra.Tray.Combined");
     EXPECT_EQ(combined.id, "VexoKesra");
@@ -219,6 +226,56 @@ TEST_F(MenuBarControllerTest, ItemsReadInMetricOrderWhicheverSideTheTrayPlacesNe
         for (const auto* item : tray.leftToRight()) shown.push_back(item->name());
         EXPECT_EQ(shown.front(), "VexoKesra.Tray.Brand") << "new items first: " << newItemsFirst;
         EXPECT_EQ(shown.size(), 4u);
+    }
+}
+
+/// A host that remembers where it put each id, as Xfce's panel does with its "known-items": a
+/// new id goes first in the list, a known one keeps its place, and the row shows the list's order.
+/// Runs one after another, each with its own row, over what the runs before left in the list
+/// (here also the ids an older version registered last first): every run reads in metric order.
+TEST_F(MenuBarControllerTest, AHostThatRemembersWhereItPutEachIdShowsEveryRowInMetricOrder) {
+    // What an older version left: unkeyed ids, the row reversed.
+    std::vector<std::string> known{"VexoKesra-04-gpu", "VexoKesra-03-temperature", "VexoKesra-02-memory",
+                                   "VexoKesra-01-cpu", "VexoKesra-00-brand"};
+    using Metrics = std::vector<KesraMetricKind>;
+    const Metrics fresh{KesraMetricKind::cpu, KesraMetricKind::memory, KesraMetricKind::temperature,
+                        KesraMetricKind::gpu};
+    const std::vector<std::pair<bool, Metrics>> runs{
+        {true, fresh},
+        {true, {KesraMetricKind::network, KesraMetricKind::cpu}},
+        {true, {KesraMetricKind::cpu, KesraMetricKind::memory}},
+        {false, {KesraMetricKind::cpu, KesraMetricKind::memory}},
+        {true, fresh},
+        {true, {KesraMetricKind::network, KesraMetricKind::cpu}},
+    };
+    for (const auto& [brand, metrics] : runs) {
+        FakeTrayHost tray;  // a panel that puts new items first
+        test::ViewModelHarness model;
+        KesraStudioViewModel& studio = model.make();
+        model.queue->drain();
+        studio.updateConfig([&, brand = brand, metrics = metrics](auto& config) {
+            config.tray.useSeparateItems = true;
+            config.tray.showBrandIcon = brand;
+            config.tray.enabledMetrics = metrics;
+        });
+        MenuBarTelemetryController items(studio, {.host = &tray, .suite = suite.access(model.commandBus)});
+        items.syncWithConfiguration();
+        for (const auto* item : tray.placed) {
+            if (std::find(known.begin(), known.end(), item->identity.id) == known.end()) {
+                known.insert(known.begin(), item->identity.id);
+            }
+        }
+        std::vector<std::pair<std::size_t, std::string>> shown;
+        for (const auto* item : tray.placed) {
+            const auto at = std::find(known.begin(), known.end(), item->identity.id) - known.begin();
+            shown.emplace_back(static_cast<std::size_t>(at), item->name());
+        }
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> row, expected;
+        for (const auto& [at, name] : shown) row.push_back(name);
+        if (brand) expected.push_back("VexoKesra.Tray.Brand");
+        for (const KesraMetricKind metric : metrics) expected.push_back(MenuBarTelemetryController::itemName(metric));
+        EXPECT_EQ(row, expected) << "brand " << brand << ", " << metrics.size() << " metrics";
     }
 }
 

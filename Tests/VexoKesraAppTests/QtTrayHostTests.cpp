@@ -97,18 +97,23 @@ TEST(QtTrayHost, FollowsTheTrayAtOnceAndAsksThePortalAgainOnlyAfterItAnnouncesAC
     EXPECT_EQ(portalReads, 2);
 }
 
-/// Trayer and swaybar put each new item first; tint2 (as installed) sorts icons by name, waybar
-/// adds items at the end. Without a StatusNotifierItem host the XEmbed tray's program counts.
-TEST(QtTrayHost, OnlyTrayerAndSwaybarPutNewItemsFirst) {
-    for (const char* program : {"trayer", "swaybar"}) EXPECT_TRUE(QtTrayHost::placesNewItemsFirst(program)) << program;
-    for (const char* program : {"tint2", "waybar", "stalonetray", "plasmashell"}) {
+/// Trayer, polybar, swaybar, GNOME Shell's extension and Xfce's panel (its tray plugin's process,
+/// "panel-<n>-systray", cut to 15 characters) put each new item first; tint2 (as installed) sorts
+/// icons by name, waybar and lxqt-panel add items at the end. Without a StatusNotifierItem host
+/// the XEmbed tray's program counts.
+TEST(QtTrayHost, TheHostsThatPutNewItemsFirstAreKnownByTheirProgram) {
+    for (const char* program : {"trayer", "swaybar", "polybar", "gnome-shell", "xfce4-panel", "panel-1-systray",
+                                "panel-12-systra"}) {
+        EXPECT_TRUE(QtTrayHost::placesNewItemsFirst(program)) << program;
+    }
+    for (const char* program : {"tint2", "waybar", "lxqt-panel", "stalonetray", "plasmashell", "panel-1-clock", ""}) {
         EXPECT_FALSE(QtTrayHost::placesNewItemsFirst(program)) << program;
     }
     EXPECT_FALSE(QtTrayHost::placesNewItemsFirst(std::nullopt));
     const test::PrivateSessionBus bus;  // with no watcher on it
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon did not start";
     const std::vector<std::pair<std::optional<std::string>, bool>> cases{
-        {"trayer", true}, {"tint2", false}, {"stalonetray", false}, {"xfce4-panel", false}, {std::nullopt, false}};
+        {"trayer", true}, {"tint2", false}, {"stalonetray", false}, {"panel-1-systray", true}, {std::nullopt, false}};
     for (const auto& [program, first] : cases) {
         int reads = 0;
         const QtTrayHost host({.panelColors = std::make_unique<FakeTrayPanelColorsSource>(),

@@ -340,8 +340,17 @@ protected:
     SteadyTime steadyNow{std::chrono::hours(1)};
 };
 
-const std::vector<std::string> kFreshIds{"VexoKesra-00-brand", "VexoKesra-01-cpu", "VexoKesra-02-memory",
-                                         "VexoKesra-03-temperature", "VexoKesra-04-gpu"};
+/// The ids of a fresh start's row, each with the row's key.
+const std::vector<std::string> kFreshIds = [] {
+    const std::string row = MenuBarTelemetryController::rowKey(
+        true, {KesraMetricKind::cpu, KesraMetricKind::memory, KesraMetricKind::temperature, KesraMetricKind::gpu});
+    std::vector<std::string> ids;
+    for (const char* id : {"VexoKesra-00-brand", "VexoKesra-01-cpu", "VexoKesra-02-memory", "VexoKesra-03-temperature",
+                           "VexoKesra-04-gpu"}) {
+        ids.push_back(std::string(id) + "-" + row);
+    }
+    return ids;
+}();
 
 TEST_F(StatusNotifierControllerTest, ItemsRegisterInMetricOrderAndTheHostsPointPlacesThePopoverAndTheMenu) {
     auto watcher = startWatcher();

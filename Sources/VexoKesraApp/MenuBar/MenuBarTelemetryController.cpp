@@ -183,13 +183,28 @@ TrayItem::Identity MenuBarTelemetryController::combinedIdentity() {
     return {itemName(std::nullopt), "VexoKesra", "VexoKesra"};
 }
 
-TrayItem::Identity MenuBarTelemetryController::brandIdentity() { return {brandItemName, "VexoKesra-00-brand", "VexoKesra"}; }
+TrayItem::Identity MenuBarTelemetryController::brandIdentity(const std::string& row) {
+    return {brandItemName, "VexoKesra-00-brand-" + row, "VexoKesra"};
+}
 
-TrayItem::Identity MenuBarTelemetryController::metricIdentity(KesraMetricKind metric, std::size_t position) {
+TrayItem::Identity MenuBarTelemetryController::metricIdentity(KesraMetricKind metric, std::size_t position,
+                                                              const std::string& row) {
     // Two digits: a row holds at most the eleven metrics.
     const std::string order = (position < 10 ? "0" : "") + std::to_string(position);
-    return {itemName(metric), "VexoKesra-" + order + "-" + std::string(rawValue(metric)),
+    return {itemName(metric), "VexoKesra-" + order + "-" + std::string(rawValue(metric)) + "-" + row,
             "VexoKesra — " + std::string(titleEN(metric))};
+}
+
+std::string MenuBarTelemetryController::rowKey(bool showBrandIcon, const std::vector<KesraMetricKind>& metrics) {
+    // FNV-1a over the row's words; the same row gives the same key on every run.
+    std::uint32_t hash = 2166136261u;
+    const auto add = [&hash](std::string_view word) {
+        for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        hash = (hash ^ ',') * 16777619u;
+    };
+    if (showBrandIcon) add("brand");
+    for (const KesraMetricKind metric : metrics) add(rawValue(metric));
+    return CLocaleFormat::printf("%04x", static_cast<unsigned>((hash ^ (hash >> 16)) & 0xffffu));
 }
 
 std::unique_ptr<TrayItem> MenuBarTelemetryController::makeItem(const TrayItem::Identity& identity) {
@@ -237,9 +252,11 @@ void MenuBarTelemetryController::syncStatusItemsForMode(const TraySettings& tray
     // A tray slot is square: the brand mark takes one of its own, leading the row, rather than
     // the room of the first metric's figure. In metric order; the tray places them as they get
     // their first pictures (see the render).
-    if (tray.showBrandIcon) brandStatusItem_.emplace(SquareItem{makeItem(brandIdentity())});
+    const std::string row = rowKey(tray.showBrandIcon, wanted);
+    if (tray.showBrandIcon) brandStatusItem_.emplace(SquareItem{makeItem(brandIdentity(row))});
     for (std::size_t index = 0; index < wanted.size(); ++index) {
-        separateStatusItems_.push_back(SeparateItem{{makeItem(metricIdentity(wanted[index], index + 1))}, wanted[index]});
+        separateStatusItems_.push_back(
+            SeparateItem{{makeItem(metricIdentity(wanted[index], index + 1, row))}, wanted[index]});
     }
 }
 

@@ -134,11 +134,18 @@ public:
     static const std::string brandItemName;
     /// How the tray knows each item. Ids sort in the row's order, so that hosts that sort items
     /// by id keep it: "VexoKesra-00-brand" for the brand mark's, then "VexoKesra-", the metric's
-    /// position in the row (from 01) and its raw value; the combined item is "VexoKesra". Titles
-    /// read "VexoKesra", or "VexoKesra — " and the metric's English title.
+    /// position in the row (from 01) and its raw value, each followed by "-" and the row's key
+    /// (`rowKey`); the combined item is "VexoKesra". Titles read "VexoKesra", or "VexoKesra — "
+    /// and the metric's English title.
     static TrayItem::Identity combinedIdentity();
-    static TrayItem::Identity brandIdentity();
-    static TrayItem::Identity metricIdentity(KesraMetricKind metric, std::size_t position);
+    static TrayItem::Identity brandIdentity(const std::string& row);
+    static TrayItem::Identity metricIdentity(KesraMetricKind metric, std::size_t position, const std::string& row);
+    /// Four hexadecimal digits naming the row of separate items: whether the brand mark leads it
+    /// and its metrics in order. A host that remembers where it put each id (Xfce's panel keeps
+    /// them in its "known-items", each new one first, and shows the items in that order for good)
+    /// meets a row's items either all new or all in the order it saw them last, never a row
+    /// mixed from two (known ids kept where an earlier row left them, new ones put before them).
+    static std::string rowKey(bool showBrandIcon, const std::vector<KesraMetricKind>& metrics);
 
     /// What the user does to an item, at the point the host names (if it does). A click that
     /// comes within the desktop's double-click interval of the one that opened the popover leaves

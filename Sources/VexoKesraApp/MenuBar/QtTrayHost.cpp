@@ -1,6 +1,8 @@
 #include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -165,7 +167,10 @@ bool QtTrayHost::usesStatusNotifier() const { return statusNotifier_ && statusNo
 bool QtTrayHost::isAvailable() const { return usesStatusNotifier() || QSystemTrayIcon::isSystemTrayAvailable(); }
 
 bool QtTrayHost::placesNewItemsFirst(const std::optional<std::string>& program) {
-    return program == "trayer" || program == "swaybar";
+    if (!program) return false;
+    static constexpr std::string_view kNewFirst[] = {"trayer", "swaybar", "polybar", "gnome-shell"};
+    return std::find(std::begin(kNewFirst), std::end(kNewFirst), *program) != std::end(kNewFirst) ||
+           StatusNotifierTray::isXfcePanel(program);
 }
 
 bool QtTrayHost::placesNewItemsFirst() const {

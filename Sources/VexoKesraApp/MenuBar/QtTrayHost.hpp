@@ -62,12 +62,15 @@ public:
 
     /// Items are made for a StatusNotifierItem host now.
     bool usesStatusNotifier() const;
-    /// Whether the tray run by `program` puts each new item to the left of the ones before it:
-    /// trayer (an XEmbed tray) does, and so does swaybar with the StatusNotifierItems that
-    /// register with it. Other hosts of StatusNotifierItems add them at the end as they register
-    /// (waybar) or sort them; other XEmbed trays add icons at the end, or sort them by their
-    /// windows' names, which are alike for every icon (tint2 as installed keeps the order they
-    /// docked in).
+    /// Whether the tray run by `program` puts each new item to the left of the ones before it.
+    /// XEmbed trays: trayer and polybar do, and so does Xfce's panel (it sorts icons by their
+    /// windows' names, alike for every icon, the newest first among equals). StatusNotifierItem
+    /// hosts: swaybar does, GNOME Shell's AppIndicator extension ("gnome-shell") and Xfce's panel
+    /// too (it keeps the items' ids in its "known-items" setting, each new id first, and shows
+    /// the items in that list's order). Other hosts of StatusNotifierItems add them at the end as
+    /// they register (waybar, lxqt-panel) or sort them; other XEmbed trays add icons at the end,
+    /// or sort them by their windows' names (tint2 as installed keeps the order they docked in).
+    /// Xfce's tray runs as the panel's plugin in a process of its own ("panel-1-systray").
     static bool placesNewItemsFirst(const std::optional<std::string>& program);
 
 private:

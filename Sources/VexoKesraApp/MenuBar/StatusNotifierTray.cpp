@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <fstream>
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QTimer>
 
 #include "VexoKesraApp/MenuBar/StatusNotifierItem.hpp"
 #include "VexoKesraApp/MenuBar/WaybarTraySettings.hpp"
@@ -27,6 +29,8 @@ constexpr const char* kWatcherInterface = "org.kde.StatusNotifierWatcher";
 constexpr int kQuestionLimitMs = 500;
 /// The longest a registration holds up the next one.
 constexpr int kRegistrationLimitMs = 3000;
+/// The longest Xfce's panel is given to store a new item's id before the next registers.
+constexpr int kStoreLimitMs = 2000;
 
 /// Connections and item names are numbered through the process, so that two trays (in tests)
 /// never share one.
@@ -55,16 +59,44 @@ QDBusMessage hostQuestion() {
     return question;
 }
 
-/// Hears the watcher say that a host registered.
+/// Whether a setting's value, as xfconf sends it (a variant, an array of variants or of
+/// strings), is or holds `id`.
+bool holdsId(const QVariant& value, const QString& id) {
+    if (value.userType() == qMetaTypeId<QDBusVariant>()) return holdsId(value.value<QDBusVariant>().variant(), id);
+    if (value.userType() == qMetaTypeId<QDBusArgument>()) {
+        const QDBusArgument argument = value.value<QDBusArgument>();
+        if (argument.currentType() != QDBusArgument::ArrayType) return false;
+        bool found = false;
+        argument.beginArray();
+        while (!argument.atEnd()) found = holdsId(argument.asVariant(), id) || found;
+        argument.endArray();
+        return found;
+    }
+    if (value.userType() == QMetaType::QStringList) return value.toStringList().contains(id);
+    if (value.userType() == QMetaType::QVariantList) {
+        const QVariantList list = value.toList();
+        return std::any_of(list.begin(), list.end(), [&](const QVariant& element) { return holdsId(element, id); });
+    }
+    return value.userType() == QMetaType::QString && value.toString() == id;
+}
+
+/// Hears the watcher say that a host registered, and xfconf that a setting of Xfce's panel
+/// changed.
 class StatusNotifierListener final : public QObject {
     Q_OBJECT
 
 public:
     std::function<void()> onHostRegistered;
+    std::function<void(const QVariant&)> onStoredIdsChanged;
 
 public slots:
     void hostRegistered() {
         if (onHostRegistered) onHostRegistered();
+    }
+    void xfconfPropertyChanged(const QString& channel, const QString& property, const QDBusVariant& value) {
+        if (channel == "xfce4-panel" && property.endsWith("/known-items") && onStoredIdsChanged) {
+            onStoredIdsChanged(value.variant());
+        }
     }
 };
 
@@ -78,6 +110,7 @@ StatusNotifierTray::StatusNotifierTray(std::optional<std::string> busAddress)
     auto* listener = new StatusNotifierListener;
     listener_.reset(listener);
     listener->onHostRegistered = [this] { setHostRegistered(true); };
+    listener->onStoredIdsChanged = [this](const QVariant& ids) { storedIdsChanged(ids); };
     auto* names = new QDBusServiceWatcher(kWatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, listener);
     QObject::connect(names, &QDBusServiceWatcher::serviceOwnerChanged, listener,
                      [this](const QString&, const QString&, const QString& newOwner) { watcherOwnerChanged(newOwner); });
@@ -197,11 +230,56 @@ void StatusNotifierTray::registerNext() {
     QDBusConnection connection(item->connectionName());
     registering_ = true;
     auto* pending = new QDBusPendingCallWatcher(connection.asyncCall(call, kRegistrationLimitMs), listener_.get());
-    QObject::connect(pending, &QDBusPendingCallWatcher::finished, listener_.get(), [this](QDBusPendingCallWatcher* answer) {
-        answer->deleteLater();
-        registering_ = false;
-        registerNext();
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, listener_.get(),
+                     [this, id = QString::fromStdString(item->identity().id)](QDBusPendingCallWatcher* answer) {
+                         answer->deleteLater();
+                         registered(id);
+                     });
+}
+
+void StatusNotifierTray::registered(const QString& id) {
+    if (!isXfcePanel(watcherProgram())) {
+        finishRegistration();
+        return;
+    }
+    if (!hearsXfconf_) {
+        // Heard from now on; the stored list asked for below answers for what came before.
+        hearsXfconf_ = QDBusConnection(connectionName_)
+                           .connect("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "PropertyChanged",
+                                    listener_.get(), SLOT(xfconfPropertyChanged(QString, QString, QDBusVariant)));
+    }
+    storing_ = id;
+    const int number = ++storingNumber_;
+    QTimer::singleShot(kStoreLimitMs, listener_.get(), [this, number] {
+        if (storingNumber_ == number) finishRegistration();
     });
+    // The list as stored now: a known id is there already (a restarted panel stores nothing).
+    QDBusMessage question = QDBusMessage::createMethodCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf",
+                                                           "GetAllProperties");
+    question << QString("xfce4-panel") << QString("/plugins");
+    auto* pending = new QDBusPendingCallWatcher(QDBusConnection(connectionName_).asyncCall(question, kStoreLimitMs),
+                                                listener_.get());
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, listener_.get(), [this](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        const QDBusMessage reply = call->reply();
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
+        QVariantMap properties;
+        reply.arguments().constFirst().value<QDBusArgument>() >> properties;
+        for (auto entry = properties.cbegin(); entry != properties.cend(); ++entry) {
+            if (entry.key().endsWith("/known-items")) storedIdsChanged(entry.value());
+        }
+    });
+}
+
+void StatusNotifierTray::storedIdsChanged(const QVariant& ids) {
+    if (storing_ && holdsId(ids, *storing_)) finishRegistration();
+}
+
+void StatusNotifierTray::finishRegistration() {
+    storing_.reset();
+    ++storingNumber_;
+    registering_ = false;
+    registerNext();
 }
 
 }  // namespace vexo

@@ -46,6 +46,15 @@ public:
     /// for a host that picks among the sides offered. Asked once per watcher.
     std::optional<int> hostIconSide();
 
+    /// Whether `program` (the watcher's) is Xfce's panel: its tray plugin runs in a process named
+    /// "panel-<panel>-systray" (cut to the kernel's 15 characters from the tenth panel on), or in
+    /// the panel's own.
+    static bool isXfcePanel(const std::optional<std::string>& program) {
+        if (!program) return false;
+        return *program == "xfce4-panel" ||
+               (program->starts_with("panel-") && program->find("-systra") != std::string::npos);
+    }
+
     /// Called when a host appears where there was none.
     std::function<void()> onHostAppeared;
 
@@ -59,6 +68,14 @@ private:
     void askForHost();
     void setHostRegistered(bool registered);
     void registerNext();
+    /// The registration of the item `id` is over: the next may register. Xfce's panel first
+    /// stores a new item's id in its "known-items" (through xfconf), and a second id stored before
+    /// xfconf has answered for the first loses the first (xfconf puts the list back as it was
+    /// when that write is cancelled, and the item shows nowhere): there the next waits until the
+    /// stored list holds the id (it may hold it already), at most `kStoreLimitMs`.
+    void registered(const QString& id);
+    void storedIdsChanged(const QVariant& ids);
+    void finishRegistration();
 
     std::optional<std::string> busAddress_;
     QString connectionName_;
@@ -79,6 +96,11 @@ private:
     /// Those still to register, in that order; one registration is in flight at a time.
     std::deque<StatusNotifierItem*> waiting_;
     bool registering_ = false;
+    /// The id Xfce's panel is to store before the next registers, and the number of that wait.
+    std::optional<QString> storing_;
+    int storingNumber_ = 0;
+    /// xfconf's changes are heard (from the first registration with Xfce's panel on).
+    bool hearsXfconf_ = false;
     /// Hears the watcher's name change hands and its hosts register.
     std::unique_ptr<QObject> listener_;
 };

@@ -1,0 +1,384 @@
+#pragma once
+
+// GNOME Shell run for a test, headless (`gnome-shell --headless --wayland --virtual-monitor
+// 1280x720 --unsafe-mode`, so that org.gnome.Shell.Eval answers), with its AppIndicator extension
+// enabled (the keyfile settings backend: "enabled-extensions", "disable-user-extensions" false),
+// on a session bus of its own and a bare system bus, in private mount, network and pid namespaces
+// (an empty /run/systemd, a /tmp of its own, so that its XWayland's display :0 is its
+// own, and a /proc of the namespace, so that a process id the bus gives names the process). The
+// programs a test runs beside it (`startInside`) enter those namespaces; the shell's scene is read
+// and clicks are made through Eval (a Clutter virtual pointer). Needs root (namespaces, nsenter);
+// `failure()` says why a session did not start, `available()` whether it could.
+//
+//     vexo::testing::GnomeShellSession shell;
+//     if (!shell.available()) GTEST_SKIP() << shell.failure();
+//     ASSERT_TRUE(shell.isReady()) << shell.failure();
+//     auto app = shell.startInside({VEXO_APP_PATH}, shell.root() / "app.log");
+//     const auto answer = shell.eval("global.display.get_n_monitors()");
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Support/DesktopSession.hpp"
+
+extern char** environ;
+
+namespace vexo::testing {
+
+class GnomeShellSession {
+public:
+    static constexpr const char* kExtension = "ubuntu-appindicators@ubuntu.com";
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 720;
+
+    /// A program run inside the session's namespaces: nsenter's child. Ended with SIGTERM (to the
+    /// program itself; nsenter passes on its exit status) when the object goes.
+    class Program {
+    public:
+        Program() = default;
+        explicit Program(DesktopSession::Process nsenter) : nsenter_(std::move(nsenter)) {}
+        Program(Program&&) = default;
+        Program& operator=(Program&&) = default;
+        ~Program() { terminate(); }
+
+        bool started() const { return nsenter_.started(); }
+        bool isRunning() { return nsenter_.isRunning(); }
+        /// SIGTERM to the program, then its exit status (-1 when it had to be killed).
+        int terminate() {
+            if (!nsenter_.isRunning()) return nsenter_.terminate();
+            if (const pid_t inner = innerPid(); inner > 0) ::kill(inner, SIGTERM);
+            if (const auto status = nsenter_.wait(std::chrono::seconds(10))) return *status;
+            if (const pid_t inner = innerPid(); inner > 0) ::kill(inner, SIGKILL);
+            return nsenter_.terminate();
+        }
+
+    private:
+        /// nsenter's child, the program (as this namespace numbers it).
+        pid_t innerPid() const {
+            std::ifstream children("/proc/" + std::to_string(nsenter_.pid()) + "/task/" +
+                                   std::to_string(nsenter_.pid()) + "/children");
+            pid_t pid = -1;
+            children >> pid;
+            return pid;
+        }
+        DesktopSession::Process nsenter_;
+    };
+
+    GnomeShellSession() {
+        if (!checkAvailable()) return;
+        available_ = true;
+        if (!makeFolders() || !startShell()) return;
+        ready_ = true;
+    }
+
+    ~GnomeShellSession() {
+        // The namespace's first process ends, and with it everything in the namespace.
+        shell_.terminate();
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    }
+
+    GnomeShellSession(const GnomeShellSession&) = delete;
+    GnomeShellSession& operator=(const GnomeShellSession&) = delete;
+
+    bool available() const { return available_; }
+    bool isReady() const { return ready_; }
+    const std::string& failure() const { return failure_; }
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path dataHome() const { return root_ / "data"; }
+    const std::string& busAddress() const { return busAddress_; }
+    std::string shellLog() const { return readAll(root_ / "shell.log"); }
+
+    /// The environment of a program inside: the session's folders, bus and displays.
+    std::vector<std::string> environment() const {
+        std::vector<std::string> entries{
+            "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+            "LANG=C.UTF-8",
+            "HOME=" + (root_ / "home").string(),
+            "XDG_DATA_HOME=" + dataHome().string(),
+            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+            "XDG_CACHE_HOME=" + (root_ / "cache").string(),
+            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+            "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
+            "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (root_ / "system_bus").string(),
+            "DISPLAY=:0",
+            "WAYLAND_DISPLAY=wayland-0",
+            "XDG_CURRENT_DESKTOP=GNOME",
+            "XDG_SESSION_TYPE=wayland",
+            "QT_QPA_PLATFORM=xcb",
+        };
+        if (!xauthority_.empty()) entries.push_back("XAUTHORITY=" + xauthority_.string());
+        return entries;
+    }
+
+    /// Starts `argv` inside the namespaces with the session's environment, both outputs in `output`.
+    Program startInside(const std::vector<std::string>& argv, const std::filesystem::path& output) const {
+        std::vector<std::string> command{
+            "nsenter", "--target", std::to_string(namespacePid_), "--mount", "--net", "--pid", "--", "env", "-i"};
+        const auto entries = environment();
+        command.insert(command.end(), entries.begin(), entries.end());
+        command.insert(command.end(), argv.begin(), argv.end());
+        return Program(DesktopSession::Process(spawn(command, output)));
+    }
+
+    /// Runs `argv` inside the namespaces to its end (at most 10 s); what it wrote.
+    DesktopSession::Result runInside(const std::vector<std::string>& argv) const {
+        std::vector<std::string> command{
+            "nsenter", "--target", std::to_string(namespacePid_), "--mount", "--net", "--pid", "--", "env", "-i"};
+        const auto entries = environment();
+        command.insert(command.end(), entries.begin(), entries.end());
+        command.insert(command.end(), argv.begin(), argv.end());
+        return run(command);
+    }
+
+    /// What org.gnome.Shell.Eval answers for `script` (JavaScript, run in the shell): its result
+    /// as text; none when the call fails or the script throws.
+    std::optional<std::string> eval(const std::string& script) const {
+        const auto answer = run({"dbus-send", "--bus=" + busAddress_, "--print-reply", "--dest=org.gnome.Shell",
+                                 "/org/gnome/Shell", "org.gnome.Shell.Eval", "string:" + script});
+        if (answer.status != 0 || answer.output.find("boolean true") == std::string::npos) return std::nullopt;
+        const auto open = answer.output.find("string \"");
+        const auto close = answer.output.rfind('"');
+        if (open == std::string::npos || close <= open + 8) return std::string();
+        return answer.output.substr(open + 8, close - open - 8);
+    }
+
+    /// Presses and releases `button` (1 left, 2 middle, 3 right) `count` times at (x, y) with a
+    /// virtual pointer of the shell's seat, a millisecond apart.
+    bool click(int x, int y, int button, int count = 1) const {
+        std::ostringstream script;
+        script << "(() => { const Clutter = imports.gi.Clutter; const GLib = imports.gi.GLib;"
+                  " const seat = Clutter.get_default_backend().get_default_seat();"
+                  " if (!global.vexoTestPointer) global.vexoTestPointer ="
+                  " seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
+                  " const device = global.vexoTestPointer; let time = GLib.get_monotonic_time();"
+                  " device.notify_absolute_motion(time, "
+               << x << ", " << y << "); for (let i = 0; i < " << count << "; i++) {"
+               << " device.notify_button(time += 1000, " << button << ", Clutter.ButtonState.PRESSED);"
+               << " device.notify_button(time += 1000, " << button << ", Clutter.ButtonState.RELEASED); }"
+               << " return true; })()";
+        return eval(script.str()) == "true";
+    }
+
+    /// Turns the AppIndicator extension off (its watcher leaves the bus) and on again, as the shell
+    /// does when the screen locks and unlocks; false when the watcher does not come back.
+    bool restartExtension() const {
+        const std::string extensions = "imports.ui.main.extensionManager";
+        if (!eval(extensions + ".disableExtension('" + kExtension + "')")) return false;
+        if (!DesktopSession::waitUntil([&] { return !watcherRuns(); }, std::chrono::seconds(10))) return false;
+        if (!eval(extensions + ".enableExtension('" + kExtension + "')")) return false;
+        return DesktopSession::waitUntil([&] { return watcherRuns(); }, std::chrono::seconds(15));
+    }
+
+    bool watcherRuns() const {
+        return run({"dbus-send", "--bus=" + busAddress_, "--print-reply", "--dest=org.freedesktop.DBus",
+                    "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                    "string:org.kde.StatusNotifierWatcher"})
+                   .output.find("boolean true") != std::string::npos;
+    }
+
+private:
+    static std::string readAll(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    /// Starts `argv` (its first word looked up on PATH) with this process's environment, its
+    /// standard input from /dev/null, both outputs in `output` (standard output to `stdoutFd` when
+    /// given), in a process group of its own; -1 when it could not start.
+    static pid_t spawn(const std::vector<std::string>& argv, const std::filesystem::path& output, int stdoutFd = -1) {
+        std::vector<std::string> words = argv;
+        std::vector<char*> args;
+        for (auto& word : words) args.push_back(word.data());
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                           0600);
+        ::posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : STDERR_FILENO, STDOUT_FILENO);
+        posix_spawnattr_t attributes;
+        ::posix_spawnattr_init(&attributes);
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        ::posix_spawnattr_setpgroup(&attributes, 0);
+        pid_t pid = -1;
+        if (::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ) != 0) pid = -1;
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::posix_spawnattr_destroy(&attributes);
+        return pid;
+    }
+
+    /// Runs `argv` to its end (at most 10 s); its exit status and standard output.
+    static DesktopSession::Result run(const std::vector<std::string>& argv) {
+        int ends[2] = {-1, -1};
+        if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+        DesktopSession::Process process(spawn(argv, "/dev/null", ends[1]));
+        ::close(ends[1]);
+        DesktopSession::Result result;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        char buffer[4096];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd item{ends[0], POLLIN, 0};
+            if (::poll(&item, 1, 100) <= 0) continue;
+            const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
+            if (count <= 0) break;
+            result.output.append(buffer, static_cast<std::size_t>(count));
+        }
+        ::close(ends[0]);
+        result.status = process.wait(std::chrono::seconds(5)).value_or(-1);
+        return result;
+    }
+
+    bool fail(const std::string& what) {
+        failure_ = what;
+        return false;
+    }
+
+    bool checkAvailable() {
+        for (const char* tool :
+             {"gnome-shell", "unshare", "nsenter", "dbus-run-session", "dbus-daemon", "dbus-send", "ip", "xwininfo"}) {
+            if (findProgram(tool).empty()) return fail(std::string(tool) + " is not installed");
+        }
+        if (!std::filesystem::exists(std::filesystem::path("/usr/share/gnome-shell/extensions") / kExtension)) {
+            return fail("GNOME Shell's AppIndicator extension (gnome-shell-extension-appindicator) is not installed");
+        }
+        if (::geteuid() != 0) return fail("GNOME Shell's session needs root for its private namespaces");
+        return true;
+    }
+
+    static std::string findProgram(const std::string& name) {
+        std::stringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+        for (std::string dir; std::getline(dirs, dir, ':');) {
+            const auto candidate = std::filesystem::path(dir) / name;
+            if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        }
+        return {};
+    }
+
+    bool makeFolders() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vexo-gnome-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return fail("mkdtemp failed");
+        root_ = pattern;
+        std::error_code error;
+        for (const char* folder : {"home", "data", "config/glib-2.0/settings", "cache", "runtime"}) {
+            std::filesystem::create_directories(root_ / folder, error);
+            if (error) return fail("cannot create " + (root_ / folder).string());
+        }
+        ::chmod((root_ / "runtime").c_str(), 0700);
+        std::ofstream(root_ / "config/glib-2.0/settings/keyfile")
+            << "[org/gnome/shell]\nenabled-extensions=['" << kExtension << "']\ndisable-user-extensions=false\n"
+            << "welcome-dialog-last-shown-version='999'\n";
+        std::ofstream(root_ / "system.conf")
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>system</type><listen>unix:path="
+            << (root_ / "system_bus").string()
+            << "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+               "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
+        const std::string root = root_.string();
+        std::ofstream(root_ / "session.conf")
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>session</type><listen>unix:path="
+            << root << "/session_bus</listen><auth>EXTERNAL</auth><standard_session_servicedirs/>"
+            << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        // A /tmp of its own (the session's folder bound back into it), so that no other X server's
+        // lock file keeps display :0 from XWayland.
+        std::ofstream(root_ / "launch.sh")
+            << "set -e\n"
+               "mount --bind "
+            << root << " /mnt\nmount -t tmpfs tmpfs /tmp\nmkdir -p " << root << " /tmp/.X11-unix /run/systemd\n"
+            << "chmod 1777 /tmp /tmp/.X11-unix\nmount --bind /mnt " << root
+            << "\numount /mnt\n"
+               "mount -t tmpfs tmpfs /run/systemd\n"
+               "ip link set lo up\n"
+               "dbus-daemon --config-file="
+            << root << "/system.conf --nofork --nopidfile >" << root
+            << "/system-bus.log 2>&1 &\n"
+               "export DBUS_SYSTEM_BUS_ADDRESS=unix:path="
+            << root << "/system_bus GSETTINGS_BACKEND=keyfile DBUS_SESSION_BUS_ADDRESS=unix:path=" << root
+            << "/session_bus\n"
+               "dbus-daemon --config-file="
+            << root
+            << "/session.conf --nofork --nopidfile &\n"
+               "while [ ! -S "
+            << root
+            << "/session_bus ]; do sleep 0.05; done\n"
+               "exec gnome-shell --headless --wayland --unsafe-mode --virtual-monitor 1280x720\n";
+        return true;
+    }
+
+    bool startShell() {
+        const std::vector<std::string> environment{
+            "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+            "LANG=C.UTF-8",
+            "HOME=" + (root_ / "home").string(),
+            "XDG_DATA_HOME=" + dataHome().string(),
+            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+            "XDG_CACHE_HOME=" + (root_ / "cache").string(),
+            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+        };
+        std::vector<std::string> command{"env", "-i"};
+        command.insert(command.end(), environment.begin(), environment.end());
+        command.insert(command.end(), {"unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc", "--kill-child",
+                                       "sh", (root_ / "launch.sh").string()});
+        shell_ = DesktopSession::Process(spawn(command, root_ / "shell.log"));
+        if (!DesktopSession::waitUntil(
+                [&] { return std::filesystem::exists(root_ / "session_bus") || !shell_.isRunning(); },
+                std::chrono::seconds(20)) ||
+            !shell_.isRunning()) {
+            return fail("gnome-shell did not start: " + shellLog());
+        }
+        busAddress_ = "unix:path=" + (root_ / "session_bus").string();
+        // The namespace's first process: unshare's child.
+        std::ifstream children("/proc/" + std::to_string(shell_.pid()) + "/task/" + std::to_string(shell_.pid()) +
+                               "/children");
+        children >> namespacePid_;
+        if (namespacePid_ <= 0) return fail("no process in gnome-shell's namespace");
+        // Started up, its watcher on the bus, and XWayland taking clients (its authority file is
+        // in the runtime folder).
+        const bool started = DesktopSession::waitUntil(
+            [&] { return eval("imports.ui.main.layoutManager._startingUp") == "false" && watcherRuns(); },
+            std::chrono::seconds(60));
+        if (!started) {
+            return fail("gnome-shell did not finish starting (Eval: " +
+                        eval("imports.ui.main.layoutManager._startingUp").value_or("no answer") + "): " + shellLog());
+        }
+        const bool xwayland = DesktopSession::waitUntil(
+            [&] {
+                for (const auto& entry : std::filesystem::directory_iterator(root_ / "runtime")) {
+                    if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth"))
+                        xauthority_ = entry.path();
+                }
+                return !xauthority_.empty() && runInside({"xwininfo", "-root"}).status == 0;
+            },
+            std::chrono::seconds(30));
+        return xwayland || fail("gnome-shell's XWayland did not take clients: " + shellLog());
+    }
+
+    bool available_ = false;
+    bool ready_ = false;
+    std::string failure_;
+    std::filesystem::path root_;
+    std::string busAddress_;
+    std::filesystem::path xauthority_;
+    pid_t namespacePid_ = -1;
+    DesktopSession::Process shell_;
+};
+
+}  // namespace vexo::testing

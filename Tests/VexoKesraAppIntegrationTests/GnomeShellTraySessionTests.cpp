@@ -1,0 +1,260 @@
+// The real `vexokesra`'s separate tray items in GNOME Shell's top bar, through its AppIndicator
+// extension, in a headless GNOME Shell of the test's own (XWayland for the application): the
+// brand mark's item and one per metric, left to right in metric order at a first start and after
+// the extension restarts (as on every unlock of the screen); a right click and a single click open
+// the quick menu that the shell draws from the item's D-Bus menu, a double click the popover at
+// the click's point.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Support/GnomeShellSession.hpp"
+
+namespace vexo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DesktopSession;
+using testing::GnomeShellSession;
+
+constexpr const char* kRow = "brand, network, cpu";
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// A number of an object Eval sent (0 where it is missing or not a number).
+int number(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_number() ? static_cast<int>(found->get<double>()) : 0;
+}
+
+/// One of the extension's items in the top bar, as the shell lays it out.
+struct ShellItem {
+    std::string id;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool menuOpen = false;
+    std::vector<std::string> menuLabels;
+
+    /// What the application's id names: "brand", "network", "cpu"… ("VexoKesra-01-network-…").
+    std::string kind() const {
+        if (!id.starts_with("VexoKesra-")) return id;
+        const auto start = id.find('-', 10) + 1;
+        return id.substr(start, id.find('-', start) - start);
+    }
+    int centreX() const { return x + width / 2; }
+    int centreY() const { return y + height / 2; }
+};
+
+/// One of the application's windows the shell shows.
+struct ShellWindow {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class GnomeShellTraySession : public ::testing::Test {
+protected:
+    /// What Eval answers for `script` as JSON: it sends the result as JSON text, and a string the
+    /// script made with JSON.stringify comes as JSON text inside that.
+    nlohmann::json evalJSON(const std::string& script) const {
+        auto value = nlohmann::json::parse(shell_.eval(script).value_or("null"), nullptr, false);
+        if (value.is_string()) value = nlohmann::json::parse(value.get<std::string>(), nullptr, false);
+        return value;
+    }
+
+    void SetUp() override {
+        if (!shell_.available()) GTEST_SKIP() << shell_.failure();
+        ASSERT_TRUE(shell_.isReady()) << shell_.failure();
+    }
+
+    void startApp() {
+        const auto folder = shell_.dataHome() / "VexoKesra";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "config.json")
+            << R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": false}})";
+        app_ = shell_.startInside({VEXO_APP_PATH}, shell_.root() / "vexokesra.log");
+        ASSERT_TRUE(app_.started());
+    }
+    std::string output() const {
+        return readText(shell_.root() / "vexokesra.log") + "\n--- gnome-shell:\n" + shell_.shellLog();
+    }
+
+    /// The extension's items that show, left to right.
+    std::vector<ShellItem> items() const {
+        const auto list = evalJSON(
+            "JSON.stringify(Object.entries(imports.ui.main.panel.statusArea)"
+            ".filter(([key, icon]) => key.startsWith('appindicator-') && icon && icon._indicator && icon.visible &&"
+            " icon.mapped).map(([key, icon]) => { const [x, y] = icon.get_transformed_position();"
+            " return {id: icon._indicator.id || '', x, y, width: icon.width, height: icon.height,"
+            " open: !!(icon.menu && icon.menu.isOpen), labels: icon.menu && icon.menu.isOpen ?"
+            " icon.menu._getMenuItems().map(item => item.label ? item.label.text : '') : []}; }))");
+        std::vector<ShellItem> found;
+        if (!list.is_array()) return found;
+        for (const auto& entry : list) {
+            if (!entry.is_object()) continue;
+            ShellItem item{entry.value("id", ""),
+                           number(entry, "x"),
+                           number(entry, "y"),
+                           number(entry, "width"),
+                           number(entry, "height"),
+                           entry.value("open", false),
+                           {}};
+            for (const auto& label : entry.value("labels", nlohmann::json::array())) {
+                if (label.is_string()) item.menuLabels.push_back(label.get<std::string>());
+            }
+            found.push_back(std::move(item));
+        }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        return found;
+    }
+
+    /// The row once it reads `kRow` (or after 30 s): each item's kind, left to right.
+    std::string shownRow() const {
+        std::string row;
+        DesktopSession::waitUntil(
+            [&] {
+                row.clear();
+                for (const auto& item : items()) row += (row.empty() ? "" : ", ") + item.kind();
+                return row == kRow;
+            },
+            30s);
+        return row;
+    }
+
+    /// The extension turned the items away for want of a D-Bus menu: it showed them for a moment
+    /// at most, and logged why.
+    bool turnedAwayWithoutAMenu() const {
+        return shell_.shellLog().find("org.kde.StatusNotifierItem.Menu was not found") != std::string::npos;
+    }
+    static constexpr const char* kNoMenu =
+        "the items offer no D-Bus menu (\"Menu\"), without which GNOME's AppIndicator extension shows none";
+
+    std::vector<ShellWindow> appWindows() const {
+        const auto list = evalJSON(
+            "JSON.stringify(global.get_window_actors().map(actor => actor.meta_window)"
+            ".filter(window => window.get_wm_class() === 'vexokesra' || window.get_wm_class_instance() === 'vexokesra')"
+            ".map(window => { const r = window.get_frame_rect(); return {x: r.x, y: r.y, width: r.width,"
+            " height: r.height}; }))");
+        std::vector<ShellWindow> windows;
+        if (!list.is_array()) return windows;
+        for (const auto& entry : list) {
+            if (!entry.is_object()) continue;
+            windows.push_back(
+                {number(entry, "x"), number(entry, "y"), number(entry, "width"), number(entry, "height")});
+        }
+        return windows;
+    }
+
+    std::optional<ShellWindow> popover() const {
+        for (const auto& window : appWindows()) {
+            if (window.width == 420 && window.height == 590) return window;
+        }
+        return std::nullopt;
+    }
+
+    /// The item of `kind` once its menu is open and labelled (or after 10 s).
+    std::optional<ShellItem> waitForMenu(const std::string& kind) const {
+        std::optional<ShellItem> open;
+        DesktopSession::waitUntil(
+            [&] {
+                for (const auto& item : items()) {
+                    // Its entries get their labels as the item's menu answers.
+                    const bool labelled = std::any_of(item.menuLabels.begin(), item.menuLabels.end(),
+                                                      [](const std::string& label) { return !label.empty(); });
+                    if (item.kind() == kind && item.menuOpen && labelled) open = item;
+                }
+                return open.has_value();
+            },
+            10s);
+        return open;
+    }
+
+    void closeMenus() const {
+        shell_.eval(
+            "Object.values(imports.ui.main.panel.statusArea).forEach(icon => icon && icon.menu &&"
+            " icon.menu.isOpen && icon.menu.close())");
+    }
+
+    GnomeShellSession shell_;
+    GnomeShellSession::Program app_;
+};
+
+/// The extension puts each new item at the left end of the row: the items register last first.
+/// Turning it off and on (the shell does so as the screen locks and unlocks) registers them anew.
+TEST_F(GnomeShellTraySession, ItemsShowInMetricOrderAtAFirstStartAndAfterTheExtensionRestarts) {
+    startApp();
+    const std::string first = shownRow();
+    if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
+    EXPECT_EQ(first, kRow) << output();
+    ASSERT_TRUE(shell_.restartExtension()) << output();
+    const std::string again = shownRow();
+    EXPECT_EQ(again, kRow) << output();
+    std::cout << "GNOME Shell's AppIndicator extension shows: " << first << "; after it restarts: " << again
+              << std::endl;
+    EXPECT_EQ(app_.terminate(), 0) << output();
+}
+
+/// The shell never asks for the application's own menu: a right click and a single click open
+/// the menu it draws from the item's D-Bus menu (the quick menu's entries); a double click calls
+/// `Activate` with its point, and the popover opens there and stays open.
+TEST_F(GnomeShellTraySession, ClicksOpenTheShellsQuickMenuAndADoubleClickThePopoverAtItsPoint) {
+    startApp();
+    const std::string row = shownRow();
+    if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
+    ASSERT_EQ(row, kRow) << output();
+    const ShellItem cpu = items().back();
+
+    for (const int button : {3, 1}) {
+        SCOPED_TRACE(button == 3 ? "right click" : "left click");
+        ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), button));
+        const auto open = waitForMenu("cpu");
+        ASSERT_TRUE(open) << output();
+        std::string labels;
+        for (const auto& label : open->menuLabels) labels += "[" + label + "] ";
+        EXPECT_NE(std::find(open->menuLabels.begin(), open->menuLabels.end(), "Quit VexoKesra"), open->menuLabels.end())
+            << labels;
+        EXPECT_FALSE(popover()) << "a single click opens no popover";
+        closeMenus();
+        ASSERT_TRUE(DesktopSession::waitUntil(
+            [&] {
+                const auto shown = items();
+                return std::none_of(shown.begin(), shown.end(), [](const ShellItem& item) { return item.menuOpen; });
+            },
+            10s));
+    }
+
+    ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), 1, 2));
+    std::optional<ShellWindow> shown;
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return (shown = popover()).has_value(); }, 10s)) << output();
+    EXPECT_EQ(shown->x, std::clamp(cpu.centreX() - 210, 0, GnomeShellSession::kScreenWidth - 420));
+    // Under the point, or under the top bar where the point lies in it.
+    EXPECT_GE(shown->y, cpu.centreY());
+    EXPECT_LE(shown->y, cpu.y + cpu.height + 8);
+    std::cout << "A double click at (" << cpu.centreX() << ", " << cpu.centreY() << ") opened the popover at ("
+              << shown->x << ", " << shown->y << ")" << std::endl;
+    // Past the shell's double-click time, it is still open: the second click did not close it.
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(popover()) << output();
+    EXPECT_EQ(app_.terminate(), 0) << output();
+}
+
+}  // namespace
+}  // namespace vexo

@@ -1,0 +1,453 @@
+// The real `vexokesra`'s separate tray items in the panels of X11 desktops, each run standalone on
+// a private desktop (Xvfb, openbox, a D-Bus session of its own): Xfce's panel with its tray plugin
+// (StatusNotifierItems, and XEmbed icons when the application sees no watcher), polybar (XEmbed)
+// and lxqt-panel (StatusNotifierItems). In each: the brand mark's item and one per metric, left to
+// right in metric order, at a first start, after the panel restarts, and for Xfce also when its
+// saved "known-items" holds an earlier run's ids; a click opens the popover at the item and a
+// right click shows the quick menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Support/DesktopSession.hpp"
+#include "Support/PrivateSessionBus.hpp"
+#include "Support/TrayRowReader.hpp"
+
+namespace vexo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DesktopSession;
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr const char* kRow = "brand, network, cpu";
+/// A stored document with the brand mark, the network and the CPU, in that order; no HUD, which
+/// would stand over the panel's right end.
+constexpr const char* kRowSettings =
+    R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": false}})";
+constexpr int kScreenWidth = 1600;
+
+/// Xfce's panel along the top, 26 pixels high, holding only its tray plugin; `knownItems` are the
+/// ids its "known-items" setting holds already, as an earlier run left them.
+std::string xfcePanelSettings(const std::vector<std::string>& knownItems = {}) {
+    std::string known;
+    if (!knownItems.empty()) {
+        known = R"(<property name="known-items" type="array">)";
+        for (const auto& id : knownItems) known += R"(<value type="string" value=")" + id + R"("/>)";
+        known += "</property>";
+    }
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="26"/>
+      <property name="plugin-ids" type="array"><value type="int" value="1"/></property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray">
+      <property name="square-icons" type="bool" value="true"/>
+      )" + known +
+           R"(
+    </property>
+  </property>
+</channel>
+)";
+}
+
+const std::string kXfcePanelFile = "xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml";
+
+/// A panel along the top of the screen whose tray shows the application's items.
+struct Panel {
+    std::string name;
+    DesktopSession::Options options;
+    /// The rows of the screen the panel's items stand in.
+    int top = 0;
+    int height = 0;
+    /// The column from which on the panel holds only its tray.
+    int left = 0;
+    /// A right click shows the item's D-Bus menu, never calls `ContextMenu`.
+    bool drawsOnlyDBusMenus = false;
+};
+
+Panel xfcePanel(const std::vector<std::string>& knownItems = {}) {
+    return {"Xfce's panel",
+            {.trayCommand = {"xfce4-panel"},
+             .configFiles = {{kXfcePanelFile, xfcePanelSettings(knownItems)}},
+             .trayWatcher = true},
+            3,
+            20,
+            0,
+            true};
+}
+
+Panel polybarPanel() {
+    return {"polybar",
+            {.trayCommand = {"polybar", "top"}, .configFiles = {{"polybar/config.ini", R"([bar/top]
+width = 100%
+height = 24
+background = #e8e8e8
+foreground = #202020
+font-0 = DejaVu Sans:size=10
+modules-left = title
+tray-position = right
+tray-maxsize = 16
+tray-background = #e8e8e8
+
+[module/title]
+type = custom/text
+content = polybar
+)"}}},
+            2,
+            20,
+            kScreenWidth / 2};
+}
+
+Panel lxqtPanel() {
+    return {"lxqt-panel",
+            {.trayCommand = {"lxqt-panel"},
+             .configFiles = {{"lxqt/panel.conf", R"(panels=panel1
+
+[panel1]
+plugins=statusnotifier
+position=Top
+panelSize=26
+iconSize=22
+desktop=0
+
+[statusnotifier]
+alignment=Right
+type=statusnotifier
+)"}},
+             .traySelection = false,
+             .trayWatcher = true},
+            2,
+            22};
+}
+
+class PanelTraySession : public ::testing::Test {
+protected:
+    explicit PanelTraySession(Panel panel) : panel_(std::move(panel)) { panel_.options.screen = "1600x900x24"; }
+
+    void SetUp() override {
+        session_.emplace(panel_.options);
+        if (!session_->toolsAvailable()) GTEST_SKIP() << session_->failure();
+        ASSERT_TRUE(session_->isReady()) << session_->failure() << "\n" << readText(session_->root() / "tray.log");
+    }
+
+    /// Starts the application; `extraEnvironment` joins (and overrides) the session's.
+    DesktopSession::Process startApp(const std::vector<std::string>& extraEnvironment = {}) {
+        std::ofstream(session_->root() / "vexokesra.log", std::ios::app) << "--- start\n";
+        return session_->start({VEXO_APP_PATH}, session_->root() / "vexokesra.log", extraEnvironment);
+    }
+    std::string output() const {
+        return readText(session_->root() / "vexokesra.log") + "\n--- panel:\n" +
+               readText(session_->root() / "tray.log");
+    }
+    void writeSettings(const std::string& json) const {
+        const auto folder = session_->dataHome() / "VexoKesra";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "config.json") << json;
+    }
+
+    /// The panel's pixels where its tray's items stand.
+    testing::ScreenArea panelArea() const {
+        return testing::readScreenArea(session_->display(), panel_.left, panel_.top, kScreenWidth - panel_.left,
+                                       panel_.height);
+    }
+    std::vector<testing::TrayRowItem> items() const { return panelArea().items(); }
+
+    /// The row as the panel shows it once it reads `kRow` (or after 30 s).
+    std::string shownRow() const {
+        std::string row;
+        DesktopSession::waitUntil([&] { return (row = panelArea().row()) == kRow; }, 30s);
+        return row;
+    }
+
+    /// The first start and a restart of the panel both show the row in metric order.
+    void expectMetricOrderAcrossAPanelRestart(const std::vector<std::string>& extraEnvironment = {}) {
+        writeSettings(kRowSettings);
+        auto app = startApp(extraEnvironment);
+        const std::string first = shownRow();
+        EXPECT_EQ(first, kRow) << panel_.name << ", first start\n" << output();
+        ASSERT_TRUE(session_->restartTray()) << output();
+        const std::string again = shownRow();
+        EXPECT_EQ(again, kRow) << panel_.name << ", after a restart\n" << output();
+        std::cout << panel_.name << " shows: " << first << "; after a restart: " << again << std::endl;
+        EXPECT_EQ(app.terminate(), 0) << output();
+    }
+
+    /// One of the application's windows that shows now.
+    struct ShownWindow {
+        std::string id;
+        int width = 0;
+        int height = 0;
+        int x = 0;
+        int y = 0;
+    };
+
+    std::vector<ShownWindow> shownWindows() const {
+        std::vector<ShownWindow> windows;
+        std::istringstream ids(session_->run({"xdotool", "search", "--onlyvisible", "--class", "vexokesra"}).output);
+        for (std::string id; std::getline(ids, id);) {
+            if (id.empty()) continue;
+            ShownWindow window{id};
+            try {
+                window.width = std::stoi(session_->infoField(id, "Width:"));
+                window.height = std::stoi(session_->infoField(id, "Height:"));
+                window.x = std::stoi(session_->infoField(id, "Absolute upper-left X:"));
+                window.y = std::stoi(session_->infoField(id, "Absolute upper-left Y:"));
+            } catch (const std::exception&) {
+                continue;  // gone meanwhile
+            }
+            windows.push_back(window);
+        }
+        return windows;
+    }
+
+    /// The first shown window that `matches`, once there is one (or after 10 s).
+    std::optional<ShownWindow> waitForShown(const std::function<bool(const ShownWindow&)>& matches) const {
+        std::optional<ShownWindow> found;
+        DesktopSession::waitUntil(
+            [&] {
+                for (const auto& window : shownWindows()) {
+                    if (matches(window)) found = window;
+                }
+                return found.has_value();
+            },
+            10s);
+        return found;
+    }
+    static bool isPopover(const ShownWindow& window) { return window.width == 420 && window.height == 590; }
+    /// The application's quick menu: neither the popover nor the Studio window.
+    static bool isQuickMenu(const ShownWindow& window) {
+        return !isPopover(window) && window.width > 150 && window.height > 150 && window.width < 600 &&
+               window.height < 600;
+    }
+
+    /// Clicks `button` at a point, after a small move (xdotool waits for the pointer to move, and
+    /// it must not stand there already).
+    void click(int x, int y, const char* button) {
+        nudge_ = 1 - nudge_;
+        session_->run(
+            {"xdotool", "mousemove", "--sync", std::to_string(x + nudge_), std::to_string(y), "click", button});
+    }
+
+    /// The top-level windows of the screen that show now (the application's and the panel's).
+    std::vector<ShownWindow> screenWindows() const {
+        std::vector<ShownWindow> windows;
+        std::istringstream ids(
+            session_->run({"xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", ""}).output);
+        for (std::string id; std::getline(ids, id);) {
+            if (id.empty()) continue;
+            ShownWindow window{id};
+            try {
+                window.width = std::stoi(session_->infoField(id, "Width:"));
+                window.height = std::stoi(session_->infoField(id, "Height:"));
+            } catch (const std::exception&) {
+                continue;  // gone meanwhile
+            }
+            windows.push_back(window);
+        }
+        return windows;
+    }
+
+    /// Whether the application's items offer a D-Bus menu ("Menu"), asked of the first one the
+    /// watcher lists.
+    bool itemsOfferAMenu() const {
+        const std::string list =
+            session_
+                ->run({"dbus-send", "--session", "--print-reply=literal", "--dest=org.kde.StatusNotifierWatcher",
+                       "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+                       "string:org.kde.StatusNotifierWatcher", "string:RegisteredStatusNotifierItems"})
+                .output;
+        std::istringstream words(list);
+        for (std::string word; words >> word;) {
+            if (word.front() != ':' && !word.starts_with("org.kde.StatusNotifierItem")) continue;
+            const auto slash = word.find('/');
+            const std::string path = slash == std::string::npos ? "/StatusNotifierItem" : word.substr(slash);
+            return session_
+                       ->run({"dbus-send", "--session", "--print-reply", "--dest=" + word.substr(0, slash), path,
+                              "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierItem",
+                              "string:Menu"})
+                       .status == 0;
+        }
+        return false;
+    }
+
+    /// After a right click, the quick menu: the application's own (an embedding tray passes the
+    /// click to it; a StatusNotifierItem host may call `ContextMenu`), or, from a host that draws
+    /// the item's D-Bus menu itself, a new menu window of the panel's, as long as the quick menu
+    /// (its panel's own menu has a handful of entries).
+    bool quickMenuShows(const std::vector<ShownWindow>& before) const {
+        return DesktopSession::waitUntil(
+            [&] {
+                const auto own = shownWindows();
+                if (std::any_of(own.begin(), own.end(), isQuickMenu)) return true;
+                for (const auto& window : screenWindows()) {
+                    const bool old = std::any_of(before.begin(), before.end(),
+                                                 [&](const ShownWindow& other) { return other.id == window.id; });
+                    if (!old && window.height >= 220 && window.width < 600 && !isPopover(window)) return true;
+                }
+                return false;
+            },
+            10s);
+    }
+
+    /// Where the popover stands for a click at `x`: centred on it, kept on the screen, its top
+    /// under the panel.
+    void expectPopoverAt(const ShownWindow& popover, int x) const {
+        EXPECT_LE(std::abs(popover.x - std::clamp(x - 210, 0, kScreenWidth - 420)), 12)
+            << popover.x << " for a click at " << x;
+        EXPECT_GE(popover.y, panel_.top + panel_.height - 4);
+        EXPECT_LE(popover.y, panel_.top + panel_.height + 40);
+    }
+
+    /// A click on the CPU item (the last) opens the popover under the panel at it, and a right
+    /// click shows the quick menu (not from a host that shows only D-Bus menus while the items
+    /// offer none).
+    void expectClicksOnTheItems() {
+        writeSettings(kRowSettings);
+        auto app = startApp();
+        ASSERT_EQ(shownRow(), kRow) << output();
+        // The Studio window the start opens, once shown, takes the focus no more (as it is
+        // mapped it would close a popover opened just before).
+        ASSERT_TRUE(session_->waitForWindow("VexoKesra — by Morvane")) << output();
+        const auto cpu = items().back();
+        const int y = panel_.top + panel_.height / 2;
+        click(cpu.centre(), y, "1");
+        const auto popover = waitForShown(isPopover);
+        ASSERT_TRUE(popover) << "a click at (" << cpu.centre() << ", " << y << ")\n" << output();
+        expectPopoverAt(*popover, cpu.centre());
+        std::cout << panel_.name << ": a click at (" << cpu.centre() << ", " << y << ") opened the popover at ("
+                  << popover->x << ", " << popover->y << ")" << std::endl;
+        // Closed with Escape: the popup takes the pointer, so a click on the panel would only close it.
+        session_->run({"xdotool", "key", "Escape"});
+        ASSERT_TRUE(DesktopSession::waitUntil(
+            [&] {
+                const auto shown = shownWindows();
+                return std::none_of(shown.begin(), shown.end(), isPopover);
+            },
+            10s))
+            << output();
+        if (panel_.drawsOnlyDBusMenus && !itemsOfferAMenu()) {
+            GTEST_SKIP() << panel_.name << " shows only the D-Bus menu of an item, and these offer none";
+        }
+        const auto before = screenWindows();
+        click(cpu.centre(), y, "3");
+        EXPECT_TRUE(quickMenuShows(before)) << output();
+        EXPECT_EQ(app.terminate(), 0) << output();
+    }
+
+    Panel panel_;
+    std::optional<DesktopSession> session_;
+    int nudge_ = 0;
+};
+
+class XfcePanelTraySession : public PanelTraySession {
+protected:
+    XfcePanelTraySession() : PanelTraySession(xfcePanel()) {}
+};
+
+/// Xfce's panel keeps every item's id in its "known-items", each new id first, and shows the
+/// items in that list's order: the items register last first.
+TEST_F(XfcePanelTraySession, StatusNotifierItemsReadInMetricOrderAtAFirstStartAndAfterThePanelRestarts) {
+    expectMetricOrderAcrossAPanelRestart();
+}
+
+/// Where the application sees no watcher (here: on a bus of its own) it makes XEmbed icons, which
+/// Xfce's tray sorts by their windows' names, alike for all, the newest first among equals.
+TEST_F(XfcePanelTraySession, XEmbedIconsReadInMetricOrderAtAFirstStartAndAfterThePanelRestarts) {
+    const test::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().empty());
+    expectMetricOrderAcrossAPanelRestart({"DBUS_SESSION_BUS_ADDRESS=" + bus.address()});
+}
+
+class XfceRememberingPanelTraySession : public PanelTraySession {
+protected:
+    /// What the panel's "known-items" held after an older version's run: the row's ids without
+    /// their row's key, registered first to last, so the newest (the CPU's) first.
+    XfceRememberingPanelTraySession()
+        : PanelTraySession(xfcePanel({"VexoKesra-02-cpu", "VexoKesra-01-network", "VexoKesra-00-brand"})) {}
+};
+
+/// A saved "known-items" puts known ids where it holds them, for good: the row's ids are new to
+/// it (they carry the row's key) and find their places in metric order; the next run, whose ids
+/// it knows now, and a restart of the panel keep them.
+TEST_F(XfceRememberingPanelTraySession, ItemsReadInMetricOrderWhateverAnEarlierRunLeftInKnownItems) {
+    writeSettings(kRowSettings);
+    {
+        auto app = startApp();
+        EXPECT_EQ(shownRow(), kRow) << "the first run\n" << output();
+        EXPECT_EQ(app.terminate(), 0) << output();
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return items().empty(); }, 10s)) << output();
+    }
+    auto app = startApp();
+    EXPECT_EQ(shownRow(), kRow) << "the second run\n" << output();
+    ASSERT_TRUE(session_->restartTray()) << output();
+    EXPECT_EQ(shownRow(), kRow) << "after the panel restarts\n" << output();
+    const std::string known =
+        session_->run({"xfconf-query", "-c", "xfce4-panel", "-p", "/plugins/plugin-1/known-items"}).output;
+    std::cout << "Xfce's known-items:\n" << known << std::endl;
+    EXPECT_EQ(app.terminate(), 0) << output();
+}
+
+/// A click on an item makes Xfce's panel call the item's `Activate` with the pointer's point: the
+/// popover opens under the panel there. A right click shows the D-Bus menu of the item.
+TEST_F(XfcePanelTraySession, AClickOpensThePopoverAtTheItemAndARightClickTheQuickMenu) {
+    expectClicksOnTheItems();
+}
+
+class PolybarTraySession : public PanelTraySession {
+protected:
+    PolybarTraySession() : PanelTraySession(polybarPanel()) {}
+};
+
+/// polybar puts each new icon at the left of its tray's row.
+TEST_F(PolybarTraySession, ItemsReadInMetricOrderAtAFirstStartAndAfterTheBarRestarts) {
+    expectMetricOrderAcrossAPanelRestart();
+}
+
+TEST_F(PolybarTraySession, AClickOpensThePopoverUnderTheItemAndARightClickTheQuickMenu) {
+    expectClicksOnTheItems();
+}
+
+class LxqtPanelTraySession : public PanelTraySession {
+protected:
+    LxqtPanelTraySession() : PanelTraySession(lxqtPanel()) {}
+};
+
+/// lxqt-panel adds each item at the end of its row as it registers.
+TEST_F(LxqtPanelTraySession, ItemsReadInMetricOrderAtAFirstStartAndAfterThePanelRestarts) {
+    expectMetricOrderAcrossAPanelRestart();
+}
+
+/// lxqt-panel calls `Activate` with the pointer's point, and for a right click shows the item's
+/// D-Bus menu, or calls `ContextMenu` for an item without one.
+TEST_F(LxqtPanelTraySession, AClickOpensThePopoverAtTheItemAndARightClickTheQuickMenu) {
+    expectClicksOnTheItems();
+}
+
+}  // namespace
+}  // namespace vexo
