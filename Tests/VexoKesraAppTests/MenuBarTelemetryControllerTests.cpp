@@ -119,8 +119,17 @@ TEST_F(MenuBarControllerTest, AFreshStartShowsOneItemPerMetricInMetricOrder) {
 }
 
 TEST_F(MenuBarControllerTest, ATrayThatChangesKindGetsEveryItemMadeAgain) {
+    // A host still waiting for the desktop's answers gets no item: they are made once it says it
+    // is ready, for the tray that runs then.
+    host.ready = false;
     make();
     controller->syncWithConfiguration();
+    render(sample());
+    EXPECT_TRUE(host.created.empty());
+    host.ready = true;
+    ASSERT_TRUE(host.onChanged);
+    host.onChanged();
+    EXPECT_EQ(shownOrder().front(), "VexoKesra.Tray.Brand");
     item("VexoKesra.Tray.cpu").activate(Activation::trigger);
     ASSERT_TRUE(controller->isPopoverShown());
     const auto before = host.names();
@@ -239,7 +248,7 @@ TEST_F(MenuBarControllerTest, TheBrandMarkOnAnItemOfItsOwnAndEachTooltipLedByIts
     // Square pictures, offered at the usual icon sizes; the brand mark on an item of its own.
     for (const char* name : {"VexoKesra.Tray.Brand", "VexoKesra.Tray.cpu", "VexoKesra.Tray.gpu"}) {
         ASSERT_TRUE(item(name).isSquare()) << name;
-        EXPECT_EQ(item(name).squareSides, (std::vector<int>{16, 22, 24, 32, 48})) << name;
+        EXPECT_EQ(item(name).squareSides, (std::vector<int>{16, 22, 32})) << name;
         EXPECT_EQ(item(name).pictureAt(26).size(), QSize(26, 26)) << name;
     }
     EXPECT_TRUE(item("VexoKesra.Tray.Brand").toolTip.startsWith("VexoKesra [Score "));
@@ -267,15 +276,25 @@ TEST_F(MenuBarControllerTest, TheTraySwitchedOffTakesEveryItemAndClosesThePopove
     EXPECT_FALSE(viewModel->isPopoverVisible());
 }
 
-TEST_F(MenuBarControllerTest, ADesktopWithoutATrayIsNamedOnceInTheLog) {
+TEST_F(MenuBarControllerTest, ADesktopWithoutATrayOrATrayThatDropsItemsIsNamedOnceInTheLog) {
     host.available = false;
     make();
     controller->syncWithConfiguration();
     useCombinedItem();
     controller->syncWithConfiguration();
-    int lines = 0;
-    for (const auto& line : harness.logLines()) lines += line.find("No system tray") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    // The host drops one item, then every other.
+    ASSERT_TRUE(host.onItemDropped);
+    host.onItemDropped(MenuBarTelemetryController::combinedIdentity());
+    host.onItemDropped(MenuBarTelemetryController::brandIdentity());
+    const auto count = [&](const std::string& text) {
+        int lines = 0;
+        for (const auto& line : harness.logLines()) lines += line.find(text) != std::string::npos;
+        return lines;
+    };
+    EXPECT_EQ(count("No system tray"), 1);
+    EXPECT_EQ(count("The desktop's tray dropped the tray item \"VexoKesra\""), 1);
+    controller.reset();
+    EXPECT_FALSE(host.onItemDropped);
 }
 
 // MARK: Tooltip and render key

@@ -134,10 +134,12 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
     });
     rebuildQuickMenu();
     host_.onChanged = [this] { remakeItems(); };
+    host_.onItemDropped = [this](const TrayItem::Identity& identity) { reportDroppedItem(identity); };
 }
 
 MenuBarTelemetryController::~MenuBarTelemetryController() {
     host_.onChanged = nullptr;
+    host_.onItemDropped = nullptr;
     // The items point at the quick menu: they go first.
     statusItem_.reset();
     removeSeparateStatusItems();
@@ -188,6 +190,14 @@ std::unique_ptr<TrayItem> MenuBarTelemetryController::makeItem(const TrayItem::I
     return item;
 }
 
+void MenuBarTelemetryController::reportDroppedItem(const TrayItem::Identity& identity) {
+    if (droppedItemReported_) return;
+    droppedItemReported_ = true;
+    logger_->warn("The desktop's tray dropped the tray item \"" + identity.title +
+                      "\" (its host does not show it); the Studio window and the HUD stay available",
+                  "lifecycle");
+}
+
 void MenuBarTelemetryController::reportMissingTray() {
     if (missingTrayReported_ || host_.isAvailable()) return;
     missingTrayReported_ = true;
@@ -208,6 +218,8 @@ void MenuBarTelemetryController::removeEverything() {
 }
 
 void MenuBarTelemetryController::syncStatusItemsForMode(const TraySettings& tray) {
+    // The host says when it is ready (`onChanged`): the items are made for the tray that runs.
+    if (!host_.isReady()) return;
     if (!isSeparateMode(tray)) {
         removeSeparateStatusItems();
         if (!statusItem_) statusItem_ = makeItem(combinedIdentity());

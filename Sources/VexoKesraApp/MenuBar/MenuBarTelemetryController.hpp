@@ -170,6 +170,8 @@ private:
     void perform(MenuBarQuickMenuPresenter::Action action, const std::string& representedValue);
     void openStudio();
     void reportMissingTray();
+    /// Says once in the log that the tray dropped an item.
+    void reportDroppedItem(const TrayItem::Identity& identity);
 
     KesraStudioViewModel& viewModel_;
     TrayHost& host_;
@@ -184,6 +186,7 @@ private:
     QMenu quickMenu_;
     std::unique_ptr<MenuBarPopoverWindow> popover_;
     bool missingTrayReported_ = false;
+    bool droppedItemReported_ = false;
 
 };
 
