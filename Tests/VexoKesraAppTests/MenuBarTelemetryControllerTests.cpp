@@ -248,7 +248,7 @@ TEST_F(MenuBarControllerTest, TheBrandMarkOnAnItemOfItsOwnAndEachTooltipLedByIts
     // Square pictures, offered at the usual icon sizes; the brand mark on an item of its own.
     for (const char* name : {"VexoKesra.Tray.Brand", "VexoKesra.Tray.cpu", "VexoKesra.Tray.gpu"}) {
         ASSERT_TRUE(item(name).isSquare()) << name;
-        EXPECT_EQ(item(name).squareSides, (std::vector<int>{16, 22, 32})) << name;
+        EXPECT_EQ(item(name).squareSides, (std::vector<int>{16, 22, 24, 32})) << name;
         EXPECT_EQ(item(name).pictureAt(26).size(), QSize(26, 26)) << name;
     }
     EXPECT_TRUE(item("VexoKesra.Tray.Brand").toolTip.startsWith("VexoKesra [Score "));

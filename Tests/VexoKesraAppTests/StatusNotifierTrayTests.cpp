@@ -421,13 +421,13 @@ TEST_F(StatusNotifierControllerTest, ItemsRegisterInMetricOrderAndTheHostsPointP
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
     EXPECT_EQ(registeredIds(*watcher), kFreshIds);
     EXPECT_EQ(property(watcher->bus(), watcher->registered[2], "Title").toString(), "VexoKesra — RAM");
-    // The sizes hosts use, not more: 16, 22 and 32 pixels.
+    // The sizes hosts use, not more: 16, 22, 24 and 32 pixels.
     std::vector<int> sides;
     for (const auto& picture : pictures(property(watcher->bus(), watcher->registered[1], "IconPixmap"))) {
         EXPECT_EQ(picture.width, picture.height);
         sides.push_back(picture.width);
     }
-    EXPECT_EQ(sides, (std::vector<int>{16, 22, 32}));
+    EXPECT_EQ(sides, (std::vector<int>{16, 22, 24, 32}));
 
     // A click on the CPU item of a top bar: the popover under the point, centred on it.
     const QString cpu = watcher->registered[1];
