@@ -251,9 +251,17 @@ TEST_F(MenuBarControllerTest, TheBrandMarkOnAnItemOfItsOwnAndEachTooltipLedByIts
         EXPECT_EQ(item(name).squareSides, (std::vector<int>{16, 22, 24, 32})) << name;
         EXPECT_EQ(item(name).pictureAt(26).size(), QSize(26, 26)) << name;
     }
+    // The row's first item holds the whole tooltip, the others their figures.
+    render(sample());
     EXPECT_TRUE(item("VexoKesra.Tray.Brand").toolTip.startsWith("VexoKesra [Score "));
+    EXPECT_EQ(item("VexoKesra.Tray.cpu").toolTip, "CPU 40%");
+    EXPECT_EQ(item("VexoKesra.Tray.gpu").toolTip, "GPU 12%");
+    // Without the brand mark the first metric's item leads, named by its metric.
+    configure([](auto& config) { config.tray.showBrandIcon = false; });
+    controller->syncWithConfiguration();
+    render(sample());
     EXPECT_TRUE(item("VexoKesra.Tray.cpu").toolTip.startsWith("CPU • VexoKesra [Score "));
-    EXPECT_TRUE(item("VexoKesra.Tray.gpu").toolTip.startsWith("GPU • VexoKesra [Score "));
+    EXPECT_EQ(item("VexoKesra.Tray.gpu").toolTip, "GPU 12%");
 
     // Icon only: one combined item whatever the metrics, with the whole tooltip.
     configure([](auto& config) { config.tray.style = TrayDisplayStyle::iconOnly; });
@@ -366,13 +374,19 @@ TEST_F(MenuBarControllerTest, ASeparateItemWhosePictureIsUnchangedIsNeitherDrawn
                                          "VexoKesra.Tray.temperature", "VexoKesra.Tray.gpu"};
     std::map<std::string, int> pictures;
     for (const auto& name : names) pictures[name] = item(name).pictureUpdates;
-    // Only the CPU's figure changes: only its item gets a new picture; every tooltip names it.
+    // Only the CPU's figure changes: only its item gets a new picture and tooltip, and the
+    // leading item's whole tooltip names it.
+    std::map<std::string, int> toolTips;
+    for (const auto& name : names) toolTips[name] = item(name).toolTipUpdates;
     s.cpu.userPercent += 5;
     render(s);
     for (const auto& name : names) {
+        const bool changes = name == "VexoKesra.Tray.cpu" || name == "VexoKesra.Tray.Brand";
         EXPECT_EQ(item(name).pictureUpdates, pictures[name] + (name == "VexoKesra.Tray.cpu")) << name;
-        EXPECT_NE(item(name).toolTip.indexOf("CPU 45%"), -1) << name;
+        EXPECT_EQ(item(name).toolTipUpdates, toolTips[name] + changes) << name;
     }
+    EXPECT_NE(item("VexoKesra.Tray.Brand").toolTip.indexOf("CPU 45%"), -1);
+    EXPECT_EQ(item("VexoKesra.Tray.cpu").toolTip, "CPU 45%");
     // A change the pictures do not show (the clock: no clock item) sends no picture.
     s.silicon.pCoreMHz = 1200;
     render(s);

@@ -276,6 +276,13 @@ std::string MenuBarTelemetryController::buildTooltip(const SystemKesraSnapshot& 
            temperature + " • " + gpu;
 }
 
+std::string MenuBarTelemetryController::metricTooltip(KesraMetricKind metric,
+                                                      const MenuBarBitmapRenderer::SquarePicture& picture) {
+    std::string text(titleEN(metric));
+    if (picture.cell) text += " " + picture.cell->value;
+    return text;
+}
+
 void MenuBarTelemetryController::renderStatusItem(const SystemKesraSnapshot& snapshot,
                                                   const std::vector<TelemetryHistoryPoint>& history,
                                                   const KesraAppConfiguration& config) {
@@ -313,7 +320,9 @@ void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& 
                                                      const VexoVirtualMemorySummary& virtualMemory,
                                                      bool isVexoMemraInstalled, TrayAppearance appearance,
                                                      bool trayShowsTransparency, const std::string& toolTip) {
-    // Left to right: the brand mark's item, then one per metric.
+    // Left to right: the brand mark's item, then one per metric. The row's first item holds the
+    // whole tooltip; every other one its metric's figure as its picture shows it (see
+    // `metricTooltip`).
     std::vector<std::function<void()>> updates;
     if (brandStatusItem_) {
         updates.push_back([&] {
@@ -323,11 +332,13 @@ void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& 
         });
     }
     for (auto& separate : separateStatusItems_) {
-        updates.push_back([&] {
-            show(separate,
-                 MenuBarBitmapRenderer::squarePicture(separate.metric, snapshot, history, config, virtualMemory,
-                                                      isVexoMemraInstalled, appearance, trayShowsTransparency),
-                 QString::fromStdString(std::string(titleEN(separate.metric)) + " • " + toolTip));
+        const bool leads = !brandStatusItem_ && &separate == &separateStatusItems_.front();
+        updates.push_back([&, leads] {
+            auto picture = MenuBarBitmapRenderer::squarePicture(separate.metric, snapshot, history, config, virtualMemory,
+                                                                isVexoMemraInstalled, appearance, trayShowsTransparency);
+            const std::string text =
+                leads ? std::string(titleEN(separate.metric)) + " • " + toolTip : metricTooltip(separate.metric, picture);
+            show(separate, std::move(picture), QString::fromStdString(text));
         });
     }
     // A new item takes its place in the tray with its first picture: the pictures go out in the
