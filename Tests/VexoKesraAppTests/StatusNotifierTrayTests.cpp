@@ -166,7 +166,9 @@ QImage filled(int side, QColor color) {
 StatusNotifierItem& sni(const std::unique_ptr<TrayItem>& item) { return dynamic_cast<StatusNotifierItem&>(*item); }
 
 /// The tray once its first answers are in.
-bool settled(const StatusNotifierTray& tray) { return test::processEventsUntil([&] { return tray.isSettled(); }); }
+bool settled(const StatusNotifierTray& tray) {
+    return test::processEventsUntil([&] { return tray.isSettled(); });
+}
 
 class StatusNotifierTest : public ::testing::Test {
 protected:

@@ -334,10 +334,11 @@ void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& 
     for (auto& separate : separateStatusItems_) {
         const bool leads = !brandStatusItem_ && &separate == &separateStatusItems_.front();
         updates.push_back([&, leads] {
-            auto picture = MenuBarBitmapRenderer::squarePicture(separate.metric, snapshot, history, config, virtualMemory,
-                                                                isVexoMemraInstalled, appearance, trayShowsTransparency);
-            const std::string text =
-                leads ? std::string(titleEN(separate.metric)) + " • " + toolTip : metricTooltip(separate.metric, picture);
+            auto picture =
+                MenuBarBitmapRenderer::squarePicture(separate.metric, snapshot, history, config, virtualMemory,
+                                                     isVexoMemraInstalled, appearance, trayShowsTransparency);
+            const std::string text = leads ? std::string(titleEN(separate.metric)) + " • " + toolTip
+                                           : metricTooltip(separate.metric, picture);
             show(separate, std::move(picture), QString::fromStdString(text));
         });
     }

@@ -194,7 +194,6 @@ private:
     std::unique_ptr<MenuBarPopoverWindow> popover_;
     bool missingTrayReported_ = false;
     bool droppedItemReported_ = false;
-
 };
 
 }  // namespace vexo

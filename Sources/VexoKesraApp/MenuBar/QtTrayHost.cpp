@@ -104,7 +104,8 @@ std::optional<unsigned> colorSchemeIn(QVariant value) {
 class PortalSettingsWatcher final : public QObject {
     Q_OBJECT
 public:
-    explicit PortalSettingsWatcher(std::function<void(std::optional<unsigned>)> changed) : changed_(std::move(changed)) {
+    explicit PortalSettingsWatcher(std::function<void(std::optional<unsigned>)> changed)
+        : changed_(std::move(changed)) {
         // From any sender: a named one would have Qt ask the bus for its owner and wait.
         QDBusConnection::sessionBus().connect(QString(), "/org/freedesktop/portal/desktop",
                                               "org.freedesktop.portal.Settings", "SettingChanged", this,
@@ -165,22 +166,22 @@ void QtTrayHost::askPortalForColorScheme() {
         colorScheme_.emplace();
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop",
-                                                       "/org/freedesktop/portal/desktop",
-                                                       "org.freedesktop.portal.Settings", "Read");
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "Read");
     call << QString("org.freedesktop.appearance") << QString("color-scheme");
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call, 300), context_.get());
-    QObject::connect(pending, &QDBusPendingCallWatcher::finished, context_.get(), [this](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        const QDBusMessage reply = done->reply();
-        // An announcement that came first is newer.
-        if (!colorScheme_) {
-            colorScheme_ = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                               ? colorSchemeIn(reply.arguments().constFirst())
-                               : std::nullopt;
-        }
-        changed();
-    });
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, context_.get(),
+                     [this](QDBusPendingCallWatcher* done) {
+                         done->deleteLater();
+                         const QDBusMessage reply = done->reply();
+                         // An announcement that came first is newer.
+                         if (!colorScheme_) {
+                             colorScheme_ = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                                                ? colorSchemeIn(reply.arguments().constFirst())
+                                                : std::nullopt;
+                         }
+                         changed();
+                     });
 #endif
 }
 
@@ -230,7 +231,9 @@ bool QtTrayHost::usesStatusNotifier() const {
     return madeForStatusNotifier_ == true && !handedToEmbeddingTray_;
 }
 
-bool QtTrayHost::isAvailable() const { return usesStatusNotifier() || hasEmbeddingTray_(); }
+bool QtTrayHost::isAvailable() const {
+    return usesStatusNotifier() || hasEmbeddingTray_();
+}
 
 bool QtTrayHost::placesNewItemsFirst(const std::optional<std::string>& program) {
     return program == "trayer" || program == "swaybar";

@@ -18,15 +18,16 @@ class StatusNotifierItemAdaptor;
 
 /// One tray item as a StatusNotifierItem host shows it: a D-Bus connection of the item's own,
 /// registered with the watcher by its unique name (":1.N", the sender of its signals, so that a
-/// host tells them from those of the other items), that serves the object "/StatusNotifierItem" (interface "org.kde.StatusNotifierItem": its id and
-/// title, the title again as "IconAccessibleDesc", its picture at every side offered, its
-/// tooltip; "NewIcon" and "NewToolTip" only when what the host shows changed). Properties without
-/// a value (an icon name, an overlay or attention picture) are left out rather than empty: a host
-/// looks an empty icon name up in its icon themes on every read. The host's clicks arrive with
-/// the point it names: `Activate(x, y)` is a click, `ContextMenu(x, y)` asks the application for
-/// its menu, `SecondaryActivate(x, y)` is a middle click; a host that names no point passes
-/// (0, 0). Its owner (the tray) registers it with the host's watcher once it has its first
-/// picture. Main thread.
+/// host tells them from those of the other items), that serves the object "/StatusNotifierItem"
+/// (interface "org.kde.StatusNotifierItem": its id and title, the title again as
+/// "IconAccessibleDesc", its picture at every side offered, its tooltip; "NewIcon" and
+/// "NewToolTip" only when what the host shows changed). Properties without a value (an icon
+/// name, an overlay or attention picture) are left out rather than empty: a host looks an empty
+/// icon name up in its icon themes on every read. The host's clicks arrive with the point it
+/// names: `Activate(x, y)` is a click, `ContextMenu(x, y)` asks the application for its menu,
+/// `SecondaryActivate(x, y)` is a middle click; a host that names no point passes (0, 0). Its
+/// owner (the tray) registers it with the host's watcher once it has its first picture. Main
+/// thread.
 class StatusNotifierItem final : public QObject, public TrayItem {
 public:
     /// A picture as the protocol carries it: ARGB32, each pixel in network byte order.

@@ -47,14 +47,15 @@ bool hostRegisteredIn(const QDBusMessage& reply) {
 }
 
 QDBusMessage busQuestion(const char* method, const QString& name) {
-    QDBusMessage question = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                           "org.freedesktop.DBus", method);
+    QDBusMessage question =
+        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method);
     question << name;
     return question;
 }
 
 QDBusMessage hostQuestion(const QString& watcher) {
-    QDBusMessage question = QDBusMessage::createMethodCall(watcher, kWatcherPath, "org.freedesktop.DBus.Properties", "Get");
+    QDBusMessage question =
+        QDBusMessage::createMethodCall(watcher, kWatcherPath, "org.freedesktop.DBus.Properties", "Get");
     question << QString(kWatcherInterface) << QString("IsStatusNotifierHostRegistered");
     return question;
 }
@@ -145,8 +146,7 @@ std::unique_ptr<TrayItem> StatusNotifierTray::addItem(const TrayItem::Identity& 
     const int number = nextNumber();
     const QString connectionName = QStringLiteral("vexokesra-status-notifier-item-%1").arg(number);
     openConnection(busAddress_, connectionName);
-    return std::make_unique<StatusNotifierItem>(static_cast<StatusNotifierItemOwner&>(*this), identity,
-                                                connectionName);
+    return std::make_unique<StatusNotifierItem>(static_cast<StatusNotifierItemOwner&>(*this), identity, connectionName);
 }
 
 bool StatusNotifierTray::knowsWatcherProcess() const {
@@ -203,23 +203,23 @@ void StatusNotifierTray::askForHost() {
 
 void StatusNotifierTray::askForProcess() {
     const QString owner = watcherOwner_;
-    whenAnswered(listener_.get(),
-                 QDBusConnection(connectionName_).asyncCall(busQuestion("GetConnectionUnixProcessID", owner),
-                                                            kQuestionLimitMs),
-                 [this, owner](const QDBusMessage& answer) {
-                     if (owner != watcherOwner_) return;
-                     WatcherProcess process{owner, std::nullopt, std::nullopt};
-                     if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
-                         const unsigned pid = answer.arguments().constFirst().toUInt();
-                         process.program = processName(pid);
-                         if (process.program == "waybar") {
-                             process.iconSide = waybarTrayIconSide("/proc/" + std::to_string(pid));
-                         }
-                     }
-                     watcherProcess_ = std::move(process);
-                     settleOnceAnswered();
-                     registerNext();
-                 });
+    whenAnswered(
+        listener_.get(),
+        QDBusConnection(connectionName_).asyncCall(busQuestion("GetConnectionUnixProcessID", owner), kQuestionLimitMs),
+        [this, owner](const QDBusMessage& answer) {
+            if (owner != watcherOwner_) return;
+            WatcherProcess process{owner, std::nullopt, std::nullopt};
+            if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
+                const unsigned pid = answer.arguments().constFirst().toUInt();
+                process.program = processName(pid);
+                if (process.program == "waybar") {
+                    process.iconSide = waybarTrayIconSide("/proc/" + std::to_string(pid));
+                }
+            }
+            watcherProcess_ = std::move(process);
+            settleOnceAnswered();
+            registerNext();
+        });
 }
 
 void StatusNotifierTray::setHostRegistered(bool registered) {
@@ -270,9 +270,8 @@ void StatusNotifierTray::registerNext() {
 void StatusNotifierTray::itemUnregistered(const QString& id) {
     // Watchers name an item by the name it registered with, some with its object's path after it.
     const QString name = id.section(QLatin1Char('/'), 0, 0);
-    const auto found = std::find_if(placed_.begin(), placed_.end(), [&](const StatusNotifierItem* item) {
-        return item->busName() == name;
-    });
+    const auto found = std::find_if(placed_.begin(), placed_.end(),
+                                    [&](const StatusNotifierItem* item) { return item->busName() == name; });
     if (found != placed_.end() && onItemDropped) onItemDropped((*found)->identity());
 }
 
