@@ -96,6 +96,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#modes[@]} -gt 0 ] || modes=("${all_modes[@]}")
+for host in "${hosts[@]}"; do
+  case "$host" in swaybar|waybar) ;; *) echo "app-cost: a host is swaybar or waybar, not $host" >&2; exit 2 ;; esac
+done
 for scale in "${scales[@]}"; do
   awk -v f="$scale" 'BEGIN { exit !(f ~ /^[0-9]+(\.[0-9]+)?$/ && f >= 0.5 && f <= 4) }' ||
     { echo "app-cost: a scale is a number from 0.5 to 4, not $scale" >&2; exit 2; }
@@ -143,7 +146,7 @@ configure_mode() {
   case "$mode" in
     # A written document without a "tray" group reads the combined item: the separate items a
     # fresh start shows are named.
-    tray)
+    tray|sni)
       printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": false}, %s}\n' \
         '"tray": {"useSeparateItems": true}' >"$file"
       ;;
@@ -162,10 +165,6 @@ configure_mode() {
       ;;
     soak)
       printf '{"refreshIntervalSeconds": 0.5, "startMinimized": false, "hud": {"isEnabled": true, "layout": "proTelemetry"}}\n' >"$file"
-      ;;
-    sni)
-      printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": false}, %s}\n' \
-        '"tray": {"useSeparateItems": true}' >"$file"
       ;;
     sni-studio)
       printf '{"refreshIntervalSeconds": 1, "startMinimized": false, "hud": {"isEnabled": false}, %s}\n' \
