@@ -98,6 +98,7 @@ class DrawingTrayHost final : public TrayHost {
 public:
     explicit DrawingTrayHost(bool everySide) : everySide_(everySide) {}
 
+    bool isReady() const override { return true; }
     bool isAvailable() const override { return true; }
     TrayAppearance appearance() const override { return TrayAppearance::dark; }
     bool offersTransparency() const override { return true; }

@@ -19,6 +19,14 @@
 #                      command as a sibling application would
 #            soak      the Studio on the live overview and the HUD in the pro layout at 0.5 s
 #                      (Benchmarks/app-soak.sh runs it for ten minutes)
+#            sni       the tray items only (as tray: one update in 3 s) with a StatusNotifierItem
+#                      host: each host of --hosts runs on a headless sway with a session bus of
+#                      its own; each run measures the application under trayer, then per host
+#                      the host alone and the host with the application's items (both measured
+#                      over the same stretch); after the runs, one "extra" line per host: the
+#                      median with the items less the median alone
+#            sni-studio  the same with the Studio window shown on the live overview (one update
+#                      a second)
 #            all       tray, hud and overview: the side-by-side protocol (the default)
 # A mode with a peer measures it alone, right after the application's run and as long (the
 # application ended first): the runs interleave, application and peer, so both meet the same
@@ -34,6 +42,11 @@
 #                takes the scales in turn, so they meet the same machine; with a scale given, the
 #                mode column reads MODE@F.
 #   --app PATH   the program (default build/release/bin/vexokesra, else build/test/bin/vexokesra)
+#   --hosts H,…  the StatusNotifierItem hosts of the sni modes: swaybar (sway's own bar), waybar
+#                (default swaybar,waybar)
+# With VEXO_APP_COST_DBUS=1, the sni modes also count the messages on the host's bus while the
+# items are there (dbus-monitor; its copies cost the bus, not the host) and print them as
+# "# dbus" lines: signals and method calls a minute, each by name.
 # With VEXO_APP_COST_SHOT=PREFIX set, the screen is saved as PREFIX-<mode>.png before measuring
 # (<mode> with its scale, as the lines name it).
 #
@@ -66,12 +79,14 @@ runs=3
 app=""
 modes=()
 scales=()
+hosts=(swaybar waybar)
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=${2:?}; shift 2 ;;
     --settle) settle=${2:?}; shift 2 ;;
     --runs) runs=${2:?}; shift 2 ;;
     --app) app=${2:?}; shift 2 ;;
+    --hosts) IFS=, read -r -a hosts <<<"${2:?}"; shift 2 ;;
     --scale) IFS=, read -r -a given <<<"${2:?}"; scales+=("${given[@]}"); shift 2 ;;
     all) modes+=("${all_modes[@]}"); shift ;;
     hidden) modes+=(tray); shift ;;
@@ -81,6 +96,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#modes[@]} -gt 0 ] || modes=("${all_modes[@]}")
+for host in "${hosts[@]}"; do
+  case "$host" in swaybar|waybar) ;; *) echo "app-cost: a host is swaybar or waybar, not $host" >&2; exit 2 ;; esac
+done
 for scale in "${scales[@]}"; do
   awk -v f="$scale" 'BEGIN { exit !(f ~ /^[0-9]+(\.[0-9]+)?$/ && f >= 0.5 && f <= 4) }' ||
     { echo "app-cost: a scale is a number from 0.5 to 4, not $scale" >&2; exit 2; }
@@ -128,7 +146,7 @@ configure_mode() {
   case "$mode" in
     # A written document without a "tray" group reads the combined item: the separate items a
     # fresh start shows are named.
-    tray)
+    tray|sni)
       printf '{"refreshIntervalSeconds": 1, "startMinimized": true, "hud": {"isEnabled": false}, %s}\n' \
         '"tray": {"useSeparateItems": true}' >"$file"
       ;;
@@ -148,12 +166,18 @@ configure_mode() {
     soak)
       printf '{"refreshIntervalSeconds": 0.5, "startMinimized": false, "hud": {"isEnabled": true, "layout": "proTelemetry"}}\n' >"$file"
       ;;
-    *) echo "app-cost: unknown mode $mode (known: tray combined hud overview memory soak)" >&2; exit 2 ;;
+    sni-studio)
+      printf '{"refreshIntervalSeconds": 1, "startMinimized": false, "hud": {"isEnabled": false}, %s}\n' \
+        '"tray": {"useSeparateItems": true}' >"$file"
+      ;;
+    *) echo "app-cost: unknown mode $mode (known: tray combined hud overview memory soak sni sni-studio)" >&2; exit 2 ;;
   esac
 }
 
 # Whether the mode shows the Studio window (its start is timed to the window's mapping).
-shows_studio() { [ "$1" = overview ] || [ "$1" = memory ] || [ "$1" = soak ]; }
+shows_studio() { [ "$1" = overview ] || [ "$1" = memory ] || [ "$1" = soak ] || [ "$1" = sni-studio ]; }
+# Whether the mode measures StatusNotifierItem hosts.
+is_sni() { [ "$1" = sni ] || [ "$1" = sni-studio ]; }
 
 # A conky panel like the compact HUD card, redrawn every second: CPU with its graph and a bar per
 # core, memory, swap, temperatures and network rates; no processes (the card lists none). Drawn at
@@ -257,11 +281,13 @@ wait_for_window() {
 
 # Measures the process $1 over the stretch: its CPU ticks, resident memory at the start and the end
 # of the stretch and its peak, and the load average at the end; its resident memory every 10 s goes
-# to $2 ("seconds-since-start kB", from $started).
+# to $2 ("seconds-since-start kB", from $started). A process $3, if given, is measured over the same
+# stretch (its figures in o_ticks, o_first, o_rss, o_peak).
 measure() {
-  local pid=$1 trace=$2 start stretch_end left
+  local pid=$1 trace=$2 other=${3:-} start other_start=0 stretch_end left
   start=$(cpu_ticks "$pid")
   m_first=$(status_kb "$pid" VmRSS)
+  if [ -n "$other" ]; then other_start=$(cpu_ticks "$other"); o_first=$(status_kb "$other" VmRSS); fi
   stretch_end=$(($(now_ms) + seconds * 1000))
   while :; do
     left=$((stretch_end - $(now_ms)))
@@ -273,6 +299,11 @@ measure() {
   m_rss=$(status_kb "$pid" VmRSS)
   m_peak=$(status_kb "$pid" VmHWM)
   m_load=$(load_average)
+  if [ -n "$other" ]; then
+    o_ticks=$(($(cpu_ticks "$other") - other_start))
+    o_rss=$(status_kb "$other" VmRSS)
+    o_peak=$(status_kb "$other" VmHWM)
+  fi
   echo "$((($(now_ms) - started) / 1000)) $m_rss" >>"$trace"
 }
 
@@ -282,6 +313,157 @@ line() {
     -v first="$m_first" -v peak="$m_peak" -v load="$m_load" -v mapped="$2" \
     'BEGIN { printf "%-9s %3s %-21s %9.2f %8.1f %8.2f %8.1f %6.2f %9s\n", mode, run, program, d / hz / s * 100,
              rss * 1024 / 1e6, (rss - first) * 1024 / 1e6, peak * 1024 / 1e6, load, mapped }'
+}
+
+# The same for the other process of the last `measure`.
+other_line() {
+  local m_ticks=$o_ticks m_rss=$o_rss m_first=$o_first m_peak=$o_peak
+  line "$1" -
+}
+
+# Starts the application with the data folder of the mode in $home and on the bus $1; sets app_pid
+# and mapped (the time to the Studio window, where the mode shows it).
+start_app() {
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  configure_mode "$mode" "$home/data"
+  started=$(now_ms)
+  env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
+    DBUS_SESSION_BUS_ADDRESS="$1" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$app" >"$home/app.log" 2>&1 &
+  app_pid=$!
+  pids+=("$app_pid")
+  mapped="-"
+  if shows_studio "$mode"; then
+    if studio=$(wait_for_window "VexoKesra — by Morvane" 20); then
+      mapped=$(($(now_ms) - started))
+      DISPLAY="$display" xdotool windowmove "$studio" 0 30 2>/dev/null || true
+    else
+      mapped="never"
+    fi
+  fi
+  sleep "$settle"
+  kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
+}
+
+stop_app() {
+  kill -TERM "$app_pid"
+  wait "$app_pid" || { echo "app-cost: the application did not end cleanly" >&2; exit 1; }
+}
+
+# The StatusNotifierItem hosts' sessions, started once for all the sni runs: per host, a headless
+# sway (run by nobody when this is root, as sway refuses root) and a session bus that every user may
+# join, so that the application runs as under trayer. Each host's process and bus.
+declare -A host_pid=() host_bus=()
+# What runs a command as the session's user (a prefix: a command started in the background keeps
+# its own process id).
+as_session_user=()
+[ "$(id -u)" -ne 0 ] || as_session_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+start_sni_host() {
+  local host=$1 dir="$root/sni-$1" found=""
+  [ -z "${host_pid[$host]:-}" ] || return 0
+  for tool in sway setpriv "$host"; do
+    command -v "$tool" >/dev/null || { echo "app-cost: $tool is not installed (scripts/setup --tests)" >&2; exit 1; }
+  done
+  mkdir -p "$dir/runtime" "$dir/home"
+  chmod 711 "$root"
+  cat >"$dir/bus.conf" <<BUS
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$dir/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+BUS
+  {
+    echo "xwayland disable"
+    # sway starts its bar through a script that leaves the bar's process id behind.
+    [ "$host" != swaybar ] || printf 'bar {\n  position top\n  height 30\n  tray_output *\n  swaybar_command %s\n}\n' \
+      "$dir/swaybar"
+    echo "exec echo \$WAYLAND_DISPLAY > $dir/wayland.part && mv $dir/wayland.part $dir/wayland"
+  } >"$dir/sway.config"
+  printf '#!/bin/sh\necho $$ > %s/swaybar.pid\nexec swaybar "$@"\n' "$dir" >"$dir/swaybar"
+  chmod 755 "$dir/swaybar"
+  printf '{"layer": "top", "position": "top", "height": 30, "modules-right": ["tray"], "tray": {"spacing": 4}}\n' \
+    >"$dir/waybar.json"
+  chmod 700 "$dir/runtime"
+  [ "$(id -u)" -ne 0 ] || chown -R 65534:65534 "$dir"
+  (umask 0 && exec dbus-daemon --config-file="$dir/bus.conf" --nofork --nosyslog) 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -S "$dir/bus" ] && break; sleep 0.1; done
+  host_bus[$host]="unix:path=$dir/bus"
+  local session_env=(env -i PATH="$PATH" HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" WLR_BACKENDS=headless
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 DBUS_SESSION_BUS_ADDRESS="${host_bus[$host]}")
+  "${as_session_user[@]}" "${session_env[@]}" sway -c "$dir/sway.config" >"$dir/sway.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 200); do [ -s "$dir/wayland" ] && break; sleep 0.1; done
+  [ -s "$dir/wayland" ] || { echo "app-cost: sway did not start (see $dir/sway.log)" >&2; exit 1; }
+  if [ "$host" = swaybar ]; then
+    for _ in $(seq 200); do [ -s "$dir/swaybar.pid" ] && break; sleep 0.1; done
+    found=$(cat "$dir/swaybar.pid" 2>/dev/null || true)
+  else
+    "${as_session_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$(cat "$dir/wayland")" waybar -c "$dir/waybar.json" \
+      >"$dir/waybar.log" 2>&1 &
+    found=$!
+    pids+=("$found")
+  fi
+  [ -n "$found" ] || { echo "app-cost: $host did not start" >&2; exit 1; }
+  host_pid[$host]=$found
+  # Its watcher on the bus, before anything is measured.
+  for _ in $(seq 200); do
+    dbus-send --bus="${host_bus[$host]}" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetNameOwner string:org.kde.StatusNotifierWatcher >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 2
+}
+
+# One run of an sni mode: the application under trayer, then per host the host alone and the host
+# with the application's items.
+sni_run() {
+  local base=$home host monitor=""
+  home="$base/trayer"
+  start_app "$bus"
+  measure "$app_pid" "$home/rss.trace"
+  line vexokesra@trayer "$mapped" | tee -a "$results"
+  stop_app
+  for host in "${hosts[@]}"; do
+    sleep 2
+    measure "${host_pid[$host]}" /dev/null
+    line "$host-alone" - | tee -a "$results"
+    home="$base/$host"
+    start_app "${host_bus[$host]}"
+    if [ -n "${VEXO_APP_COST_DBUS:-}" ]; then
+      dbus-monitor --address "${host_bus[$host]}" --profile >"$home/dbus.profile" 2>/dev/null &
+      monitor=$!
+      pids+=("$monitor")
+    fi
+    measure "$app_pid" "$home/rss.trace" "${host_pid[$host]}"
+    line "vexokesra@$host" "$mapped" | tee -a "$results"
+    other_line "$host+items" | tee -a "$results"
+    if [ -n "$monitor" ]; then
+      kill "$monitor" && wait "$monitor" 2>/dev/null || true
+      awk -v label="$label" -v run="$run" -v host="$host" -v s="$seconds" -F'\t' '
+        $NF == "NameAcquired" || $NF == "NameLost" { next }  # the bus greeting the monitor
+        $1 == "sig" { sig++; members[$NF]++ } $1 == "mc" { mc++; calls[$NF]++ }
+        END {
+          printf "# dbus %s %s run %s: %.0f signals and %.0f method calls a minute;", label, host, run, sig * 60 / s, mc * 60 / s
+          for (m in members) printf " %s %.0f", m, members[m] * 60 / s
+          for (m in calls) printf " %s() %.0f", m, calls[m] * 60 / s
+          printf "\n"
+        }' "$home/dbus.profile"
+      monitor=""
+    fi
+    stop_app
+  done
+  home=$base
 }
 
 results="$root/results"
@@ -298,34 +480,19 @@ for mode in "${modes[@]}"; do
       [ "$scale_given" = 0 ] || label="$mode@$scale"
       [ "$run" != 1 ] || labels+=("$label")
       home="$root/$label-$run"
-      mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
-      chmod 700 "$home/runtime"
-      configure_mode "$mode" "$home/data"
-      started=$(now_ms)
-      env -i PATH="$PATH" LANG=C.UTF-8 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" \
-        DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$app" >"$home/app.log" 2>&1 &
-      app_pid=$!
-      pids+=("$app_pid")
-      mapped="-"
-      if shows_studio "$mode"; then
-        if studio=$(wait_for_window "VexoKesra — by Morvane" 20); then
-          mapped=$(($(now_ms) - started))
-          DISPLAY="$display" xdotool windowmove "$studio" 0 30 2>/dev/null || true
-        else
-          mapped="never"
-        fi
+      if is_sni "$mode"; then
+        for host in "${hosts[@]}"; do start_sni_host "$host"; done
+        sni_run
+        continue
       fi
-      sleep "$settle"
-      kill -0 "$app_pid" 2>/dev/null || { echo "app-cost: the application ended early:" >&2; cat "$home/app.log" >&2; exit 1; }
+      start_app "$bus"
       if [ -n "${VEXO_APP_COST_SHOT:-}" ] && [ "$run" = 1 ]; then
         DISPLAY="$display" import -window root "$VEXO_APP_COST_SHOT-$label.png"
       fi
       measure "$app_pid" "$home/rss.trace"
       [ -z "${VEXO_APP_COST_TRACE:-}" ] || cp "$home/rss.trace" "$VEXO_APP_COST_TRACE-$label-$run.txt"
       line vexokesra "$mapped" | tee -a "$results"
-      kill -TERM "$app_pid"
-      wait "$app_pid" || { echo "app-cost: the application did not end cleanly" >&2; exit 1; }
+      stop_app
 
       # The peer alone, over a stretch as long.
       start_peer "$mode" "$home" "$scale"
@@ -363,7 +530,15 @@ for mode in "${modes[@]}"; do
             m = median(9)
             printf "%-9s %3s %-21s %9.2f %8.1f %8.2f %8.1f %6.2f %9s\n", label, "med", program, median(4), median(5),
                    median(6), median(7), median(8), m == "-" ? "-" : sprintf("%d", m)
-          }'
+          }' | tee -a "$root/medians"
     done
+    # What each host's items cost it: its median with them less its median alone.
+    if is_sni "$mode"; then
+      for host in "${hosts[@]}"; do
+        awk -v label="$label" -v host="$host" '$1 == label && $2 == "med" && $3 == host "+items" { with = $4 }
+          $1 == label && $2 == "med" && $3 == host "-alone" { alone = $4 }
+          END { printf "%-9s %3s %-21s %9.2f\n", label, "extra", host, with - alone }' "$root/medians"
+      done
+    fi
   done
 done

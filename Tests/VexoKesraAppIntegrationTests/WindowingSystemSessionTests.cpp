@@ -694,8 +694,9 @@ protected:
              "string:RegisteredStatusNotifierItems"});
         std::istringstream words(list);
         for (std::string word; words >> word;) {
-            if (word.front() != ':' && !word.starts_with("org.kde.StatusNotifierItem-")) continue;
-            // A watcher keeps a name, or a name and its object's path.
+            // The items register by their connections' unique names; a watcher keeps a name, or a
+            // name and its object's path.
+            if (word.front() != ':') continue;
             const auto slash = word.find('/');
             std::pair<std::string, std::string> item{word.substr(0, slash),
                                                      slash == std::string::npos ? "/StatusNotifierItem" : word.substr(slash)};

@@ -130,8 +130,17 @@ TEST_F(MenuBarControllerTest, AFreshStartShowsOneItemPerMetricInMetricOrder) {
 }
 
 TEST_F(MenuBarControllerTest, ATrayThatChangesKindGetsEveryItemMadeAgain) {
+    // A host still waiting for the desktop's answers gets no item: they are made once it says it
+    // is ready, for the tray that runs then.
+    host.ready = false;
     make();
     controller->syncWithConfiguration();
+    render(sample());
+    EXPECT_TRUE(host.created.empty());
+    host.ready = true;
+    ASSERT_TRUE(host.onChanged);
+    host.onChanged();
+    EXPECT_EQ(shownOrder().front(), "VexoKesra.Tray.Brand");
     item("VexoKesra.Tray.cpu").activate(Activation::trigger);
     ASSERT_TRUE(controller->isPopoverShown());
     const auto before = host.names();
@@ -300,12 +309,20 @@ TEST_F(MenuBarControllerTest, TheBrandMarkOnAnItemOfItsOwnAndEachTooltipLedByIts
     // Square pictures, offered at the usual icon sizes; the brand mark on an item of its own.
     for (const char* name : {"VexoKesra.Tray.Brand", "VexoKesra.Tray.cpu", "VexoKesra.Tray.gpu"}) {
         ASSERT_TRUE(item(name).isSquare()) << name;
-        EXPECT_EQ(item(name).squareSides, (std::vector<int>{16, 22, 24, 32, 48})) << name;
+        EXPECT_EQ(item(name).squareSides, (std::vector<int>{16, 22, 24, 32})) << name;
         EXPECT_EQ(item(name).pictureAt(26).size(), QSize(26, 26)) << name;
     }
+    // The row's first item holds the whole tooltip, the others their figures.
+    render(sample());
     EXPECT_TRUE(item("VexoKesra.Tray.Brand").toolTip.startsWith("VexoKesra [Score "));
+    EXPECT_EQ(item("VexoKesra.Tray.cpu").toolTip, "CPU 40%");
+    EXPECT_EQ(item("VexoKesra.Tray.gpu").toolTip, "GPU 12%");
+    // Without the brand mark the first metric's item leads, named by its metric.
+    configure([](auto& config) { config.tray.showBrandIcon = false; });
+    controller->syncWithConfiguration();
+    render(sample());
     EXPECT_TRUE(item("VexoKesra.Tray.cpu").toolTip.startsWith("CPU • VexoKesra [Score "));
-    EXPECT_TRUE(item("VexoKesra.Tray.gpu").toolTip.startsWith("GPU • VexoKesra [Score "));
+    EXPECT_EQ(item("VexoKesra.Tray.gpu").toolTip, "GPU 12%");
 
     // Icon only: one combined item whatever the metrics, with the whole tooltip.
     configure([](auto& config) { config.tray.style = TrayDisplayStyle::iconOnly; });
@@ -328,15 +345,25 @@ TEST_F(MenuBarControllerTest, TheTraySwitchedOffTakesEveryItemAndClosesThePopove
     EXPECT_FALSE(viewModel->isPopoverVisible());
 }
 
-TEST_F(MenuBarControllerTest, ADesktopWithoutATrayIsNamedOnceInTheLog) {
+TEST_F(MenuBarControllerTest, ADesktopWithoutATrayOrATrayThatDropsItemsIsNamedOnceInTheLog) {
     host.available = false;
     make();
     controller->syncWithConfiguration();
     useCombinedItem();
     controller->syncWithConfiguration();
-    int lines = 0;
-    for (const auto& line : harness.logLines()) lines += line.find("No system tray") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    // The host drops one item, then every other.
+    ASSERT_TRUE(host.onItemDropped);
+    host.onItemDropped(MenuBarTelemetryController::combinedIdentity());
+    host.onItemDropped(MenuBarTelemetryController::brandIdentity());
+    const auto count = [&](const std::string& text) {
+        int lines = 0;
+        for (const auto& line : harness.logLines()) lines += line.find(text) != std::string::npos;
+        return lines;
+    };
+    EXPECT_EQ(count("No system tray"), 1);
+    EXPECT_EQ(count("The desktop's tray dropped the tray item \"VexoKesra\""), 1);
+    controller.reset();
+    EXPECT_FALSE(host.onItemDropped);
 }
 
 // MARK: Tooltip and render key
@@ -408,13 +435,19 @@ TEST_F(MenuBarControllerTest, ASeparateItemWhosePictureIsUnchangedIsNeitherDrawn
                                          "VexoKesra.Tray.temperature", "VexoKesra.Tray.gpu"};
     std::map<std::string, int> pictures;
     for (const auto& name : names) pictures[name] = item(name).pictureUpdates;
-    // Only the CPU's figure changes: only its item gets a new picture; every tooltip names it.
+    // Only the CPU's figure changes: only its item gets a new picture and tooltip, and the
+    // leading item's whole tooltip names it.
+    std::map<std::string, int> toolTips;
+    for (const auto& name : names) toolTips[name] = item(name).toolTipUpdates;
     s.cpu.userPercent += 5;
     render(s);
     for (const auto& name : names) {
+        const bool changes = name == "VexoKesra.Tray.cpu" || name == "VexoKesra.Tray.Brand";
         EXPECT_EQ(item(name).pictureUpdates, pictures[name] + (name == "VexoKesra.Tray.cpu")) << name;
-        EXPECT_NE(item(name).toolTip.indexOf("CPU 45%"), -1) << name;
+        EXPECT_EQ(item(name).toolTipUpdates, toolTips[name] + changes) << name;
     }
+    EXPECT_NE(item("VexoKesra.Tray.Brand").toolTip.indexOf("CPU 45%"), -1);
+    EXPECT_EQ(item("VexoKesra.Tray.cpu").toolTip, "CPU 45%");
     // A change the pictures do not show (the clock: no clock item) sends no picture.
     s.silicon.pCoreMHz = 1200;
     render(s);

@@ -1,13 +1,17 @@
 // The tray items as StatusNotifierItems on a session bus of the test's own, seen by a scripted
-// watcher: registration in the order of the first pictures, again after the watcher restarts;
-// each item's id, title, pictures and tooltip and the signals of their changes; the host's
-// calls with their points, through the tray host to the controller's popover and quick menu;
-// and a host that appears after items were made for an embedding tray.
+// watcher: registration by unique name in the order of the first pictures, again after the
+// watcher restarts; each item's id, title, pictures and tooltip, the properties left out, and
+// the signals of real changes only; the host's calls with their points, through the tray host to
+// the controller's popover and quick menu; a start that waits for no answer; a host that appears
+// after items were made for an embedding tray, and one whose watcher stays away past the grace
+// time; items the watcher drops.
 #ifdef VEXO_HAS_QTDBUS
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -66,6 +70,9 @@ public:
         emit StatusNotifierHostRegistered();
     }
 
+    /// The watcher drops the item it knows as `id`, as GNOME's does with an item it cannot show.
+    void drop(const QString& id) { emit StatusNotifierItemUnregistered(id); }
+
     /// The names registered with it, in order.
     QStringList registered;
 
@@ -74,6 +81,7 @@ public slots:
 
 signals:
     Q_SCRIPTABLE void StatusNotifierHostRegistered();
+    Q_SCRIPTABLE void StatusNotifierItemUnregistered(const QString& id);
 
 private:
     static inline int count_ = 0;
@@ -158,6 +166,11 @@ QImage filled(int side, QColor color) {
 
 StatusNotifierItem& sni(const std::unique_ptr<TrayItem>& item) { return dynamic_cast<StatusNotifierItem&>(*item); }
 
+/// The tray once its first answers are in.
+bool settled(const StatusNotifierTray& tray) {
+    return test::processEventsUntil([&] { return tray.isSettled(); });
+}
+
 class StatusNotifierTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -173,9 +186,10 @@ protected:
     test::PrivateSessionBus bus;
 };
 
-TEST_F(StatusNotifierTest, ItemsRegisterInTheOrderOfTheirFirstPicturesWithTheirIdTitleAndPictures) {
+TEST_F(StatusNotifierTest, ItemsRegisterByUniqueNameInTheOrderOfTheirFirstPicturesWithTheirIdTitleAndPictures) {
     auto watcher = startWatcher();
     StatusNotifierTray tray(bus.address());
+    ASSERT_TRUE(settled(tray));
     EXPECT_TRUE(tray.isHostPresent());
     // The watcher runs in this process: its name is the program's.
     std::string self;
@@ -190,19 +204,37 @@ TEST_F(StatusNotifierTest, ItemsRegisterInTheOrderOfTheirFirstPicturesWithTheirI
     cpu->setSquarePicture([](int side) { return filled(side, QColor(200, 100, 50, 128)); }, {16, 22, 48}, false);
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() >= 2; }));
     test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
-    EXPECT_EQ(watcher->registered, (QStringList{sni(brand).serviceName(), sni(cpu).serviceName()}));
-    EXPECT_TRUE(sni(cpu).serviceName().startsWith(QStringLiteral("org.kde.StatusNotifierItem-%1-").arg(::getpid())));
-    EXPECT_NE(sni(brand).serviceName(), sni(cpu).serviceName());
+    // Each by its connection's unique name.
+    EXPECT_EQ(watcher->registered, (QStringList{sni(brand).busName(), sni(cpu).busName()}));
+    EXPECT_TRUE(sni(cpu).busName().startsWith(QLatin1Char(':')));
+    EXPECT_NE(sni(brand).busName(), sni(cpu).busName());
+    const QDBusConnection host = watcher->bus();
     EXPECT_FALSE(sni(unplaced).isPlaced());
 
-    const QDBusConnection host = watcher->bus();
-    const QString service = sni(cpu).serviceName();
+    const QString service = sni(cpu).busName();
     EXPECT_EQ(property(host, service, "Id").toString(), "VexoKesra-01-cpu");
     EXPECT_EQ(property(host, service, "Title").toString(), "VexoKesra — CPU");
+    EXPECT_EQ(property(host, service, "IconAccessibleDesc").toString(), "VexoKesra — CPU");
     EXPECT_EQ(property(host, service, "Status").toString(), "Active");
     EXPECT_EQ(property(host, service, "Category").toString(), "Hardware");
     EXPECT_EQ(property(host, service, "ItemIsMenu").toBool(), false);
     EXPECT_EQ(toolTipTitle(property(host, service, "ToolTip")), "CPU • VexoKesra [Score 91]");
+    // What has no value is not there (a host would look an empty icon name up in its themes).
+    QDBusMessage getAll =
+        QDBusMessage::createMethodCall(service, "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "GetAll");
+    getAll << QString(kItemInterface);
+    const QDBusMessage all = ask(host, getAll);
+    ASSERT_EQ(all.type(), QDBusMessage::ReplyMessage);
+    const QVariantMap properties = qdbus_cast<QVariantMap>(all.arguments().constFirst());
+    EXPECT_TRUE(properties.contains("IconPixmap"));
+    for (const char* absent : {"IconName", "IconThemePath", "OverlayIconName", "OverlayIconPixmap", "AttentionIconName",
+                               "AttentionIconPixmap", "AttentionMovieName"}) {
+        EXPECT_FALSE(properties.contains(absent)) << absent;
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(service, "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get");
+        get << QString(kItemInterface) << QString(absent);
+        EXPECT_EQ(ask(host, get).type(), QDBusMessage::ErrorMessage) << absent;
+    }
     // Every side offered, ARGB32 in network byte order.
     const auto drawn = pictures(property(host, service, "IconPixmap"));
     ASSERT_EQ(drawn.size(), 3u);
@@ -210,21 +242,22 @@ TEST_F(StatusNotifierTest, ItemsRegisterInTheOrderOfTheirFirstPicturesWithTheirI
     EXPECT_EQ(drawn[2].height, 48);
     ASSERT_EQ(drawn[2].argb.size(), 48 * 48 * 4);
     EXPECT_EQ(drawn[2].argb.left(4), QByteArray("\x80\xc8\x64\x32", 4));
-    EXPECT_EQ(property(host, sni(brand).serviceName(), "Id").toString(), "VexoKesra-00-brand");
-    EXPECT_EQ(pictures(property(host, sni(brand).serviceName(), "IconPixmap"))[1].argb.left(4),
+    EXPECT_EQ(property(host, sni(brand).busName(), "Id").toString(), "VexoKesra-00-brand");
+    EXPECT_EQ(pictures(property(host, sni(brand).busName(), "IconPixmap"))[1].argb.left(4),
               QByteArray("\xff\x0a\x14\x1e", 4));
 
     // An item that goes takes its name along.
-    const QString gone = sni(brand).serviceName();
+    const QString gone = sni(brand).busName();
     brand.reset();
     EXPECT_TRUE(test::processEventsUntil([&] {
         return !host.interface()->isServiceRegistered(gone).value();
     }));
 }
 
-TEST_F(StatusNotifierTest, ANewPictureOrTooltipIsAnnouncedAndAWatcherThatRestartsHasEveryItemAgainInOrder) {
+TEST_F(StatusNotifierTest, OnlyAChangeTheHostWouldShowIsAnnouncedAndByItsOwnItemAndARestartedWatcherHasEveryItemAgain) {
     auto watcher = startWatcher();
     StatusNotifierTray tray(bus.address());
+    ASSERT_TRUE(settled(tray));
     std::vector<std::unique_ptr<TrayItem>> items;
     for (const char* metric : {"cpu", "memory", "temperature"}) {
         items.push_back(tray.addItem({std::string("VexoKesra.Tray.") + metric, metric, metric}));
@@ -233,16 +266,30 @@ TEST_F(StatusNotifierTest, ANewPictureOrTooltipIsAnnouncedAndAWatcherThatRestart
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 3; }));
 
     {
-        // (The watcher's connection closes once no copy of it is left.)
-        SignalCounter icons, toolTips;
+        // (The watcher's connection closes once no copy of it is left.) A host that matches
+        // signals by the name an item registered with, as swaybar does.
+        SignalCounter icons, toolTips, otherIcons;
         QDBusConnection host = watcher->bus();
-        const QString service = sni(items[1]).serviceName();
+        const QString service = watcher->registered[1];
         host.connect(service, "/StatusNotifierItem", kItemInterface, "NewIcon", &icons, SLOT(heard()));
         host.connect(service, "/StatusNotifierItem", kItemInterface, "NewToolTip", &toolTips, SLOT(heard()));
-        items[1]->setPicture(filled(22, Qt::red), false);
+        host.connect(watcher->registered[0], "/StatusNotifierItem", kItemInterface, "NewIcon", &otherIcons,
+                     SLOT(heard()));
+        const auto settle = [] { test::processEventsUntil([] { return false; }, std::chrono::milliseconds(150)); };
+        property(host, service, "IconPixmap");  // the host has read the picture
+        // The same pixels again, fixed or drawn, and the same tooltip: nothing to announce.
+        items[1]->setPicture(filled(22, Qt::white), false);
+        items[1]->setSquarePicture([](int side) { return filled(side, Qt::white); }, {22}, false);
         items[1]->setToolTip("RAM • 1");
-        items[1]->setToolTip("RAM • 1");  // unchanged: not announced
-        ASSERT_TRUE(test::processEventsUntil([&] { return icons.count == 1 && toolTips.count == 1; }));
+        settle();
+        EXPECT_EQ(icons.count, 0);
+        EXPECT_EQ(toolTips.count, 1);
+        items[1]->setToolTip("RAM • 1");
+        items[1]->setPicture(filled(22, Qt::red), false);
+        ASSERT_TRUE(test::processEventsUntil([&] { return icons.count == 1; }));
+        settle();
+        EXPECT_EQ(toolTips.count, 1);
+        EXPECT_EQ(otherIcons.count, 0);
         // A fixed picture stands in the middle of a clear square.
         const auto drawn = pictures(property(host, service, "IconPixmap"));
         ASSERT_EQ(drawn.size(), 1u);
@@ -254,6 +301,7 @@ TEST_F(StatusNotifierTest, ANewPictureOrTooltipIsAnnouncedAndAWatcherThatRestart
         EXPECT_EQ(square[0].height, 22);
         EXPECT_EQ(square[0].argb.left(4), QByteArray("\x00\x00\x00\x00", 4));
         EXPECT_EQ(square[0].argb.mid(4 * 22 * 5, 4), QByteArray("\xff\xff\x00\x00", 4));
+        EXPECT_TRUE(test::processEventsUntil([&] { return icons.count == 2; }));
     }
 
     // The panel restarts: its watcher goes, and a new one knows nothing. The second item has gone
@@ -272,12 +320,13 @@ TEST_F(StatusNotifierTest, ANewPictureOrTooltipIsAnnouncedAndAWatcherThatRestart
 TEST_F(StatusNotifierTest, TheHostsCallsReachTheItemWithTheirPoints) {
     auto watcher = startWatcher();
     StatusNotifierTray tray(bus.address());
+    ASSERT_TRUE(settled(tray));
     auto item = tray.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
     std::vector<std::pair<Activation, std::optional<QPoint>>> heard;
     item->onActivated = [&](Activation activation, std::optional<QPoint> at) { heard.emplace_back(activation, at); };
     item->setPicture(filled(22, Qt::white), false);
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 1; }));
-    const QString service = sni(item).serviceName();
+    const QString service = watcher->registered[0];
     call(watcher->bus(), service, "Activate", 1876, 15);
     call(watcher->bus(), service, "ContextMenu", 0, 0);  // no point
     call(watcher->bus(), service, "SecondaryActivate", 5, 6);
@@ -291,6 +340,7 @@ TEST_F(StatusNotifierTest, AHostIsPresentOnceTheWatcherSaysOneRegistered) {
     StatusNotifierTray tray(bus.address());
     int appeared = 0;
     tray.onHostAppeared = [&] { ++appeared; };
+    ASSERT_TRUE(settled(tray));
     EXPECT_FALSE(tray.isHostPresent());  // no watcher
     auto watcher = startWatcher(false);
     test::processEventsUntil([] { return false; }, std::chrono::milliseconds(300));
@@ -300,16 +350,27 @@ TEST_F(StatusNotifierTest, AHostIsPresentOnceTheWatcherSaysOneRegistered) {
     EXPECT_EQ(appeared, 1);
 }
 
-/// The application's tray host and controller over the private bus.
+/// The application's tray host and controller over the private bus, on a clock the test moves.
 class StatusNotifierControllerTest : public StatusNotifierTest {
 protected:
+    /// The host, and the controller once the host is ready.
     void make() {
+        makeHost();
+        ASSERT_TRUE(test::processEventsUntil([&] { return host->isReady(); }));
+        makeController();
+    }
+    void makeHost() {
         QtTrayHost::Environment environment;
         environment.panelColors = std::make_unique<FakeTrayPanelColorsSource>();
         environment.readColorScheme = [] { return std::nullopt; };
         environment.statusNotifierBus = bus.address();
         environment.readTrayProgram = [] { return std::nullopt; };
+        environment.hasEmbeddingTray = [this] { return embeddingTray; };
+        environment.clock = [this] { return now; };
+        environment.watcherCheckInterval = std::chrono::milliseconds(10);
         host = std::make_unique<QtTrayHost>(std::move(environment));
+    }
+    void makeController() {
         viewModel = &harness.make();
         harness.queue->drain();
         MenuBarTelemetryController::Environment controls;
@@ -320,6 +381,18 @@ protected:
         controls.logger = harness.logger;
         controls.steadyNow = [this] { return steadyNow; };
         controller = std::make_unique<MenuBarTelemetryController>(*viewModel, std::move(controls));
+    }
+
+    /// Whether every separate item (and the brand mark's) is a StatusNotifierItem, or none is.
+    std::optional<bool> itemsAreStatusNotifiers() const {
+        std::vector<bool> kinds;
+        for (const auto& item : controller->separateItems()) {
+            kinds.push_back(dynamic_cast<const StatusNotifierItem*>(item.item.get()) != nullptr);
+        }
+        if (kinds.empty() || std::adjacent_find(kinds.begin(), kinds.end(), std::not_equal_to<>()) != kinds.end()) {
+            return std::nullopt;
+        }
+        return kinds.front();
     }
 
     /// The ids of the registered items, in the order they registered.
@@ -338,6 +411,10 @@ protected:
     std::unique_ptr<MenuBarTelemetryController> controller;
     /// The controller's clock: clicks are as far apart as a test steps it.
     SteadyTime steadyNow{std::chrono::hours(1)};
+    /// An XEmbed tray runs beside the watcher.
+    bool embeddingTray = true;
+    /// The tray host's clock: how long a watcher has been away.
+    SteadyTime now{std::chrono::hours(1)};
 };
 
 /// The ids of a fresh start's row, each with the row's key.
@@ -361,6 +438,13 @@ TEST_F(StatusNotifierControllerTest, ItemsRegisterInMetricOrderAndTheHostsPointP
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
     EXPECT_EQ(registeredIds(*watcher), kFreshIds);
     EXPECT_EQ(property(watcher->bus(), watcher->registered[2], "Title").toString(), "VexoKesra — RAM");
+    // The sizes hosts use, not more: 16, 22, 24 and 32 pixels.
+    std::vector<int> sides;
+    for (const auto& picture : pictures(property(watcher->bus(), watcher->registered[1], "IconPixmap"))) {
+        EXPECT_EQ(picture.width, picture.height);
+        sides.push_back(picture.width);
+    }
+    EXPECT_EQ(sides, (std::vector<int>{16, 22, 24, 32}));
 
     // A click on the CPU item of a top bar: the popover under the point, centred on it.
     const QString cpu = watcher->registered[1];
@@ -478,6 +562,89 @@ TEST_F(StatusNotifierControllerTest, EachItemServesTheQuickMenuAtMenuFollowingTh
     QCoreApplication::processEvents();
     EXPECT_EQ(properties.count, 2);
     EXPECT_EQ(layouts.count, 0);
+}
+
+TEST_F(StatusNotifierControllerTest, TheStartWaitsForNoAnswerAndMakesTheFirstItemsForTheHostThatRuns) {
+    // This watcher answers from this thread's event loop: a question that waited for it would
+    // hold the start until its deadline.
+    auto watcher = startWatcher();
+    const auto started = std::chrono::steady_clock::now();
+    makeHost();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
+    EXPECT_FALSE(host->isReady());
+    makeController();
+    controller->syncWithConfiguration();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    EXPECT_EQ(itemsAreStatusNotifiers(), true);
+    EXPECT_EQ(registeredIds(*watcher), kFreshIds);
+}
+
+/// A watcher that goes and comes back within the grace time (a panel restarting) keeps the items;
+/// one away for longer hands them to the XEmbed tray, if one is there, and takes them back when
+/// it returns.
+TEST_F(StatusNotifierControllerTest, AWatcherAwayPastTheGraceTimeHandsTheItemsToAnEmbeddingTrayAndBack) {
+    auto watcher = startWatcher();
+    make();
+    controller->syncWithConfiguration();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    const QStringList first = watcher->registered;
+    const auto wait = [] { test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100)); };
+
+    watcher.reset();
+    ASSERT_TRUE(test::processEventsUntil([&] { return host->isWatcherAway(); }));
+    now += QtTrayHost::kWatcherGrace - std::chrono::seconds(1);
+    wait();
+    EXPECT_TRUE(host->usesStatusNotifier());
+    watcher = startWatcher();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    EXPECT_EQ(watcher->registered, first);  // the same items, not made again
+    EXPECT_FALSE(host->isWatcherAway());
+
+    watcher.reset();
+    ASSERT_TRUE(test::processEventsUntil([&] { return host->isWatcherAway(); }));
+    now += QtTrayHost::kWatcherGrace;
+    ASSERT_TRUE(test::processEventsUntil([&] { return itemsAreStatusNotifiers() == false; }));
+    EXPECT_FALSE(host->usesStatusNotifier());
+    EXPECT_EQ(controller->separateItems().size(), 4u);
+
+    watcher = startWatcher();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    EXPECT_EQ(itemsAreStatusNotifiers(), true);
+    EXPECT_EQ(registeredIds(*watcher), kFreshIds);
+
+    // Without an XEmbed tray nothing could show them: they wait for the next watcher.
+    embeddingTray = false;
+    watcher.reset();
+    ASSERT_TRUE(test::processEventsUntil([&] { return host->isWatcherAway(); }));
+    now += 3 * QtTrayHost::kWatcherGrace;
+    ASSERT_TRUE(test::processEventsUntil([&] { return !host->isWatcherAway(); }));  // looked, and gave up
+    EXPECT_TRUE(host->usesStatusNotifier());
+    EXPECT_EQ(itemsAreStatusNotifiers(), true);
+}
+
+TEST_F(StatusNotifierControllerTest, AnItemTheWatcherDropsIsNamedOnceInTheLog) {
+    auto watcher = startWatcher();
+    make();
+    controller->syncWithConfiguration();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    const auto dropped = [&] {
+        int lines = 0;
+        for (const auto& line : harness.logLines()) lines += line.find("dropped the tray item") != std::string::npos;
+        return lines;
+    };
+    // An item the application ended itself is no news.
+    const QString brand = watcher->registered[0];
+    viewModel->updateConfig([](KesraAppConfiguration& config) { config.tray.showBrandIcon = false; });
+    controller->syncWithConfiguration();
+    watcher->drop(brand + "/StatusNotifierItem");
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(dropped(), 0);
+    // As GNOME's watcher drops every item it cannot show, by its name and path.
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 9; }));
+    for (qsizetype index = 5; index < 9; ++index) watcher->drop(watcher->registered[index] + "/StatusNotifierItem");
+    ASSERT_TRUE(test::processEventsUntil([&] { return dropped() > 0; }));
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(dropped(), 1);
 }
 
 }  // namespace

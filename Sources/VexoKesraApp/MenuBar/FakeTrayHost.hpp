@@ -14,6 +14,7 @@ namespace vexo {
 /// the pointer.
 class FakeTrayHost final : public TrayHost {
 public:
+    bool isReady() const override { return ready; }
     bool isAvailable() const override { return available; }
     TrayAppearance appearance() const override { return panelAppearance; }
     bool offersTransparency() const override { return transparency; }
@@ -43,6 +44,7 @@ public:
         return shown;
     }
 
+    bool ready = true;
     bool available = true;
     TrayAppearance panelAppearance = TrayAppearance::dark;
     bool transparency = true;

@@ -149,10 +149,12 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
             Qt::QueuedConnection);
     });
     host_.onChanged = [this] { remakeItems(); };
+    host_.onItemDropped = [this](const TrayItem::Identity& identity) { reportDroppedItem(identity); };
 }
 
 MenuBarTelemetryController::~MenuBarTelemetryController() {
     host_.onChanged = nullptr;
+    host_.onItemDropped = nullptr;
     // The items point at the quick menu: they go first.
     statusItem_.reset();
     removeSeparateStatusItems();
@@ -218,6 +220,14 @@ std::unique_ptr<TrayItem> MenuBarTelemetryController::makeItem(const TrayItem::I
     return item;
 }
 
+void MenuBarTelemetryController::reportDroppedItem(const TrayItem::Identity& identity) {
+    if (droppedItemReported_) return;
+    droppedItemReported_ = true;
+    logger_->warn("The desktop's tray dropped the tray item \"" + identity.title +
+                      "\" (its host does not show it); the Studio window and the HUD stay available",
+                  "lifecycle");
+}
+
 void MenuBarTelemetryController::reportMissingTray() {
     if (missingTrayReported_ || host_.isAvailable()) return;
     missingTrayReported_ = true;
@@ -238,6 +248,8 @@ void MenuBarTelemetryController::removeEverything() {
 }
 
 void MenuBarTelemetryController::syncStatusItemsForMode(const TraySettings& tray) {
+    // The host says when it is ready (`onChanged`): the items are made for the tray that runs.
+    if (!host_.isReady()) return;
     if (!isSeparateMode(tray)) {
         removeSeparateStatusItems();
         if (!statusItem_) statusItem_ = makeItem(combinedIdentity());
@@ -296,6 +308,13 @@ std::string MenuBarTelemetryController::buildTooltip(const SystemKesraSnapshot& 
            temperature + " • " + gpu;
 }
 
+std::string MenuBarTelemetryController::metricTooltip(KesraMetricKind metric,
+                                                      const MenuBarBitmapRenderer::SquarePicture& picture) {
+    std::string text(titleEN(metric));
+    if (picture.cell) text += " " + picture.cell->value;
+    return text;
+}
+
 void MenuBarTelemetryController::renderStatusItem(const SystemKesraSnapshot& snapshot,
                                                   const std::vector<TelemetryHistoryPoint>& history,
                                                   const KesraAppConfiguration& config) {
@@ -333,7 +352,9 @@ void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& 
                                                      const VexoVirtualMemorySummary& virtualMemory,
                                                      bool isVexoMemraInstalled, TrayAppearance appearance,
                                                      bool trayShowsTransparency, const std::string& toolTip) {
-    // Left to right: the brand mark's item, then one per metric.
+    // Left to right: the brand mark's item, then one per metric. The row's first item holds the
+    // whole tooltip; every other one its metric's figure as its picture shows it (see
+    // `metricTooltip`).
     std::vector<std::function<void()>> updates;
     if (brandStatusItem_) {
         updates.push_back([&] {
@@ -343,11 +364,14 @@ void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& 
         });
     }
     for (auto& separate : separateStatusItems_) {
-        updates.push_back([&] {
-            show(separate,
-                 MenuBarBitmapRenderer::squarePicture(separate.metric, snapshot, history, config, virtualMemory,
-                                                      isVexoMemraInstalled, appearance, trayShowsTransparency),
-                 QString::fromStdString(std::string(titleEN(separate.metric)) + " • " + toolTip));
+        const bool leads = !brandStatusItem_ && &separate == &separateStatusItems_.front();
+        updates.push_back([&, leads] {
+            auto picture =
+                MenuBarBitmapRenderer::squarePicture(separate.metric, snapshot, history, config, virtualMemory,
+                                                     isVexoMemraInstalled, appearance, trayShowsTransparency);
+            const std::string text = leads ? std::string(titleEN(separate.metric)) + " • " + toolTip
+                                           : metricTooltip(separate.metric, picture);
+            show(separate, std::move(picture), QString::fromStdString(text));
         });
     }
     // A new item takes its place in the tray with its first picture: the pictures go out in the

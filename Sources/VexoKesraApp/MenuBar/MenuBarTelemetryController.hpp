@@ -123,6 +123,13 @@ public:
     /// The English tooltip: "VexoKesra [Score N] • CPU … • RAM … • temperature • GPU …".
     static std::string buildTooltip(const SystemKesraSnapshot& snapshot, const KesraAppConfiguration& config,
                                     const VexoVirtualMemorySummary& virtualMemory, bool isVexoMemraInstalled);
+    /// The tooltip of a separate item that does not lead the row: the metric's English title and
+    /// its figure as `picture` shows it ("CPU 42%"; the title alone for a metric without a
+    /// figure). It changes only with the picture: a StatusNotifierItem host (waybar, Plasma) reads
+    /// every property of an item again on each "NewToolTip", so a whole summary on every item,
+    /// new with every sample, cost it one such read per item and sample. The row's first item
+    /// (the brand mark's, else the first metric's) keeps the whole summary.
+    static std::string metricTooltip(KesraMetricKind metric, const MenuBarBitmapRenderer::SquarePicture& picture);
     /// The separate mode: separate items wanted and a style with cells.
     static bool isSeparateMode(const TraySettings& tray);
     /// The metrics of the separate items: the enabled ones, without virtual memory unless
@@ -192,6 +199,8 @@ private:
     void perform(MenuBarQuickMenuPresenter::Action action, const std::string& representedValue);
     void openStudio();
     void reportMissingTray();
+    /// Says once in the log that the tray dropped an item.
+    void reportDroppedItem(const TrayItem::Identity& identity);
 
     KesraStudioViewModel& viewModel_;
     TrayHost& host_;
@@ -212,7 +221,7 @@ private:
     /// When a click last opened the popover.
     std::optional<SteadyTime> popoverOpenedAt_;
     bool missingTrayReported_ = false;
-
+    bool droppedItemReported_ = false;
 };
 
 }  // namespace vexo

@@ -19,6 +19,7 @@
 #ifdef VEXO_HAS_QTDBUS
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #endif
 
@@ -90,48 +91,36 @@ std::optional<std::string> x11TrayProgram() {
     return X11TrayOwner::program(*x11);
 }
 
-std::optional<unsigned> portalColorScheme() {
 #ifdef VEXO_HAS_QTDBUS
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return std::nullopt;
-    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop",
-                                                       "/org/freedesktop/portal/desktop",
-                                                       "org.freedesktop.portal.Settings", "Read");
-    call << QString("org.freedesktop.appearance") << QString("color-scheme");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 300);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
-    QVariant value = reply.arguments().constFirst();
-    // The value comes wrapped in one or two variants.
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
-        value = value.value<QDBusVariant>().variant();
-    }
+/// The portal's colour-scheme value as it comes, wrapped in one or two variants; none when it is
+/// not a number.
+std::optional<unsigned> colorSchemeIn(QVariant value) {
+    while (value.userType() == qMetaTypeId<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
     bool ok = false;
     const unsigned scheme = value.toUInt(&ok);
     if (!ok) return std::nullopt;
     return scheme;
-#else
-    return std::nullopt;
-#endif
 }
 
-#ifdef VEXO_HAS_QTDBUS
 /// Hears the portal announce a changed colour scheme.
 class PortalSettingsWatcher final : public QObject {
     Q_OBJECT
 public:
-    explicit PortalSettingsWatcher(std::function<void()> changed) : changed_(std::move(changed)) {
-        QDBusConnection::sessionBus().connect("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+    explicit PortalSettingsWatcher(std::function<void(std::optional<unsigned>)> changed)
+        : changed_(std::move(changed)) {
+        // From any sender: a named one would have Qt ask the bus for its owner and wait.
+        QDBusConnection::sessionBus().connect(QString(), "/org/freedesktop/portal/desktop",
                                               "org.freedesktop.portal.Settings", "SettingChanged", this,
                                               SLOT(settingChanged(QString, QString, QDBusVariant)));
     }
 
 public slots:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant&) {
-        if (group == "org.freedesktop.appearance" && key == "color-scheme") changed_();
+    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+        if (group == "org.freedesktop.appearance" && key == "color-scheme") changed_(colorSchemeIn(value.variant()));
     }
 
 private:
-    std::function<void()> changed_;
+    std::function<void(std::optional<unsigned>)> changed_;
 };
 #endif
 
@@ -141,30 +130,112 @@ QtTrayHost::QtTrayHost() : QtTrayHost(Environment{}) {}
 
 QtTrayHost::QtTrayHost(Environment environment)
     : panelColors_(environment.panelColors ? std::move(environment.panelColors) : X11TrayPanelColorsSource::open()),
-      readColorScheme_(environment.readColorScheme ? std::move(environment.readColorScheme) : portalColorScheme),
+      readColorScheme_(std::move(environment.readColorScheme)),
       readTrayProgram_(environment.readTrayProgram ? std::move(environment.readTrayProgram) : x11TrayProgram),
+      hasEmbeddingTray_(environment.hasEmbeddingTray ? std::move(environment.hasEmbeddingTray)
+                                                     : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
+      clock_(environment.clock ? std::move(environment.clock) : [] { return SteadyClock::now(); }),
       context_(std::make_unique<QObject>()) {
+    watcherCheck_.setInterval(environment.watcherCheckInterval);
+    QObject::connect(&watcherCheck_, &QTimer::timeout, context_.get(), [this] { checkWatcherAway(); });
 #ifdef VEXO_HAS_QTDBUS
-    watcher_ = std::make_unique<PortalSettingsWatcher>([this] { forgetColorScheme(); });
+    watcher_ = std::make_unique<PortalSettingsWatcher>([this](std::optional<unsigned> scheme) {
+        if (readColorScheme_) {
+            forgetColorScheme();
+        } else {
+            colorScheme_ = scheme;
+        }
+    });
+    if (!readColorScheme_) askPortalForColorScheme();
     statusNotifier_ = std::make_unique<StatusNotifierTray>(std::move(environment.statusNotifierBus));
-    statusNotifier_->onHostAppeared = [this] {
-        // Items made for an embedding tray show nowhere now: made again, once this call is over.
-        if (madeForStatusNotifier_ != false) return;
-        QMetaObject::invokeMethod(
-            context_.get(),
-            [this] {
-                if (onChanged) onChanged();
-            },
-            Qt::QueuedConnection);
+    statusNotifier_->onSettled = [this] { changed(); };
+    statusNotifier_->onHostAppeared = [this] { watcherBack(); };
+    statusNotifier_->onHostGone = [this] { watcherGone(); };
+    statusNotifier_->onItemDropped = [this](const TrayItem::Identity& identity) {
+        if (onItemDropped) onItemDropped(identity);
     };
+#else
+    colorScheme_.emplace();
 #endif
 }
 
 QtTrayHost::~QtTrayHost() = default;
 
-bool QtTrayHost::usesStatusNotifier() const { return statusNotifier_ && statusNotifier_->isHostPresent(); }
+void QtTrayHost::askPortalForColorScheme() {
+#ifdef VEXO_HAS_QTDBUS
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        colorScheme_.emplace();
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "Read");
+    call << QString("org.freedesktop.appearance") << QString("color-scheme");
+    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call, 300), context_.get());
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, context_.get(),
+                     [this](QDBusPendingCallWatcher* done) {
+                         done->deleteLater();
+                         const QDBusMessage reply = done->reply();
+                         // An announcement that came first is newer.
+                         if (!colorScheme_) {
+                             colorScheme_ = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                                                ? colorSchemeIn(reply.arguments().constFirst())
+                                                : std::nullopt;
+                         }
+                         changed();
+                     });
+#endif
+}
 
-bool QtTrayHost::isAvailable() const { return usesStatusNotifier() || QSystemTrayIcon::isSystemTrayAvailable(); }
+void QtTrayHost::changed() {
+    if (!isReady()) return;
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [this] {
+            if (onChanged) onChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtTrayHost::watcherBack() {
+    watcherGoneAt_.reset();
+    watcherCheck_.stop();
+    handedToEmbeddingTray_ = false;
+    // Items made for an embedding tray show nowhere now: made again.
+    if (madeForStatusNotifier_ == false) changed();
+}
+
+void QtTrayHost::watcherGone() {
+    if (madeForStatusNotifier_ != true) return;
+    watcherGoneAt_ = clock_();
+    watcherCheck_.start();
+}
+
+void QtTrayHost::checkWatcherAway() {
+    if (!watcherGoneAt_ || clock_() - *watcherGoneAt_ < kWatcherGrace) return;
+    watcherCheck_.stop();
+    watcherGoneAt_.reset();
+    // Gone for good: to the embedding tray, if one is there; else the items wait for a watcher.
+    if (!hasEmbeddingTray_()) return;
+    handedToEmbeddingTray_ = true;
+    changed();
+}
+
+bool QtTrayHost::isReady() const {
+    if (readColorScheme_ == nullptr && !colorScheme_) return false;
+    return !statusNotifier_ || statusNotifier_->isSettled();
+}
+
+bool QtTrayHost::usesStatusNotifier() const {
+    if (!statusNotifier_) return false;
+    if (statusNotifier_->isHostPresent()) return true;
+    // Items made for a host wait for its watcher, unless they were handed to an embedding tray.
+    return madeForStatusNotifier_ == true && !handedToEmbeddingTray_;
+}
+
+bool QtTrayHost::isAvailable() const {
+    return usesStatusNotifier() || hasEmbeddingTray_();
+}
 
 bool QtTrayHost::placesNewItemsFirst(const std::optional<std::string>& program) {
     if (!program) return false;
@@ -182,7 +253,8 @@ TrayAppearance QtTrayHost::appearance() const {
     if (panelColors_) {
         if (const auto colors = panelColors_->colors()) return colors->appearance();
     }
-    if (!colorScheme_) colorScheme_ = readColorScheme_();
+    if (!colorScheme_ && readColorScheme_) colorScheme_ = readColorScheme_();
+    if (!colorScheme_) return TrayAppearance::unknown;
     if (*colorScheme_ == 1u) return TrayAppearance::dark;
     if (*colorScheme_ == 2u) return TrayAppearance::light;
     // 0 is "no preference": the panel's colour stays unknown.

@@ -17,7 +17,6 @@
 #include <QtEndian>
 
 #include "VexoKesraApp/MenuBar/DBusMenuExporter.hpp"
-#include "VexoKesraApp/MenuBar/StatusNotifierTray.hpp"
 
 namespace vexo {
 
@@ -86,7 +85,7 @@ void registerTypes() {
 }  // namespace
 
 /// The object's interface on the bus. Its properties are read when a host asks; its signals
-/// go out as the item's picture and tooltip change.
+/// go out as the item's picture and tooltip change. A property with no value is not there at all.
 class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
@@ -95,14 +94,8 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString Title READ title)
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(int WindowId READ windowId)
-    Q_PROPERTY(QString IconThemePath READ noName)
-    Q_PROPERTY(QString IconName READ noName)
     Q_PROPERTY(StatusNotifierPixmaps IconPixmap READ iconPixmap)
-    Q_PROPERTY(QString OverlayIconName READ noName)
-    Q_PROPERTY(StatusNotifierPixmaps OverlayIconPixmap READ noPixmaps)
-    Q_PROPERTY(QString AttentionIconName READ noName)
-    Q_PROPERTY(StatusNotifierPixmaps AttentionIconPixmap READ noPixmaps)
-    Q_PROPERTY(QString AttentionMovieName READ noName)
+    Q_PROPERTY(QString IconAccessibleDesc READ title)
     Q_PROPERTY(vexo::StatusNotifierToolTip ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QDBusObjectPath Menu READ menu)
@@ -118,12 +111,10 @@ public:
     QString title() const { return QString::fromStdString(item_.identity().title); }
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
-    QString noName() const { return {}; }
     StatusNotifierPixmaps iconPixmap() const {
         const auto& pixmaps = item_.pixmaps();
         return StatusNotifierPixmaps(pixmaps.begin(), pixmaps.end());
     }
-    StatusNotifierPixmaps noPixmaps() const { return {}; }
     StatusNotifierToolTip toolTip() const { return {{}, {}, item_.toolTip(), {}}; }
     // A click opens the popover; a host draws the menu at "Menu" or asks for it with `ContextMenu`.
     bool itemIsMenu() const { return false; }
@@ -145,26 +136,22 @@ private:
     StatusNotifierItem& item_;
 };
 
-StatusNotifierItem::StatusNotifierItem(StatusNotifierTray& tray, Identity identity, QString connectionName,
-                                       QString serviceName)
-    : tray_(tray),
-      identity_(std::move(identity)),
-      connectionName_(std::move(connectionName)),
-      serviceName_(std::move(serviceName)) {
+StatusNotifierItem::StatusNotifierItem(StatusNotifierItemOwner& owner, Identity identity, QString connectionName)
+    : owner_(owner), identity_(std::move(identity)), connectionName_(std::move(connectionName)) {
     registerTypes();
     adaptor_ = new StatusNotifierItemAdaptor(*this);
     menu_ = std::make_unique<DBusMenuExporter>(connectionName_, kMenuPath);
     QDBusConnection connection(connectionName_);
+    busName_ = connection.baseService();
     connection.registerObject(kObjectPath, this, QDBusConnection::ExportAdaptors);
-    connection.registerService(serviceName_);
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
-    tray_.itemRemoved(*this);
+    owner_.itemRemoved(*this);
     QDBusConnection connection(connectionName_);
     connection.unregisterObject(kObjectPath);
     menu_.reset();
-    // The name goes with the connection: the watcher and the hosts drop the item.
+    // The unique name goes with the connection: the watcher and the hosts drop the item.
     QDBusConnection::disconnectFromBus(connectionName_);
 }
 
@@ -188,12 +175,16 @@ void StatusNotifierItem::setSquarePicture(std::function<QImage(int side)> draw, 
 }
 
 void StatusNotifierItem::pictureChanged() {
+    std::optional<std::vector<Pixmap>> shown = std::move(pixmaps_);
     pixmaps_.reset();
     if (!placed_) {
         placed_ = true;
-        tray_.itemPlaced(*this);
+        owner_.itemPlaced(*this);
         return;
     }
+    // A host reads the whole picture again on every "NewIcon": announced only when the pixels it
+    // was sent differ (a new picture may draw as the last one did).
+    if (shown && pixmaps() == *shown) return;
     emit adaptor_->NewIcon();
 }
 
@@ -207,7 +198,7 @@ const std::vector<StatusNotifierItem::Pixmap>& StatusNotifierItem::pixmaps() {
     // The sides depend on the host, which a watcher's restart may change.
     std::vector<int> sides;
     if (draw_) {
-        const std::optional<int> shown = tray_.hostIconSide();
+        const std::optional<int> shown = owner_.hostIconSide();
         sides = shown ? std::vector<int>{*shown} : sides_;
     }
     if (!pixmaps_ || sides != pixmapSides_) {

@@ -10,23 +10,27 @@
 #include <QObject>
 #include <QString>
 
+#include "VexoKesraApp/MenuBar/StatusNotifierItemOwner.hpp"
 #include "VexoKesraApp/MenuBar/TrayItem.hpp"
 
 namespace vexo {
 
 class DBusMenuExporter;
 class StatusNotifierItemAdaptor;
-class StatusNotifierTray;
 
-/// One tray item as a StatusNotifierItem host shows it: a D-Bus connection of the item's own
-/// that owns the name "org.kde.StatusNotifierItem-<pid>-<n>" and serves the object
-/// "/StatusNotifierItem" (interface "org.kde.StatusNotifierItem": its id and title, its picture
-/// at every side offered, its tooltip; "NewIcon" and "NewToolTip" when they change), and its menu
-/// as a D-Bus menu at "/MenuBar" ("Menu"), which hosts that draw menus themselves show. The host's
-/// clicks arrive with the point it names: `Activate(x, y)` is a click, `ContextMenu(x, y)` asks
-/// the application for its menu, `SecondaryActivate(x, y)` is a middle click; a host that names
-/// no point passes (0, 0). The tray (`StatusNotifierTray`) registers it with the host's watcher
-/// once it has its first picture. Main thread.
+/// One tray item as a StatusNotifierItem host shows it: a D-Bus connection of the item's own,
+/// registered with the watcher by its unique name (":1.N", the sender of its signals, so that a
+/// host tells them from those of the other items), that serves the object "/StatusNotifierItem"
+/// (interface "org.kde.StatusNotifierItem": its id and title, the title again as
+/// "IconAccessibleDesc", its picture at every side offered, its tooltip; "NewIcon" and
+/// "NewToolTip" only when what the host shows changed), and its menu as a D-Bus menu at
+/// "/MenuBar" ("Menu"), which hosts that draw menus themselves show. Properties without a value (an icon
+/// name, an overlay or attention picture) are left out rather than empty: a host looks an empty
+/// icon name up in its icon themes on every read. The host's clicks arrive with the point it
+/// names: `Activate(x, y)` is a click, `ContextMenu(x, y)` asks the application for its menu,
+/// `SecondaryActivate(x, y)` is a middle click; a host that names no point passes (0, 0). Its
+/// owner (the tray) registers it with the host's watcher once it has its first picture. Main
+/// thread.
 class StatusNotifierItem final : public QObject, public TrayItem {
 public:
     /// A picture as the protocol carries it: ARGB32, each pixel in network byte order.
@@ -34,10 +38,12 @@ public:
         int width = 0;
         int height = 0;
         QByteArray argb;
+
+        bool operator==(const Pixmap&) const = default;
     };
 
-    /// An item on the connection named `connectionName` (open already), owning `serviceName`.
-    StatusNotifierItem(StatusNotifierTray& tray, Identity identity, QString connectionName, QString serviceName);
+    /// An item on the connection named `connectionName` (open already).
+    StatusNotifierItem(StatusNotifierItemOwner& owner, Identity identity, QString connectionName);
     ~StatusNotifierItem() override;
     StatusNotifierItem(const StatusNotifierItem&) = delete;
     StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
@@ -54,13 +60,14 @@ public:
     void setContextMenu(QMenu* menu) override;
 
     const Identity& identity() const { return identity_; }
-    const QString& serviceName() const { return serviceName_; }
     const QString& connectionName() const { return connectionName_; }
+    /// The connection's unique name (":1.N"): what the item registers with the watcher as.
+    const QString& busName() const { return busName_; }
     /// It has had a picture (the host may show it).
     bool isPlaced() const { return placed_; }
 
     /// The picture at each side offered, or a fixed picture in the middle of a clear square,
-    /// drawn when a host first asks after a change.
+    /// drawn as it changes (to tell whether it did) or when a host asks.
     const std::vector<Pixmap>& pixmaps();
     const QString& toolTip() const { return toolTip_; }
 
@@ -75,10 +82,10 @@ public:
 private:
     void pictureChanged();
 
-    StatusNotifierTray& tray_;
+    StatusNotifierItemOwner& owner_;
     Identity identity_;
     QString connectionName_;
-    QString serviceName_;
+    QString busName_;
     StatusNotifierItemAdaptor* adaptor_ = nullptr;
     std::unique_ptr<DBusMenuExporter> menu_;
     std::function<QImage(int side)> draw_;

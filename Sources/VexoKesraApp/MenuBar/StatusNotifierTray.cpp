@@ -2,13 +2,12 @@
 
 #ifdef VEXO_HAS_QTDBUS
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
@@ -25,15 +24,14 @@ namespace {
 constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kWatcherInterface = "org.kde.StatusNotifierWatcher";
-/// The longest the start waits for the bus or the watcher to answer.
+/// The longest the bus or the watcher is waited for, per question.
 constexpr int kQuestionLimitMs = 500;
 /// The longest a registration holds up the next one.
 constexpr int kRegistrationLimitMs = 3000;
 /// The longest Xfce's panel is given to store a new item's id before the next registers.
 constexpr int kStoreLimitMs = 2000;
 
-/// Connections and item names are numbered through the process, so that two trays (in tests)
-/// never share one.
+/// Connections are numbered through the process, so that two trays (in tests) never share one.
 int nextNumber() {
     static int number = 0;
     return ++number;
@@ -52,9 +50,16 @@ bool hostRegisteredIn(const QDBusMessage& reply) {
     return value.userType() != QMetaType::Bool || value.toBool();
 }
 
-QDBusMessage hostQuestion() {
-    QDBusMessage question = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath,
-                                                           "org.freedesktop.DBus.Properties", "Get");
+QDBusMessage busQuestion(const char* method, const QString& name) {
+    QDBusMessage question =
+        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method);
+    question << name;
+    return question;
+}
+
+QDBusMessage hostQuestion(const QString& watcher) {
+    QDBusMessage question =
+        QDBusMessage::createMethodCall(watcher, kWatcherPath, "org.freedesktop.DBus.Properties", "Get");
     question << QString(kWatcherInterface) << QString("IsStatusNotifierHostRegistered");
     return question;
 }
@@ -80,18 +85,29 @@ bool holdsId(const QVariant& value, const QString& id) {
     return value.userType() == QMetaType::QString && value.toString() == id;
 }
 
-/// Hears the watcher say that a host registered, and xfconf that a setting of Xfce's panel
-/// changed.
-class StatusNotifierListener final : public QObject {
+/// The name of the process `pid` ("/proc/<pid>/comm"); none when it cannot be read.
+std::optional<std::string> processName(unsigned pid) {
+    std::string name;
+    if (std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name) && !name.empty()) return name;
+    return std::nullopt;
+}
+
+/// Hears the watcher say that a host registered or an item went, with the sender's name, and
+/// xfconf that a setting of Xfce's panel changed.
+class StatusNotifierListener final : public QObject, protected QDBusContext {
     Q_OBJECT
 
 public:
-    std::function<void()> onHostRegistered;
+    std::function<void(const QString& sender)> onHostRegistered;
+    std::function<void(const QString& sender, const QString& id)> onItemUnregistered;
     std::function<void(const QVariant&)> onStoredIdsChanged;
 
 public slots:
     void hostRegistered() {
-        if (onHostRegistered) onHostRegistered();
+        if (onHostRegistered) onHostRegistered(message().service());
+    }
+    void itemUnregistered(const QString& id) {
+        if (onItemUnregistered) onItemUnregistered(message().service(), id);
     }
     void xfconfPropertyChanged(const QString& channel, const QString& property, const QDBusVariant& value) {
         if (channel == "xfce4-panel" && property.endsWith("/known-items") && onStoredIdsChanged) {
@@ -100,32 +116,57 @@ public slots:
     }
 };
 
+/// Calls `answered` with the reply to `call` once it arrives (or its deadline passes), unless
+/// `context` goes first.
+void whenAnswered(QObject* context, const QDBusPendingCall& call, std::function<void(const QDBusMessage&)> answered) {
+    auto* pending = new QDBusPendingCallWatcher(call, context);
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, context,
+                     [answered = std::move(answered)](QDBusPendingCallWatcher* done) {
+                         done->deleteLater();
+                         answered(done->reply());
+                     });
+}
+
 }  // namespace
 
 StatusNotifierTray::StatusNotifierTray(std::optional<std::string> busAddress)
     : busAddress_(std::move(busAddress)),
       connectionName_(QStringLiteral("vexokesra-status-notifier-%1").arg(nextNumber())) {
     QDBusConnection bus = openConnection(busAddress_, connectionName_);
-    if (!bus.isConnected()) return;
+    if (!bus.isConnected()) {
+        settled_ = true;
+        return;
+    }
     auto* listener = new StatusNotifierListener;
     listener_.reset(listener);
-    listener->onHostRegistered = [this] { setHostRegistered(true); };
+    // Only the watcher of today is heard.
+    listener->onHostRegistered = [this](const QString& sender) {
+        if (!sender.isEmpty() && sender == watcherOwner_) setHostRegistered(true);
+    };
+    listener->onItemUnregistered = [this](const QString& sender, const QString& id) {
+        if (!sender.isEmpty() && sender == watcherOwner_) itemUnregistered(id);
+    };
     listener->onStoredIdsChanged = [this](const QVariant& ids) { storedIdsChanged(ids); };
     auto* names = new QDBusServiceWatcher(kWatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, listener);
     QObject::connect(names, &QDBusServiceWatcher::serviceOwnerChanged, listener,
                      [this](const QString&, const QString&, const QString& newOwner) { watcherOwnerChanged(newOwner); });
-    bus.connect(kWatcherService, kWatcherPath, kWatcherInterface, "StatusNotifierHostRegistered", listener,
+    // From any sender, told apart by the listener: a named one would have Qt ask the bus for its
+    // owner and wait for the answer.
+    bus.connect(QString(), kWatcherPath, kWatcherInterface, "StatusNotifierHostRegistered", listener,
                 SLOT(hostRegistered()));
+    bus.connect(QString(), kWatcherPath, kWatcherInterface, "StatusNotifierItemUnregistered", listener,
+                SLOT(itemUnregistered(QString)));
 
-    // Once at the start, waiting for the answers: the first items are made for what runs now.
-    QDBusMessage ownerQuestion = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                                "org.freedesktop.DBus", "GetNameOwner");
-    ownerQuestion << QString(kWatcherService);
-    const QDBusMessage owner = bus.call(ownerQuestion, QDBus::Block, kQuestionLimitMs);
-    if (owner.type() != QDBusMessage::ReplyMessage || owner.arguments().isEmpty()) return;
-    watcherOwner_ = owner.arguments().constFirst().toString();
-    if (watcherOwner_.isEmpty()) return;
-    hostRegistered_ = hostRegisteredIn(bus.call(hostQuestion(), QDBus::Block, kQuestionLimitMs));
+    // The answers arrive in the event loop: the start goes on meanwhile, and the first items are
+    // made once the tray is settled, for what runs then.
+    whenAnswered(listener, bus.asyncCall(busQuestion("GetNameOwner", kWatcherService), kQuestionLimitMs),
+                 [this](const QDBusMessage& owner) {
+                     ownerAnswered_ = true;
+                     if (owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().isEmpty()) {
+                         watcherOwnerChanged(owner.arguments().constFirst().toString());
+                     }
+                     settleOnceAnswered();
+                 });
 }
 
 StatusNotifierTray::~StatusNotifierTray() {
@@ -138,44 +179,19 @@ std::unique_ptr<TrayItem> StatusNotifierTray::addItem(const TrayItem::Identity& 
     const int number = nextNumber();
     const QString connectionName = QStringLiteral("vexokesra-status-notifier-item-%1").arg(number);
     openConnection(busAddress_, connectionName);
-    // The protocol's form of a name: the process and the item's number in it.
-    const QString service = QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(::getpid()).arg(number);
-    return std::make_unique<StatusNotifierItem>(*this, identity, connectionName, service);
+    return std::make_unique<StatusNotifierItem>(static_cast<StatusNotifierItemOwner&>(*this), identity, connectionName);
 }
 
-StatusNotifierTray::WatcherProcess* StatusNotifierTray::watcherProcess() {
-    if (watcherOwner_.isEmpty()) return nullptr;
-    if (watcherProcess_ && watcherProcess_->owner == watcherOwner_) return &*watcherProcess_;
-    WatcherProcess process{watcherOwner_, std::nullopt, std::nullopt, std::nullopt};
-    QDBusMessage question = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                           "org.freedesktop.DBus", "GetConnectionUnixProcessID");
-    question << watcherOwner_;
-    const QDBusMessage answer = QDBusConnection(connectionName_).call(question, QDBus::Block, kQuestionLimitMs);
-    if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
-        std::string name;
-        process.pid = answer.arguments().constFirst().toUInt();
-        if (std::getline(std::ifstream("/proc/" + std::to_string(*process.pid) + "/comm"), name) && !name.empty()) {
-            process.program = name;
-        }
-    }
-    return &watcherProcess_.emplace(std::move(process));
+bool StatusNotifierTray::knowsWatcherProcess() const {
+    return watcherProcess_ && watcherProcess_->owner == watcherOwner_;
 }
 
-std::optional<std::string> StatusNotifierTray::watcherProgram() {
-    const WatcherProcess* process = watcherProcess();
-    return process ? process->program : std::nullopt;
+std::optional<std::string> StatusNotifierTray::watcherProgram() const {
+    return knowsWatcherProcess() ? watcherProcess_->program : std::nullopt;
 }
 
-std::optional<int> StatusNotifierTray::hostIconSide() {
-    WatcherProcess* process = watcherProcess();
-    if (!process) return std::nullopt;
-    if (!process->iconSide) {
-        process->iconSide.emplace();
-        if (process->program == "waybar" && process->pid) {
-            *process->iconSide = waybarTrayIconSide("/proc/" + std::to_string(*process->pid));
-        }
-    }
-    return *process->iconSide;
+std::optional<int> StatusNotifierTray::hostIconSide() const {
+    return knowsWatcherProcess() ? watcherProcess_->iconSide : std::nullopt;
 }
 
 void StatusNotifierTray::itemPlaced(StatusNotifierItem& item) {
@@ -190,51 +206,97 @@ void StatusNotifierTray::itemRemoved(StatusNotifierItem& item) {
 }
 
 void StatusNotifierTray::watcherOwnerChanged(const QString& newOwner) {
+    if (newOwner == watcherOwner_) return;
     const bool wasPresent = isHostPresent();
     watcherOwner_ = newOwner;
     waiting_.clear();
+    hostAnswered_ = false;
     if (newOwner.isEmpty()) {
         hostRegistered_ = false;
+        hostPresenceChanged(wasPresent);
+        settleOnceAnswered();
         return;
     }
-    // A new watcher knows no item: all of them again, in their order.
+    // A new watcher knows no item: all of them again, in their order, once its program is known.
     waiting_.assign(placed_.begin(), placed_.end());
-    registerNext();
+    askForProcess();
     askForHost();
-    if (!wasPresent && isHostPresent() && onHostAppeared) onHostAppeared();
 }
 
 void StatusNotifierTray::askForHost() {
-    QDBusConnection bus(connectionName_);
-    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(hostQuestion(), kQuestionLimitMs), listener_.get());
-    QObject::connect(pending, &QDBusPendingCallWatcher::finished, listener_.get(), [this](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        setHostRegistered(hostRegisteredIn(call->reply()));
-    });
+    const QString owner = watcherOwner_;
+    whenAnswered(listener_.get(), QDBusConnection(connectionName_).asyncCall(hostQuestion(owner), kQuestionLimitMs),
+                 [this, owner](const QDBusMessage& reply) {
+                     if (owner != watcherOwner_) return;
+                     hostAnswered_ = true;
+                     setHostRegistered(hostRegisteredIn(reply));
+                     settleOnceAnswered();
+                 });
+}
+
+void StatusNotifierTray::askForProcess() {
+    const QString owner = watcherOwner_;
+    whenAnswered(
+        listener_.get(),
+        QDBusConnection(connectionName_).asyncCall(busQuestion("GetConnectionUnixProcessID", owner), kQuestionLimitMs),
+        [this, owner](const QDBusMessage& answer) {
+            if (owner != watcherOwner_) return;
+            WatcherProcess process{owner, std::nullopt, std::nullopt};
+            if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
+                const unsigned pid = answer.arguments().constFirst().toUInt();
+                process.program = processName(pid);
+                if (process.program == "waybar") {
+                    process.iconSide = waybarTrayIconSide("/proc/" + std::to_string(pid));
+                }
+            }
+            watcherProcess_ = std::move(process);
+            settleOnceAnswered();
+            registerNext();
+        });
 }
 
 void StatusNotifierTray::setHostRegistered(bool registered) {
     const bool wasPresent = isHostPresent();
     hostRegistered_ = registered;
-    if (!wasPresent && isHostPresent() && onHostAppeared) onHostAppeared();
+    hostPresenceChanged(wasPresent);
+}
+
+void StatusNotifierTray::hostPresenceChanged(bool wasPresent) {
+    // Told only once settled: until then the answers make the first state.
+    if (!settled_ || wasPresent == isHostPresent()) return;
+    const auto& tell = isHostPresent() ? onHostAppeared : onHostGone;
+    if (tell) tell();
+}
+
+void StatusNotifierTray::settleOnceAnswered() {
+    if (settled_ || !ownerAnswered_) return;
+    if (!watcherOwner_.isEmpty() && !(hostAnswered_ && knowsWatcherProcess())) return;
+    settled_ = true;
+    if (onSettled) onSettled();
 }
 
 void StatusNotifierTray::registerNext() {
-    if (registering_ || watcherOwner_.isEmpty() || waiting_.empty()) return;
+    if (registering_ || watcherOwner_.isEmpty() || !knowsWatcherProcess() || waiting_.empty()) return;
     StatusNotifierItem* item = waiting_.front();
     waiting_.pop_front();
     QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherInterface,
                                                        "RegisterStatusNotifierItem");
-    call << item->serviceName();
+    // By the connection's unique name: the sender of the item's signals, so that a host that
+    // matches signals by sender hears each item's own.
+    call << item->busName();
     // Sent from the item's own connection, the owner of the name it gives.
     QDBusConnection connection(item->connectionName());
     registering_ = true;
-    auto* pending = new QDBusPendingCallWatcher(connection.asyncCall(call, kRegistrationLimitMs), listener_.get());
-    QObject::connect(pending, &QDBusPendingCallWatcher::finished, listener_.get(),
-                     [this, id = QString::fromStdString(item->identity().id)](QDBusPendingCallWatcher* answer) {
-                         answer->deleteLater();
-                         registered(id);
-                     });
+    const QString busName = item->busName();
+    whenAnswered(listener_.get(), connection.asyncCall(call, kRegistrationLimitMs),
+                 [this, busName, id = QString::fromStdString(item->identity().id)](const QDBusMessage& answer) {
+                     // A watcher that refuses the item (rather than one that is slow to answer).
+                     if (answer.type() == QDBusMessage::ErrorMessage &&
+                         answer.errorName() != QStringLiteral("org.freedesktop.DBus.Error.NoReply")) {
+                         itemUnregistered(busName);
+                     }
+                     registered(id);
+                 });
 }
 
 void StatusNotifierTray::registered(const QString& id) {
@@ -257,11 +319,8 @@ void StatusNotifierTray::registered(const QString& id) {
     QDBusMessage question = QDBusMessage::createMethodCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf",
                                                            "GetAllProperties");
     question << QString("xfce4-panel") << QString("/plugins");
-    auto* pending = new QDBusPendingCallWatcher(QDBusConnection(connectionName_).asyncCall(question, kStoreLimitMs),
-                                                listener_.get());
-    QObject::connect(pending, &QDBusPendingCallWatcher::finished, listener_.get(), [this](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        const QDBusMessage reply = call->reply();
+    whenAnswered(listener_.get(), QDBusConnection(connectionName_).asyncCall(question, kStoreLimitMs),
+                 [this](const QDBusMessage& reply) {
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
         QVariantMap properties;
         reply.arguments().constFirst().value<QDBusArgument>() >> properties;
@@ -280,6 +339,14 @@ void StatusNotifierTray::finishRegistration() {
     ++storingNumber_;
     registering_ = false;
     registerNext();
+}
+
+void StatusNotifierTray::itemUnregistered(const QString& id) {
+    // Watchers name an item by the name it registered with, some with its object's path after it.
+    const QString name = id.section(QLatin1Char('/'), 0, 0);
+    const auto found = std::find_if(placed_.begin(), placed_.end(),
+                                    [&](const StatusNotifierItem* item) { return item->busName() == name; });
+    if (found != placed_.end() && onItemDropped) onItemDropped((*found)->identity());
 }
 
 }  // namespace vexo

@@ -10,41 +10,45 @@
 #include <QObject>
 #include <QString>
 
+#include "VexoKesraApp/MenuBar/StatusNotifierItemOwner.hpp"
 #include "VexoKesraApp/MenuBar/TrayItem.hpp"
 
 namespace vexo {
 
-class StatusNotifierItem;
-
 /// The application's side of the StatusNotifierItem protocol on one D-Bus session bus: whether a
 /// host runs (the watcher "org.kde.StatusNotifierWatcher" owns its name and says a host is
-/// registered), new items (`StatusNotifierItem`), and their registration with the watcher. Items
-/// register one after another, each once the watcher has answered for the one before, in the
-/// order they got their first pictures, so that a host that adds items as they register shows
-/// them in that order; when a watcher starts (the panel that holds it restarted) every item
-/// registers again, in the same order. Main thread.
-class StatusNotifierTray final {
+/// registered), new items (`StatusNotifierItem`), and their registration with the watcher by each
+/// item's unique name. Items register one after another, each once the watcher has answered for
+/// the one before, in the order they got their first pictures, so that a host that adds items as
+/// they register shows them in that order; when a watcher starts (the panel that holds it
+/// restarted) every item registers again, in the same order. Every question to the bus is
+/// asynchronous: the tray is settled once the first answers are in (who owns the watcher's name,
+/// whether a host is registered, which program runs the watcher), each within a deadline.
+/// Main thread.
+class StatusNotifierTray final : private StatusNotifierItemOwner {
 public:
-    /// On the session bus, or on the bus at `busAddress`. Asks the bus at once (a blocking call)
-    /// whether a host runs; hears of hosts that come and go from then on.
+    /// On the session bus, or on the bus at `busAddress`. Asks the bus whether a host runs and
+    /// hears of hosts that come and go from then on.
     explicit StatusNotifierTray(std::optional<std::string> busAddress = std::nullopt);
-    ~StatusNotifierTray();
+    ~StatusNotifierTray() override;
     StatusNotifierTray(const StatusNotifierTray&) = delete;
     StatusNotifierTray& operator=(const StatusNotifierTray&) = delete;
 
+    /// The first answers are in (or their deadlines passed): `isHostPresent` is known.
+    bool isSettled() const { return settled_; }
     /// A watcher runs and says a host shows its items.
     bool isHostPresent() const { return !watcherOwner_.isEmpty() && hostRegistered_; }
     /// A new item, on a connection of its own; it registers once it has a picture.
     std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity);
     /// The program that runs the watcher (the name of its process; none when the bus does not
-    /// say): the bar itself for swaybar and waybar. Asked of the bus (a blocking call) once per
-    /// watcher.
-    std::optional<std::string> watcherProgram();
+    /// say or has not answered yet): the bar itself for swaybar and waybar. Asked of the bus
+    /// once per watcher; items register only once it is known.
+    std::optional<std::string> watcherProgram() const;
     /// The side a host shows every item's picture at when it scales whatever it is sent to its
     /// icon size: waybar takes the largest picture and shrinks it, so its items are sent one
     /// picture drawn at the size its settings give its tray's icons (`waybarTrayIconSide`). None
-    /// for a host that picks among the sides offered. Asked once per watcher.
-    std::optional<int> hostIconSide();
+    /// for a host that picks among the sides offered. Known with the watcher's program.
+    std::optional<int> hostIconSide() const override;
 
     /// Whether `program` (the watcher's) is Xfce's panel: its tray plugin runs in a process named
     /// "panel-<panel>-systray" (cut to the kernel's 15 characters from the tenth panel on), or in
@@ -55,18 +59,25 @@ public:
                (program->starts_with("panel-") && program->find("-systra") != std::string::npos);
     }
 
-    /// Called when a host appears where there was none.
+    /// Called once the tray is settled.
+    std::function<void()> onSettled;
+    /// Called when a host appears where there was none, and when the one there was goes.
     std::function<void()> onHostAppeared;
-
-    /// From the items: the first picture (the item queues for registration), and the end.
-    void itemPlaced(StatusNotifierItem& item);
-    void itemRemoved(StatusNotifierItem& item);
+    std::function<void()> onHostGone;
+    /// Called when the watcher drops a live item (unregisters it, or refuses its registration):
+    /// the host does not show it. With the item's identity.
+    std::function<void(const TrayItem::Identity&)> onItemDropped;
 
 private:
+    void itemPlaced(StatusNotifierItem& item) override;
+    void itemRemoved(StatusNotifierItem& item) override;
     void watcherOwnerChanged(const QString& newOwner);
-    /// Asks the watcher whether a host is registered (asynchronously).
+    /// Asks the watcher whether a host is registered, and the bus which process runs it.
     void askForHost();
+    void askForProcess();
     void setHostRegistered(bool registered);
+    void hostPresenceChanged(bool wasPresent);
+    void settleOnceAnswered();
     void registerNext();
     /// The registration of the item `id` is over: the next may register. Xfce's panel first
     /// stores a new item's id in its "known-items" (through xfconf), and a second id stored before
@@ -76,21 +87,27 @@ private:
     void registered(const QString& id);
     void storedIdsChanged(const QVariant& ids);
     void finishRegistration();
+    /// The watcher says it dropped the item it knows as `id` (a bus name, with a path or not).
+    void itemUnregistered(const QString& id);
 
     std::optional<std::string> busAddress_;
     QString connectionName_;
     QString watcherOwner_;
     bool hostRegistered_ = false;
-    /// What is known of the process behind the watcher, once asked, with the owner it was asked for.
+    /// The bus said who owns the watcher's name (or that no one does), at the start.
+    bool ownerAnswered_ = false;
+    /// The host question for the watcher of today is answered.
+    bool hostAnswered_ = false;
+    bool settled_ = false;
+    /// What is known of the process behind the watcher, once the bus answered, with the owner it
+    /// was asked for.
     struct WatcherProcess {
         QString owner;
-        std::optional<unsigned> pid;
         std::optional<std::string> program;
-        std::optional<std::optional<int>> iconSide;
+        std::optional<int> iconSide;
     };
     std::optional<WatcherProcess> watcherProcess_;
-    /// Asks the bus for the watcher's process, unless known for the owner of today.
-    WatcherProcess* watcherProcess();
+    bool knowsWatcherProcess() const;
     /// The items that have pictures, in the order they got their first ones.
     std::vector<StatusNotifierItem*> placed_;
     /// Those still to register, in that order; one registration is in flight at a time.
@@ -101,7 +118,8 @@ private:
     int storingNumber_ = 0;
     /// xfconf's changes are heard (from the first registration with Xfce's panel on).
     bool hearsXfconf_ = false;
-    /// Hears the watcher's name change hands and its hosts register.
+    /// Hears the watcher's name change hands, its hosts register and its items go; the context
+    /// of every pending answer.
     std::unique_ptr<QObject> listener_;
 };
 

@@ -17,6 +17,9 @@ class TrayHost {
 public:
     virtual ~TrayHost() = default;
 
+    /// False while the host still waits for the desktop's answers (which kind of tray runs):
+    /// items are made once it is ready, on `onChanged`.
+    virtual bool isReady() const = 0;
     /// False when the desktop shows no system tray (items then show nowhere).
     virtual bool isAvailable() const = 0;
     /// How the tray's panel reads: dark, light, or unknown when the desktop does not say.
@@ -34,10 +37,13 @@ public:
     virtual QPoint pointerPosition() const = 0;
     virtual Qt::KeyboardModifiers keyboardModifiers() const = 0;
 
-    /// Called when the desktop's tray changed kind (a StatusNotifierItem host came where items
-    /// had been made for an embedding tray): items made before show nowhere and are to be made
-    /// again.
+    /// Called when the host is ready, and when the desktop's tray changed kind (a
+    /// StatusNotifierItem host came where items had been made for an embedding tray, or went for
+    /// good where an embedding tray is): items made before show nowhere and are to be made again.
     std::function<void()> onChanged;
+    /// Called when the tray dropped an item it had accepted or refused it (the host does not
+    /// show it), with the item's identity.
+    std::function<void(const TrayItem::Identity&)> onItemDropped;
 };
 
 }  // namespace vexo

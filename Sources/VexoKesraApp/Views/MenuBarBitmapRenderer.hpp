@@ -127,8 +127,10 @@ public:
     static void drawBrandMark(QPainter& painter, const QColor& color);
 
     /// The sides, in pixels, a square picture is offered at to trays that pick one of several
-    /// (StatusNotifierItem hosts): the usual icon sizes, so that none has to scale a picture far.
-    static constexpr int squareSides[] = {16, 22, 24, 32, 48};
+    /// (StatusNotifierItem hosts, which read every side offered on each change): 16 for small
+    /// panels (GNOME's at its usual size), 22 for most (Plasma, LXQt, Xfce), 24 for swaybar in a
+    /// 30-pixel bar, 32 for panels twice as dense; a host between them scales the nearest a little.
+    static constexpr int squareSides[] = {16, 22, 24, 32};
     /// From this side up a square shows the label over the value in the application's type;
     /// below it, too small for that type to read, the label is in pixel type (5 pixels high, every
     /// stroke a whole pixel) over a figure without its unit sign, at least 10 pixels high.
