@@ -354,7 +354,7 @@ TEST_F(MenuBarControllerTest, ADesktopWithoutATrayOrATrayThatDropsItemsIsNamedOn
     // The host drops one item, then every other.
     ASSERT_TRUE(host.onItemDropped);
     host.onItemDropped(MenuBarTelemetryController::combinedIdentity());
-    host.onItemDropped(MenuBarTelemetryController::brandIdentity());
+    host.onItemDropped(MenuBarTelemetryController::brandIdentity("0a1b"));
     const auto count = [&](const std::string& text) {
         int lines = 0;
         for (const auto& line : harness.logLines()) lines += line.find(text) != std::string::npos;
