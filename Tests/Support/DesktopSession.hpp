@@ -51,6 +51,8 @@
 #include <utility>
 #include <vector>
 
+#include "Support/SpawnedProgram.hpp"
+
 namespace vexo::testing {
 
 class DesktopSession {
@@ -174,7 +176,7 @@ public:
         const std::vector<std::string> tools{"Xvfb",    "dbus-daemon", "dbus-send", "openbox",          "dunst",
                                              "xdotool", "xprop",       "xwininfo",  trayCommand().front()};
         for (const std::string& tool : tools) {
-            if (programPath(tool).empty()) {
+            if (findProgram(tool).empty()) {
                 failure_ = tool + " is not installed";
                 return false;
             }
@@ -426,6 +428,32 @@ public:
         }
     }
 
+    /// A window that shows now: its id, place and size.
+    struct ShownWindow {
+        std::string id;
+        int width = 0;
+        int height = 0;
+        int x = 0;
+        int y = 0;
+    };
+
+    /// The windows `xdotool search` finds with `search` that show now (the application's by
+    /// default), each read in one go; one gone meanwhile is left out.
+    std::vector<ShownWindow> shownWindows(
+        const std::vector<std::string>& search = {"--onlyvisible", "--class", "vexokesra"}) const {
+        std::vector<std::string> argv{"xdotool", "search"};
+        argv.insert(argv.end(), search.begin(), search.end());
+        std::vector<ShownWindow> windows;
+        std::istringstream ids(run(argv).output);
+        for (std::string id; std::getline(ids, id);) {
+            if (id.empty()) continue;
+            const auto shown = geometry(id);
+            if (!shown) continue;
+            windows.push_back({id, shown->width, shown->height, shown->x, shown->y});
+        }
+        return windows;
+    }
+
     /// xprop's text for properties of a window (or of the root window when `window` is empty).
     std::string properties(const std::string& window, const std::vector<std::string>& names) const {
         std::vector<std::string> argv{"xprop"};
@@ -445,29 +473,10 @@ private:
         Process process;
     };
 
-    static std::string programPath(const std::string& name) {
-        if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
-        std::stringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-        for (std::string dir; std::getline(dirs, dir, ':');) {
-            if (dir.empty()) continue;
-            const auto candidate = std::filesystem::path(dir) / name;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        }
-        return {};
-    }
-
     /// Starts `argv` in the session's environment; `stdoutFd` (when given) becomes its standard
     /// output, `outputFile` takes whatever else it writes. -1 when it could not start.
     pid_t spawn(const std::vector<std::string>& argv, const std::string& outputFile, int stdoutFd,
                 int extraFd = -1, const std::vector<std::string>& extraEnvironment = {}) const {
-        if (argv.empty()) return -1;
-        const std::string path = programPath(argv[0]);
-        if (path.empty()) return -1;
-        std::vector<std::string> args = argv;
-        args[0] = path;
-        std::vector<char*> argp;
-        for (auto& arg : args) argp.push_back(arg.data());
-        argp.push_back(nullptr);
         std::vector<std::string> env = environment();
         for (const std::string& entry : extraEnvironment) {
             // An entry of the same name replaces the session's.
@@ -475,30 +484,7 @@ private:
             std::erase_if(env, [&](const std::string& own) { return own.starts_with(name); });
             env.push_back(entry);
         }
-        std::vector<char*> envp;
-        for (auto& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                           0600);
-        if (stdoutFd >= 0) {
-            ::posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-        } else {
-            ::posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-        }
-        if (extraFd >= 0) ::posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
-        posix_spawnattr_t attributes;
-        ::posix_spawnattr_init(&attributes);
-        // A process group of its own, so a signal meant for the test runner never reaches it.
-        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        ::posix_spawnattr_setpgroup(&attributes, 0);
-        pid_t pid = -1;
-        if (::posix_spawn(&pid, path.c_str(), &actions, &attributes, argp.data(), envp.data()) != 0) pid = -1;
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::posix_spawnattr_destroy(&attributes);
-        return pid;
+        return spawnProgram(argv, env, outputFile, stdoutFd, extraFd);
     }
 
     bool fail(const std::string& what) {

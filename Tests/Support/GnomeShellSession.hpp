@@ -101,9 +101,9 @@ public:
     const std::string& busAddress() const { return busAddress_; }
     std::string shellLog() const { return readAll(root_ / "shell.log"); }
 
-    /// The environment of a program inside: the session's folders, bus and displays.
-    std::vector<std::string> environment() const {
-        std::vector<std::string> entries{
+    /// The session's folders, for the shell and every program inside.
+    std::vector<std::string> folderEnvironment() const {
+        return {
             "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
             "LANG=C.UTF-8",
             "HOME=" + (root_ / "home").string(),
@@ -111,6 +111,13 @@ public:
             "XDG_CONFIG_HOME=" + (root_ / "config").string(),
             "XDG_CACHE_HOME=" + (root_ / "cache").string(),
             "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+        };
+    }
+
+    /// The environment of a program inside: the session's folders, bus and displays.
+    std::vector<std::string> environment() const {
+        std::vector<std::string> entries = folderEnvironment();
+        entries.insert(entries.end(), {
             "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
             "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (root_ / "system_bus").string(),
             "DISPLAY=:0",
@@ -118,7 +125,7 @@ public:
             "XDG_CURRENT_DESKTOP=GNOME",
             "XDG_SESSION_TYPE=wayland",
             "QT_QPA_PLATFORM=xcb",
-        };
+        });
         if (!xauthority_.empty()) entries.push_back("XAUTHORITY=" + xauthority_.string());
         return entries;
     }
@@ -198,28 +205,9 @@ private:
     }
 
     /// Starts `argv` (its first word looked up on PATH) with this process's environment, its
-    /// standard input from /dev/null, both outputs in `output` (standard output to `stdoutFd` when
-    /// given), in a process group of its own; -1 when it could not start.
+    /// output in `output` (standard output to `stdoutFd` when given); -1 when it could not start.
     static pid_t spawn(const std::vector<std::string>& argv, const std::filesystem::path& output, int stdoutFd = -1) {
-        std::vector<std::string> words = argv;
-        std::vector<char*> args;
-        for (auto& word : words) args.push_back(word.data());
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                           0600);
-        ::posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : STDERR_FILENO, STDOUT_FILENO);
-        posix_spawnattr_t attributes;
-        ::posix_spawnattr_init(&attributes);
-        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        ::posix_spawnattr_setpgroup(&attributes, 0);
-        pid_t pid = -1;
-        if (::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ) != 0) pid = -1;
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::posix_spawnattr_destroy(&attributes);
-        return pid;
+        return spawnProgram(argv, std::nullopt, output, stdoutFd);
     }
 
     /// Runs `argv` to its end (at most 10 s); its exit status and standard output.
@@ -258,15 +246,6 @@ private:
         }
         if (::geteuid() != 0) return fail("GNOME Shell's session needs root for its private namespaces");
         return true;
-    }
-
-    static std::string findProgram(const std::string& name) {
-        std::stringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-        for (std::string dir; std::getline(dirs, dir, ':');) {
-            const auto candidate = std::filesystem::path(dir) / name;
-            if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        }
-        return {};
     }
 
     bool makeFolders() {
@@ -324,15 +303,7 @@ private:
     }
 
     bool startShell() {
-        const std::vector<std::string> environment{
-            "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
-            "LANG=C.UTF-8",
-            "HOME=" + (root_ / "home").string(),
-            "XDG_DATA_HOME=" + dataHome().string(),
-            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-            "XDG_CACHE_HOME=" + (root_ / "cache").string(),
-            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
-        };
+        const std::vector<std::string> environment = folderEnvironment();
         std::vector<std::string> command{"env", "-i"};
         command.insert(command.end(), environment.begin(), environment.end());
         command.insert(command.end(), {"unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc", "--kill-child",

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -29,10 +30,53 @@ inline std::string findProgram(const std::string& name) {
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
     std::string dir;
     while (std::getline(dirs, dir, ':')) {
+        if (dir.empty()) continue;
         const std::filesystem::path candidate = std::filesystem::path(dir) / name;
         if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
     }
     return {};
+}
+
+/// Starts `argv` (its first word looked up on PATH unless it is a path) with `environment`
+/// (NAME=value entries; this process's own when none), its standard input from /dev/null, what
+/// it writes appended to `output` (its standard output to `stdoutFd` instead, when one is given),
+/// `extraFd` as its descriptor 3 when one is given, in a process group of its own, so that a
+/// signal meant for the test runner never reaches it. -1 when it could not start.
+inline pid_t spawnProgram(const std::vector<std::string>& argv,
+                          const std::optional<std::vector<std::string>>& environment,
+                          const std::filesystem::path& output, int stdoutFd = -1, int extraFd = -1) {
+    if (argv.empty()) return -1;
+    std::vector<std::string> words = argv;
+    if (words[0].find('/') == std::string::npos) {
+        words[0] = findProgram(words[0]);
+    } else if (::access(words[0].c_str(), X_OK) != 0) {
+        words[0].clear();
+    }
+    if (words[0].empty()) return -1;
+    std::vector<char*> args;
+    for (auto& word : words) args.push_back(word.data());
+    args.push_back(nullptr);
+    std::vector<std::string> entries = environment.value_or(std::vector<std::string>{});
+    std::vector<char*> envp;
+    for (auto& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ::posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : STDERR_FILENO, STDOUT_FILENO);
+    if (extraFd >= 0) ::posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environment ? envp.data() : environ) != 0) {
+        pid = -1;
+    }
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    return pid;
 }
 
 /// A fresh folder under the temporary directory, removed with everything in it.

@@ -27,6 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::readFile;
 
 constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
 constexpr const char* kHUDTitle = "VexoKesra HUD";
@@ -34,17 +35,10 @@ constexpr const char* kHUDTitle = "VexoKesra HUD";
 std::filesystem::path configFile(const DesktopSession& session) { return session.dataHome() / "VexoKesra" / "config.json"; }
 
 /// The settings document as it stands, when it parses.
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::optional<nlohmann::json> readConfig(const DesktopSession& session) {
     if (!std::filesystem::exists(configFile(session))) return std::nullopt;
     try {
-        return nlohmann::json::parse(readText(configFile(session)));
+        return nlohmann::json::parse(readFile(configFile(session)));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -74,7 +68,7 @@ std::filesystem::path liveStatusFile(const DesktopSession& session) {
 
 /// Waits until the application has recorded `count` samples: it rewrites its live status at each.
 bool waitForSamples(const DesktopSession& session, std::size_t count) {
-    return DesktopSession::waitForChanges([&] { return readText(liveStatusFile(session)); }, count, 60s);
+    return DesktopSession::waitForChanges([&] { return readFile(liveStatusFile(session)); }, count, 60s);
 }
 
 /// Connections of the test's own to the running instance's socket, queued until its backlog is
@@ -151,9 +145,9 @@ protected:
 
     DesktopSession::Process startApp() { return session_.start({VEXO_APP_PATH}, session_.root() / "vexokesra.log"); }
 
-    std::string log() const { return readText(session_.root() / "vexokesra.log"); }
+    std::string log() const { return readFile(session_.root() / "vexokesra.log"); }
     std::string runtimeLog() const {
-        return readText(session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
+        return readFile(session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
     }
 
     DesktopSession session_;
@@ -330,7 +324,7 @@ TEST_F(ApplicationSession, WhenTheInstanceFolderFailsItsCheckASecondStartIsRefus
     const auto status = session_.dataHome() / "Morvane" / "SuiteTelemetry" / "vexokesra-live.json";
     const auto runtimeLog = session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log";
     const auto starts = [&] {
-        const std::string text = readText(runtimeLog);
+        const std::string text = readFile(runtimeLog);
         std::size_t count = 0;
         for (auto at = text.find("\"VexoKesra started on "); at != std::string::npos;
              at = text.find("\"VexoKesra started on ", at + 1)) {
@@ -347,17 +341,17 @@ TEST_F(ApplicationSession, WhenTheInstanceFolderFailsItsCheckASecondStartIsRefus
 
     const auto secondLog = session_.root() / "second.log";
     auto second = session_.start({VEXO_APP_PATH}, secondLog);
-    EXPECT_EQ(second.wait(20s), 1) << readText(secondLog);
-    EXPECT_EQ(readText(secondLog),
+    EXPECT_EQ(second.wait(20s), 1) << readFile(secondLog);
+    EXPECT_EQ(readFile(secondLog),
               "vexokesra: another instance runs, and this start cannot hand it the reopen: " + problem + "\n");
     EXPECT_EQ(starts(), 1u) << "the second start made no view model";
 
     // The first runs on and goes on writing: its live status is rewritten, and its quit saves its
     // open blackbox minute.
     EXPECT_TRUE(first.isRunning());
-    const std::string before = readText(status);
+    const std::string before = readFile(status);
     EXPECT_TRUE(
-        DesktopSession::waitUntil([&] { return readText(status) != before && !readText(status).empty(); }, 20s));
+        DesktopSession::waitUntil([&] { return readFile(status) != before && !readFile(status).empty(); }, 20s));
     EXPECT_EQ(first.terminate(), 0) << log();
     EXPECT_GE(blackboxLines(session_), 1u);
     EXPECT_EQ(starts(), 1u);

@@ -25,16 +25,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::readFile;
 using testing::GnomeShellSession;
 
 constexpr const char* kRow = "brand, network, cpu";
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// A number of an object Eval sent (0 where it is missing or not a number).
 int number(const nlohmann::json& object, const char* key) {
@@ -94,7 +88,7 @@ protected:
         ASSERT_TRUE(app_.started());
     }
     std::string output() const {
-        return readText(shell_.root() / "vexokesra.log") + "\n--- gnome-shell:\n" + shell_.shellLog();
+        return readFile(shell_.root() / "vexokesra.log") + "\n--- gnome-shell:\n" + shell_.shellLog();
     }
 
     /// The extension's items that show, left to right.

@@ -20,19 +20,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::readFile;
 
 constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::optional<bool> hudEnabled(const DesktopSession& session) {
     try {
-        const auto config = nlohmann::json::parse(readText(session.dataHome() / "VexoKesra" / "config.json"));
+        const auto config = nlohmann::json::parse(readFile(session.dataHome() / "VexoKesra" / "config.json"));
         return config.at("hud").at("isEnabled").get<bool>();
     } catch (const std::exception&) {
         return std::nullopt;
@@ -50,7 +44,7 @@ TEST(HotKeySession, UnderThePortalCtrlAltHInTheFocusedStudioAndThePortalsActivat
     // A Wayland session's marker (Qt still draws through X, as on XWayland).
     const auto logFile = session.root() / "vexokesra.log";
     auto app = session.start({VEXO_APP_PATH}, logFile, {"WAYLAND_DISPLAY=vexo-test-wayland"});
-    const auto log = [&] { return readText(logFile); };
+    const auto log = [&] { return readFile(logFile); };
     const auto window = session.waitForWindow(kStudioTitle);
     ASSERT_TRUE(window) << log();
     // The three shortcuts are bound in one portal session; no X grab is made.

@@ -29,6 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::readFile;
 
 constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
 /// The sidebar's width in a window of the default width, and its rows' gap.
@@ -36,13 +37,6 @@ constexpr int kSidebarWidth = 236;
 constexpr int kNavRowSpacing = 6;
 /// The "Alerts & Settings" row is the eighth.
 constexpr int kAlertsRowIndex = 7;
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// A port nothing listens on right now.
 std::uint16_t freePort() {
@@ -95,7 +89,7 @@ protected:
         ASSERT_TRUE(session_.isReady()) << session_.failure();
     }
 
-    std::string log() const { return readText(session_.root() / "vexokesra.log"); }
+    std::string log() const { return readFile(session_.root() / "vexokesra.log"); }
 
     Shot shoot(const std::string& window) const {
         Shot shot;
@@ -217,7 +211,7 @@ TEST_F(LANDashboardSession, TheSwitchStartsAndStopsTheServerOnItsPort) {
         << "curl " << url << " gave " << metrics.status << ": " << metrics.output.substr(0, 200) << "\n"
         << log();
     EXPECT_TRUE(DesktopSession::waitUntil(
-        [&] { return readText(config).find("\"lanPortalEnabled\": true") != std::string::npos; }, 30s));
+        [&] { return readFile(config).find("\"lanPortalEnabled\": true") != std::string::npos; }, 30s));
 
     // Off: the knob moved (and the card grew its QR code); the port closes.
     ASSERT_TRUE(DesktopSession::waitUntil(

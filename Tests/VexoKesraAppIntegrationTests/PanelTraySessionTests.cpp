@@ -28,13 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readFile;
 
 constexpr const char* kRow = "brand, network, cpu";
 /// A stored document with the brand mark, the network and the CPU, in that order; no HUD, which
@@ -153,7 +147,7 @@ protected:
     void SetUp() override {
         session_.emplace(panel_.options);
         if (!session_->toolsAvailable()) GTEST_SKIP() << session_->failure();
-        ASSERT_TRUE(session_->isReady()) << session_->failure() << "\n" << readText(session_->root() / "tray.log");
+        ASSERT_TRUE(session_->isReady()) << session_->failure() << "\n" << readFile(session_->root() / "tray.log");
     }
 
     /// Starts the application; `extraEnvironment` joins (and overrides) the session's.
@@ -162,8 +156,8 @@ protected:
         return session_->start({VEXO_APP_PATH}, session_->root() / "vexokesra.log", extraEnvironment);
     }
     std::string output() const {
-        return readText(session_->root() / "vexokesra.log") + "\n--- panel:\n" +
-               readText(session_->root() / "tray.log");
+        return readFile(session_->root() / "vexokesra.log") + "\n--- panel:\n" +
+               readFile(session_->root() / "tray.log");
     }
     void writeSettings(const std::string& json) const {
         const auto folder = session_->dataHome() / "VexoKesra";
@@ -198,33 +192,9 @@ protected:
         EXPECT_EQ(app.terminate(), 0) << output();
     }
 
-    /// One of the application's windows that shows now.
-    struct ShownWindow {
-        std::string id;
-        int width = 0;
-        int height = 0;
-        int x = 0;
-        int y = 0;
-    };
+    using ShownWindow = DesktopSession::ShownWindow;
 
-    std::vector<ShownWindow> shownWindows() const {
-        std::vector<ShownWindow> windows;
-        std::istringstream ids(session_->run({"xdotool", "search", "--onlyvisible", "--class", "vexokesra"}).output);
-        for (std::string id; std::getline(ids, id);) {
-            if (id.empty()) continue;
-            ShownWindow window{id};
-            try {
-                window.width = std::stoi(session_->infoField(id, "Width:"));
-                window.height = std::stoi(session_->infoField(id, "Height:"));
-                window.x = std::stoi(session_->infoField(id, "Absolute upper-left X:"));
-                window.y = std::stoi(session_->infoField(id, "Absolute upper-left Y:"));
-            } catch (const std::exception&) {
-                continue;  // gone meanwhile
-            }
-            windows.push_back(window);
-        }
-        return windows;
-    }
+    std::vector<ShownWindow> shownWindows() const { return session_->shownWindows(); }
 
     /// The first shown window that `matches`, once there is one (or after 10 s).
     std::optional<ShownWindow> waitForShown(const std::function<bool(const ShownWindow&)>& matches) const {
@@ -256,21 +226,7 @@ protected:
 
     /// The top-level windows of the screen that show now (the application's and the panel's).
     std::vector<ShownWindow> screenWindows() const {
-        std::vector<ShownWindow> windows;
-        std::istringstream ids(
-            session_->run({"xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", ""}).output);
-        for (std::string id; std::getline(ids, id);) {
-            if (id.empty()) continue;
-            ShownWindow window{id};
-            try {
-                window.width = std::stoi(session_->infoField(id, "Width:"));
-                window.height = std::stoi(session_->infoField(id, "Height:"));
-            } catch (const std::exception&) {
-                continue;  // gone meanwhile
-            }
-            windows.push_back(window);
-        }
-        return windows;
+        return session_->shownWindows({"--onlyvisible", "--maxdepth", "1", "--name", ""});
     }
 
     /// Whether the application's items offer a D-Bus menu ("Menu"), asked of the first one the
@@ -324,9 +280,11 @@ protected:
         EXPECT_LE(popover.y, panel_.top + panel_.height + 40);
     }
 
-    /// A click on the CPU item (the last) opens the popover under the panel at it, and a right
-    /// click shows the quick menu (not from a host that shows only D-Bus menus while the items
-    /// offer none).
+    /// A right click on the CPU item (the last) shows the quick menu (not from a host that shows
+    /// only D-Bus menus while the items offer none), and a click opens the popover under the panel
+    /// at it. polybar loses a click on an embedded icon made within about half a second of a popup
+    /// (the menu) closing, whatever the application has done by then: that click is made again,
+    /// a few times at most, and said.
     void expectClicksOnTheItems() {
         writeSettings(kRowSettings);
         auto app = startApp();
@@ -336,27 +294,42 @@ protected:
         ASSERT_TRUE(session_->waitForWindow("VexoKesra — by Morvane")) << output();
         const auto cpu = items().back();
         const int y = panel_.top + panel_.height / 2;
-        click(cpu.centre(), y, "1");
-        const auto popover = waitForShown(isPopover);
+        if (!panel_.drawsOnlyDBusMenus || itemsOfferAMenu()) {
+            const auto before = screenWindows();
+            click(cpu.centre(), y, "3");
+            EXPECT_TRUE(quickMenuShows(before)) << output();
+            // Closed with Escape, and the panel's own menu with it.
+            session_->run({"xdotool", "key", "Escape"});
+            ASSERT_TRUE(DesktopSession::waitUntil(
+                [&] {
+                    const auto shown = screenWindows();
+                    return std::none_of(shown.begin(), shown.end(), [&](const ShownWindow& window) {
+                        return std::none_of(before.begin(), before.end(),
+                                            [&](const ShownWindow& other) { return other.id == window.id; });
+                    });
+                },
+                10s))
+                << output();
+        } else {
+            std::cout << panel_.name << " shows only the D-Bus menu of an item, and these offer none" << std::endl;
+        }
+        std::optional<ShownWindow> popover;
+        for (int lost = 0; lost < 5 && !popover; ++lost) {
+            if (lost > 0) std::cout << panel_.name << " lost a click after the menu closed" << std::endl;
+            click(cpu.centre(), y, "1");
+            DesktopSession::waitUntil(
+                [&] {
+                    const auto shown = shownWindows();
+                    const auto found = std::find_if(shown.begin(), shown.end(), isPopover);
+                    if (found != shown.end()) popover = *found;
+                    return popover.has_value();
+                },
+                lost < 4 ? 2s : 10s);
+        }
         ASSERT_TRUE(popover) << "a click at (" << cpu.centre() << ", " << y << ")\n" << output();
         expectPopoverAt(*popover, cpu.centre());
         std::cout << panel_.name << ": a click at (" << cpu.centre() << ", " << y << ") opened the popover at ("
                   << popover->x << ", " << popover->y << ")" << std::endl;
-        // Closed with Escape: the popup takes the pointer, so a click on the panel would only close it.
-        session_->run({"xdotool", "key", "Escape"});
-        ASSERT_TRUE(DesktopSession::waitUntil(
-            [&] {
-                const auto shown = shownWindows();
-                return std::none_of(shown.begin(), shown.end(), isPopover);
-            },
-            10s))
-            << output();
-        if (panel_.drawsOnlyDBusMenus && !itemsOfferAMenu()) {
-            GTEST_SKIP() << panel_.name << " shows only the D-Bus menu of an item, and these offer none";
-        }
-        const auto before = screenWindows();
-        click(cpu.centre(), y, "3");
-        EXPECT_TRUE(quickMenuShows(before)) << output();
         EXPECT_EQ(app.terminate(), 0) << output();
     }
 

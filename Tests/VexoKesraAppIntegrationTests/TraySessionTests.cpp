@@ -31,22 +31,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::readFile;
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// One of the application's windows that can be seen now.
-struct ShownWindow {
-    std::string id;
-    int width = 0;
-    int height = 0;
-    int x = 0;
-    int y = 0;
-};
+using ShownWindow = DesktopSession::ShownWindow;
 
 /// What an item's picture looks like on the panel, from the screen's pixels.
 struct ItemLook {
@@ -238,27 +225,12 @@ protected:
     }
 
     DesktopSession::Process startApp() { return session_.start({VEXO_APP_PATH}, session_.root() / "vexokesra.log"); }
-    std::string output() const { return readText(session_.root() / "vexokesra.log"); }
+    std::string output() const { return readFile(session_.root() / "vexokesra.log"); }
     std::string runtimeLog() const {
-        return readText(session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
+        return readFile(session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
     }
 
-    std::vector<ShownWindow> shownWindows() const {
-        std::vector<ShownWindow> windows;
-        std::istringstream ids(session_.run({"xdotool", "search", "--onlyvisible", "--class", "vexokesra"}).output);
-        for (std::string id; std::getline(ids, id);) {
-            if (id.empty()) continue;
-            const auto geometry = session_.geometry(id);
-            if (!geometry) continue;  // gone meanwhile
-            ShownWindow window{id};
-            window.width = geometry->width;
-            window.height = geometry->height;
-            window.x = geometry->x;
-            window.y = geometry->y;
-            windows.push_back(window);
-        }
-        return windows;
-    }
+    std::vector<ShownWindow> shownWindows() const { return session_.shownWindows(); }
 
     /// The application's windows that trayer's panel holds, left to right.
     std::vector<ShownWindow> trayItems() const {
@@ -540,7 +512,7 @@ TEST_F(TraylessSession, WithoutATrayTheApplicationRunsOnAndSaysSoOnce) {
         << runtimeLog();
     // Three samples later (it rewrites its live status at each) it still runs.
     const auto liveStatus = session_.dataHome() / "Morvane" / "SuiteTelemetry" / "vexokesra-live.json";
-    EXPECT_TRUE(DesktopSession::waitForChanges([&] { return readText(liveStatus); }, 4, 60s)) << runtimeLog();
+    EXPECT_TRUE(DesktopSession::waitForChanges([&] { return readFile(liveStatus); }, 4, 60s)) << runtimeLog();
     EXPECT_TRUE(app.isRunning());
     // No item stands anywhere on its own: besides the floating HUD (on by default), the Studio
     // window is all that shows.

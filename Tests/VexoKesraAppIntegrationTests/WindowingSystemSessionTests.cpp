@@ -49,30 +49,9 @@ constexpr uid_t kNobody = 65534;
 /// Starts `argv` (its first word looked up on PATH unless a path) with exactly `environment`,
 /// standard input from /dev/null and both outputs appended to `output` (standard output to
 /// `stdoutFd` when one is given).
-Process spawn(std::vector<std::string> argv, const std::vector<std::string>& environment,
+Process spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
               const std::filesystem::path& output, int stdoutFd = -1) {
-    if (argv[0].find('/') == std::string::npos) argv[0] = findProgram(argv[0]);
-    std::vector<char*> args;
-    for (auto& word : argv) args.push_back(word.data());
-    args.push_back(nullptr);
-    std::vector<std::string> entries = environment;
-    std::vector<char*> envp;
-    for (auto& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    ::posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : STDERR_FILENO, STDOUT_FILENO);
-    posix_spawnattr_t attributes;
-    ::posix_spawnattr_init(&attributes);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    ::posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t pid = -1;
-    if (argv[0].empty() || ::posix_spawn(&pid, args[0], &actions, &attributes, args.data(), envp.data()) != 0) pid = -1;
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::posix_spawnattr_destroy(&attributes);
-    return Process(pid);
+    return Process(testing::spawnProgram(argv, environment, output, stdoutFd));
 }
 
 /// What `argv` writes to its standard output, once it has ended (at most 10 s); `extra` entries
