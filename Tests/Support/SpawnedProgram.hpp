@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -108,7 +108,8 @@ inline std::string readFile(const std::filesystem::path& path) {
 /// `output`; ended with SIGTERM (SIGKILL after 5 s) when the object goes, if still running.
 class SpawnedProgram {
 public:
-    SpawnedProgram(const std::vector<std::string>& args, const std::filesystem::path& output, const std::filesystem::path& input = "/dev/null") {
+    SpawnedProgram(const std::vector<std::string>& args, const std::filesystem::path& output,
+                   const std::filesystem::path& input = "/dev/null") {
         std::vector<char*> argv;
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -148,8 +148,9 @@ StatusNotifierTray::StatusNotifierTray(std::optional<std::string> busAddress)
     };
     listener->onStoredIdsChanged = [this](const QVariant& ids) { storedIdsChanged(ids); };
     auto* names = new QDBusServiceWatcher(kWatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, listener);
-    QObject::connect(names, &QDBusServiceWatcher::serviceOwnerChanged, listener,
-                     [this](const QString&, const QString&, const QString& newOwner) { watcherOwnerChanged(newOwner); });
+    QObject::connect(
+        names, &QDBusServiceWatcher::serviceOwnerChanged, listener,
+        [this](const QString&, const QString&, const QString& newOwner) { watcherOwnerChanged(newOwner); });
     // From any sender, told apart by the listener: a named one would have Qt ask the bus for its
     // owner and wait for the answer.
     bus.connect(QString(), kWatcherPath, kWatcherInterface, "StatusNotifierHostRegistered", listener,
@@ -279,8 +280,8 @@ void StatusNotifierTray::registerNext() {
     if (registering_ || watcherOwner_.isEmpty() || !knowsWatcherProcess() || waiting_.empty()) return;
     StatusNotifierItem* item = waiting_.front();
     waiting_.pop_front();
-    QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherInterface,
-                                                       "RegisterStatusNotifierItem");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherInterface, "RegisterStatusNotifierItem");
     // By the connection's unique name: the sender of the item's signals, so that a host that
     // matches signals by sender hears each item's own.
     call << item->busName();
@@ -316,18 +317,18 @@ void StatusNotifierTray::registered(const QString& id) {
         if (storingNumber_ == number) finishRegistration();
     });
     // The list as stored now: a known id is there already (a restarted panel stores nothing).
-    QDBusMessage question = QDBusMessage::createMethodCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf",
-                                                           "GetAllProperties");
+    QDBusMessage question =
+        QDBusMessage::createMethodCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetAllProperties");
     question << QString("xfce4-panel") << QString("/plugins");
     whenAnswered(listener_.get(), QDBusConnection(connectionName_).asyncCall(question, kStoreLimitMs),
                  [this](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
-        QVariantMap properties;
-        reply.arguments().constFirst().value<QDBusArgument>() >> properties;
-        for (auto entry = properties.cbegin(); entry != properties.cend(); ++entry) {
-            if (entry.key().endsWith("/known-items")) storedIdsChanged(entry.value());
-        }
-    });
+                     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
+                     QVariantMap properties;
+                     reply.arguments().constFirst().value<QDBusArgument>() >> properties;
+                     for (auto entry = properties.cbegin(); entry != properties.cend(); ++entry) {
+                         if (entry.key().endsWith("/known-items")) storedIdsChanged(entry.value());
+                     }
+                 });
 }
 
 void StatusNotifierTray::storedIdsChanged(const QVariant& ids) {
