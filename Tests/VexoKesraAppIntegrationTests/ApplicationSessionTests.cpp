@@ -150,6 +150,20 @@ protected:
         return readFile(session_.dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
     }
 
+    /// Once the started application has its windows and has sampled into the open blackbox
+    /// minute (whose lines so far go to `linesBefore`), hides the HUD with Ctrl+Alt+H and waits
+    /// until it has gone: a settings change that is not saved yet.
+    void hideTheHUDWithinTheOpenMinute(std::size_t& linesBefore) {
+        ASSERT_TRUE(session_.waitForWindow(kStudioTitle)) << log();
+        const auto hud = session_.waitForWindow(kHUDTitle);  // on by default
+        ASSERT_TRUE(hud) << log();
+        ASSERT_TRUE(waitForSamples(session_, 2)) << "samples into the open blackbox minute\n" << log();
+        linesBefore = blackboxLines(session_);
+        UnmapWatch hudGone(session_.display(), *hud);
+        ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
+        ASSERT_TRUE(hudGone.wait(30s)) << log();
+    }
+
     DesktopSession session_;
 };
 
@@ -221,17 +235,10 @@ TEST_F(ApplicationSession, SIGTERMRunsTheQuitSequenceEndsWithZeroAndLeavesReadab
 
 TEST_F(ApplicationSession, WhenTheXServerGoesTheLastSettingsChangeAndTheOpenBlackboxMinuteAreSaved) {
     auto app = startApp();
-    ASSERT_TRUE(session_.waitForWindow(kStudioTitle)) << log();
-    const auto hud = session_.waitForWindow(kHUDTitle);  // on by default
-    ASSERT_TRUE(hud) << log();
-    ASSERT_TRUE(waitForSamples(session_, 2)) << "samples into the open blackbox minute\n" << log();
-    const std::size_t linesBefore = blackboxLines(session_);
-
+    std::size_t linesBefore = 0;
     // The HUD goes the moment the change is applied; the settings are saved 350 ms later, and
     // the X server goes well before that.
-    UnmapWatch hudGone(session_.display(), *hud);
-    ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
-    ASSERT_TRUE(hudGone.wait(30s)) << log();
+    ASSERT_NO_FATAL_FAILURE(hideTheHUDWithinTheOpenMinute(linesBefore));
     session_.killXServer();
 
     // Qt ends the process on its own path (status 1), after the save.
@@ -243,16 +250,9 @@ TEST_F(ApplicationSession, WhenTheXServerGoesTheLastSettingsChangeAndTheOpenBlac
 
 TEST_F(ApplicationSession, WhenTheSessionBusGoesItQuitsAsOnSIGTERMAndSaysWhyInOneLine) {
     auto app = startApp();
-    ASSERT_TRUE(session_.waitForWindow(kStudioTitle)) << log();
-    const auto hud = session_.waitForWindow(kHUDTitle);  // on by default
-    ASSERT_TRUE(hud) << log();
-    ASSERT_TRUE(waitForSamples(session_, 2)) << "samples into the open blackbox minute\n" << log();
-    const std::size_t linesBefore = blackboxLines(session_);
-
+    std::size_t linesBefore = 0;
     // A change the quit sequence saves, if the settings' own save has not come first.
-    UnmapWatch hudGone(session_.display(), *hud);
-    ASSERT_EQ(session_.run({"xdotool", "key", "ctrl+alt+h"}).status, 0);
-    ASSERT_TRUE(hudGone.wait(30s)) << log();
+    ASSERT_NO_FATAL_FAILURE(hideTheHUDWithinTheOpenMinute(linesBefore));
     session_.killBus();
 
     EXPECT_EQ(app.wait(30s), 0) << log() << runtimeLog();
