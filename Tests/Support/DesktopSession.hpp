@@ -307,6 +307,23 @@ public:
         }
     }
 
+    /// Polls `list` every 50 ms until one of the windows it gives `matches`: that window (the
+    /// last such in the list), else none after 10 s.
+    template <class List, class Matches>
+    static auto waitForWindow(List list, Matches matches)
+        -> std::optional<typename std::invoke_result_t<List&>::value_type> {
+        std::optional<typename std::invoke_result_t<List&>::value_type> found;
+        waitUntil(
+            [&] {
+                for (const auto& window : list()) {
+                    if (matches(window)) found = window;
+                }
+                return found.has_value();
+            },
+            std::chrono::seconds(10));
+        return found;
+    }
+
     /// Polls `read` every 50 ms until it has given `count` different values that are not empty, or
     /// `limit` passes. For what a program rewrites as it goes: a file written at every sample
     /// read whole counts the samples.

@@ -198,16 +198,7 @@ protected:
 
     /// The first shown window that `matches`, once there is one (or after 10 s).
     std::optional<ShownWindow> waitForShown(const std::function<bool(const ShownWindow&)>& matches) const {
-        std::optional<ShownWindow> found;
-        DesktopSession::waitUntil(
-            [&] {
-                for (const auto& window : shownWindows()) {
-                    if (matches(window)) found = window;
-                }
-                return found.has_value();
-            },
-            10s);
-        return found;
+        return DesktopSession::waitForWindow([this] { return shownWindows(); }, matches);
     }
     static bool isPopover(const ShownWindow& window) { return window.width == 420 && window.height == 590; }
     /// The application's quick menu: neither the popover nor the Studio window.

@@ -724,16 +724,7 @@ protected:
 
     /// The first shown window that `matches`, once there is one (or after 10 s).
     std::optional<ShownWindow> waitForShown(const std::function<bool(const ShownWindow&)>& matches) const {
-        std::optional<ShownWindow> found;
-        testing::DesktopSession::waitUntil(
-            [&] {
-                for (const auto& window : shownWindows()) {
-                    if (matches(window)) found = window;
-                }
-                return found.has_value();
-            },
-            10s);
-        return found;
+        return testing::DesktopSession::waitForWindow([this] { return shownWindows(); }, matches);
     }
 };
 
