@@ -134,8 +134,11 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
                   : std::make_shared<SystemKesraEngineSampleSource>(machine(), hardwareProfile_);
     samplePublisher_ = std::make_shared<SamplePublisher>(hardwareProfile_);
     historyStore_ = std::make_unique<TelemetryHistoryStore>(config_.historyCapacity);
-    blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(environment.blackboxURL, 60.0, clock_,
-                                                              std::move(environment.clockSynchronisation), logger_);
+    blackboxStore_ = std::make_unique<TelemetryBlackboxStore>(
+        environment.blackboxURL, 60.0, clock_,
+        environment.clockSynchronisation ? std::move(environment.clockSynchronisation)
+                                         : machine().clockSynchronisation,
+        logger_);
     flightRecorder_ = std::make_unique<FlightRecorderService>(environment.flightRecordingsURL, clock_, logger_);
     automationEngine_ = std::make_unique<AutomationRuleEngine>();
     alertEvaluator_ = std::make_unique<KesraAlertEvaluator>();

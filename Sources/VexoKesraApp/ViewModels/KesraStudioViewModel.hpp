@@ -134,7 +134,7 @@ public:
         /// The steady clock, which measures every "how long"; absent for the system's. Read on
         /// the sampling thread too.
         std::function<SteadyTime()> steadyNow{};
-        /// Whether the system holds the wall clock synchronised; absent: the kernel's word.
+        /// Whether the system holds the wall clock synchronised; absent: the machine's.
         std::shared_ptr<platform::ClockSynchronisation> clockSynchronisation{};
 
         // HUD, app-aware rules, exports and benchmark.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Platform/BlockStorageDrivers/LinuxBlockStorageDrivers.hpp"
+#include "Platform/ClockSynchronisation/LinuxClockSynchronisation.hpp"
 #include "Platform/DetachedProcessLauncher/LinuxDetachedProcessLauncher.hpp"
 #include "Platform/DisplayConfiguration/LinuxDisplayConfiguration.hpp"
 #include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
@@ -60,6 +61,7 @@ MachineFacilities LinuxMachine::facilities(const platform::SysRoot& root, Monoto
         .displays = std::make_shared<LinuxDisplayConfiguration>(root),
         .elevation = std::make_shared<LinuxElevationRunner>(),
         .detachedProcesses = std::make_shared<LinuxDetachedProcessLauncher>(),
+        .clockSynchronisation = std::make_shared<LinuxClockSynchronisation>(),
     };
 }
 

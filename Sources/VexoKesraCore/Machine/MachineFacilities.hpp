@@ -8,6 +8,7 @@ namespace vexo {
 
 namespace platform {
 class BlockStorageDrivers;
+class ClockSynchronisation;
 class DetachedProcessLauncher;
 class DisplayConfiguration;
 class ElevationRunner;
@@ -64,6 +65,8 @@ struct MachineFacilities {
     std::shared_ptr<platform::DisplayConfiguration> displays;
     std::shared_ptr<platform::ElevationRunner> elevation;
     std::shared_ptr<platform::DetachedProcessLauncher> detachedProcesses;
+    /// Whether the system holds the wall clock synchronised with a time source.
+    std::shared_ptr<platform::ClockSynchronisation> clockSynchronisation;
 };
 
 }  // namespace vexo

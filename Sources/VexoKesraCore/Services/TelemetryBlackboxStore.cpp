@@ -7,7 +7,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "Platform/ClockSynchronisation/LinuxClockSynchronisation.hpp"
 #include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
@@ -90,8 +89,7 @@ TelemetryBlackboxStore::TelemetryBlackboxStore(std::optional<std::filesystem::pa
                                  ? shortestBucketSeconds
                                  : std::max(bucketDurationSeconds, shortestBucketSeconds)),
       clock_(std::move(clock)),
-      wallClockTrust_(synchronisation ? std::move(synchronisation)
-                                      : std::make_shared<platform::LinuxClockSynchronisation>()),
+      wallClockTrust_(std::move(synchronisation)),
       unreadableFile_(fileURL_, std::move(logger), "blackbox") {
     loadFromDisk();
 }

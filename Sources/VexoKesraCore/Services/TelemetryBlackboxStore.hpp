@@ -55,9 +55,9 @@ public:
     /// Without a location the file is <Application Support>/VexoKesra/blackbox-24h.jsonl. The
     /// bucket is at least 5 s (5 s when not a number). `clock` stamps and ages flushes, and is
     /// read at load and once more when the wall clock is first trusted. `synchronisation` tells
-    /// whether the system holds the wall clock synchronised; absent: the kernel's word. `logger` (may be null) hears of a file moved
-    /// aside, in category "blackbox". Reads the file before returning, keeping its last 1440
-    /// records.
+    /// whether the system holds the wall clock synchronised; absent: it is never asked, and the
+    /// settling time alone earns trust. `logger` (may be null) hears of a file moved aside, in
+    /// category "blackbox". Reads the file before returning, keeping its last 1440 records.
     explicit TelemetryBlackboxStore(std::optional<std::filesystem::path> fileURL = std::nullopt,
                                     double bucketDurationSeconds = 60, ClockPair clock = ClockPair::system(),
                                     std::shared_ptr<platform::ClockSynchronisation> synchronisation = nullptr,
