@@ -126,6 +126,7 @@ private:
         void setToolTip(const QString& text) override { item_->setToolTip(text); }
         std::optional<QRect> geometry() const override { return item_->geometry(); }
         void setContextMenu(QMenu* menu) override { item_->setContextMenu(menu); }
+        std::optional<std::string> activationToken() const override { return item_->activationToken(); }
 
     private:
         std::unique_ptr<TrayItem> item_;

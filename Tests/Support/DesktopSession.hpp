@@ -184,6 +184,15 @@ public:
         return true;
     }
 
+    /// Starts the tray: at the start (`Options::tray`), or later in a session made without it, as
+    /// a panel that starts after a program; false when it does not run (see
+    /// `Options::traySelection`).
+    bool startTray() {
+        parts_.push_back({"tray", start(trayCommand(), root_ / "tray.log")});
+        const bool owned = waitUntil([this] { return trayRuns(true); }, std::chrono::seconds(30));
+        return owned || fail(trayCommand()[0] + " did not take the system tray");
+    }
+
     /// Ends the tray and starts it anew, as a panel that restarts; false when the new one does not
     /// run as it did (see `Options::traySelection`).
     bool restartTray() {
@@ -596,12 +605,6 @@ private:
         if (!options_.trayCommand.empty()) return options_.trayCommand;
         return {"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
                 "--SetDockType", "true", "--transparent", "false"};
-    }
-
-    bool startTray() {
-        parts_.push_back({"tray", start(trayCommand(), root_ / "tray.log")});
-        const bool owned = waitUntil([this] { return trayRuns(true); }, std::chrono::seconds(30));
-        return owned || fail(trayCommand()[0] + " did not take the system tray");
     }
 
     bool startNotifications() {

@@ -1,16 +1,18 @@
 #pragma once
 
 // GNOME Shell run for a test, headless (`gnome-shell --headless --wayland --virtual-monitor
-// 1280x720 --unsafe-mode`, so that org.gnome.Shell.Eval answers), with its AppIndicator extension
+// 1280x720 --unsafe-mode`, so that org.gnome.Shell.Eval answers; its overview, where it starts,
+// closed), with its AppIndicator extension
 // enabled (the keyfile settings backend: "enabled-extensions", "disable-user-extensions" false),
 // on a session bus of its own and a bare system bus, in private mount, network and pid namespaces
 // (an empty /run/systemd, a /tmp of its own, so that its XWayland's display :0 is its
-// own, and a /proc of the namespace, so that a process id the bus gives names the process). The
+// own, with the session's folder and the folders the programs need bound back into it, and a
+// /proc of the namespace, so that a process id the bus gives names the process). The
 // programs a test runs beside it (`startInside`) enter those namespaces; the shell's scene is read
 // and clicks are made through Eval (a Clutter virtual pointer). Needs root (namespaces, nsenter);
 // `failure()` says why a session did not start, `available()` whether it could.
 //
-//     vexo::testing::GnomeShellSession shell;
+//     vexo::testing::GnomeShellSession shell({buildFolder});
 //     if (!shell.available()) GTEST_SKIP() << shell.failure();
 //     ASSERT_TRUE(shell.isReady()) << shell.failure();
 //     auto app = shell.startInside({VEXO_APP_PATH}, shell.root() / "app.log");
@@ -76,7 +78,10 @@ public:
         DesktopSession::Process nsenter_;
     };
 
-    GnomeShellSession() {
+    /// `programFolders`: folders the programs run inside need (the build holding them); those
+    /// under /tmp are bound back into the session's own /tmp, at the same paths.
+    explicit GnomeShellSession(std::vector<std::filesystem::path> programFolders = {})
+        : programFolders_(std::move(programFolders)) {
         if (!checkAvailable()) return;
         available_ = true;
         if (!makeFolders() || !startShell()) return;
@@ -168,9 +173,8 @@ public:
         std::ostringstream script;
         script << "(() => { const Clutter = imports.gi.Clutter; const GLib = imports.gi.GLib;"
                   " const seat = Clutter.get_default_backend().get_default_seat();"
-                  " if (!global.vexoTestPointer) global.vexoTestPointer ="
-                  " seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
-                  " const device = global.vexoTestPointer; let time = GLib.get_monotonic_time();"
+               << kMakeVirtualDevices
+               << " const device = global.vexoTestPointer; let time = GLib.get_monotonic_time();"
                   " device.notify_absolute_motion(time, "
                << x << ", " << y << "); for (let i = 0; i < " << count << "; i++) {"
                << " device.notify_button(time += 1000, " << button << ", Clutter.ButtonState.PRESSED);"
@@ -179,15 +183,33 @@ public:
         return eval(script.str()) == "true";
     }
 
-    /// Turns the AppIndicator extension off (its watcher leaves the bus) and on again, as the shell
-    /// does when the screen locks and unlocks; false when the watcher does not come back.
-    bool restartExtension() const {
-        const std::string extensions = "imports.ui.main.extensionManager";
-        if (!eval(extensions + ".disableExtension('" + kExtension + "')")) return false;
-        if (!DesktopSession::waitUntil([&] { return !watcherRuns(); }, std::chrono::seconds(10))) return false;
-        if (!eval(extensions + ".enableExtension('" + kExtension + "')")) return false;
-        return DesktopSession::waitUntil([&] { return watcherRuns(); }, std::chrono::seconds(15));
+    /// Presses and releases the key `keyval` (a Clutter key name without "KEY_", such as
+    /// "Escape") with a virtual keyboard of the shell's seat.
+    bool pressKey(const std::string& keyval) const {
+        const std::string script =
+            std::string(
+                "(() => { const Clutter = imports.gi.Clutter; const GLib = imports.gi.GLib;"
+                " const seat = Clutter.get_default_backend().get_default_seat();") +
+            kMakeVirtualDevices +
+            " const time = GLib.get_monotonic_time();"
+            " global.vexoTestKeyboard.notify_keyval(time, Clutter.KEY_" +
+            keyval + ", Clutter.KeyState.PRESSED); global.vexoTestKeyboard.notify_keyval(time + 1000, Clutter.KEY_" +
+            keyval + ", Clutter.KeyState.RELEASED); return true; })()";
+        return eval(script) == "true";
     }
+
+    /// Turns the AppIndicator extension on or off (its watcher joins or leaves the bus); false
+    /// when the watcher does not follow.
+    bool setExtensionEnabled(bool enabled) const {
+        const std::string call = std::string("imports.ui.main.extensionManager.") +
+                                 (enabled ? "enableExtension('" : "disableExtension('") + kExtension + "')";
+        if (!eval(call)) return false;
+        return DesktopSession::waitUntil([&] { return watcherRuns() == enabled; }, std::chrono::seconds(15));
+    }
+
+    /// Turns the AppIndicator extension off and on again, as the shell does when the screen locks
+    /// and unlocks; false when the watcher does not come back.
+    bool restartExtension() const { return setExtensionEnabled(false) && setExtensionEnabled(true); }
 
     bool watcherRuns() const {
         return run({"dbus-send", "--bus=" + busAddress_, "--print-reply", "--dest=org.freedesktop.DBus",
@@ -197,6 +219,14 @@ public:
     }
 
 private:
+    /// Makes the virtual pointer and keyboard of the shell's seat, once (`seat` and `Clutter` in
+    /// scope).
+    static constexpr const char* kMakeVirtualDevices =
+        " if (!global.vexoTestPointer) global.vexoTestPointer ="
+        " seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
+        " if (!global.vexoTestKeyboard) global.vexoTestKeyboard ="
+        " seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);";
+
     static std::string readAll(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -276,14 +306,29 @@ private:
             << root << "/session_bus</listen><auth>EXTERNAL</auth><standard_session_servicedirs/>"
             << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-        // A /tmp of its own (the session's folder bound back into it), so that no other X server's
-        // lock file keeps display :0 from XWayland.
+        // A /tmp of its own, so that no other X server's lock file keeps display :0 from XWayland:
+        // the session's folder and the programs' folders under /tmp are bound back into it, each
+        // held meanwhile at a place of a scratch file system over /mnt.
+        std::vector<std::filesystem::path> kept{root_};
+        for (const auto& folder : programFolders_) {
+            const auto absolute = std::filesystem::absolute(folder).lexically_normal();
+            if (absolute.string().starts_with("/tmp/") && std::filesystem::is_directory(absolute)) {
+                kept.push_back(absolute);
+            }
+        }
+        std::ostringstream keep, restore;
+        for (std::size_t index = 0; index < kept.size(); ++index) {
+            const std::string place = "/mnt/" + std::to_string(index);
+            keep << "mkdir " << place << "\nmount --bind '" << kept[index].string() << "' " << place << "\n";
+            restore << "mkdir -p '" << kept[index].string() << "'\nmount --bind " << place << " '"
+                    << kept[index].string() << "'\n";
+        }
         std::ofstream(root_ / "launch.sh")
-            << "set -e\n"
-               "mount --bind "
-            << root << " /mnt\nmount -t tmpfs tmpfs /tmp\nmkdir -p " << root << " /tmp/.X11-unix /run/systemd\n"
-            << "chmod 1777 /tmp /tmp/.X11-unix\nmount --bind /mnt " << root
-            << "\numount /mnt\n"
+            << "set -e\nmount -t tmpfs tmpfs /mnt\n"
+            << keep.str() << "mount -t tmpfs tmpfs /tmp\nmkdir -p /tmp/.X11-unix /run/systemd\n"
+            << "chmod 1777 /tmp /tmp/.X11-unix\n"
+            << restore.str()
+            << "umount -l /mnt\n"
                "mount -t tmpfs tmpfs /run/systemd\n"
                "ip link set lo up\n"
                "dbus-daemon --config-file="
@@ -330,6 +375,21 @@ private:
             return fail("gnome-shell did not finish starting (Eval: " +
                         eval("imports.ui.main.layoutManager._startingUp").value_or("no answer") + "): " + shellLog());
         }
+        // The shell starts in its overview, which takes every click on the desktop; a user leaves
+        // it for the desktop first.
+        const bool onTheDesktop = DesktopSession::waitUntil(
+            [&] {
+                eval("imports.ui.main.overview.hide()");
+                return eval("imports.ui.main.overview.visible || imports.ui.main.overview.animationInProgress") ==
+                       "false";
+            },
+            std::chrono::seconds(20));
+        if (!onTheDesktop) return fail("gnome-shell's overview did not close: " + shellLog());
+        // The virtual pointer and keyboard of `click` and `pressKey`, made now: the first key of a
+        // keyboard made as it is pressed is lost.
+        eval(std::string("(() => { const Clutter = imports.gi.Clutter;"
+                         " const seat = Clutter.get_default_backend().get_default_seat();") +
+             kMakeVirtualDevices + " return true; })()");
         const bool xwayland = DesktopSession::waitUntil(
             [&] {
                 for (const auto& entry : std::filesystem::directory_iterator(root_ / "runtime")) {
@@ -342,6 +402,7 @@ private:
         return xwayland || fail("gnome-shell's XWayland did not take clients: " + shellLog());
     }
 
+    std::vector<std::filesystem::path> programFolders_;
     bool available_ = false;
     bool ready_ = false;
     std::string failure_;

@@ -1,14 +1,16 @@
 // The real `vexokesra`'s separate tray items in GNOME Shell's top bar, through its AppIndicator
 // extension, in a headless GNOME Shell of the test's own (XWayland for the application): the
-// brand mark's item and one per metric, left to right in metric order at a first start and after
-// the extension restarts (as on every unlock of the screen); a right click and a single click open
-// the quick menu that the shell draws from the item's D-Bus menu, a double click the popover at
-// the click's point.
+// brand mark's item and one per metric, left to right in metric order at a first start, after
+// the extension restarts (as on every unlock of the screen) and when the extension is turned on
+// after the application started; a right click and a single click open the quick menu that the
+// shell draws from the item's D-Bus menu, a double click the popover at the click's point, which
+// a click on the desktop and Escape close.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -29,6 +31,13 @@ using testing::readFile;
 using testing::GnomeShellSession;
 
 constexpr const char* kRow = "brand, network, cpu";
+/// The row's settings, without the HUD; the Studio window opens at the start.
+constexpr const char* kRowSettings =
+    R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": false}})";
+/// The same, with the Studio window hidden at the start: the desktop stays bare.
+constexpr const char* kBareDesktopSettings =
+    R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": false},)"
+    R"( "startMinimized": true})";
 
 /// A number of an object Eval sent (0 where it is missing or not a number).
 int number(const nlohmann::json& object, const char* key) {
@@ -79,11 +88,10 @@ protected:
         ASSERT_TRUE(shell_.isReady()) << shell_.failure();
     }
 
-    void startApp() {
+    void startApp(const char* settings = kRowSettings) {
         const auto folder = shell_.dataHome() / "VexoKesra";
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "config.json")
-            << R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": false}})";
+        std::ofstream(folder / "config.json") << settings;
         app_ = shell_.startInside({VEXO_APP_PATH}, shell_.root() / "vexokesra.log");
         ASSERT_TRUE(app_.started());
     }
@@ -187,7 +195,8 @@ protected:
             " icon.menu.isOpen && icon.menu.close())");
     }
 
-    GnomeShellSession shell_;
+    /// With the application's build, wherever it is (a build under /tmp too).
+    GnomeShellSession shell_{{std::filesystem::path(VEXO_APP_PATH).parent_path().parent_path()}};
     GnomeShellSession::Program app_;
 };
 
@@ -202,6 +211,26 @@ TEST_F(GnomeShellTraySession, ItemsShowInMetricOrderAtAFirstStartAndAfterTheExte
     const std::string again = shownRow();
     EXPECT_EQ(again, kRow) << output();
     std::cout << "GNOME Shell's AppIndicator extension shows: " << first << "; after it restarts: " << again
+              << std::endl;
+    EXPECT_EQ(app_.terminate(), 0) << output();
+}
+
+/// At a login the application's autostart can beat the shell's extensions: the extension is
+/// turned on a few seconds after the application started (its items were made for no tray), and
+/// puts each new item first all the same, at once and after it restarts.
+TEST_F(GnomeShellTraySession, ItemsShowInMetricOrderWhenTheExtensionIsTurnedOnAfterTheApplicationStarted) {
+    ASSERT_TRUE(shell_.setExtensionEnabled(false)) << output();
+    startApp();
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return !appWindows().empty(); }, 30s)) << output();
+    std::this_thread::sleep_for(4s);
+    ASSERT_TRUE(shell_.setExtensionEnabled(true)) << output();
+    const std::string first = shownRow();
+    if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
+    EXPECT_EQ(first, kRow) << output();
+    ASSERT_TRUE(shell_.restartExtension()) << output();
+    const std::string again = shownRow();
+    EXPECT_EQ(again, kRow) << output();
+    std::cout << "The extension turned on after the application shows: " << first << "; after it restarts: " << again
               << std::endl;
     EXPECT_EQ(app_.terminate(), 0) << output();
 }
@@ -247,6 +276,46 @@ TEST_F(GnomeShellTraySession, ClicksOpenTheShellsQuickMenuAndADoubleClickThePopo
     // Past the shell's double-click time, it is still open: the second click did not close it.
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(popover()) << output();
+    EXPECT_EQ(app_.terminate(), 0) << output();
+}
+
+/// The application is an X client of XWayland, whose popups see no click on the desktop (a
+/// surface of the shell) and no key unless one of its windows has the focus: the popover opened
+/// by a double click in the top bar closes on a click on the bare desktop and on Escape, as on an
+/// X11 desktop, and leaves nothing of the application over the desktop.
+TEST_F(GnomeShellTraySession, APopoverOpenedFromTheTopBarClosesOnAClickOnTheDesktopAndOnEscape) {
+    startApp(kBareDesktopSettings);
+    const std::string row = shownRow();
+    if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
+    ASSERT_EQ(row, kRow) << output();
+    const ShellItem cpu = items().back();
+    struct Way {
+        const char* what;
+        std::function<bool()> close;
+    };
+    const std::vector<Way> ways{
+        {"a click on the desktop", [&] { return shell_.click(200, 500, 1); }},
+        {"Escape", [&] { return shell_.pressKey("Escape"); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), 1, 2));
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return popover().has_value(); }, 10s)) << output();
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(popover()) << output();
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(way.close());
+        const bool closed = DesktopSession::waitUntil([&] { return appWindows().empty(); }, 6s);
+        EXPECT_TRUE(closed) << output();
+        std::cout << "After " << way.what << " the popover "
+                  << (closed ? "closed within " +
+                                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                      std::chrono::steady_clock::now() - asked)
+                                                      .count()) +
+                                   " ms"
+                             : std::string("stays open"))
+                  << std::endl;
+    }
     EXPECT_EQ(app_.terminate(), 0) << output();
 }
 

@@ -2,9 +2,10 @@
 // a private desktop (Xvfb, openbox, a D-Bus session of its own): Xfce's panel with its tray plugin
 // (StatusNotifierItems, and XEmbed icons when the application sees no watcher), polybar (XEmbed)
 // and lxqt-panel (StatusNotifierItems). In each: the brand mark's item and one per metric, left to
-// right in metric order, at a first start, after the panel restarts, and for Xfce also when its
-// saved "known-items" holds an earlier run's ids; a click opens the popover at the item and a
-// right click shows the quick menu.
+// right in metric order, at a first start, after the panel restarts, when the panel starts after
+// the application, and for Xfce also when its saved "known-items" holds an earlier run's ids; a
+// click opens the popover at the item, a double click leaves it open, and a right click shows
+// the quick menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Support/DesktopSession.hpp"
@@ -140,9 +142,16 @@ type=statusnotifier
             22};
 }
 
+/// When the panel starts: with the desktop, or only once the application runs (as at a login
+/// where the application's autostart beats the panel).
+enum class PanelStart { withTheDesktop, afterTheApplication };
+
 class PanelTraySession : public ::testing::Test {
 protected:
-    explicit PanelTraySession(Panel panel) : panel_(std::move(panel)) { panel_.options.screen = "1600x900x24"; }
+    explicit PanelTraySession(Panel panel, PanelStart start = PanelStart::withTheDesktop) : panel_(std::move(panel)) {
+        panel_.options.screen = "1600x900x24";
+        panel_.options.tray = start == PanelStart::withTheDesktop;
+    }
 
     void SetUp() override {
         session_.emplace(panel_.options);
@@ -179,10 +188,17 @@ protected:
         return row;
     }
 
-    /// The first start and a restart of the panel both show the row in metric order.
+    /// The first start and a restart of the panel both show the row in metric order; in a session
+    /// whose panel starts after the application, it starts a few seconds after the Studio window
+    /// showed (items were made for no tray by then).
     void expectMetricOrderAcrossAPanelRestart(const std::vector<std::string>& extraEnvironment = {}) {
         writeSettings(kRowSettings);
         auto app = startApp(extraEnvironment);
+        if (!panel_.options.tray) {
+            ASSERT_TRUE(session_->waitForWindow("VexoKesra — by Morvane")) << output();
+            std::this_thread::sleep_for(3s);
+            ASSERT_TRUE(session_->startTray()) << session_->failure() << "\n" << output();
+        }
         const std::string first = shownRow();
         EXPECT_EQ(first, kRow) << panel_.name << ", first start\n" << output();
         ASSERT_TRUE(session_->restartTray()) << output();
@@ -272,10 +288,11 @@ protected:
     }
 
     /// A right click on the CPU item (the last) shows the quick menu (not from a host that shows
-    /// only D-Bus menus while the items offer none), and a click opens the popover under the panel
-    /// at it. polybar loses a click on an embedded icon made within about half a second of a popup
-    /// (the menu) closing, whatever the application has done by then: that click is made again,
-    /// a few times at most, and said.
+    /// only D-Bus menus while the items offer none), a click opens the popover under the panel
+    /// at it, the next click closes it, and a double click opens it and leaves it open. polybar
+    /// loses a click on an embedded icon made within about half a second of a popup (the menu)
+    /// closing, whatever the application has done by then: that click is made again, a few times
+    /// at most, and said.
     void expectClicksOnTheItems() {
         writeSettings(kRowSettings);
         auto app = startApp();
@@ -321,6 +338,31 @@ protected:
         expectPopoverAt(*popover, cpu.centre());
         std::cout << panel_.name << ": a click at (" << cpu.centre() << ", " << y << ") opened the popover at ("
                   << popover->x << ", " << popover->y << ")" << std::endl;
+
+        // A click on the item (past the double-click time) closes it; a double click (its clicks
+        // 150 ms apart) opens it and leaves it open past the double-click time.
+        std::this_thread::sleep_for(1s);
+        click(cpu.centre(), y, "1");
+        ASSERT_TRUE(DesktopSession::waitUntil(
+            [&] {
+                const auto shown = shownWindows();
+                return std::none_of(shown.begin(), shown.end(), isPopover);
+            },
+            10s))
+            << output();
+        // (polybar loses a click made just after a popup closed.)
+        std::this_thread::sleep_for(1s);
+        nudge_ = 1 - nudge_;
+        session_->run({"xdotool", "mousemove", "--sync", std::to_string(cpu.centre() + nudge_), std::to_string(y),
+                       "click", "--repeat", "2", "--delay", "150", "1"});
+        ASSERT_TRUE(waitForShown(isPopover)) << "after a double click\n" << output();
+        std::this_thread::sleep_for(1s);
+        const auto shown = shownWindows();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), isPopover))
+            << panel_.name << ": a double click left no popover\n"
+            << output();
+        std::cout << panel_.name << ": after a double click the popover "
+                  << (std::any_of(shown.begin(), shown.end(), isPopover) ? "stays open" : "is closed") << std::endl;
         EXPECT_EQ(app.terminate(), 0) << output();
     }
 
@@ -343,6 +385,25 @@ TEST_F(XfcePanelTraySession, StatusNotifierItemsReadInMetricOrderAtAFirstStartAn
 /// Where the application sees no watcher (here: on a bus of its own) it makes XEmbed icons, which
 /// Xfce's tray sorts by their windows' names, alike for all, the newest first among equals.
 TEST_F(XfcePanelTraySession, XEmbedIconsReadInMetricOrderAtAFirstStartAndAfterThePanelRestarts) {
+    const test::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().empty());
+    expectMetricOrderAcrossAPanelRestart({"DBUS_SESSION_BUS_ADDRESS=" + bus.address()});
+}
+
+class XfceLatePanelTraySession : public PanelTraySession {
+protected:
+    XfceLatePanelTraySession() : PanelTraySession(xfcePanel(), PanelStart::afterTheApplication) {}
+};
+
+/// Xfce's panel started after the application: its watcher comes later, and the items register
+/// for it last first all the same.
+TEST_F(XfceLatePanelTraySession, StatusNotifierItemsReadInMetricOrderWhenThePanelStartsAfterTheApplication) {
+    expectMetricOrderAcrossAPanelRestart();
+}
+
+/// The XEmbed icons were shown while no tray ran: Qt docks them as the tray starts, in the order
+/// they were shown, unless they are made again for the tray's order.
+TEST_F(XfceLatePanelTraySession, XEmbedIconsReadInMetricOrderWhenThePanelStartsAfterTheApplication) {
     const test::PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().empty());
     expectMetricOrderAcrossAPanelRestart({"DBUS_SESSION_BUS_ADDRESS=" + bus.address()});
@@ -395,6 +456,16 @@ TEST_F(PolybarTraySession, ItemsReadInMetricOrderAtAFirstStartAndAfterTheBarRest
 
 TEST_F(PolybarTraySession, AClickOpensThePopoverUnderTheItemAndARightClickTheQuickMenu) {
     expectClicksOnTheItems();
+}
+
+class PolybarLateTraySession : public PanelTraySession {
+protected:
+    PolybarLateTraySession() : PanelTraySession(polybarPanel(), PanelStart::afterTheApplication) {}
+};
+
+/// polybar started after the application, its icons shown while no tray ran.
+TEST_F(PolybarLateTraySession, ItemsReadInMetricOrderWhenTheBarStartsAfterTheApplication) {
+    expectMetricOrderAcrossAPanelRestart();
 }
 
 class LxqtPanelTraySession : public PanelTraySession {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <limits>
 
 #include <QAction>
 #include <QActionGroup>
@@ -204,6 +205,8 @@ TEST_F(DBusMenuExporterTest, TheLayoutCarriesEveryEntryWithItsPropertiesInThePro
     EXPECT_EQ(menuLines(layout(0, 1, {"type"}).root),
               (std::vector<std::string>{"0 ", "  1 ", "  2 ", "  3 type=s:separator", "  4 ", "  7 ", "  8 ", "  9 "}));
     EXPECT_EQ(call("GetLayout", {42, -1, QStringList{}}).type(), QDBusMessage::ErrorMessage);
+    // Any negative depth is the whole menu, the lowest a caller can send too.
+    EXPECT_EQ(menuLines(layout(0, std::numeric_limits<int>::min()).root), kFixtureLines);
 
     // The menu's own properties.
     QDBusMessage getAll =

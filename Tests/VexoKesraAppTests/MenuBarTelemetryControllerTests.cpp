@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyleHints>
 
 #include <gtest/gtest.h>
@@ -614,6 +615,77 @@ TEST_F(MenuBarControllerTest, ActivateCallsWithinTheDoubleClickIntervalOfTheOpen
     EXPECT_FALSE(controller->isPopoverShown());
     EXPECT_TRUE(controller->quickMenu().isVisible());
     controller->quickMenu().hide();
+}
+
+/// Where the tray hands the clicks to the item's own window (polybar, tint2, trayer, Xfce's XEmbed
+/// tray), or a host calls `Activate` as a click ends (Xfce's StatusNotifierItems), the popover has
+/// the pointer once open, and the second press of a double click reaches it: on the item, or
+/// within the double-click distance of the click that opened it, and within the double-click
+/// interval, that press leaves it open; any other press closes it.
+TEST_F(MenuBarControllerTest, TheSecondPressOfADoubleClickOnTheItemLeavesThePopoverOpen) {
+    make();
+    useCombinedItem();
+    controller->syncWithConfiguration();
+    FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
+    const std::chrono::milliseconds interval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const auto press = [this](QPoint global, Qt::MouseButton button) {
+        QWidget& popover = controller->popover();
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(popover.mapFromGlobal(global)), QPointF(global), button,
+                          button, Qt::NoModifier);
+        QCoreApplication::sendEvent(&popover, &event);
+    };
+    struct Case {
+        const char* what;
+        /// Where the tray says the item is (an embedding tray), or where the host says the click
+        /// was (none: the item's area holds the pointer).
+        std::optional<QRect> area;
+        std::optional<QPoint> hostPoint;
+        QPoint pressAt;
+        std::chrono::milliseconds after;
+        Qt::MouseButton button;
+        bool staysOpen;
+    };
+    const QRect slot(1500, 2, 22, 22);
+    const std::vector<Case> cases{
+        {"on the item, where the first click was", slot, std::nullopt, QPoint(1511, 13), interval / 2, Qt::LeftButton,
+         true},
+        {"on the item, away from the first click", slot, std::nullopt, QPoint(1519, 3), interval / 2, Qt::LeftButton,
+         true},
+        {"on the item, past the interval", slot, std::nullopt, QPoint(1511, 13), interval, Qt::LeftButton, false},
+        {"beside the item", slot, std::nullopt, QPoint(1490, 13), interval / 2, Qt::LeftButton, false},
+        {"a right press on the item", slot, std::nullopt, QPoint(1511, 13), interval / 2, Qt::RightButton, false},
+        {"at the host's point", std::nullopt, QPoint(800, 15), QPoint(800 + distance, 15 - distance), interval / 2,
+         Qt::LeftButton, true},
+        {"past the double-click distance", std::nullopt, QPoint(800, 15), QPoint(801 + distance, 15), interval / 2,
+         Qt::LeftButton, false},
+        {"at the pointer, for a host with no point", std::nullopt, std::nullopt, QPoint(1511, 13), interval / 4,
+         Qt::LeftButton, true},
+    };
+    host.pointer = QPoint(1511, 13);
+    for (const auto& c : cases) {
+        combined.scriptedGeometry = c.area;
+        controller->closePopover();
+        steadyNow += std::chrono::seconds(10);
+        combined.activate(Activation::trigger, c.hostPoint);
+        ASSERT_TRUE(controller->isPopoverShown()) << c.what;
+        steadyNow += c.after;
+        press(c.pressAt, c.button);
+        EXPECT_EQ(controller->isPopoverShown(), c.staysOpen) << c.what;
+        controller->quickMenu().hide();
+    }
+    // The double click that Qt makes of the second press is handed to the popover as a press too.
+    controller->closePopover();
+    steadyNow += std::chrono::seconds(10);
+    combined.scriptedGeometry = slot;
+    combined.activate(Activation::trigger);
+    steadyNow += interval / 4;
+    press(QPoint(1511, 13), Qt::LeftButton);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(controller->popover().mapFromGlobal(QPoint(1511, 13))),
+                            QPointF(1511, 13), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&controller->popover(), &doubleClick);
+    EXPECT_TRUE(controller->isPopoverShown());
+    controller->closePopover();
 }
 
 TEST_F(MenuBarControllerTest, ARightOrControlClickClosesThePopoverForTheQuickMenu) {

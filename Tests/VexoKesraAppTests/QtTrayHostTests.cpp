@@ -11,7 +11,9 @@
 #include "Support/PrivateSessionBus.hpp"
 #include "VexoKesraApp/MenuBar/FakeTrayPanelColorsSource.hpp"
 #include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/TrayHostPrograms.hpp"
 #include "VexoKesraApp/MenuBar/TraySquareIconEngine.hpp"
+#include "VexoKesraAppTests/AppTestSupport.hpp"
 
 namespace vexo {
 namespace {
@@ -104,12 +106,12 @@ TEST(QtTrayHost, FollowsTheTrayAtOnceAndAsksThePortalAgainOnlyAfterItAnnouncesAC
 TEST(QtTrayHost, TheHostsThatPutNewItemsFirstAreKnownByTheirProgram) {
     for (const char* program : {"trayer", "swaybar", "polybar", "gnome-shell", "xfce4-panel", "panel-1-systray",
                                 "panel-12-systra"}) {
-        EXPECT_TRUE(QtTrayHost::placesNewItemsFirst(program)) << program;
+        EXPECT_TRUE(TrayHostPrograms::placesNewItemsFirst(program)) << program;
     }
     for (const char* program : {"tint2", "waybar", "lxqt-panel", "stalonetray", "plasmashell", "panel-1-clock", ""}) {
-        EXPECT_FALSE(QtTrayHost::placesNewItemsFirst(program)) << program;
+        EXPECT_FALSE(TrayHostPrograms::placesNewItemsFirst(program)) << program;
     }
-    EXPECT_FALSE(QtTrayHost::placesNewItemsFirst(std::nullopt));
+    EXPECT_FALSE(TrayHostPrograms::placesNewItemsFirst(std::nullopt));
     const test::PrivateSessionBus bus;  // with no watcher on it
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon did not start";
     const std::vector<std::pair<std::optional<std::string>, bool>> cases{
@@ -127,6 +129,61 @@ TEST(QtTrayHost, TheHostsThatPutNewItemsFirstAreKnownByTheirProgram) {
         EXPECT_EQ(reads, 1);
         EXPECT_FALSE(host.usesStatusNotifier());
     }
+}
+
+/// Qt docks the icons in a tray that starts after them in the order they were shown, and keeps
+/// that order at each restart of the tray: a tray that starts (as a panel started after the
+/// application) whose order is not the one the icons were pictured for has them made again,
+/// pictured in its order; a tray of the same order (a restart) leaves them.
+TEST(QtTrayHost, AnEmbeddingTrayThatStartsLaterGetsIconsPicturedInItsOrder) {
+    const test::PrivateSessionBus bus;  // with no watcher on it
+    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon did not start";
+    std::optional<std::string> program;
+    bool trayRuns = false;
+    auto colors = std::make_unique<FakeTrayPanelColorsSource>();
+    FakeTrayPanelColorsSource& source = *colors;
+    QtTrayHost host({.panelColors = std::move(colors),
+                     .readColorScheme = [] { return std::nullopt; },
+                     .statusNotifierBus = bus.address(),
+                     .readTrayProgram = [&] { return program; },
+                     .hasEmbeddingTray = [&] { return trayRuns; }});
+    ASSERT_TRUE(test::processEventsUntil([&] { return host.isReady(); }));
+    int remakes = 0;
+    host.onChanged = [&] { ++remakes; };
+    const auto icon = host.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
+    // Pictured while no tray runs: first to last.
+    EXPECT_FALSE(host.placesNewItemsFirst());
+    struct Step {
+        const char* what;
+        std::optional<std::string> program;
+        bool remade;
+    };
+    const std::vector<Step> steps{
+        {"polybar starts", "polybar", true},
+        {"polybar restarts", "polybar", false},
+        {"tint2 replaces it", "tint2", true},
+        {"tint2 restarts", "tint2", false},
+        {"trayer replaces it", "trayer", true},
+        {"Xfce's panel replaces it", "panel-1-systray", false},
+        {"a tray of no known program", std::nullopt, true},
+    };
+    for (const auto& step : steps) {
+        program = step.program;
+        trayRuns = true;
+        remakes = 0;
+        source.onTrayStarted();
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_EQ(remakes, step.remade ? 1 : 0) << step.what;
+        // What the controller does as it makes the icons again: it pictures them for the tray.
+        if (remakes > 0) host.placesNewItemsFirst();
+    }
+    // A tray heard of while the selection has no owner after all changes nothing.
+    trayRuns = false;
+    program = "trayer";
+    remakes = 0;
+    source.onTrayStarted();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(remakes, 0);
 }
 
 TEST(TraySquareIconEngine, DrawsAtTheSideAskedForOnceAndOffersTheUsualSizes) {

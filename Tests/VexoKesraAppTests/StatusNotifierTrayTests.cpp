@@ -317,6 +317,51 @@ TEST_F(StatusNotifierTest, OnlyAChangeTheHostWouldShowIsAnnouncedAndByItsOwnItem
     EXPECT_TRUE(tray.isHostPresent());
 }
 
+/// The items read in the order of their first pictures in every host: a host that puts each new
+/// item first (GNOME Shell's extension, swaybar) gets them last first, one that adds
+/// them at the end first to last. A watcher that comes after the items, or takes the place of
+/// another, gets them in its own order once its program is known, never in another's.
+TEST_F(StatusNotifierTest, EachWatcherGetsTheItemsInItsHostsOrderAlsoWhenItComesLater) {
+    std::optional<std::string> program = "swaybar";
+    int asked = 0;
+    StatusNotifierTray tray(bus.address(), [&](unsigned) {
+        ++asked;
+        return program;
+    });
+    auto watcher = startWatcher();
+    ASSERT_TRUE(settled(tray));
+    std::vector<std::unique_ptr<TrayItem>> items;
+    QStringList names;
+    for (const char* id : {"brand", "cpu", "memory"}) {
+        items.push_back(tray.addItem({id, id, id}));
+        names.append(sni(items.back()).busName());
+    }
+    // Pictured together, as a row is: the last registers first.
+    for (const auto& item : items) item->setPicture(filled(22, Qt::white), false);
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 3; }));
+    EXPECT_EQ(watcher->registered, (QStringList{names[2], names[1], names[0]}));
+
+    struct Case {
+        const char* host;
+        std::vector<int> order;
+    };
+    for (const auto& [host, order] : std::vector<Case>{
+             {"gnome-shell", {2, 1, 0}}, {"waybar", {0, 1, 2}}, {"swaybar", {2, 1, 0}}, {"lxqt-panel", {0, 1, 2}}}) {
+        // The panel goes, and another comes a moment later (as one started after the application).
+        watcher.reset();
+        ASSERT_TRUE(test::processEventsUntil([&] { return !tray.isHostPresent(); })) << host;
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+        program = host;
+        const int askedBefore = asked;
+        watcher = startWatcher();
+        ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 3; })) << host;
+        QStringList expected;
+        for (const int index : order) expected.append(names[index]);
+        EXPECT_EQ(watcher->registered, expected) << host;
+        EXPECT_EQ(asked, askedBefore + 1) << host;
+    }
+}
+
 TEST_F(StatusNotifierTest, TheHostsCallsReachTheItemWithTheirPoints) {
     auto watcher = startWatcher();
     StatusNotifierTray tray(bus.address());
@@ -364,6 +409,12 @@ protected:
         environment.panelColors = std::make_unique<FakeTrayPanelColorsSource>();
         environment.readColorScheme = [] { return std::nullopt; };
         environment.statusNotifierBus = bus.address();
+        environment.watcherProcessName = [this](unsigned pid) {
+            if (watcherProgram) return watcherProgram;
+            std::string name;
+            std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name);
+            return std::optional<std::string>(name);
+        };
         environment.readTrayProgram = [] { return std::nullopt; };
         environment.hasEmbeddingTray = [this] { return embeddingTray; };
         environment.clock = [this] { return now; };
@@ -415,6 +466,8 @@ protected:
     bool embeddingTray = true;
     /// The tray host's clock: how long a watcher has been away.
     SteadyTime now{std::chrono::hours(1)};
+    /// The program behind the watcher; absent: this process.
+    std::optional<std::string> watcherProgram;
 };
 
 /// The ids of a fresh start's row, each with the row's key.
@@ -493,6 +546,24 @@ TEST_F(StatusNotifierControllerTest, AHostThatAppearsLaterGetsEveryItemMadeAgain
     watcher = startWatcher();
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
     EXPECT_EQ(watcher->registered, before);
+}
+
+/// GNOME Shell's extension, turned on after the application started (as at a login where the
+/// application's autostart beats the shell's), puts each new item first: it gets the row last
+/// first, and so again when it restarts (as at each unlock of the screen).
+TEST_F(StatusNotifierControllerTest, AHostThatPutsNewItemsFirstAndAppearsLaterGetsTheRowLastFirst) {
+    watcherProgram = "gnome-shell";
+    make();
+    controller->syncWithConfiguration();
+    auto watcher = startWatcher();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    const std::vector<std::string> lastFirst(kFreshIds.rbegin(), kFreshIds.rend());
+    EXPECT_EQ(registeredIds(*watcher), lastFirst);
+    watcher.reset();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    watcher = startWatcher();
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
+    EXPECT_EQ(registeredIds(*watcher), lastFirst);
 }
 
 /// Each item serves the quick menu at its "Menu" for hosts that draw it (GNOME's tray, KDE Plasma,

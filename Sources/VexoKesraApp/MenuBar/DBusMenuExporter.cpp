@@ -263,9 +263,11 @@ private:
     DBusMenuLayoutItem layoutOf(int id, int depth, const QStringList& names) const {
         const DBusMenuExporter::Entry& entry = exporter_.entries_[std::size_t(id)];
         DBusMenuLayoutItem item{id, only(entry.properties, names), {}};
-        // A negative depth has no end.
+        // A negative depth has no end (and stays negative, whatever the caller sent: INT_MIN less
+        // one would overflow).
         if (depth != 0) {
-            for (const int child : entry.children) item.children.append(layoutOf(child, depth - 1, names));
+            const int below = depth < 0 ? -1 : depth - 1;
+            for (const int child : entry.children) item.children.append(layoutOf(child, below, names));
         }
         return item;
     }

@@ -55,10 +55,15 @@ public:
     }
     std::optional<QRect> geometry() const override { return scriptedGeometry; }
     void setContextMenu(QMenu* menu) override { contextMenu = menu; }
+    std::optional<std::string> activationToken() const override { return token; }
 
-    /// The user activates the item (at a point, where the host says where).
-    void activate(Activation activation, std::optional<QPoint> at = std::nullopt) {
+    /// The user activates the item (at a point, where the host says where), the host handing
+    /// `activationToken` with it.
+    void activate(Activation activation, std::optional<QPoint> at = std::nullopt,
+                  std::optional<std::string> activationToken = std::nullopt) {
+        token = std::move(activationToken);
         if (onActivated) onActivated(activation, at);
+        token.reset();
     }
 
     const Identity identity;
@@ -73,6 +78,7 @@ public:
     int toolTipUpdates = 0;
     QMenu* contextMenu = nullptr;
     std::optional<QRect> scriptedGeometry;
+    std::optional<std::string> token;
 
 private:
     std::vector<FakeTrayItem*>& live_;

@@ -4,7 +4,8 @@
 
 namespace vexo {
 
-/// Tray colours and transparency a test scripts; counts how often the colours were asked for.
+/// Tray colours and transparency a test scripts (a new tray: `onTrayStarted`); counts how often
+/// the colours were asked for.
 class FakeTrayPanelColorsSource final : public TrayPanelColorsSource {
 public:
     std::optional<TrayPanelColors> colors() override {

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/MenuBar/XWaylandPopupShield.hpp"
+
 namespace vexo {
 
 MenuBarPopoverWindow::MenuBarPopoverWindow(ContentFactory makeContent)
@@ -129,7 +131,7 @@ QRect MenuBarPopoverWindow::frame(std::optional<QRect> anchor, std::optional<QPo
 }
 
 void MenuBarPopoverWindow::open(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer,
-                                QRect availableArea) {
+                                QRect availableArea, const std::optional<std::string>& activationToken) {
     if (!content_) {
         content_ = makeContent_(this);
         if (content_) layout()->addWidget(content_);
@@ -137,14 +139,33 @@ void MenuBarPopoverWindow::open(std::optional<QRect> anchor, std::optional<QPoin
     const QRect placed = frame(anchor, hostPoint, pointer, availableArea, QSize(contentWidth, contentHeight));
     setFixedSize(placed.size());
     move(placed.topLeft());
+    const bool shielded = activationToken && XWaylandPopupShield::isNeeded();
+    if (shielded) {
+        if (!shield_) {
+            shield_ = std::make_unique<XWaylandPopupShield>();
+            connect(shield_.get(), &XWaylandPopupShield::focusLost, this, [this] { hide(); });
+        }
+        // Under the window: mapped first.
+        shield_->cover(availableArea, *activationToken, this);
+    }
     show();
     raise();
-    activateWindow();
+    // The shield keeps the focus it takes (the window's hold on the keyboard brings the keys
+    // here): the focus on an unmanaged window would take it from the shield, and with it the
+    // compositor's keys and clicks.
+    if (!shielded) activateWindow();
 }
 
 void MenuBarPopoverWindow::mousePressEvent(QMouseEvent* event) {
+    // The window has the pointer while it is open: every press comes here, also the second one of
+    // a double click on the item (and the double click that follows it, handed here too).
     if (!rect().contains(event->position().toPoint())) {
-        emit pressedOutside(event->globalPosition().toPoint(), event->button(), event->modifiers());
+        const QPoint position = event->globalPosition().toPoint();
+        if (keepsOpenOnPress && keepsOpenOnPress(position, event->button())) {
+            event->accept();
+            return;
+        }
+        emit pressedOutside(position, event->button(), event->modifiers());
     }
     QWidget::mousePressEvent(event);
 }
@@ -152,6 +173,7 @@ void MenuBarPopoverWindow::mousePressEvent(QMouseEvent* event) {
 void MenuBarPopoverWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return;
+    if (shield_) shield_->uncover();
     if (content_) {
         layout()->removeWidget(content_);
         content_->hide();

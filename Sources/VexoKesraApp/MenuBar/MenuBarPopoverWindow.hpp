@@ -1,13 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 namespace vexo {
+
+class XWaylandPopupShield;
 
 /// The popover under a tray item: a frameless popup window of the content's size, lowered where
 /// the screen has no room for it (`frame`), that the window system closes on a click anywhere
@@ -35,10 +39,18 @@ public:
     ~MenuBarPopoverWindow() override;
 
     /// Makes the content and shows the window at `frame` of the item, the host's point or the
-    /// pointer.
-    void open(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer, QRect availableArea);
+    /// pointer. With the activation token the host handed with the click, an application on
+    /// XWayland also puts a shield under the window (`XWaylandPopupShield`) so that it closes on
+    /// a click anywhere else and on Escape there too.
+    void open(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer, QRect availableArea,
+              const std::optional<std::string>& activationToken = std::nullopt);
     /// The content while open; none while closed.
     QWidget* content() const { return content_; }
+
+    /// Asked for a press outside the window (at a global position), which closes it unless this
+    /// says the press belongs to the click that opened it (the second press of a double click on
+    /// the item); absent: every such press closes it.
+    std::function<bool(QPoint position, Qt::MouseButton button)> keepsOpenOnPress;
 
     /// The top-left corner for a window of `size` opened from a tray item, moved inside
     /// `availableArea` in the end:
@@ -66,7 +78,7 @@ public:
 signals:
     /// The window was closed, by the program or by a click elsewhere; its content is released.
     void closed();
-    /// A click outside the window (which closes it), at a global position.
+    /// A click outside the window that closes it, at a global position.
     void pressedOutside(QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
@@ -76,6 +88,8 @@ protected:
 private:
     ContentFactory makeContent_;
     QPointer<QWidget> content_;
+    /// Made the first time a host's activation token comes with a click on XWayland.
+    std::unique_ptr<XWaylandPopupShield> shield_;
 };
 
 }  // namespace vexo

@@ -114,6 +114,9 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
         };
     }
     popover_ = std::make_unique<MenuBarPopoverWindow>(std::move(makeContent));
+    popover_->keepsOpenOnPress = [this](QPoint position, Qt::MouseButton button) {
+        return button == Qt::LeftButton && isSecondPressOfOpening(position);
+    };
     connect(popover_.get(), &MenuBarPopoverWindow::closed, this, [this] {
         if (viewModel_.isPopoverVisible()) viewModel_.setPopoverVisible(false);
     });
@@ -414,6 +417,20 @@ TrayItem* MenuBarTelemetryController::itemAt(QPoint position) const {
 
 bool MenuBarTelemetryController::isPopoverShown() const { return popover_->isVisible(); }
 
+bool MenuBarTelemetryController::isWithinDoubleClickOfOpening() const {
+    return isPopoverShown() && popoverOpening_ &&
+           steadyNow_() - popoverOpening_->at <
+               std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+bool MenuBarTelemetryController::isSecondPressOfOpening(QPoint position) const {
+    if (!isWithinDoubleClickOfOpening()) return false;
+    if (popoverOpening_->itemArea && popoverOpening_->itemArea->contains(position)) return true;
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const QPoint offset = position - popoverOpening_->point;
+    return std::abs(offset.x()) <= distance && std::abs(offset.y()) <= distance;
+}
+
 void MenuBarTelemetryController::handleActivation(TrayItem& item, TrayItem::Activation activation,
                                                   std::optional<QPoint> at) {
     switch (activation) {
@@ -424,11 +441,7 @@ void MenuBarTelemetryController::handleActivation(TrayItem& item, TrayItem::Acti
                 return;
             }
             // The second call of a double click leaves the popover the first one opened.
-            if (isPopoverShown() && popoverOpenedAt_ &&
-                steadyNow_() - *popoverOpenedAt_ <
-                    std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
-                return;
-            }
+            if (isWithinDoubleClickOfOpening() && popoverOpening_->itemName == item.name()) return;
             togglePopover(item, at);
             return;
         case TrayItem::Activation::context:
@@ -451,10 +464,11 @@ void MenuBarTelemetryController::togglePopover(TrayItem& item, std::optional<QPo
     }
     // Visible first, so the dashboard opens on a fresh sample (unless sampling is paused).
     if (!viewModel_.isPopoverVisible()) viewModel_.setPopoverVisible(true);
-    popoverOpenedAt_ = steadyNow_();
     const QPoint pointer = host_.pointerPosition();
     const auto anchor = item.geometry();
-    popover_->open(anchor, at, pointer, availableArea_(anchor ? anchor->center() : at.value_or(pointer)));
+    popoverOpening_ = PopoverOpening{steadyNow_(), item.name(), anchor, at.value_or(pointer)};
+    popover_->open(anchor, at, pointer, availableArea_(anchor ? anchor->center() : at.value_or(pointer)),
+                   item.activationToken());
 }
 
 void MenuBarTelemetryController::closePopover() {

@@ -154,9 +154,12 @@ public:
     /// mixed from two (known ids kept where an earlier row left them, new ones put before them).
     static std::string rowKey(bool showBrandIcon, const std::vector<KesraMetricKind>& metrics);
 
-    /// What the user does to an item, at the point the host names (if it does). A click that
-    /// comes within the desktop's double-click interval of the one that opened the popover leaves
-    /// it open: GNOME's tray calls `Activate` for a double click, at times twice.
+    /// What the user does to an item, at the point the host names (if it does). A click on the
+    /// item that opened the popover, within the desktop's double-click interval of the one that
+    /// opened it, leaves it open: GNOME's tray calls `Activate` for a double click, at times twice,
+    /// and swaybar once for each click of it. (Where the tray hands the clicks to the item's own
+    /// window, or the popover has the pointer, the second click of a double click reaches the
+    /// popover: see `isSecondPressOfOpening`.)
     void handleActivation(TrayItem& item, TrayItem::Activation activation, std::optional<QPoint> at = std::nullopt);
     void togglePopover(TrayItem& item, std::optional<QPoint> at = std::nullopt);
     void closePopover();
@@ -172,6 +175,12 @@ public:
     /// The item whose area (as the tray reports it) holds the global `position`.
     TrayItem* itemAt(QPoint position) const;
     bool isPopoverShown() const;
+    /// Whether a press at the global `position` is the second of a double click whose first
+    /// opened the popover: within the desktop's double-click interval of it, on the item (where
+    /// the tray says where it is) or within the desktop's double-click distance of the first
+    /// click (the host's point, else the pointer's). The popover, which has the pointer while
+    /// open, then stays open.
+    bool isSecondPressOfOpening(QPoint position) const;
 
 private:
     void removeEverything();
@@ -218,8 +227,17 @@ private:
     std::optional<MenuBarQuickMenuPresenter::Input> quickMenuInput_;
     bool stateFollowQueued_ = false;
     std::unique_ptr<MenuBarPopoverWindow> popover_;
-    /// When a click last opened the popover.
-    std::optional<SteadyTime> popoverOpenedAt_;
+    /// The click that last opened the popover: when, on which item (its name), where the item
+    /// was and where the click was.
+    struct PopoverOpening {
+        SteadyTime at;
+        std::string itemName;
+        std::optional<QRect> itemArea;
+        QPoint point;
+    };
+    std::optional<PopoverOpening> popoverOpening_;
+    /// The popover is open, from a click no longer ago than the desktop's double-click interval.
+    bool isWithinDoubleClickOfOpening() const;
     bool missingTrayReported_ = false;
     bool droppedItemReported_ = false;
 };

@@ -1,8 +1,6 @@
 #include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
 
-#include <algorithm>
 #include <functional>
-#include <string_view>
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -11,7 +9,7 @@
 #include <QSystemTrayIcon>
 
 #include "VexoKesraApp/HUD/X11Connection.hpp"
-#include "VexoKesraApp/MenuBar/StatusNotifierTray.hpp"
+#include "VexoKesraApp/MenuBar/TrayHostPrograms.hpp"
 #include "VexoKesraApp/MenuBar/TraySquareIconEngine.hpp"
 #include "VexoKesraApp/MenuBar/X11TrayOwner.hpp"
 #include "VexoKesraApp/MenuBar/X11TrayPanelColorsSource.hpp"
@@ -73,6 +71,8 @@ public:
     }
 
     void setContextMenu(QMenu* menu) override { icon_.setContextMenu(menu); }
+    /// An embedding tray hands the click itself to the icon's window.
+    std::optional<std::string> activationToken() const override { return std::nullopt; }
 
 private:
     void setIcon(const QIcon& icon) {
@@ -138,6 +138,7 @@ QtTrayHost::QtTrayHost(Environment environment)
       context_(std::make_unique<QObject>()) {
     watcherCheck_.setInterval(environment.watcherCheckInterval);
     QObject::connect(&watcherCheck_, &QTimer::timeout, context_.get(), [this] { checkWatcherAway(); });
+    if (panelColors_) panelColors_->onTrayStarted = [this] { embeddingTrayStarted(); };
 #ifdef VEXO_HAS_QTDBUS
     watcher_ = std::make_unique<PortalSettingsWatcher>([this](std::optional<unsigned> scheme) {
         if (readColorScheme_) {
@@ -147,7 +148,8 @@ QtTrayHost::QtTrayHost(Environment environment)
         }
     });
     if (!readColorScheme_) askPortalForColorScheme();
-    statusNotifier_ = std::make_unique<StatusNotifierTray>(std::move(environment.statusNotifierBus));
+    statusNotifier_ = std::make_unique<StatusNotifierTray>(std::move(environment.statusNotifierBus),
+                                                           std::move(environment.watcherProcessName));
     statusNotifier_->onSettled = [this] { changed(); };
     statusNotifier_->onHostAppeared = [this] { watcherBack(); };
     statusNotifier_->onHostGone = [this] { watcherGone(); };
@@ -237,15 +239,15 @@ bool QtTrayHost::isAvailable() const {
     return usesStatusNotifier() || hasEmbeddingTray_();
 }
 
-bool QtTrayHost::placesNewItemsFirst(const std::optional<std::string>& program) {
-    if (!program) return false;
-    static constexpr std::string_view kNewFirst[] = {"trayer", "swaybar", "polybar", "gnome-shell"};
-    return std::find(std::begin(kNewFirst), std::end(kNewFirst), *program) != std::end(kNewFirst) ||
-           StatusNotifierTray::isXfcePanel(program);
+bool QtTrayHost::placesNewItemsFirst() const {
+    if (usesStatusNotifier()) return false;
+    iconsPicturedNewFirst_ = TrayHostPrograms::placesNewItemsFirst(readTrayProgram_());
+    return *iconsPicturedNewFirst_;
 }
 
-bool QtTrayHost::placesNewItemsFirst() const {
-    return placesNewItemsFirst(usesStatusNotifier() ? statusNotifier_->watcherProgram() : readTrayProgram_());
+void QtTrayHost::embeddingTrayStarted() {
+    if (madeForStatusNotifier_ != false || !iconsPicturedNewFirst_ || !hasEmbeddingTray_()) return;
+    if (TrayHostPrograms::placesNewItemsFirst(readTrayProgram_()) != *iconsPicturedNewFirst_) changed();
 }
 
 TrayAppearance QtTrayHost::appearance() const {

@@ -9,22 +9,23 @@
 #include <QObject>
 #include <QTimer>
 
+#include "VexoKesraApp/MenuBar/StatusNotifierTray.hpp"
 #include "VexoKesraApp/MenuBar/TrayHost.hpp"
 #include "VexoKesraApp/MenuBar/TrayPanelColorsSource.hpp"
 #include "VexoKit/Utilities/SteadyClock.hpp"
 
 namespace vexo {
 
-class StatusNotifierTray;
-
 /// The desktop's system tray: a StatusNotifierItem host where one runs (spoken over D-Bus by
 /// `StatusNotifierTray`, so that the host learns each item's id and title and the application
-/// the point of each click), else an XEmbed tray on X11 through `QSystemTrayIcon` (whose icon
-/// windows all bear the same empty name: a tray that sorts icons by name, such as tint2 as
-/// installed, keeps the order they docked in). Items are made for the kind that runs when they
-/// are made; a host that appears later has them made again (`onChanged`), and so do items made
-/// for a host whose watcher went and stayed away for `kWatcherGrace` while an XEmbed tray is
-/// there (a panel that restarts within that time keeps its items). Its appearance is what the
+/// the point of each click, and gets the items in its own order), else an XEmbed tray on X11
+/// through `QSystemTrayIcon` (whose icon windows all bear the same empty name: a tray that sorts
+/// icons by name, such as tint2 as installed, keeps the order they docked in). Items are made for
+/// the kind that runs when they are made; a host that appears later has them made again
+/// (`onChanged`), and so do items made for a host whose watcher went and stayed away for
+/// `kWatcherGrace` while an XEmbed tray is there (a panel that restarts within that time keeps
+/// its items), and XEmbed icons docked for a tray of the other order when a tray starts (a panel
+/// that starts after the application, or replaces another). Its appearance is what the
 /// desktop says: the colours the XEmbed tray asks its icons to use (`_NET_SYSTEM_TRAY_COLORS`),
 /// else the desktop's colour-scheme preference (the freedesktop portal's
 /// "org.freedesktop.appearance color-scheme": 1 prefers dark, 2 light), else unknown. Nothing it
@@ -40,6 +41,8 @@ public:
         std::function<std::optional<unsigned>()> readColorScheme{};
         /// The bus on which StatusNotifierItem hosts are looked for; absent: the session bus.
         std::optional<std::string> statusNotifierBus{};
+        /// The name of the process behind a watcher; absent: "/proc/<pid>/comm".
+        StatusNotifierTray::ProcessNameReader watcherProcessName{};
         /// The XEmbed tray's program (its process's name, else its window's class), none without
         /// a tray; absent: read from the X display.
         std::function<std::optional<std::string>()> readTrayProgram{};
@@ -70,8 +73,10 @@ public:
     /// channel, true without one.
     bool offersTransparency() const override;
     std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) override;
-    /// What the tray's program does (`placesNewItemsFirst(program)`): the StatusNotifierItem
-    /// host's watcher, else the XEmbed tray.
+    /// False for a StatusNotifierItem host, which gets the items in its own order whatever order
+    /// they were pictured in; else what the XEmbed tray's program does
+    /// (`TrayHostPrograms::placesNewItemsFirst`), which the icons are then pictured, and docked,
+    /// for.
     bool placesNewItemsFirst() const override;
     QPoint pointerPosition() const override;
     Qt::KeyboardModifiers keyboardModifiers() const override;
@@ -85,16 +90,11 @@ public:
     bool usesStatusNotifier() const;
     /// The watcher of the host the items were made for went, and the grace time runs.
     bool isWatcherAway() const { return watcherGoneAt_.has_value(); }
-    /// Whether the tray run by `program` puts each new item to the left of the ones before it.
-    /// XEmbed trays: trayer and polybar do, and so does Xfce's panel (it sorts icons by their
-    /// windows' names, alike for every icon, the newest first among equals). StatusNotifierItem
-    /// hosts: swaybar does, GNOME Shell's AppIndicator extension ("gnome-shell") and Xfce's panel
-    /// too (it keeps the items' ids in its "known-items" setting, each new id first, and shows
-    /// the items in that list's order). Other hosts of StatusNotifierItems add them at the end as
-    /// they register (waybar, lxqt-panel) or sort them; other XEmbed trays add icons at the end,
-    /// or sort them by their windows' names (tint2 as installed keeps the order they docked in).
-    /// Xfce's tray runs as the panel's plugin in a process of its own ("panel-1-systray").
-    static bool placesNewItemsFirst(const std::optional<std::string>& program);
+    /// An XEmbed tray took the selection. Icons docked for a tray of the other order (made while
+    /// none ran, or for the tray it replaces) are made again, pictured in its order: Qt docks
+    /// icons in a new tray in the order they were shown, and keeps that order at each restart of
+    /// the tray.
+    void embeddingTrayStarted();
 
 private:
     /// Tells the controller to make its items (again), once the current call is over.
@@ -123,6 +123,8 @@ private:
     std::optional<SteadyTime> watcherGoneAt_;
     /// The watcher stayed away past the grace time and an embedding tray shows the items.
     bool handedToEmbeddingTray_ = false;
+    /// Whether the XEmbed icons were last pictured for a tray that puts new items first.
+    mutable std::optional<bool> iconsPicturedNewFirst_;
     QTimer watcherCheck_;
 };
 

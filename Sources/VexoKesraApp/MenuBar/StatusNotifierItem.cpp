@@ -3,6 +3,7 @@
 #ifdef VEXO_HAS_QTDBUS
 
 #include <algorithm>
+#include <utility>
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QtEndian>
 
@@ -125,6 +127,8 @@ public slots:
     void SecondaryActivate(int x, int y) { item_.hostActivated(TrayItem::Activation::middleClick, x, y); }
     void ContextMenu(int x, int y) { item_.hostActivated(TrayItem::Activation::menuRequested, x, y); }
     void Scroll(int, const QString&) {}
+    // The token of the click whose `Activate` (or other call) comes next.
+    void ProvideXdgActivationToken(const QString& token) { item_.hostProvidedActivationToken(token); }
 
 signals:
     void NewTitle();
@@ -248,12 +252,19 @@ std::optional<QPoint> StatusNotifierItem::hostPoint(int x, int y) {
     return native;
 }
 
+void StatusNotifierItem::hostProvidedActivationToken(const QString& token) {
+    if (!token.isEmpty()) providedToken_ = token.toStdString();
+}
+
 void StatusNotifierItem::hostActivated(Activation activation, int x, int y) {
     // After the call is answered: what the click does may end this item.
     QMetaObject::invokeMethod(
         this,
-        [this, activation, at = hostPoint(x, y)] {
+        [this, activation, at = hostPoint(x, y), token = std::exchange(providedToken_, std::nullopt)] {
+            const QPointer<StatusNotifierItem> alive(this);
+            activationToken_ = token;
             if (onActivated) onActivated(activation, at);
+            if (alive) activationToken_.reset();
         },
         Qt::QueuedConnection);
 }

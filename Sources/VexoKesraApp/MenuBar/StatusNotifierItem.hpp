@@ -28,7 +28,8 @@ class StatusNotifierItemAdaptor;
 /// name, an overlay or attention picture) are left out rather than empty: a host looks an empty
 /// icon name up in its icon themes on every read. The host's clicks arrive with the point it
 /// names: `Activate(x, y)` is a click, `ContextMenu(x, y)` asks the application for its menu,
-/// `SecondaryActivate(x, y)` is a middle click; a host that names no point passes (0, 0). Its
+/// `SecondaryActivate(x, y)` is a middle click; a host that names no point passes (0, 0), and
+/// one may hand an activation token just before (`ProvideXdgActivationToken`). Its
 /// owner (the tray) registers it with the host's watcher once it has its first picture. Main
 /// thread.
 class StatusNotifierItem final : public QObject, public TrayItem {
@@ -58,6 +59,7 @@ public:
     /// Served at "Menu" for hosts that draw the menu; a host that asks for it (`ContextMenu`)
     /// gets the application's own.
     void setContextMenu(QMenu* menu) override;
+    std::optional<std::string> activationToken() const override { return activationToken_; }
 
     const Identity& identity() const { return identity_; }
     const QString& connectionName() const { return connectionName_; }
@@ -71,8 +73,10 @@ public:
     const std::vector<Pixmap>& pixmaps();
     const QString& toolTip() const { return toolTip_; }
 
-    /// What the host called, at the point it passed.
+    /// What the host called, at the point it passed, with the activation token it handed just
+    /// before (`ProvideXdgActivationToken`), if any: a token goes with the next call only.
     void hostActivated(Activation activation, int x, int y);
+    void hostProvidedActivationToken(const QString& token);
     /// `image` in the protocol's form.
     static Pixmap pixmap(const QImage& image);
     /// A point a host passes, in the desktop's device pixels, in the application's global
@@ -96,6 +100,9 @@ private:
     std::vector<int> pixmapSides_;
     QString toolTip_;
     bool placed_ = false;
+    /// Handed by the host for its next call; and that call's, while it is handled.
+    std::optional<std::string> providedToken_;
+    std::optional<std::string> activationToken_;
 };
 
 }  // namespace vexo

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "VexoKesraApp/MenuBar/StatusNotifierItem.hpp"
+#include "VexoKesraApp/MenuBar/TrayHostPrograms.hpp"
 #include "VexoKesraApp/MenuBar/WaybarTraySettings.hpp"
 
 namespace vexo {
@@ -86,7 +87,7 @@ bool holdsId(const QVariant& value, const QString& id) {
 }
 
 /// The name of the process `pid` ("/proc/<pid>/comm"); none when it cannot be read.
-std::optional<std::string> processName(unsigned pid) {
+std::optional<std::string> processNameOf(unsigned pid) {
     std::string name;
     if (std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name) && !name.empty()) return name;
     return std::nullopt;
@@ -100,7 +101,7 @@ class StatusNotifierListener final : public QObject, protected QDBusContext {
 public:
     std::function<void(const QString& sender)> onHostRegistered;
     std::function<void(const QString& sender, const QString& id)> onItemUnregistered;
-    std::function<void(const QVariant&)> onStoredIdsChanged;
+    std::function<void(const QString& sender, const QVariant&)> onStoredIdsChanged;
 
 public slots:
     void hostRegistered() {
@@ -111,7 +112,7 @@ public slots:
     }
     void xfconfPropertyChanged(const QString& channel, const QString& property, const QDBusVariant& value) {
         if (channel == "xfce4-panel" && property.endsWith("/known-items") && onStoredIdsChanged) {
-            onStoredIdsChanged(value.variant());
+            onStoredIdsChanged(message().service(), value.variant());
         }
     }
 };
@@ -129,8 +130,9 @@ void whenAnswered(QObject* context, const QDBusPendingCall& call, std::function<
 
 }  // namespace
 
-StatusNotifierTray::StatusNotifierTray(std::optional<std::string> busAddress)
+StatusNotifierTray::StatusNotifierTray(std::optional<std::string> busAddress, ProcessNameReader processName)
     : busAddress_(std::move(busAddress)),
+      processName_(processName ? std::move(processName) : processNameOf),
       connectionName_(QStringLiteral("vexokesra-status-notifier-%1").arg(nextNumber())) {
     QDBusConnection bus = openConnection(busAddress_, connectionName_);
     if (!bus.isConnected()) {
@@ -146,7 +148,11 @@ StatusNotifierTray::StatusNotifierTray(std::optional<std::string> busAddress)
     listener->onItemUnregistered = [this](const QString& sender, const QString& id) {
         if (!sender.isEmpty() && sender == watcherOwner_) itemUnregistered(id);
     };
-    listener->onStoredIdsChanged = [this](const QVariant& ids) { storedIdsChanged(ids); };
+    // Only from the settings service that answered for the stored list: its answer came before
+    // any change it announces later, and holds the changes it announced before.
+    listener->onStoredIdsChanged = [this](const QString& sender, const QVariant& ids) {
+        if (!sender.isEmpty() && sender == xfconfOwner_) storedIdsChanged(ids);
+    };
     auto* names = new QDBusServiceWatcher(kWatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, listener);
     QObject::connect(
         names, &QDBusServiceWatcher::serviceOwnerChanged, listener,
@@ -197,20 +203,21 @@ std::optional<int> StatusNotifierTray::hostIconSide() const {
 
 void StatusNotifierTray::itemPlaced(StatusNotifierItem& item) {
     placed_.push_back(&item);
-    waiting_.push_back(&item);
-    registerNext();
+    unregistered_.push_back(&item);
+    registerSoon();
 }
 
 void StatusNotifierTray::itemRemoved(StatusNotifierItem& item) {
     std::erase(placed_, &item);
-    std::erase(waiting_, &item);
+    std::erase(unregistered_, &item);
 }
 
 void StatusNotifierTray::watcherOwnerChanged(const QString& newOwner) {
     if (newOwner == watcherOwner_) return;
     const bool wasPresent = isHostPresent();
     watcherOwner_ = newOwner;
-    waiting_.clear();
+    // A new watcher knows no item: all of them again, in its order, once its program is known.
+    unregistered_ = placed_;
     hostAnswered_ = false;
     if (newOwner.isEmpty()) {
         hostRegistered_ = false;
@@ -218,8 +225,6 @@ void StatusNotifierTray::watcherOwnerChanged(const QString& newOwner) {
         settleOnceAnswered();
         return;
     }
-    // A new watcher knows no item: all of them again, in their order, once its program is known.
-    waiting_.assign(placed_.begin(), placed_.end());
     askForProcess();
     askForHost();
 }
@@ -245,7 +250,7 @@ void StatusNotifierTray::askForProcess() {
             WatcherProcess process{owner, std::nullopt, std::nullopt};
             if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
                 const unsigned pid = answer.arguments().constFirst().toUInt();
-                process.program = processName(pid);
+                process.program = processName_(pid);
                 if (process.program == "waybar") {
                     process.iconSide = waybarTrayIconSide("/proc/" + std::to_string(pid));
                 }
@@ -276,10 +281,25 @@ void StatusNotifierTray::settleOnceAnswered() {
     if (onSettled) onSettled();
 }
 
+void StatusNotifierTray::registerSoon() {
+    // Without a bus nothing registers.
+    if (registrationQueued_ || !listener_) return;
+    registrationQueued_ = true;
+    QTimer::singleShot(0, listener_.get(), [this] {
+        registrationQueued_ = false;
+        registerNext();
+    });
+}
+
 void StatusNotifierTray::registerNext() {
-    if (registering_ || watcherOwner_.isEmpty() || !knowsWatcherProcess() || waiting_.empty()) return;
-    StatusNotifierItem* item = waiting_.front();
-    waiting_.pop_front();
+    if (registering_ || registrationQueued_ || watcherOwner_.isEmpty() || !knowsWatcherProcess() ||
+        unregistered_.empty()) {
+        return;
+    }
+    // The host's own order: last first where it puts each new item at the left of the row.
+    const bool lastFirst = TrayHostPrograms::placesNewItemsFirst(watcherProgram());
+    StatusNotifierItem* item = lastFirst ? unregistered_.back() : unregistered_.front();
+    std::erase(unregistered_, item);
     QDBusMessage call =
         QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherInterface, "RegisterStatusNotifierItem");
     // By the connection's unique name: the sender of the item's signals, so that a host that
@@ -301,14 +321,16 @@ void StatusNotifierTray::registerNext() {
 }
 
 void StatusNotifierTray::registered(const QString& id) {
-    if (!isXfcePanel(watcherProgram())) {
+    if (!TrayHostPrograms::isXfcePanel(watcherProgram())) {
         finishRegistration();
         return;
     }
     if (!hearsXfconf_) {
-        // Heard from now on; the stored list asked for below answers for what came before.
+        // Heard from now on; the stored list asked for below answers for what came before. From
+        // any sender, told apart by the listener: a named one would have Qt ask the bus for its
+        // owner and wait for the answer.
         hearsXfconf_ = QDBusConnection(connectionName_)
-                           .connect("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "PropertyChanged",
+                           .connect(QString(), "/org/xfce/Xfconf", "org.xfce.Xfconf", "PropertyChanged",
                                     listener_.get(), SLOT(xfconfPropertyChanged(QString, QString, QDBusVariant)));
     }
     storing_ = id;
@@ -323,6 +345,7 @@ void StatusNotifierTray::registered(const QString& id) {
     whenAnswered(listener_.get(), QDBusConnection(connectionName_).asyncCall(question, kStoreLimitMs),
                  [this](const QDBusMessage& reply) {
                      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
+                     xfconfOwner_ = reply.service();
                      QVariantMap properties;
                      reply.arguments().constFirst().value<QDBusArgument>() >> properties;
                      for (auto entry = properties.cbegin(); entry != properties.cend(); ++entry) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,18 +17,27 @@ namespace vexo {
 /// The application's side of the StatusNotifierItem protocol on one D-Bus session bus: whether a
 /// host runs (the watcher "org.kde.StatusNotifierWatcher" owns its name and says a host is
 /// registered), new items (`StatusNotifierItem`), and their registration with the watcher by each
-/// item's unique name. Items register one after another, each once the watcher has answered for
-/// the one before, in the order they got their first pictures, so that a host that adds items as
-/// they register shows them in that order; when a watcher starts (the panel that holds it
-/// restarted) every item registers again, in the same order. Every question to the bus is
-/// asynchronous: the tray is settled once the first answers are in (who owns the watcher's name,
-/// whether a host is registered, which program runs the watcher), each within a deadline.
-/// Main thread.
+/// item's unique name. The items read left to right in the order they got their first pictures
+/// (the row's): they register one after another, each once the watcher has answered for the one
+/// before, first to last where the host adds items at the end of its row, last first where it
+/// puts each new one first (`TrayHostPrograms::placesNewItemsFirst` of the watcher's program).
+/// No item registers before the program behind today's watcher is known, so a host that comes
+/// after the items (a panel that starts after the application, an extension turned on later)
+/// gets them in its own order; when a watcher starts (the panel that holds it restarted, or
+/// another took its place) every item registers again, in that watcher's order. Every question
+/// to the bus is asynchronous: the tray is settled once the first answers are in (who owns the
+/// watcher's name, whether a host is registered, which program runs the watcher), each within a
+/// deadline. Main thread.
 class StatusNotifierTray final : private StatusNotifierItemOwner {
 public:
+    /// The name of the process `pid` (its "/proc/<pid>/comm"); none when it cannot be read.
+    using ProcessNameReader = std::function<std::optional<std::string>(unsigned pid)>;
+
     /// On the session bus, or on the bus at `busAddress`. Asks the bus whether a host runs and
-    /// hears of hosts that come and go from then on.
-    explicit StatusNotifierTray(std::optional<std::string> busAddress = std::nullopt);
+    /// hears of hosts that come and go from then on. `processName` names the process behind a
+    /// watcher; absent: "/proc/<pid>/comm".
+    explicit StatusNotifierTray(std::optional<std::string> busAddress = std::nullopt,
+                                ProcessNameReader processName = {});
     ~StatusNotifierTray() override;
     StatusNotifierTray(const StatusNotifierTray&) = delete;
     StatusNotifierTray& operator=(const StatusNotifierTray&) = delete;
@@ -50,15 +58,6 @@ public:
     /// for a host that picks among the sides offered. Known with the watcher's program.
     std::optional<int> hostIconSide() const override;
 
-    /// Whether `program` (the watcher's) is Xfce's panel: its tray plugin runs in a process named
-    /// "panel-<panel>-systray" (cut to the kernel's 15 characters from the tenth panel on), or in
-    /// the panel's own.
-    static bool isXfcePanel(const std::optional<std::string>& program) {
-        if (!program) return false;
-        return *program == "xfce4-panel" ||
-               (program->starts_with("panel-") && program->find("-systra") != std::string::npos);
-    }
-
     /// Called once the tray is settled.
     std::function<void()> onSettled;
     /// Called when a host appears where there was none, and when the one there was goes.
@@ -78,6 +77,9 @@ private:
     void setHostRegistered(bool registered);
     void hostPresenceChanged(bool wasPresent);
     void settleOnceAnswered();
+    /// Registers the next item from the next turn of the event loop on, once the items pictured
+    /// together (a row made at once) are all placed.
+    void registerSoon();
     void registerNext();
     /// The registration of the item `id` is over: the next may register. Xfce's panel first
     /// stores a new item's id in its "known-items" (through xfconf), and a second id stored before
@@ -91,6 +93,7 @@ private:
     void itemUnregistered(const QString& id);
 
     std::optional<std::string> busAddress_;
+    ProcessNameReader processName_;
     QString connectionName_;
     QString watcherOwner_;
     bool hostRegistered_ = false;
@@ -110,14 +113,18 @@ private:
     bool knowsWatcherProcess() const;
     /// The items that have pictures, in the order they got their first ones.
     std::vector<StatusNotifierItem*> placed_;
-    /// Those still to register, in that order; one registration is in flight at a time.
-    std::deque<StatusNotifierItem*> waiting_;
+    /// Those not registered with today's watcher yet, in that order; one registration is in
+    /// flight at a time.
+    std::vector<StatusNotifierItem*> unregistered_;
     bool registering_ = false;
+    bool registrationQueued_ = false;
     /// The id Xfce's panel is to store before the next registers, and the number of that wait.
     std::optional<QString> storing_;
     int storingNumber_ = 0;
-    /// xfconf's changes are heard (from the first registration with Xfce's panel on).
+    /// xfconf's changes are heard (from the first registration with Xfce's panel on), from the
+    /// connection that answered for the stored list.
     bool hearsXfconf_ = false;
+    QString xfconfOwner_;
     /// Hears the watcher's name change hands, its hosts register and its items go; the context
     /// of every pending answer.
     std::unique_ptr<QObject> listener_;

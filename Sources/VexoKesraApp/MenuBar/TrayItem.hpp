@@ -60,6 +60,11 @@ public:
     virtual std::optional<QRect> geometry() const = 0;
     /// The menu the host shows for a right click; not owned.
     virtual void setContextMenu(QMenu* menu) = 0;
+    /// While `onActivated` runs: the activation token the host handed with the click (a
+    /// StatusNotifierItem host's `ProvideXdgActivationToken`, which carries the click's time), with
+    /// which the compositor lets a window the click opens take the focus; none when it handed
+    /// none.
+    virtual std::optional<std::string> activationToken() const = 0;
 
     /// Called for every activation, with the point the host says the user clicked at (global
     /// coordinates; none when the host does not say).

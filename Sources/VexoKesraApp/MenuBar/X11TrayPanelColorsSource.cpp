@@ -93,6 +93,7 @@ int X11TrayPanelColorsSource::depthOfVisual(xcb_visualid_t visual) const {
 }
 
 void X11TrayPanelColorsSource::readEvents() {
+    bool started = false;
     while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_)) {
         const auto event = ownXcb(raw);
         switch (event->response_type & 0x7f) {
@@ -113,7 +114,10 @@ void X11TrayPanelColorsSource::readEvents() {
             }
             case XCB_CLIENT_MESSAGE: {
                 const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
-                if (message->type == managerAtom_ && message->data.data32[1] == selection_) known_.reset();
+                if (message->type == managerAtom_ && message->data.data32[1] == selection_) {
+                    known_.reset();
+                    started = true;
+                }
                 break;
             }
             default: break;
@@ -121,6 +125,7 @@ void X11TrayPanelColorsSource::readEvents() {
     }
     // A broken connection (the server went away) stays silent from now on.
     if (x11_->hasError()) notifier_->setEnabled(false);
+    if (started && onTrayStarted) onTrayStarted();
 }
 
 }  // namespace vexo

@@ -16,8 +16,8 @@ namespace vexo {
 /// The colours of the XEmbed tray of an X display and whether its icons have an alpha channel:
 /// `_NET_SYSTEM_TRAY_COLORS` and `_NET_SYSTEM_TRAY_VISUAL` of the window that owns the screen's
 /// `_NET_SYSTEM_TRAY_S<n>` selection. The answer is kept until the tray changes either, goes away
-/// or a new tray takes the selection; the source hears of these on a connection of its own, from
-/// the main loop. Main thread.
+/// or a new tray takes the selection (which `onTrayStarted` hears of); the source hears of these
+/// on a connection of its own, from the main loop. Main thread.
 class X11TrayPanelColorsSource final : public TrayPanelColorsSource {
 public:
     /// A source on `display` ($DISPLAY when absent); none without an X display.
