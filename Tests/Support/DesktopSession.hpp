@@ -36,6 +36,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -449,6 +450,24 @@ public:
             return Geometry{std::stoi(fieldOf(info, "Absolute upper-left X:")),
                             std::stoi(fieldOf(info, "Absolute upper-left Y:")), std::stoi(fieldOf(info, "Width:")),
                             std::stoi(fieldOf(info, "Height:"))};
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    /// The window with the window manager's frame around it (xwininfo's "Frame extents", from
+    /// `_NET_FRAME_EXTENTS`), read in one go; none when the window is gone or has no such extents.
+    std::optional<Geometry> frameGeometry(const std::string& window) const {
+        const std::string info = run({"xwininfo", "-stats", "-wm", "-id", window}).output;
+        int left = 0, right = 0, top = 0, bottom = 0;
+        if (std::sscanf(fieldOf(info, "Frame extents:").c_str(), "%d, %d, %d, %d", &left, &right, &top, &bottom) != 4) {
+            return std::nullopt;
+        }
+        try {
+            return Geometry{std::stoi(fieldOf(info, "Absolute upper-left X:")) - left,
+                            std::stoi(fieldOf(info, "Absolute upper-left Y:")) - top,
+                            std::stoi(fieldOf(info, "Width:")) + left + right,
+                            std::stoi(fieldOf(info, "Height:")) + top + bottom};
         } catch (const std::exception&) {
             return std::nullopt;
         }

@@ -3,8 +3,9 @@
 // A display server that hangs: it listens on a Unix socket, takes every connection and never
 // sends a byte (an X server that never answers the setup, a compositor that never speaks). It
 // stands as an X display of its own (`x11()`, a free number in /tmp/.X11-unix with its lock file)
-// or at any socket path (`at()`, a Wayland display). Everything goes with the object. A server
-// gone, whose socket file is left behind, is `leaveStale()`.
+// or at any socket path (`at()`, a Wayland display). As an X display it may instead refuse every
+// client at once, as an X server does a client without its authorization. Everything goes with
+// the object. A server gone, whose socket file is left behind, is `leaveStale()`.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -50,8 +52,9 @@ public:
     }
 
     /// An X display of its own, ":<number>", from 190 up: the lock file an X server keeps is taken
-    /// first (so no X server started meanwhile picks the number), then the socket.
-    static std::unique_ptr<SilentDisplayServer> x11() {
+    /// first (so no X server started meanwhile picks the number), then the socket. With a
+    /// `refusal`, each connection taken is answered at once with a failed setup giving that reason.
+    static std::unique_ptr<SilentDisplayServer> x11(const std::string& refusal = {}) {
         std::filesystem::path folder("/tmp/.X11-unix");
         if (!std::filesystem::exists(folder)) {
             std::error_code error;
@@ -73,6 +76,8 @@ public:
             }
             server->lockFile_ = lock;
             server->display_ = ":" + std::to_string(number);
+            std::lock_guard guard(server->mutex_);
+            server->refusal_ = refusal;
             return server;
         }
         return nullptr;
@@ -144,8 +149,24 @@ private:
                 if (peer < 0) continue;
                 std::lock_guard guard(mutex_);
                 taken_.push_back(peer);
+                if (!refusal_.empty()) refuse(peer);
             }
         });
+    }
+
+    /// Answers the setup of an X client on `peer` with "failed" and the refusal, in this machine's
+    /// byte order (the client's, on the same machine), once the client has sent it, as a server
+    /// does. A client that only looked whether the server is there and went gets nothing.
+    void refuse(int peer) const {
+        pollfd item{peer, POLLIN, 0};
+        char request[4096];
+        if (::poll(&item, 1, 1000) <= 0 || ::read(peer, request, sizeof request) <= 0) return;
+        const auto field = [](std::uint16_t value) { return std::string(reinterpret_cast<const char*>(&value), 2); };
+        std::string reply{'\0', static_cast<char>(refusal_.size())};
+        reply += field(11) + field(0) + field(static_cast<std::uint16_t>((refusal_.size() + 3) / 4));
+        reply += refusal_;
+        reply.resize(8 + 4 * ((refusal_.size() + 3) / 4), '\0');
+        [[maybe_unused]] const auto sent = ::send(peer, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
 
     int listening_;
@@ -157,6 +178,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<int> taken_;
     std::vector<int> queued_;
+    std::string refusal_;
 };
 
 }  // namespace vexo::test

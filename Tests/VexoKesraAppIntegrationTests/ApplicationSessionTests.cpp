@@ -12,10 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -177,6 +179,31 @@ TEST_F(ApplicationSession, StudioWindowMapsAtItsDefaultSizeWithItsMinimum) {
     EXPECT_NE(hints.find("program specified minimum size: 880 by 620"), std::string::npos) << hints;
     EXPECT_NE(hints.find("\"vexokesra\", \"VexoKesra\""), std::string::npos) << hints;
     EXPECT_EQ(app.terminate(), 0) << log();
+}
+
+/// On screens narrower and lower than the Studio's first size, its first showing fits the screen
+/// with openbox's frame around it: side borders, title bar and all.
+TEST(SmallScreenSession, TheStudiosFirstShowingFitsTheScreenFrameAndAll) {
+    for (const auto& [width, height] : {std::pair{1024, 600}, std::pair{800, 600}}) {
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height);
+        DesktopSession session({.tray = false, .notifications = false, .screen = screen + "x24"});
+        if (!session.toolsAvailable()) GTEST_SKIP() << session.failure();
+        ASSERT_TRUE(session.isReady()) << session.failure();
+        auto app = session.start({VEXO_APP_PATH}, session.root() / "vexokesra.log");
+        const auto window = session.waitForWindow(kStudioTitle);
+        ASSERT_TRUE(window) << readFile(session.root() / "vexokesra.log");
+        const auto frame = DesktopSession::waitUntilSteady([&] { return session.frameGeometry(*window); },
+                                                           [](const auto& shown) { return shown.has_value(); }, 30s);
+        ASSERT_TRUE(frame && *frame) << session.run({"xwininfo", "-stats", "-wm", "-id", *window}).output;
+        const auto& outer = **frame;
+        std::cout << "Studio frame at its first showing on " << screen << ": " << outer.width << " x " << outer.height
+                  << " at " << outer.x << ", " << outer.y << std::endl;
+        EXPECT_GE(outer.x, 0) << screen;
+        EXPECT_GE(outer.y, 0) << screen;
+        EXPECT_LE(outer.x + outer.width, width) << screen;
+        EXPECT_LE(outer.y + outer.height, height) << screen;
+        EXPECT_EQ(app.terminate(), 0) << readFile(session.root() / "vexokesra.log");
+    }
 }
 
 TEST_F(ApplicationSession, ControlAltHFlipsTheHUDSettingInTheSettingsFile) {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -162,6 +163,9 @@ protected:
             "WLR_RENDERER=pixman",
             "WLR_LIBINPUT_NO_DEVICES=1",
         };
+        if (xwaylandRequiresAuthorization_) {
+            environment.push_back("WLR_XWAYLAND=" + (root_.path() / "xwayland").string());
+        }
         if (trayBar_ != TrayBar::none) {
             const auto socket = runtime() / "bus";
             bus_ = spawn(asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket.string()}),
@@ -377,6 +381,9 @@ protected:
 
     /// Lines for sway's configuration, set before `SetUp`.
     std::string extraConfig_;
+    /// sway's XWayland is started with an authorization file (`-auth`, as mutter starts its own),
+    /// whose cookie no one else is given: a client without it is refused. Set before `SetUp`.
+    bool xwaylandRequiresAuthorization_ = false;
     Process app_;
     std::string x11Display_;
     std::string waylandDisplay_;
@@ -424,6 +431,27 @@ private:
             << "exec echo \"$DISPLAY $WAYLAND_DISPLAY $SWAYSOCK\" > " << (root_.path() / "sway.env.part").string()
             << " && mv " << (root_.path() / "sway.env.part").string() << " " << (root_.path() / "sway.env").string() << "\n";
         config.close();
+        if (xwaylandRequiresAuthorization_) {
+            // One MIT-MAGIC-COOKIE-1 entry; the X server takes every entry of its file, whatever
+            // display it names.
+            std::string entry("\x01\x00", 2);  // FamilyLocal
+            const auto field = [&entry](const std::string& bytes) {
+                entry += static_cast<char>(bytes.size() >> 8);
+                entry += static_cast<char>(bytes.size() & 0xff);
+                entry += bytes;
+            };
+            std::random_device random;
+            std::string cookie;
+            for (int index = 0; index < 16; ++index) cookie += static_cast<char>(random() & 0xff);
+            for (const std::string& bytes :
+                 {std::string("localhost"), std::string("0"), std::string("MIT-MAGIC-COOKIE-1"), cookie}) {
+                field(bytes);
+            }
+            std::ofstream(root_.path() / "xwayland.auth", std::ios::binary) << entry;
+            std::ofstream(root_.path() / "xwayland")
+                << "#!/bin/sh\nexec Xwayland -auth " << (root_.path() / "xwayland.auth").string() << " \"$@\"\n";
+            std::filesystem::permissions(root_.path() / "xwayland", static_cast<std::filesystem::perms>(0755));
+        }
         if (!asRoot_) return true;
         // XWayland puts its socket into /tmp/.X11-unix, which must stay root's when it is made here.
         if (!std::filesystem::exists("/tmp/.X11-unix")) {
@@ -560,6 +588,35 @@ TEST_F(SwaySession, AUsersOwnQtPlatformWinsTheStudioRunsAsANativeWaylandClient) 
     ASSERT_TRUE(waitForWindow(kHUDTitle)) << readFile(appLog());
     EXPECT_EQ(readFile(appLog()).find("does not support setting window opacity"), std::string::npos)
         << readFile(appLog());
+    EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
+}
+
+/// sway's XWayland requires an authorization, which the application is not given (no XAUTHORITY,
+/// nothing in its home): the X display refuses it.
+class RefusingXWaylandSession : public SwaySession {
+protected:
+    RefusingXWaylandSession() { xwaylandRequiresAuthorization_ = true; }
+};
+
+/// The start falls back to native Wayland and says once which display refused it; the hot-key line
+/// says so too, and names no platform choice the user never made.
+TEST_F(RefusingXWaylandSession, TheStartFallsBackToNativeWaylandAndSaysWhy) {
+    startApp();
+    const auto studio = waitForWindow(kStudioTitle);
+    ASSERT_TRUE(studio) << readFile(appLog());
+    EXPECT_EQ(studio->shell, "xdg_shell");
+    const std::string refused = "X display " + x11Display_ + " refused the connection";
+    const std::string line =
+        "Windowing platform wayland on Wayland display " + waylandDisplay_ + " (not XWayland: " + refused + ")";
+    EXPECT_NE(runtimeLog().find(line), std::string::npos) << runtimeLog();
+    EXPECT_EQ(runtimeLog().find(line), runtimeLog().rfind(line)) << runtimeLog();
+    const std::string hotKeys =
+        "the hot keys are unavailable to the application as a native Wayland client; "
+        "it runs as one because XWayland failed: ";
+    EXPECT_TRUE(testing::DesktopSession::waitUntil(
+        [&] { return runtimeLog().find(hotKeys + refused + ".") != std::string::npos; }, 10s))
+        << runtimeLog();
+    EXPECT_EQ(runtimeLog().find("QT_QPA_PLATFORM"), std::string::npos) << runtimeLog();
     EXPECT_EQ(app_.terminate(), 0) << readFile(appLog());
 }
 

@@ -1,5 +1,6 @@
 // The start's display checks against sockets of the test's own: compositors that take
-// connections, one gone and one whose queue is full, and an X server that never answers.
+// connections, one gone and one whose queue is full, an X server that never answers and one that
+// refuses every client.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,17 +79,36 @@ TEST(KesraDisplayProbe, AnXServerThatNeverAnswersIsGivenUpAtTheDeadline) {
     const auto silent = test::SilentDisplayServer::x11();
     ASSERT_NE(silent, nullptr);
     const auto start = Clock::now();
-    EXPECT_FALSE(KesraDisplayProbe::x11Opens(silent->display(), 300ms));
+    EXPECT_EQ(KesraDisplayProbe::openX11(silent->display(), 300ms), KesraDisplayProbe::X11Outcome::unanswered);
     const auto took = Clock::now() - start;
     EXPECT_GE(took, 250ms);
     EXPECT_LT(took, 3s);
     EXPECT_EQ(silent->taken(), 1u);  // the connection was made and waited on
+}
 
-    // A display nobody serves fails at once.
-    const std::string unused = silent->display() + "0";
-    const auto again = Clock::now();
-    EXPECT_FALSE(KesraDisplayProbe::x11Opens(unused, 5s));
-    EXPECT_LT(Clock::now() - again, 3s);
+/// A server that refuses the client is told from a display nobody serves; either is known at once.
+TEST(KesraDisplayProbe, AnXServerThatRefusesTheClientIsToldFromNone) {
+    const test::TempDir home;
+    const test::ScopedEnv authority("XAUTHORITY", (home.path() / "none").string());
+    const auto refusing =
+        test::SilentDisplayServer::x11("Authorization required, but no authorization protocol specified");
+    ASSERT_NE(refusing, nullptr);
+    struct Case {
+        std::string display;
+        KesraDisplayProbe::X11Outcome outcome;
+    };
+    const std::vector<Case> cases{
+        {refusing->display(), KesraDisplayProbe::X11Outcome::refused},
+        {"unix" + refusing->display(), KesraDisplayProbe::X11Outcome::refused},
+        {refusing->display() + "0", KesraDisplayProbe::X11Outcome::failed},
+        {"not a display", KesraDisplayProbe::X11Outcome::failed},
+    };
+    for (const auto& c : cases) {
+        const auto start = Clock::now();
+        EXPECT_EQ(KesraDisplayProbe::openX11(c.display, 5s), c.outcome) << c.display;
+        EXPECT_LT(Clock::now() - start, 3s) << c.display;
+    }
+    EXPECT_GE(refusing->taken(), 2u);
 }
 
 }  // namespace

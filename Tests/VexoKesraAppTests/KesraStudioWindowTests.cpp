@@ -1,9 +1,12 @@
 // The Studio window's size on screens of every height: no larger than the screen's available
-// area, title bar and all, and its least size lowered where the screen is lower than it.
+// area, frame and all, and its least size lowered where the screen is smaller than it.
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 #include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
@@ -49,6 +52,44 @@ TEST(KesraStudioWindow, FitsTheAvailableAreaLessTheWindowManagersFrame) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KesraStudioWindow::fit(c.size, c.available, c.frame), c.expected) << c.what;
+    }
+}
+
+/// Before the window manager framed the window, its first showing keeps room for the frame the
+/// window manager announces, side borders and all, and at least the title bar's allowance above
+/// and below; without an announcement, the title bar's allowance alone.
+TEST(KesraStudioWindow, TheFirstShowingKeepsRoomForTheAnnouncedFrame) {
+    using Fit = KesraStudioWindow::Fit;
+    const QSize first(1240, 790);
+    const QMargins openbox(1, 22, 1, 5);  // its default theme
+    struct Case {
+        const char* what;
+        QSize available;
+        std::optional<QMargins> announced;
+        QMargins frame;
+        Fit expected;
+    };
+    const std::vector<Case> cases{
+        {"1024 x 600", QSize(1024, 600), openbox, QMargins(1, 35, 1, 5), {QSize(1022, 560), QSize(880, 560)}},
+        {"800 x 600", QSize(800, 600), openbox, QMargins(1, 35, 1, 5), {QSize(798, 560), QSize(798, 560)}},
+        {"720 high", QSize(1280, 720), openbox, QMargins(1, 35, 1, 5), {QSize(1240, 680), QSize(880, 620)}},
+        // A frame higher than the allowance is kept whole.
+        {"a tall title bar",
+         QSize(1024, 600),
+         QMargins(4, 48, 4, 4),
+         QMargins(4, 48, 4, 4),
+         {QSize(1016, 548), QSize(880, 548)}},
+        {"a window manager that frames nothing",
+         QSize(960, 540),
+         QMargins(),
+         QMargins(0, 40, 0, 0),
+         {QSize(960, 500), QSize(880, 500)}},
+        {"no announcement", QSize(960, 540), std::nullopt, QMargins(0, 40, 0, 0), {QSize(960, 500), QSize(880, 500)}},
+    };
+    for (const auto& c : cases) {
+        const QMargins frame = KesraStudioWindow::unframed(c.announced);
+        EXPECT_EQ(frame, c.frame) << c.what;
+        EXPECT_EQ(KesraStudioWindow::fit(first, c.available, frame), c.expected) << c.what;
     }
 }
 

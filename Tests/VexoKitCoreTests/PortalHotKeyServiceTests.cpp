@@ -169,21 +169,22 @@ TEST_F(PortalHotKeyServiceOnABus, WithoutGlobalShortcutsRegistrationsAreRefusedO
     EXPECT_NE(reported()[0].find("X11 key grabs stand in"), std::string::npos) << reported()[0];
 
     // A native Wayland client has no X window through which a grab could see a key: the keys are
-    // refused, and the report says how they come back.
-    reports.clear();
-    auto native = options();
-    native.nativeWaylandClient = true;
-    {
-        auto nativeService = std::make_shared<PortalHotKeyService>(native);
-        VexoGlobalHotkeyManager nativeManager(queue, nativeService);
-        EXPECT_EQ(nativeManager.registerHotkey({4, kOptionCommand}, [] {}), std::nullopt);
+    // refused, and the report ends with the client's note (why it is one, how the keys come back).
+    for (const std::string note : {"it runs as one because XWayland failed.", ""}) {
+        reports.clear();
+        auto native = options();
+        native.nativeWaylandClient = note;
+        {
+            auto nativeService = std::make_shared<PortalHotKeyService>(native);
+            VexoGlobalHotkeyManager nativeManager(queue, nativeService);
+            EXPECT_EQ(nativeManager.registerHotkey({4, kOptionCommand}, [] {}), std::nullopt);
+        }
+        ASSERT_EQ(reported().size(), 1u);
+        const std::string unavailable = "the hot keys are unavailable to the application as a native Wayland client";
+        EXPECT_TRUE(reported()[0].ends_with(note.empty() ? unavailable + "." : unavailable + "; " + note))
+            << reported()[0];
+        EXPECT_EQ(reported()[0].find("stand in"), std::string::npos) << reported()[0];
     }
-    ASSERT_EQ(reported().size(), 1u);
-    EXPECT_NE(reported()[0].find("the hot keys are unavailable to the application as a native Wayland client; its "
-                                 "default platform (XWayland"),
-              std::string::npos)
-        << reported()[0];
-    EXPECT_EQ(reported()[0].find("stand in"), std::string::npos) << reported()[0];
 }
 
 TEST_F(PortalHotKeyServiceOnABus, WhenTheBusGoesTheServiceRunsOnAndTellsWhyTheNextBindFails) {

@@ -1,7 +1,10 @@
 #include "VexoKesraApp/HUD/X11Connection.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <QGuiApplication>
 #include <qguiapplication_platform.h>
@@ -98,7 +101,7 @@ std::string X11Connection::windowClass(xcb_window_t window) {
 
 std::vector<xcb_atom_t> X11Connection::atoms(xcb_window_t window, const char* property) {
     const auto reply = ownXcb(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window, atom(property), XCB_ATOM_ATOM, 0, 64), nullptr));
+        connection_, xcb_get_property(connection_, 0, window, atom(property), XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (!reply || reply->format != 32) return {};
     const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(xcb_atom_t);
@@ -118,30 +121,46 @@ std::optional<HUDGeometryCalculator::Rect> X11Connection::viewableBounds(xcb_win
                                        static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
 }
 
-void X11Connection::requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second) {
+void X11Connection::messageWindowManager(xcb_window_t window, const char* type, std::array<std::uint32_t, 5> data) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = atom("_NET_WM_STATE");
-    event.data.data32[0] = add ? 1 : 0;
-    event.data.data32[1] = first;
-    event.data.data32[2] = second;
-    event.data.data32[3] = 1;  // from an application
+    event.type = atom(type);
+    std::copy(data.begin(), data.end(), event.data.data32);
     xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
 }
 
+void X11Connection::requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second) {
+    messageWindowManager(window, "_NET_WM_STATE", {add ? 1U : 0U, first, second, 1 /* from an application */});
+}
+
 void X11Connection::requestDesktop(xcb_window_t window, std::uint32_t desktop) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom("_NET_WM_DESKTOP");
-    event.data.data32[0] = desktop;
-    event.data.data32[1] = 1;
-    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    messageWindowManager(window, "_NET_WM_DESKTOP", {desktop, 1});
+}
+
+std::optional<X11Connection::FrameExtents> X11Connection::requestFrameExtents(xcb_window_t window,
+                                                                              std::chrono::milliseconds limit) {
+    const auto supported = atoms(root_, "_NET_SUPPORTED");
+    if (std::find(supported.begin(), supported.end(), atom("_NET_REQUEST_FRAME_EXTENTS")) == supported.end()) {
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    messageWindowManager(window, "_NET_REQUEST_FRAME_EXTENTS", {});
+    // The window manager answers by setting the property; each read is a round trip, so the first
+    // follows the request.
+    while (true) {
+        const auto reply = ownXcb(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+            nullptr));
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
+            const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+            return FrameExtents{values[0], values[1], values[2], values[3]};
+        }
+        if (hasError() || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void X11Connection::watchRootProperties() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,7 +17,8 @@ namespace vexo {
 
 /// One connection to the X server with the few EWMH reads and requests the HUD needs: the active
 /// window, a window's process and class, its state and type, its place on the root window, and
-/// the window-manager messages that change a window's state. Atoms are interned once.
+/// the window-manager messages that change a window's state; and the frame the window manager
+/// would give a window not yet shown. Atoms are interned once.
 class X11Connection {
 public:
     /// A connection of its own to `display` ($DISPLAY when absent); none without a display.
@@ -41,7 +44,8 @@ public:
     std::optional<std::uint32_t> windowPID(xcb_window_t window);
     /// The class half of WM_CLASS; empty when the window has none.
     std::string windowClass(xcb_window_t window);
-    /// An ATOM-list property (`_NET_WM_STATE`, `_NET_WM_WINDOW_TYPE`).
+    /// An ATOM-list property (`_NET_WM_STATE`, `_NET_WM_WINDOW_TYPE`, `_NET_SUPPORTED`), up to
+    /// 1024 atoms.
     std::vector<xcb_atom_t> atoms(xcb_window_t window, const char* property);
     /// The window's rectangle on the root window (top-left coordinates); absent when the window
     /// is gone or not viewable.
@@ -51,12 +55,24 @@ public:
     void requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE);
     /// Asks the window manager to put the window on a desktop (0xFFFFFFFF: on every desktop).
     void requestDesktop(xcb_window_t window, std::uint32_t desktop);
+    /// The window manager's frame, in pixels on each side (`_NET_FRAME_EXTENTS`).
+    struct FrameExtents {
+        std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
+        bool operator==(const FrameExtents&) const = default;
+    };
+    /// The frame the window manager would put around `window` before it maps it: asked for with
+    /// `_NET_REQUEST_FRAME_EXTENTS` where the window manager lists that among what it supports,
+    /// and waited for up to `limit`. None where it does not, or does not answer in time.
+    std::optional<FrameExtents> requestFrameExtents(xcb_window_t window, std::chrono::milliseconds limit);
+
     /// Selects property changes of the root window (for `_NET_ACTIVE_WINDOW`).
     void watchRootProperties();
     void flush();
 
 private:
     X11Connection(xcb_connection_t* connection, xcb_window_t root, bool owned);
+    /// Sends the window manager a client message of `type` about `window` (through the root window).
+    void messageWindowManager(xcb_window_t window, const char* type, std::array<std::uint32_t, 5> data);
 
     xcb_connection_t* connection_;
     xcb_window_t root_;

@@ -14,10 +14,24 @@ struct KesraDisplayProbe {
     /// How long one check may take.
     static constexpr std::chrono::milliseconds deadline{5000};
 
-    /// The X server of `display` accepts a connection and completes its setup within `limit`.
-    /// A connection still waiting then is left to end with the process (or with the server's
-    /// late answer); it is never used.
-    static bool x11Opens(const std::string& display, std::chrono::milliseconds limit = deadline);
+    /// What came of opening an X display.
+    enum class X11Outcome {
+        /// The server accepted the connection and completed its setup.
+        opened,
+        /// A server took the connection but refused the client (an authorization it lacks, its
+        /// limit of clients reached).
+        refused,
+        /// No server took the connection: none listens at a local display's socket, or a remote
+        /// display failed.
+        failed,
+        /// The connection's setup was not done within the deadline.
+        unanswered,
+    };
+
+    /// Opens the X server of `display` and closes it again, within `limit`. A connection still
+    /// waiting then is left to end with the process (or with the server's late answer); it is
+    /// never used.
+    static X11Outcome openX11(const std::string& display, std::chrono::milliseconds limit = deadline);
 
     /// A Wayland compositor takes a connection at `display` within `limit`, looked for where
     /// libwayland (and so Qt) looks: `waylandSocket` of $XDG_RUNTIME_DIR. A connection the parent

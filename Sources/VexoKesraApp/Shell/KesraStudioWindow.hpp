@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include <QMainWindow>
 #include <QMargins>
 #include <QSize>
@@ -19,8 +22,8 @@ class MainKesraStudioView;
 /// The Studio window: "VexoKesra — by Morvane", 1240 × 790 at first, no smaller than 880 × 620,
 /// under the window manager's own title bar, with the Studio root as its content and its main
 /// menu (with the command menu) in its menu bar. Each time it is shown it is made to fit the
-/// available area of its screen, title bar and all (`fit`): a screen too small for either size
-/// gets a smaller window. Closing it only hides it.
+/// available area of its screen, frame and all (`fit`): a screen too small for either size gets a
+/// smaller window. Closing it only hides it.
 class KesraStudioWindow : public QMainWindow {
 public:
     static constexpr const char* title = "VexoKesra — by Morvane";
@@ -31,6 +34,8 @@ public:
     /// The room kept over the content for the window manager's title bar while the window's frame
     /// is not known (before it was first shown).
     static constexpr int assumedTitleBarHeight = 40;
+    /// How long the first showing waits for the window manager to tell the frame it will give.
+    static constexpr std::chrono::milliseconds frameRequestLimit{500};
 
     struct Fit {
         QSize size;
@@ -42,6 +47,12 @@ public:
     /// larger than the area less the frame (and no smaller than a point), so that the whole
     /// window fits on the screen.
     static Fit fit(QSize size, QSize available, QMargins frame);
+
+    /// The frame to fit the window to while the window manager has not framed it: the side
+    /// borders and the bottom of the frame it `announced` it would give, with room above and
+    /// below together no less than `assumedTitleBarHeight`; without an announcement, that room
+    /// above alone.
+    static QMargins unframed(std::optional<QMargins> announced);
 
     explicit KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraStudioView::Options options = {},
                                QWidget* parent = nullptr);
@@ -56,11 +67,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    /// The frame the window manager announces for this window before it maps it, asked for once
+    /// (X11 only).
+    std::optional<QMargins> announcedFrame();
+
     KesraStudioViewModel& viewModel_;
     MainKesraStudioView* root_;
     VexoAppMenuController* mainMenu_;
     QMenu* commandMenu_ = nullptr;
     std::optional<VexoLanguage> menuLanguage_;
+    std::optional<std::optional<QMargins>> announcedFrame_;
 };
 
 }  // namespace vexo

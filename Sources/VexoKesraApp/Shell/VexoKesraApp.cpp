@@ -57,6 +57,23 @@ void installQuitSignals() {
     ::sigaction(SIGINT, &action, nullptr);
 }
 
+/// What failed at X `display`, whose `outcome` was not `opened`.
+std::string x11Failure(const std::string& display, KesraDisplayProbe::X11Outcome outcome) {
+    switch (outcome) {
+        case KesraDisplayProbe::X11Outcome::refused:
+            return "X display " + display + " refused the connection";
+        case KesraDisplayProbe::X11Outcome::unanswered:
+            return "X display " + display + " did not answer within " +
+                   std::to_string(
+                       std::chrono::duration_cast<std::chrono::seconds>(KesraDisplayProbe::deadline).count()) +
+                   " s";
+        case KesraDisplayProbe::X11Outcome::opened:
+        case KesraDisplayProbe::X11Outcome::failed:
+            break;
+    }
+    return "X display " + display + " could not be opened";
+}
+
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -122,7 +139,7 @@ VexoKesraApp::Start VexoKesraApp::decideStart(const Environment& environment, co
                                    ? "vexokesra: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"
                                    : "vexokesra: cannot open a display: DISPLAY is not set"};
         }
-        if (!checks.x11Opens(environment.x11Display)) {
+        if (checks.openX11(environment.x11Display) != KesraDisplayProbe::X11Outcome::opened) {
             return {.failure = "vexokesra: cannot open display " + environment.x11Display};
         }
         return {.platform = std::move(platform)};
@@ -142,23 +159,39 @@ VexoKesraApp::Start VexoKesraApp::decideStart(const Environment& environment, co
     }
     if (!environment.waylandDisplay.empty()) {
         const bool x11 = !environment.x11Display.empty();
-        if (x11 && checks.x11Opens(environment.x11Display)) return {.platform = "xcb"};
-        if (checks.waylandConnects(wayland)) return {.platform = "wayland"};
+        std::optional<std::string> xwaylandFailure;
+        if (x11) {
+            const auto outcome = checks.openX11(environment.x11Display);
+            if (outcome == KesraDisplayProbe::X11Outcome::opened) return {.platform = "xcb"};
+            xwaylandFailure = x11Failure(environment.x11Display, outcome);
+        }
+        if (checks.waylandConnects(wayland)) {
+            return {.platform = "wayland", .xwaylandFailure = std::move(xwaylandFailure)};
+        }
         return {.failure = "vexokesra: cannot open Wayland display " + wayland +
                            (x11 ? " or display " + environment.x11Display : std::string())};
     }
     return onX11("xcb");
 }
 
-std::string VexoKesraApp::platformDescription(std::string_view platformName, const Environment& environment) {
+std::string VexoKesraApp::platformDescription(std::string_view platformName, const Environment& environment,
+                                              const Start& start) {
     std::string text = "Windowing platform " + std::string(platformName);
     if (platformName == "xcb" && !environment.x11Display.empty()) {
         text += " on X display " + environment.x11Display;
         if (!environment.waylandDisplay.empty()) text += " (XWayland beside Wayland display " + environment.waylandDisplay + ")";
     } else if (platformName == "wayland" && !environment.waylandDisplay.empty()) {
         text += " on Wayland display " + environment.waylandDisplay;
+        if (start.xwaylandFailure) text += " (not XWayland: " + *start.xwaylandFailure + ")";
     }
     return text;
+}
+
+std::string VexoKesraApp::nativeWaylandNote(const Environment& environment, const Start& start) {
+    if (start.xwaylandFailure) return "it runs as one because XWayland failed: " + *start.xwaylandFailure + ".";
+    if (environment.x11Display.empty()) return "without an X display (XWayland) no X11 key grabs can stand in.";
+    return "its default platform (XWayland, without QT_QPA_PLATFORM or -platform) brings them back as X11 key grabs, "
+           "which see the keys while a window of the application has the focus.";
 }
 
 void VexoKesraApp::limitPaintThreads() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
@@ -185,7 +218,7 @@ int VexoKesraApp::run(int argc, char** argv) {
     const Environment environment = Environment::current(argc, argv);
     const Start start = decideStart(
         environment,
-        {.x11Opens = [](const std::string& display) { return KesraDisplayProbe::x11Opens(display); },
+        {.openX11 = [](const std::string& display) { return KesraDisplayProbe::openX11(display); },
          .waylandConnects = [](const std::string& display) { return KesraDisplayProbe::waylandConnects(display); }});
     if (start.failure) {
         std::fprintf(stderr, "%s\n", start.failure->c_str());
@@ -226,9 +259,11 @@ int VexoKesraApp::run(int argc, char** argv) {
     // Suite command results, received commands and data-changed handlers reach the main thread.
     VexoSuiteCommandBus::shared().setMainQueue(mainQueue);
     QtApplicationWindows windows;
-    VexoKesraAppDelegate delegate({.mainQueue = mainQueue, .windows = &windows});
-    delegate.viewModel().logger()->log(VexoLogLevel::info, "lifecycle",
-                                       platformDescription(QGuiApplication::platformName().toStdString(), environment));
+    VexoKesraAppDelegate delegate(
+        {.mainQueue = mainQueue, .windows = &windows, .nativeWaylandNote = nativeWaylandNote(environment, start)});
+    delegate.viewModel().logger()->log(
+        VexoLogLevel::info, "lifecycle",
+        platformDescription(QGuiApplication::platformName().toStdString(), environment, start));
     KesraStudioScene scene(delegate.viewModel(), windows);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(VexoEmblemRenderer::bitmap(VexoAppIdentity::vexoKesra, 256))));
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "VexoKesraApp/Shell/KesraDisplayProbe.hpp"
+
 namespace vexo {
 
 /// The application: one Studio window scene with the command menu, its delegate and the one view
@@ -32,6 +34,9 @@ struct VexoKesraApp {
         std::optional<std::string> platform{};
         /// Set when there is no display to start on: the line for stderr (the program ends with 1).
         std::optional<std::string> failure{};
+        /// Set when the start falls back from XWayland to native Wayland: what failed at the X
+        /// display ("X display :0 refused the connection").
+        std::optional<std::string> xwaylandFailure{};
 
         bool operator==(const Start&) const = default;
     };
@@ -39,7 +44,7 @@ struct VexoKesraApp {
     /// How the start finds out whether a display is there (each check within a deadline).
     struct DisplayChecks {
         /// Opens the X display.
-        std::function<bool(const std::string&)> x11Opens;
+        std::function<KesraDisplayProbe::X11Outcome(const std::string&)> openX11;
         /// Connects to the Wayland display.
         std::function<bool(const std::string&)> waylandConnects;
     };
@@ -49,12 +54,19 @@ struct VexoKesraApp {
     /// when none is named). Otherwise a Wayland display with an X display that opens means
     /// XWayland ("xcb"): the floating HUD's place, stacking and window hints work there, under
     /// mutter and KWin as on X11. A Wayland display alone (or beside an X display that does not
-    /// open) runs natively ("wayland") and must connect; an X display alone runs on X11 ("xcb")
-    /// and must open.
+    /// open, which `xwaylandFailure` tells) runs natively ("wayland") and must connect; an X
+    /// display alone runs on X11 ("xcb") and must open.
     static Start decideStart(const Environment& environment, const DisplayChecks& checks);
 
-    /// The start's line in the runtime log: the platform in use and the display it runs on.
-    static std::string platformDescription(std::string_view platformName, const Environment& environment);
+    /// The start's line in the runtime log: the platform in use and the display it runs on, and
+    /// why not XWayland where the start fell back from it.
+    static std::string platformDescription(std::string_view platformName, const Environment& environment,
+                                           const Start& start);
+
+    /// What the hot-key report adds for a native Wayland client, whose keys no X11 grab can see:
+    /// why it runs as one where XWayland failed, that no X display is there, or else (the user's
+    /// own platform) that the default one brings the keys back.
+    static std::string nativeWaylandNote(const Environment& environment, const Start& start);
 
     /// Qt's raster engine cuts each fill of more than about a hundred spans into slices for the
     /// global thread pool and waits for them. With one pool thread the slices run in turn on a

@@ -41,7 +41,8 @@ VexoKesraAppDelegate::VexoKesraAppDelegate(Environment environment) : environmen
         // Wayland platform no window of the application is an X window.
         const bool nativeWayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
         environment_.hotKeyService = platform::HotKeyService::system(
-            [](const std::string& why) { VexoAppLogger::shared("VexoKesra")->warn(why, "lifecycle"); }, nativeWayland);
+            [](const std::string& why) { VexoAppLogger::shared("VexoKesra")->warn(why, "lifecycle"); },
+            nativeWayland ? std::optional(environment_.nativeWaylandNote) : std::nullopt);
     }
     viewModel_ = environment_.makeViewModel ? environment_.makeViewModel() : makeSystemViewModel(environment_.mainQueue);
     hotkeyManager_ = std::make_unique<VexoGlobalHotkeyManager>(environment_.mainQueue, environment_.hotKeyService);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "VexoKesraApp/Shell/KesraGlobalHotkeys.hpp"
@@ -56,6 +57,9 @@ public:
         VexoApplicationWindows* windows = nullptr;
         /// Absent: the desktop's hot keys.
         std::shared_ptr<platform::HotKeyService> hotKeyService{};
+        /// What the desktop's hot keys report adds when the application runs as a native Wayland
+        /// client (see `VexoKesraApp::nativeWaylandNote`).
+        std::string nativeWaylandNote{};
         /// Where a pending suite command for this application waits; absent: the process-wide bus.
         const VexoSuiteCommandBus* commandBus = nullptr;
         /// Absent: the system clock.

@@ -38,7 +38,7 @@ bool HotKeyService::deliver(HotKeyID hotKeyID) {
                        [hotKeyID](const auto& entry) { return entry.second && entry.second(hotKeyID); });
 }
 
-std::shared_ptr<HotKeyService> HotKeyService::system(Report report, bool nativeWaylandClient) {
+std::shared_ptr<HotKeyService> HotKeyService::system(Report report, std::optional<std::string> nativeWaylandClient) {
     static const std::shared_ptr<HotKeyService> shared = [&]() -> std::shared_ptr<HotKeyService> {
         const auto display = DesktopSession::x11Display();
         if (!DesktopSession::isWaylandSession()) return std::make_shared<X11HotKeyService>(display);
@@ -47,7 +47,7 @@ std::shared_ptr<HotKeyService> HotKeyService::system(Report report, bool nativeW
         // program whose windows are X windows.
         PortalHotKeyService::Options options;
         if (display && !nativeWaylandClient) options.fallback = std::make_shared<X11HotKeyService>(display);
-        options.nativeWaylandClient = nativeWaylandClient;
+        options.nativeWaylandClient = std::move(nativeWaylandClient);
         options.report = std::move(report);
         return std::make_shared<PortalHotKeyService>(std::move(options));
     }();

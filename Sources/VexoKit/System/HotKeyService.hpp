@@ -55,9 +55,11 @@ public:
 
     /// The service of this desktop session, made at the first call (the arguments of that call
     /// stay): under Wayland the desktop portal's global shortcuts, with X11 grabs (XWayland) where
-    /// the portal has none and the program's windows are X windows (not `nativeWaylandClient`);
-    /// X11 key grabs on an X11 desktop; without a display every registration is refused.
-    static std::shared_ptr<HotKeyService> system(Report report = {}, bool nativeWaylandClient = false);
+    /// the portal has none and the program's windows are X windows (no `nativeWaylandClient`,
+    /// see `PortalHotKeyService::Options`); X11 key grabs on an X11 desktop; without a display
+    /// every registration is refused.
+    static std::shared_ptr<HotKeyService> system(Report report = {},
+                                                 std::optional<std::string> nativeWaylandClient = std::nullopt);
 
 protected:
     /// Offers one press to the handlers in installation order, until one takes it; true if one did.

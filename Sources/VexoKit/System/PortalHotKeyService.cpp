@@ -148,9 +148,10 @@ private:
             return "X11 key grabs stand in, and see the keys only while a window of this application has the focus.";
         }
         if (options_.nativeWaylandClient) {
-            return "the hot keys are unavailable to the application as a native Wayland client; its default "
-                   "platform (XWayland, without QT_QPA_PLATFORM or -platform) brings them back as X11 key grabs, "
-                   "which see the keys while a window of the application has the focus.";
+            const std::string unavailable =
+                "the hot keys are unavailable to the application as a native Wayland client";
+            return options_.nativeWaylandClient->empty() ? unavailable + "."
+                                                         : unavailable + "; " + *options_.nativeWaylandClient;
         }
         return "the hot keys are refused.";
     }

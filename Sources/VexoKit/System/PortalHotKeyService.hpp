@@ -23,17 +23,17 @@ namespace vexo::platform {
 ///
 /// Where the portal offers no global shortcuts (no session bus, no portal, a portal without the
 /// interface), `report` is told why, once, and every registration goes to `fallback`, or is
-/// refused without one; for a native Wayland client the report says how the keys come back.
+/// refused without one; for a native Wayland client the report ends with its note (`Options`).
 class PortalHotKeyService final : public HotKeyService {
 public:
     struct Options {
         /// The session bus; none: the session's own.
         std::optional<std::string> busAddress;
         std::shared_ptr<HotKeyService> fallback;
-        /// The program runs as a native Wayland client (the user's own choice of Qt platform):
-        /// none of its windows is an X window, so no X11 grab can see a key. On its default
-        /// platform (XWayland) it could take them as X11 grabs.
-        bool nativeWaylandClient = false;
+        /// Set when the program runs as a native Wayland client: none of its windows is an X
+        /// window, so no X11 grab can see a key. The text (why it runs as one, or how the keys
+        /// come back) ends the report.
+        std::optional<std::string> nativeWaylandClient;
         Report report;
         std::chrono::milliseconds settleDelay{50};
         /// The longest wait for one answer of the portal (its first answer included: a
