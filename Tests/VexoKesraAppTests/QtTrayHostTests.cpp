@@ -121,20 +121,36 @@ TEST(QtTrayHost, TheHostsThatPutNewItemsFirstAreKnownByTheirProgram) {
         const QtTrayHost host({.panelColors = std::make_unique<FakeTrayPanelColorsSource>(),
                                .readColorScheme = [] { return std::nullopt; },
                                .statusNotifierBus = bus.address(),
-                               .readTrayProgram = [&reads, program = program] {
-                                   ++reads;
-                                   return program;
-                               }});
-        EXPECT_EQ(host.placesNewItemsFirst(), first) << program.value_or("no tray");
+                               .readTrayProgram =
+                                   [&reads, program = program] {
+                                       ++reads;
+                                       return program;
+                                   },
+                               .hasEmbeddingTray = [] { return true; }});
+        EXPECT_EQ(host.placesNewItemsFirst(), first) << program.value_or("no program");
         EXPECT_EQ(reads, 1);
         EXPECT_FALSE(host.usesStatusNotifier());
     }
+    // Without a tray there is no order to read.
+    int reads = 0;
+    const QtTrayHost host({.panelColors = std::make_unique<FakeTrayPanelColorsSource>(),
+                           .readColorScheme = [] { return std::nullopt; },
+                           .statusNotifierBus = bus.address(),
+                           .readTrayProgram =
+                               [&reads] {
+                                   ++reads;
+                                   return std::optional<std::string>("trayer");
+                               },
+                           .hasEmbeddingTray = [] { return false; }});
+    EXPECT_FALSE(host.placesNewItemsFirst());
+    EXPECT_EQ(reads, 0);
 }
 
-/// Qt docks the icons in a tray that starts after them in the order they were shown, and keeps
-/// that order at each restart of the tray: a tray that starts (as a panel started after the
-/// application) whose order is not the one the icons were pictured for has them made again,
-/// pictured in its order; a tray of the same order (a restart) leaves them.
+/// Qt docks the icons shown before a tray starts in the order they were shown, and keeps that
+/// order at each restart of the tray: icons pictured while no tray ran wait, not shown, and a
+/// tray that starts (as a panel started after the application) has them made again, pictured in
+/// its order, as does a tray whose order is not the one the icons were pictured for; a tray of
+/// the same order (a restart) leaves them.
 TEST(QtTrayHost, AnEmbeddingTrayThatStartsLaterGetsIconsPicturedInItsOrder) {
     const test::PrivateSessionBus bus;  // with no watcher on it
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon did not start";
@@ -151,15 +167,17 @@ TEST(QtTrayHost, AnEmbeddingTrayThatStartsLaterGetsIconsPicturedInItsOrder) {
     int remakes = 0;
     host.onChanged = [&] { ++remakes; };
     const auto icon = host.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
-    // Pictured while no tray runs: first to last.
+    // Pictured while no tray runs: not shown, so Qt docks nothing as a tray starts.
     EXPECT_FALSE(host.placesNewItemsFirst());
+    icon->setPicture(QImage(22, 22, QImage::Format_ARGB32), false);
     struct Step {
         const char* what;
         std::optional<std::string> program;
         bool remade;
     };
     const std::vector<Step> steps{
-        {"polybar starts", "polybar", true},
+        {"tint2 starts", "tint2", true},
+        {"polybar replaces it", "polybar", true},
         {"polybar restarts", "polybar", false},
         {"tint2 replaces it", "tint2", true},
         {"tint2 restarts", "tint2", false},

@@ -27,7 +27,9 @@ namespace {
 
 class QtTrayItem final : public TrayItem {
 public:
-    explicit QtTrayItem(Identity identity) : identity_(std::move(identity)) {
+    /// `trayRuns` says whether an embedding tray runs now.
+    QtTrayItem(Identity identity, std::function<bool()> trayRuns)
+        : identity_(std::move(identity)), trayRuns_(std::move(trayRuns)) {
         icon_.setObjectName(QString::fromStdString(identity_.name));
         QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
             if (!onActivated) return;
@@ -77,11 +79,15 @@ public:
 private:
     void setIcon(const QIcon& icon) {
         icon_.setIcon(icon);
-        // Shown once it has a picture: a tray without one would draw an empty slot.
-        if (!icon_.isVisible()) icon_.show();
+        // Shown once it has a picture (a tray without one would draw an empty slot), and only
+        // where a tray runs: Qt would dock an icon shown before a tray started as that tray
+        // starts, in the order of showing, which its restarts keep. The icons are made again for
+        // a tray that starts (`QtTrayHost::embeddingTrayStarted`).
+        if (!icon_.isVisible() && trayRuns_()) icon_.show();
     }
 
     Identity identity_;
+    std::function<bool()> trayRuns_;
     QSystemTrayIcon icon_;
 };
 
@@ -241,13 +247,21 @@ bool QtTrayHost::isAvailable() const {
 
 bool QtTrayHost::placesNewItemsFirst() const {
     if (usesStatusNotifier()) return false;
-    iconsPicturedNewFirst_ = TrayHostPrograms::placesNewItemsFirst(readTrayProgram_());
-    return *iconsPicturedNewFirst_;
+    if (!hasEmbeddingTray_()) {
+        iconsPicturedFor_ = IconsPicturedFor::noTray;
+        return false;
+    }
+    const bool newFirst = TrayHostPrograms::placesNewItemsFirst(readTrayProgram_());
+    iconsPicturedFor_ = newFirst ? IconsPicturedFor::newItemsFirst : IconsPicturedFor::newItemsLast;
+    return newFirst;
 }
 
 void QtTrayHost::embeddingTrayStarted() {
-    if (madeForStatusNotifier_ != false || !iconsPicturedNewFirst_ || !hasEmbeddingTray_()) return;
-    if (TrayHostPrograms::placesNewItemsFirst(readTrayProgram_()) != *iconsPicturedNewFirst_) changed();
+    if (madeForStatusNotifier_ != false || !iconsPicturedFor_ || !hasEmbeddingTray_()) return;
+    const bool newFirst = TrayHostPrograms::placesNewItemsFirst(readTrayProgram_());
+    if (*iconsPicturedFor_ != (newFirst ? IconsPicturedFor::newItemsFirst : IconsPicturedFor::newItemsLast)) {
+        changed();
+    }
 }
 
 TrayAppearance QtTrayHost::appearance() const {
@@ -272,7 +286,7 @@ bool QtTrayHost::offersTransparency() const {
 std::unique_ptr<TrayItem> QtTrayHost::addItem(const TrayItem::Identity& identity) {
     madeForStatusNotifier_ = usesStatusNotifier();
     if (*madeForStatusNotifier_) return statusNotifier_->addItem(identity);
-    return std::make_unique<QtTrayItem>(identity);
+    return std::make_unique<QtTrayItem>(identity, hasEmbeddingTray_);
 }
 
 QPoint QtTrayHost::pointerPosition() const { return QCursor::pos(); }

@@ -24,12 +24,13 @@ namespace vexo {
 /// the kind that runs when they are made; a host that appears later has them made again
 /// (`onChanged`), and so do items made for a host whose watcher went and stayed away for
 /// `kWatcherGrace` while an XEmbed tray is there (a panel that restarts within that time keeps
-/// its items), and XEmbed icons docked for a tray of the other order when a tray starts (a panel
-/// that starts after the application, or replaces another). Its appearance is what the
-/// desktop says: the colours the XEmbed tray asks its icons to use (`_NET_SYSTEM_TRAY_COLORS`),
-/// else the desktop's colour-scheme preference (the freedesktop portal's
-/// "org.freedesktop.appearance color-scheme": 1 prefers dark, 2 light), else unknown. Nothing it
-/// asks the bus blocks: it is ready once the answers are in (`isReady`, then `onChanged`).
+/// its items), and XEmbed icons made while no tray ran, or docked for a tray of the other order,
+/// when a tray starts (a panel that starts after the application, or replaces another). Its
+/// appearance is what the desktop says: the colours the XEmbed tray asks its icons to use
+/// (`_NET_SYSTEM_TRAY_COLORS`), else the desktop's colour-scheme preference (the freedesktop
+/// portal's "org.freedesktop.appearance color-scheme": 1 prefers dark, 2 light), else unknown.
+/// Nothing it asks the bus blocks: it is ready once the answers are in (`isReady`, then
+/// `onChanged`).
 class QtTrayHost final : public TrayHost {
 public:
     /// What the tray's appearance is read from.
@@ -90,10 +91,10 @@ public:
     bool usesStatusNotifier() const;
     /// The watcher of the host the items were made for went, and the grace time runs.
     bool isWatcherAway() const { return watcherGoneAt_.has_value(); }
-    /// An XEmbed tray took the selection. Icons docked for a tray of the other order (made while
-    /// none ran, or for the tray it replaces) are made again, pictured in its order: Qt docks
-    /// icons in a new tray in the order they were shown, and keeps that order at each restart of
-    /// the tray.
+    /// An XEmbed tray took the selection. Icons that wait for a tray (pictured while none ran,
+    /// they are not shown) and icons docked for a tray of the other order (the one it replaces)
+    /// are made again, pictured in its order: Qt docks the icons shown in a tray that starts in
+    /// the order they were shown, and keeps that order at each restart of the tray.
     void embeddingTrayStarted();
 
 private:
@@ -123,8 +124,10 @@ private:
     std::optional<SteadyTime> watcherGoneAt_;
     /// The watcher stayed away past the grace time and an embedding tray shows the items.
     bool handedToEmbeddingTray_ = false;
-    /// Whether the XEmbed icons were last pictured for a tray that puts new items first.
-    mutable std::optional<bool> iconsPicturedNewFirst_;
+    /// What the XEmbed icons were last pictured for: no tray (they wait for one, not shown), or a
+    /// tray that puts each new item first or last; none before any was pictured.
+    enum class IconsPicturedFor { noTray, newItemsFirst, newItemsLast };
+    mutable std::optional<IconsPicturedFor> iconsPicturedFor_;
     QTimer watcherCheck_;
 };
 
