@@ -37,27 +37,38 @@ namespace vexo {
 /// stay as read (at most 1440), and the records of this run are kept to 1440 of their own: the
 /// file holds at most 2880 lines.
 ///
-/// A missing file gives no records and lines that do not decode (or are not UTF-8) are skipped.
-/// A failed write leaves the records in memory (the next write rewrites the file whole) and is
-/// kept for display as `lastSaveError`, until a write works again. A file that cannot be read
-/// (whole or in part) keeps the records read before the failure and is moved aside as
-/// "blackbox-24h.jsonl.invalid" before the first write replaces it or `clear` removes it, so
-/// its other records are never overwritten. Every operation is safe on any thread; the file is
-/// touched outside the record lock.
+/// A missing file gives no records. Only the last `maxReadBytes` of the file are read, and lines
+/// that do not decode (torn, not UTF-8, longer than `maxLineBytes`, or of another layout, as an
+/// older or newer build may write) are skipped; a file with such lines, or longer than that, is
+/// moved aside as "blackbox-24h.jsonl.invalid" before the first write replaces it or `clear`
+/// removes it, and the log says how many lines did not decode. The same holds for a file that
+/// cannot be read (whole or in part), whose records read before the failure are kept: no line
+/// the store could not read is ever overwritten. A failed write leaves the records in memory
+/// (the next write rewrites the file whole) and is kept for display as `lastSaveError`, until a
+/// write works again. Every operation is safe on any thread; the file is touched outside the
+/// record lock.
 class TelemetryBlackboxStore {
 public:
     static constexpr std::size_t maxRecords = 1440;
     static constexpr double retentionSeconds = 86'400;
     static constexpr double shortestBucketSeconds = 5;
-    /// A line of the file longer than this is no record of ours and is skipped unread.
-    static constexpr std::size_t maxLineBytes = 64 * 1024;
+    /// A line of the file longer than this is no record of ours and is skipped unread. A record's
+    /// line is under 1 KiB but for its two process names, which are file names (at most 255
+    /// bytes, 1530 with every byte escaped): under 4 KiB in all, and 8 KiB leaves room for a
+    /// few more fields of another build.
+    static constexpr std::size_t maxLineBytes = 8 * 1024;
+    /// What is read of the file, from its end: room for the records kept, each on a line of the
+    /// longest kind, and one line more, so that the last `maxRecords` lines are read whole
+    /// (11.8 MB). A longer file is moved aside, so that what was left unread is not overwritten.
+    static constexpr std::size_t maxReadBytes = (maxRecords + 1) * (maxLineBytes + 1);
 
     /// Without a location the file is <Application Support>/VexoKesra/blackbox-24h.jsonl. The
     /// bucket is at least 5 s (5 s when not a number). `clock` stamps and ages flushes, and is
     /// read at load and once more when the wall clock is first trusted. `synchronisation` tells
     /// whether the system holds the wall clock synchronised; absent: it is never asked, and the
     /// settling time alone earns trust. `logger` (may be null) hears of a file moved aside, in
-    /// category "blackbox". Reads the file before returning, keeping its last 1440 records.
+    /// category "blackbox". Reads the file before returning, keeping its last 1440 records; one
+    /// found unusable is moved aside at the first write, not here.
     explicit TelemetryBlackboxStore(std::optional<std::filesystem::path> fileURL = std::nullopt,
                                     double bucketDurationSeconds = 60, ClockPair clock = ClockPair::system(),
                                     std::shared_ptr<platform::ClockSynchronisation> synchronisation = nullptr,
@@ -135,7 +146,8 @@ private:
         std::optional<SteadyTime> writtenAt{};
     };
 
-    /// Reads the file line by line, keeping its last `maxRecords` records.
+    /// Reads the file line by line, keeping its last `maxRecords` records, and marks it to be
+    /// moved aside when it holds lines that are not records or is longer than `maxReadBytes`.
     void loadFromDisk();
     /// Takes in one reading of both clocks: the wall clock's lead over the steady clock is kept
     /// at its least, and the trust in the wall clock hears of it.
