@@ -686,6 +686,44 @@ TEST_F(TelemetryBlackboxStoreTest, AStepThatComesWithSynchronisationIsSeenBefore
     EXPECT_FALSE(holds(records, stale));
 }
 
+TEST_F(TelemetryBlackboxStoreTest, AClockBehindAtStartUpAgesTheFileAfreshOnceItIsTrusted) {
+    // Started with the wall clock 5 h behind (a hardware clock kept in local time, west of UTC),
+    // so a record 24 h 10 min old reads as 19 h 10 min old; the clock is set right at 2 min.
+    // The record goes with the first minute written once the clock is trusted, not 4 h 50 min
+    // into the run; one 23 h old stays.
+    const auto stale = minuteAt(-24 * 60 - 10);
+    const auto dayOld = minuteAt(-23 * 60);
+    struct Case {
+        const char* name;
+        bool reportedSynchronised;
+        int trustedAt;
+    };
+    const std::vector<Case> cases{
+        {"reported synchronised as it is set right", true, 120},
+        {"never reported synchronised: trusted 15 min after the step", false, 120 + 900},
+    };
+    const SteadyTime s0 = steadyAt(t0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file(), jsonLines({stale, dayOld}));
+        synchronisation_->setSynchronised(false);
+        Date wall = t0 - 5h;
+        SteadyTime steady = s0;
+        TelemetryBlackboxStore store(file(), 60, ClockPair{[&] { return wall; }, [&] { return steady; }},
+                                     synchronisation_);
+        for (int second = 0; second <= c.trustedAt + 60; second += 10) {
+            steady = s0 + std::chrono::seconds(second);
+            wall = t0 + std::chrono::seconds(second) - (second < 120 ? 5h : 0h);
+            if (second == 120 && c.reportedSynchronised) synchronisation_->setSynchronised(true);
+            store.ingest(cpuSample(wall), steady);
+            const auto records = store.allRecords();
+            EXPECT_EQ(holds(records, stale), second < c.trustedAt) << second;
+            ASSERT_TRUE(holds(records, dayOld)) << second;
+        }
+        EXPECT_EQ(store.records(24, steady).front(), dayOld);
+    }
+}
+
 TEST_F(TelemetryBlackboxStoreTest, TheRecordWrittenAtQuitPrunesNoRecordOfAnEarlierRun) {
     // A trusted clock and a record of the file 24 h 10 min old: the minute written at quit keeps
     // it, in memory and in the file; a minute captured while running prunes it.

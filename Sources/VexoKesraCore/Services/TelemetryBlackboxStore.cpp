@@ -168,11 +168,15 @@ void TelemetryBlackboxStore::observeLocked(ClockPair::Reading reading) {
     if (const auto lead = reading.wallLead()) wallLead_ = std::min(wallLead_, *lead);
 }
 
-bool TelemetryBlackboxStore::wallClockTrustedLocked(SteadyTime now) {
+bool TelemetryBlackboxStore::wallClockTrustedLocked(ClockPair::Reading latest) {
     if (wallClockTrust_.isTrusted()) return true;
-    if (!wallClockTrust_.earn(now)) return false;
-    // Read after the system's answer: a step the time service made as it synchronised the clock,
-    // after the reading being written was taken, is in the lead the file's records are aged by.
+    if (!wallClockTrust_.earn(latest.steady)) return false;
+    // The lead is taken afresh from the clock now trusted: the least one seen before may be that
+    // of a clock that read behind at start-up and has been set right since. It is the lesser of
+    // the latest reading and one taken after the system's answer, so that a step the time service
+    // made as it synchronised the clock, after the latest reading was taken, is in it.
+    wallLead_ = Date::duration::max();
+    observeLocked(latest);
     observeLocked(clock_.now());
     return true;
 }
@@ -192,7 +196,7 @@ void TelemetryBlackboxStore::appendLocked(BlackboxMinuteRecord record, ClockPair
     observeLocked(writtenAt);
     std::string line = encodeLine(record);
     records_.push_back(StoredRecord{std::move(record), std::move(line), writtenAt.steady});
-    pruneLocked(writtenAt.steady, mayPruneEarlierRuns && wallClockTrustedLocked(writtenAt.steady));
+    pruneLocked(writtenAt.steady, mayPruneEarlierRuns && wallClockTrustedLocked(writtenAt));
 }
 
 void TelemetryBlackboxStore::pruneLocked(SteadyTime now, bool earlierRunsToo) {

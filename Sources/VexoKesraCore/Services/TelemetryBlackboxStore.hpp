@@ -29,13 +29,14 @@ namespace vexo {
 /// virtual machine resuming) neither closes a bucket early or late nor ages a record: a record
 /// written in this run is as old as the steady time since it was written; a record read from
 /// the file is aged from its stamp by the wall clock as it read when it was least ahead (the
-/// earliest wall reading seen in this run, carried forward on the steady clock). Records read
-/// from the file are pruned by age only once the wall clock is trusted (`WallClockTrust`: the
-/// system reports it synchronised, or it has run 15 minutes without a step), and never by the
-/// record written at quit, so a clock that was hours ahead at start-up costs no record when it
-/// is set right before it is trusted, whether the run lasts seconds or hours. Until then they
-/// stay as read (at most 1440), and the records of this run are kept to 1440 of their own: the
-/// file holds at most 2880 lines.
+/// earliest wall reading seen, carried forward on the steady clock), counted from the start of
+/// the run and again from the moment the wall clock is trusted. Records read from the file are
+/// pruned by age only once the wall clock is trusted (`WallClockTrust`: the system reports it
+/// synchronised, or it has run 15 minutes without a step), and never by the record written at
+/// quit, so a clock that was hours ahead at start-up costs no record when it is set right before
+/// it is trusted, whether the run lasts seconds or hours, and one that was behind keeps them no
+/// longer than the first prune once it is trusted. Until then they stay as read (at most 1440),
+/// and the records of this run are kept to 1440 of their own: the file holds at most 2880 lines.
 ///
 /// A missing file gives no records. Only the last `maxReadBytes` of the file are read, and lines
 /// that do not decode (torn, not UTF-8, longer than `maxLineBytes`, or of another layout, as an
@@ -152,9 +153,9 @@ private:
     /// Takes in one reading of both clocks: the wall clock's lead over the steady clock is kept
     /// at its least, and the trust in the wall clock hears of it.
     void observeLocked(ClockPair::Reading reading);
-    /// Whether the wall clock is trusted at `now`, so that records read from the file may be
-    /// pruned by age.
-    bool wallClockTrustedLocked(SteadyTime now);
+    /// Whether the wall clock is trusted at the latest reading, so that records read from the
+    /// file may be pruned by age. When trust is first given, the lead is taken afresh.
+    bool wallClockTrustedLocked(ClockPair::Reading latest);
     /// Seconds from the record's writing to `now`, as the class comment says (dates centuries
     /// away included).
     double ageLocked(const StoredRecord& stored, SteadyTime now) const;
@@ -175,7 +176,8 @@ private:
     std::vector<StoredRecord> records_;
     std::optional<MinuteAccumulator> accumulator_;
     std::optional<std::string> lastSaveError_;
-    /// The least difference seen between a wall reading and the steady reading taken with it.
+    /// The least difference seen between a wall reading and the steady reading taken with it,
+    /// since the start of the run and again since the wall clock was trusted.
     Date::duration wallLead_ = Date::duration::max();
     WallClockTrust wallClockTrust_;
 
