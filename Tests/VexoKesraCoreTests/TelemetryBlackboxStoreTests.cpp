@@ -350,7 +350,8 @@ TEST_F(TelemetryBlackboxStoreTest, AFileWithLinesThatDoNotDecodeIsSetAsideBefore
     // many lines did not decode, and the records that did decode go on in the new file.
     const auto foreign = [](const BlackboxMinuteRecord& record) {
         Json json = toJSON(record);
-        json["timestamp"] = std::chrono::duration_cast<std::chrono::seconds>(record.timestamp.time_since_epoch()).count();
+        json["timestamp"] =
+            std::chrono::duration_cast<std::chrono::seconds>(record.timestamp.time_since_epoch()).count();
         return json.dump() + "\n";
     };
     std::string foreignDay;
@@ -366,9 +367,10 @@ TEST_F(TelemetryBlackboxStoreTest, AFileWithLinesThatDoNotDecodeIsSetAsideBefore
     };
     const std::vector<Case> cases{
         {"another layout", foreignDay, {}, "300 lines that are not blackbox records"},
-        {"mixed", jsonLines({good[0]}) + "{\"id\": torn\n" + notUTF8 + "\n" +
-                      std::string(TelemetryBlackboxStore::maxLineBytes + 1, ' ') + "\n" + foreign(minuteAt(-2.2)) +
-                      jsonLines({good[1]}),
+        {"mixed",
+         jsonLines({good[0]}) + "{\"id\": torn\n" + notUTF8 + "\n" +
+             std::string(TelemetryBlackboxStore::maxLineBytes + 1, ' ') + "\n" + foreign(minuteAt(-2.2)) +
+             jsonLines({good[1]}),
          good, "4 lines that are not blackbox records"},
         {"one", jsonLines({good[0]}) + foreign(minuteAt(-2.2)) + jsonLines({good[1]}), good,
          "1 line that is not a blackbox record"},

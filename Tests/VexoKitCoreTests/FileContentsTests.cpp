@@ -39,9 +39,9 @@ TEST(FileContents, ReadingLinesFromTheEndHandsOnlyTheWholeLinesWithinTheBound) {
     const std::vector<Case> cases{
         {FileContents::unlimited, {"aaaa", "bb", "cccccc", "d"}, false},
         {16, {"aaaa", "bb", "cccccc", "d"}, false},
-        {15, {"bb", "cccccc", "d"}, true},   // "aaaa" cut by one byte
-        {11, {"bb", "cccccc", "d"}, true},   // starts right after a line feed: "bb" is whole
-        {10, {"cccccc", "d"}, true},         // "bb" cut
+        {15, {"bb", "cccccc", "d"}, true},  // "aaaa" cut by one byte
+        {11, {"bb", "cccccc", "d"}, true},  // starts right after a line feed: "bb" is whole
+        {10, {"cccccc", "d"}, true},        // "bb" cut
         {2, {"d"}, true},
         {1, {"d"}, true},
         {0, {}, true},

@@ -230,7 +230,8 @@ TEST(VexoAppLogger, RecentEntriesReadOnlyTheEndOfALargeFile) {
     test::writeSparseFile(dir / "vexokesra.log", 100'000'000);
     {
         std::ofstream out(dir / "vexokesra.log", std::ios::app | std::ios::binary);
-        out << "\n" << VexoLogEntry{"ID", "T", VexoLogLevel::warn, "c", "first", "1", "2"}.jsonLine()
+        out << "\n"
+            << VexoLogEntry{"ID", "T", VexoLogLevel::warn, "c", "first", "1", "2"}.jsonLine()
             << VexoLogEntry{"ID", "T", VexoLogLevel::error, "c", "last", "1", "2"}.jsonLine();
     }
     const auto before = test::bytesReadSoFar();

@@ -54,8 +54,8 @@ public:
     void registerSearchDirectory(const std::filesystem::path& directory);
     /// Replaces the custom overrides with the translations of `file` (a bare string map, or a
     /// pack's "strings"). Throws std::filesystem::filesystem_error when the file can't be read
-    /// (or is larger than `maxPackBytes`, or an LZFSE pack) and JSONDecodingError for any other document; the previous
-    /// overrides then stay.
+    /// (or is larger than `maxPackBytes`, or an LZFSE pack) and JSONDecodingError for any other
+    /// document; the previous overrides then stay.
     void loadJSONPack(const std::filesystem::path& file);
     void clearCustomPack();
     /// Empties the catalog cache: every language is read from disk again on its next use.

@@ -261,8 +261,8 @@ std::vector<VexoLogEntry> VexoAppLogger::recentEntries(std::size_t limit, VexoLo
     // The file is rotated once it reaches the threshold of the logger that writes it (this one's,
     // or a shared logger's in another process), so it holds that and one line more: twice as much
     // is read of its end, whatever another program made of it.
-    const std::uint64_t threshold = std::min<std::uint64_t>(std::max(maxFileBytes_, kSharedFileBytes),
-                                                            FileContents::unlimited / 2);
+    const std::uint64_t threshold =
+        std::min<std::uint64_t>(std::max(maxFileBytes_, kSharedFileBytes), FileContents::unlimited / 2);
     const auto readBytes = static_cast<std::size_t>(2 * threshold);
     std::string text;
     bool wellFormed = true;

@@ -65,8 +65,8 @@ std::error_code FileContents::readOwned(const std::filesystem::path& file, std::
 }
 
 std::error_code FileContents::readLines(const std::filesystem::path& file, std::size_t maxLineBytes,
-                                        const std::function<bool(std::string_view line)>& line,
-                                        SkippedLines* skipped, std::size_t maxBytes) {
+                                        const std::function<bool(std::string_view line)>& line, SkippedLines* skipped,
+                                        std::size_t maxBytes) {
     SkippedLines passed;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {errno, std::generic_category()};
