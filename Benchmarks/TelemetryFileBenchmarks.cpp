@@ -1,13 +1,16 @@
 // Cost of the two telemetry files at their largest: closing one blackbox minute into a store that
 // holds 1440 records (fold, prune, rewrite the 1440-line file atomically), and saving a flight
-// file of 50 runs (stop a one-sample run, encode, rewrite atomically). The files go to a private
-// folder under the system's temporary folder; the atomic write includes its fsync.
+// file of 50 runs (stop a one-sample run, encode, rewrite atomically); and the start-up cost of a
+// blackbox file far larger than the store writes (200 MB of records: loading the store). The
+// files go to a private folder under the system's temporary folder; the atomic write includes
+// its fsync.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "VexoKesraCore/Services/FlightRecorderService.hpp"
@@ -85,5 +88,36 @@ void FlightSaveFiftyRuns(benchmark::State& state) {
     state.counters["runs"] = static_cast<double>(recorder.allRuns().size());
 }
 BENCHMARK(FlightSaveFiftyRuns)->Unit(benchmark::kMicrosecond);
+
+void BlackboxLoad200MBFile(benchmark::State& state) {
+    ScratchFolder folder;
+    const auto file = folder.path() / "blackbox-24h.jsonl";
+    Date when = std::chrono::system_clock::now();
+    SteadyTime steady = SteadyClock::now();
+    {
+        // One minute's record, its line repeated to 200 MB.
+        TelemetryBlackboxStore store(file, 60, ClockPair{[&] { return when; }, [&] { return steady; }});
+        store.ingest(busySample(when), steady);
+        store.ingest(busySample(when + 60s), steady + 60s);
+    }
+    std::string line;
+    {
+        std::ifstream in(file);
+        std::getline(in, line);
+    }
+    line += '\n';
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        for (std::size_t written = 0; written < 200'000'000; written += line.size()) out << line;
+    }
+    std::size_t records = 0;
+    for (auto _ : state) {
+        TelemetryBlackboxStore store(file, 60, ClockPair{[&] { return when; }, [&] { return steady; }});
+        records = store.allRecords().size();
+    }
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+}
+BENCHMARK(BlackboxLoad200MBFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

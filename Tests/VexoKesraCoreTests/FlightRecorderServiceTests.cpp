@@ -327,6 +327,22 @@ TEST_F(FlightRecorderServiceTest, AFileThatCannotBeReadIsSetAsideBeforeItIsRepla
     }
 }
 
+TEST_F(FlightRecorderServiceTest, AFileAboveTheCapIsSetAsideUnread) {
+    // 100 MB: loaded as no runs without being read, moved aside whole before the first save.
+    const auto log = folder_ / "logs";
+    test::writeSparseFile(file(), 100'000'000);
+    const auto before = test::bytesReadSoFar();
+    FlightRecorderService service(file(), clock(), testing::logIn(log));
+    EXPECT_LT(test::bytesReadSoFar() - before, 1'000'000u);
+    EXPECT_TRUE(service.allRuns().empty());
+    recordOne(service, "after");
+    EXPECT_EQ(labels(runsInFile()), std::vector<std::string>{"after"});
+    EXPECT_EQ(fs::file_size(invalidCopy()), 100'000'000u);
+    EXPECT_EQ(testing::logLinesIn(log),
+              std::vector<std::string>{"warn flight-recorder: flight-recordings.json cannot be read (File too large); "
+                                       "it was moved aside to flight-recordings.json.invalid"});
+}
+
 TEST_F(FlightRecorderServiceTest, ClearingSetsAnUndecodableFileAsideAndDeletesAGoodOne) {
     writeFile(file(), "{broken");
     FlightRecorderService broken = makeService();

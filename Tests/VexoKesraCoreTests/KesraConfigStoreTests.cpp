@@ -247,6 +247,35 @@ TEST_F(KesraConfigStoreTest, EachUnreadableFileIsMovedAsideUnderAFreeNameBeforeA
               }));
 }
 
+TEST_F(KesraConfigStoreTest, AFileAboveTheCapIsNoDocumentAndIsMovedAsideUnread) {
+    const testing::TempDir log;
+    const KesraConfigStore store(configPath(), testing::logIn(log.path()));
+    // A document padded with spaces to the cap reads; one more byte and it is not read at all.
+    const std::string document = R"({"historyCapacity": 10})";
+    write(configPath(), document + std::string(KesraConfigStore::maxFileBytes - document.size(), ' '));
+    const auto atCap = store.loadChecked();
+    EXPECT_TRUE(atCap.isUsable);
+    EXPECT_EQ(atCap.configuration.historyCapacity, 10);
+
+    write(configPath(), document + std::string(KesraConfigStore::maxFileBytes - document.size() + 1, ' '));
+    const auto aboveCap = store.loadChecked();
+    EXPECT_FALSE(aboveCap.isUsable);
+    EXPECT_EQ(withoutCurveIDs(aboveCap.configuration), withoutCurveIDs(KesraAppConfiguration::makeFreshDocument()));
+
+    // 150 MB: neither the load nor the save reads it; the save moves it aside whole.
+    fs::remove(configPath());
+    test::writeSparseFile(configPath(), 150'000'000);
+    const auto before = test::bytesReadSoFar();
+    EXPECT_FALSE(store.loadChecked().isUsable);
+    store.save(KesraAppConfiguration::makeDefault());
+    EXPECT_LT(test::bytesReadSoFar() - before, 1'000'000u);
+    EXPECT_EQ(fs::file_size(invalidPath()), 150'000'000u);
+    EXPECT_TRUE(store.loadChecked().isUsable);
+    EXPECT_EQ(testing::logLinesIn(log.path()),
+              std::vector<std::string>{
+                  "warn lifecycle: config.json is not a settings document; it was moved aside to config.json.invalid"});
+}
+
 TEST_F(KesraConfigStoreTest, WithEveryNameTakenAnUnreadableFileIsNeitherMovedNorReplaced) {
     const KesraConfigStore store(configPath());
     write(configPath(), "not json");

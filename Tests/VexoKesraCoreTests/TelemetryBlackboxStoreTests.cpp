@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -274,7 +275,7 @@ TEST_F(TelemetryBlackboxStoreTest, LoadingSkipsLinesThatDoNotDecode) {
     EXPECT_EQ(makeStore().allRecords(), (std::vector<BlackboxMinuteRecord>{good1, good2, good3}));
 }
 
-TEST_F(TelemetryBlackboxStoreTest, ALineThatIsNotUTF8CostsOnlyItselfThroughALoadAndASave) {
+TEST_F(TelemetryBlackboxStoreTest, ALineThatIsNotUTF8CostsOnlyItselfThroughALoadAndASaveAndIsKeptInTheCopy) {
     std::vector<BlackboxMinuteRecord> good;
     for (int i = 0; i < 5; ++i) good.push_back(minuteAt(-5 + i));
     BlackboxMinuteRecord named = minuteAt(-2.5);
@@ -282,7 +283,8 @@ TEST_F(TelemetryBlackboxStoreTest, ALineThatIsNotUTF8CostsOnlyItselfThroughALoad
     named.topCulpritCPUPercent = 50;
     std::string notUTF8 = toJSON(named).dump();
     notUTF8.replace(notUTF8.find("worker"), 6, "w\xff\xfeker");
-    writeFile(file(), jsonLines({good[0], good[1], good[2]}) + notUTF8 + "\n" + jsonLines({good[3], good[4]}));
+    const std::string text = jsonLines({good[0], good[1], good[2]}) + notUTF8 + "\n" + jsonLines({good[3], good[4]});
+    writeFile(file(), text);
     now_ = t0;
     TelemetryBlackboxStore store = makeStore();
     EXPECT_EQ(store.allRecords(), good);
@@ -293,7 +295,7 @@ TEST_F(TelemetryBlackboxStoreTest, ALineThatIsNotUTF8CostsOnlyItselfThroughALoad
     std::vector<BlackboxMinuteRecord> expected = good;
     expected.push_back(*added);
     EXPECT_EQ(readFile(file()), jsonLines(expected));
-    EXPECT_FALSE(fs::exists(testing::setAsideCopy(file())));
+    EXPECT_EQ(readFile(testing::setAsideCopy(file())), text);
 }
 
 TEST_F(TelemetryBlackboxStoreTest, AFileThatCannotBeReadIsSetAsideBeforeANewOneIsWritten) {
@@ -340,6 +342,99 @@ TEST_F(TelemetryBlackboxStoreTest, AFileThatCannotBeReadIsSetAsideBeforeANewOneI
             << lines[0];
         EXPECT_TRUE(lines[0].ends_with("); it was moved aside to blackbox-24h.jsonl.invalid")) << lines[0];
     }
+}
+
+TEST_F(TelemetryBlackboxStoreTest, AFileWithLinesThatDoNotDecodeIsSetAsideBeforeTheFirstMinuteReplacesIt) {
+    // Lines of another layout (the stamp as epoch seconds, as an older or newer build might
+    // write), torn, not UTF-8 or too long: the file is kept whole as it was, the log says how
+    // many lines did not decode, and the records that did decode go on in the new file.
+    const auto foreign = [](const BlackboxMinuteRecord& record) {
+        Json json = toJSON(record);
+        json["timestamp"] =
+            std::chrono::duration_cast<std::chrono::seconds>(record.timestamp.time_since_epoch()).count();
+        return json.dump() + "\n";
+    };
+    std::string foreignDay;
+    for (int i = 0; i < 300; ++i) foreignDay += foreign(minuteAt(-300 + i));
+    const std::vector<BlackboxMinuteRecord> good{minuteAt(-3), minuteAt(-2)};
+    std::string notUTF8 = toJSON(minuteAt(-2.5)).dump();
+    notUTF8.insert(notUTF8.find("\"id\""), "\"x\":\"\xff\",");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<BlackboxMinuteRecord> kept;
+        std::optional<std::string> logged;
+    };
+    const std::vector<Case> cases{
+        {"another layout", foreignDay, {}, "300 lines that are not blackbox records"},
+        {"mixed",
+         jsonLines({good[0]}) + "{\"id\": torn\n" + notUTF8 + "\n" +
+             std::string(TelemetryBlackboxStore::maxLineBytes + 1, ' ') + "\n" + foreign(minuteAt(-2.2)) +
+             jsonLines({good[1]}),
+         good, "4 lines that are not blackbox records"},
+        {"one", jsonLines({good[0]}) + foreign(minuteAt(-2.2)) + jsonLines({good[1]}), good,
+         "1 line that is not a blackbox record"},
+        {"empty lines only", "\n" + jsonLines({good[0]}) + "\n\n" + jsonLines({good[1]}), good, std::nullopt},
+    };
+    const auto log = folder_ / "logs";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_.path());
+        writeFile(file(), c.text);
+        now_ = t0;
+        TelemetryBlackboxStore store(file(), 60, clock(), synchronisation_, testing::logIn(log));
+        EXPECT_EQ(store.allRecords(), c.kept);
+        EXPECT_EQ(readFile(file()), c.text) << "nothing is moved before a write";
+
+        ingest(store, cpuSample(t0));
+        const auto added = ingest(store, cpuSample(t0 + 60s));
+        ASSERT_TRUE(added);
+        ingest(store, cpuSample(t0 + 70s));
+        store.flushPending();  // a second write: the copy stays as it is
+        ASSERT_EQ(store.allRecords().size(), c.kept.size() + 2);
+        EXPECT_EQ(readLines(file()).size(), c.kept.size() + 2);
+        EXPECT_EQ(idsOf(readFile(file())).front(), c.kept.empty() ? added->id : c.kept.front().id);
+        EXPECT_FALSE(fs::exists(testing::setAsideCopy(file(), 2)));
+        const auto lines = testing::logLinesIn(log);
+        if (!c.logged) {
+            EXPECT_FALSE(fs::exists(testing::setAsideCopy(file())));
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        EXPECT_EQ(readFile(testing::setAsideCopy(file())), c.text);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "warn blackbox: blackbox-24h.jsonl holds " + *c.logged +
+                                "; it was moved aside to blackbox-24h.jsonl.invalid");
+    }
+}
+
+TEST_F(TelemetryBlackboxStoreTest, AFileLongerThanTheStoreReadsIsReadOnlyAtItsEndAndSetAside) {
+    // 200 MB before the last two days of minutes: only the end is read, the last 1440 minutes
+    // are kept, and the whole file is moved aside before the first write replaces it.
+    test::writeSparseFile(file(), 200'000'000);
+    std::vector<BlackboxMinuteRecord> lastDays;
+    for (int i = 0; i < 2 * 1440; ++i) lastDays.push_back(minuteAt(-2 * 1440 + i + 0.5));
+    {
+        std::ofstream out(file(), std::ios::app | std::ios::binary);
+        out << "\n" << jsonLines(lastDays);
+    }
+    const auto size = fs::file_size(file());
+    const auto log = folder_ / "logs";
+    now_ = t0;
+    const auto before = test::bytesReadSoFar();
+    TelemetryBlackboxStore store(file(), 60, clock(), synchronisation_, testing::logIn(log));
+    EXPECT_LE(test::bytesReadSoFar() - before, TelemetryBlackboxStore::maxReadBytes + 4096);  // and /proc/self/io
+    EXPECT_EQ(store.allRecords(), std::vector<BlackboxMinuteRecord>(lastDays.end() - 1440, lastDays.end()));
+
+    ingest(store, cpuSample(t0));
+    ASSERT_TRUE(ingest(store, cpuSample(t0 + 60s)));
+    EXPECT_EQ(readLines(file()).size(), 1440u);
+    EXPECT_EQ(fs::file_size(testing::setAsideCopy(file())), size);
+    const auto lines = testing::logLinesIn(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "warn blackbox: blackbox-24h.jsonl is longer than a blackbox file (only its last " +
+                            std::to_string(TelemetryBlackboxStore::maxReadBytes) +
+                            " bytes were read); it was moved aside to blackbox-24h.jsonl.invalid");
 }
 
 TEST_F(TelemetryBlackboxStoreTest, AnUnreadableFileNeverReplacesAnEarlierCopyAndIsNeverLost) {
@@ -591,6 +686,44 @@ TEST_F(TelemetryBlackboxStoreTest, AStepThatComesWithSynchronisationIsSeenBefore
     const auto records = store.allRecords();
     EXPECT_TRUE(holds(records, dayOld));
     EXPECT_FALSE(holds(records, stale));
+}
+
+TEST_F(TelemetryBlackboxStoreTest, AClockBehindAtStartUpAgesTheFileAfreshOnceItIsTrusted) {
+    // Started with the wall clock 5 h behind (a hardware clock kept in local time, west of UTC),
+    // so a record 24 h 10 min old reads as 19 h 10 min old; the clock is set right at 2 min.
+    // The record goes with the first minute written once the clock is trusted, not 4 h 50 min
+    // into the run; one 23 h old stays.
+    const auto stale = minuteAt(-24 * 60 - 10);
+    const auto dayOld = minuteAt(-23 * 60);
+    struct Case {
+        const char* name;
+        bool reportedSynchronised;
+        int trustedAt;
+    };
+    const std::vector<Case> cases{
+        {"reported synchronised as it is set right", true, 120},
+        {"never reported synchronised: trusted 15 min after the step", false, 120 + 900},
+    };
+    const SteadyTime s0 = steadyAt(t0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file(), jsonLines({stale, dayOld}));
+        synchronisation_->setSynchronised(false);
+        Date wall = t0 - 5h;
+        SteadyTime steady = s0;
+        TelemetryBlackboxStore store(file(), 60, ClockPair{[&] { return wall; }, [&] { return steady; }},
+                                     synchronisation_);
+        for (int second = 0; second <= c.trustedAt + 60; second += 10) {
+            steady = s0 + std::chrono::seconds(second);
+            wall = t0 + std::chrono::seconds(second) - (second < 120 ? 5h : 0h);
+            if (second == 120 && c.reportedSynchronised) synchronisation_->setSynchronised(true);
+            store.ingest(cpuSample(wall), steady);
+            const auto records = store.allRecords();
+            EXPECT_EQ(holds(records, stale), second < c.trustedAt) << second;
+            ASSERT_TRUE(holds(records, dayOld)) << second;
+        }
+        EXPECT_EQ(store.records(24, steady).front(), dayOld);
+    }
 }
 
 TEST_F(TelemetryBlackboxStoreTest, TheRecordWrittenAtQuitPrunesNoRecordOfAnEarlierRun) {

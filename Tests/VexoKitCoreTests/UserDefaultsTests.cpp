@@ -103,6 +103,22 @@ TEST(UserDefaults, UnparsableFilesReadAsEmptyAndAreKeptBesideBeforeAWrite) {
     EXPECT_EQ(blocked.string("a"), std::nullopt);
 }
 
+TEST(UserDefaults, AFileAboveTheCapReadsAsEmptyAndIsMovedAsideUnreadBeforeAWrite) {
+    TempDir dir;
+    test::writeSparseFile(dir / "app.json", 100'000'000);
+    writeFile(dir / "app.json.invalid", "an earlier copy");
+    const auto before = test::bytesReadSoFar();
+    UserDefaults defaults("app", dir.path());
+    EXPECT_EQ(defaults.object("a"), std::nullopt);
+    ASSERT_FALSE(defaults.set("a", "1"));
+    EXPECT_LT(test::bytesReadSoFar() - before, 1'000'000u);
+    EXPECT_EQ(UserDefaults("app", dir.path()).string("a"), "1");
+    EXPECT_EQ(std::filesystem::file_size(dir / "app.json.invalid.2"), 100'000'000u);
+    std::string kept;
+    ASSERT_FALSE(FileContents::read(dir / "app.json.invalid", kept));
+    EXPECT_EQ(kept, "an earlier copy");  // never replaced
+}
+
 TEST(UserDefaults, DomainsMustBePlainFileNames) {
     TempDir dir;
     for (const char* bad : {"", ".", "..", "../escape", "a/b"}) {

@@ -113,6 +113,12 @@ TEST_F(RegistryTest, LoadingFallsBackFromTheCacheToTheKitResourceToAnEmptyDocume
               (VexoAIModelSyncMeta{std::nullopt, std::nullopt, std::nullopt, address, "cached",
                                    VexoAICatalogOrigin::localCache}));
 
+    // A cache larger than any reply is not read: the kit's resource.
+    test::writeSparseFile(cache_ / "models.json", HTTPSession::maxReplyBodyBytes + 1);
+    const auto before = test::bytesReadSoFar();
+    EXPECT_EQ(makeRegistry()->loadCurrent().document, resource);
+    EXPECT_LT(test::bytesReadSoFar() - before, 1'000'000u);
+
     // A kit resource that is missing or broken: the built-in empty document.
     for (const auto& broken : {std::optional<std::string_view>(), std::optional<std::string_view>("{\"models\":[]}")}) {
         const auto empty = VexoAIModelRegistry::fallbackFrom(broken);

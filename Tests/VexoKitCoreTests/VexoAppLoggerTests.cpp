@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
@@ -219,6 +220,26 @@ TEST(VexoAppLogger, RecentEntriesReadOnlyTheCurrentFileNewestFirst) {
     EXPECT_TRUE(logger.recentEntries(5, VexoLogLevel::debug).empty());
     fs::remove(dir / "vexokesra.log");
     EXPECT_TRUE(logger.recentEntries(5, VexoLogLevel::debug).empty());
+}
+
+TEST(VexoAppLogger, RecentEntriesReadOnlyTheEndOfALargeFile) {
+    // 100 MB that no logger wrote, then two entries: they are read, and no more than twice a
+    // shared logger's file (4 MiB) of the end.
+    TempDir dir;
+    VexoAppLogger logger("VexoKesra", dir.path(), 4096, 5, [] { return kVersion; });
+    test::writeSparseFile(dir / "vexokesra.log", 100'000'000);
+    {
+        std::ofstream out(dir / "vexokesra.log", std::ios::app | std::ios::binary);
+        out << "\n"
+            << VexoLogEntry{"ID", "T", VexoLogLevel::warn, "c", "first", "1", "2"}.jsonLine()
+            << VexoLogEntry{"ID", "T", VexoLogLevel::error, "c", "last", "1", "2"}.jsonLine();
+    }
+    const auto before = test::bytesReadSoFar();
+    const auto entries = logger.recentEntries(10, VexoLogLevel::debug);
+    EXPECT_LE(test::bytesReadSoFar() - before, 4u * 1024 * 1024 + 4096);  // and /proc/self/io
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].message, "last");
+    EXPECT_EQ(entries[1].message, "first");
 }
 
 TEST(VexoAppLogger, ExportsPlainTextOldestFirstWithoutAFinalLineFeed) {

@@ -81,6 +81,19 @@ TEST_F(ManagerTest, LegacyReadBlankSavesAndBrokenFiles) {
     manager_->saveToken("fresh");
     EXPECT_EQ(json::parse(read(primaryFile())), json({{tokenKey(), "fresh"}}));
     EXPECT_EQ(json::parse(read(legacyFile())), json({{"a", 1}, {tokenKey(), "fresh"}}));
+    // The file that held no object is kept as it was, beside the new one.
+    auto kept = primaryFile();
+    kept += ".invalid";
+    EXPECT_EQ(read(kept), "not json");
+
+    // One above the cap is neither read nor lost.
+    std::filesystem::remove(kept);
+    test::writeSparseFile(primaryFile(), 100'000'000);
+    const auto readBefore = test::bytesReadSoFar();
+    manager_->saveToken("again");
+    EXPECT_LT(test::bytesReadSoFar() - readBefore, 1'000'000u);
+    EXPECT_EQ(json::parse(read(primaryFile())), json({{tokenKey(), "again"}}));
+    EXPECT_EQ(std::filesystem::file_size(kept), 100'000'000u);
 
     // Clearing where no file exists creates nothing.
     VexoCreditsAccountManager empty(folder_ / "Nothing", folder_ / "NothingLegacy", gateway_.baseURL(), session_);

@@ -85,6 +85,17 @@ TEST_F(LocalizationStoreTest, CompressedPacksCountAsUnreadable) {
     EXPECT_EQ(text(store, "Save", VexoLanguage::it), "Save");
 }
 
+TEST_F(LocalizationStoreTest, PacksAboveTheCapCountAsUnreadableWithoutBeingRead) {
+    test::writeSparseFile(shared() / "fr.json", VexoLocalizationStore::maxPackBytes + 1);
+    writeFile(dir_ / "fr.json", pack({{"Save", "Enregistrer"}}));  // a registered folder, read first
+    test::writeSparseFile(dir_ / "overrides.json", 100'000'000);
+    const auto before = test::bytesReadSoFar();
+    VexoLocalizationStore store({dir_.path()});
+    EXPECT_EQ(text(store, "Save", VexoLanguage::fr), "Enregistrer");
+    EXPECT_THROW(store.loadJSONPack(dir_ / "overrides.json"), std::filesystem::filesystem_error);
+    EXPECT_LT(test::bytesReadSoFar() - before, 1'000'000u);
+}
+
 TEST_F(LocalizationStoreTest, DocumentsReadAsPacksOrBareMaps) {
     // A bare map.
     writeFile(shared() / "es.json", R"({"Save": "Guardar", "Quit": ""})");

@@ -72,7 +72,7 @@ FlightRecorderService::FlightRecorderService(std::optional<std::filesystem::path
 void FlightRecorderService::loadFromDisk() {
     std::string bytes;
     std::lock_guard fileGuard(fileLock_);
-    if (const auto error = FileContents::read(fileURL_, bytes)) {
+    if (const auto error = FileContents::read(fileURL_, bytes, maxFileBytes)) {
         if (error != std::errc::no_such_file_or_directory) unreadableFile_.mark(UnreadableFileKeeper::readFailure(error));
         return;
     }

@@ -26,14 +26,18 @@ namespace vexo {
 /// them and the stored start and end always agree with the duration.
 ///
 /// The runs in memory stay authoritative: a failed save leaves them as they are (the next save
-/// writes them all) and is kept for display as `lastSaveError`. A file that cannot be read,
-/// or that is not empty and does not decode, loads as no runs; before the first save replaces it
+/// writes them all) and is kept for display as `lastSaveError`. A file that cannot be read (one
+/// larger than `maxFileBytes` is not read at all), or that is not empty and does not decode,
+/// loads as no runs; before the first save replaces it
 /// (or `clearAll` removes it) it is moved aside as "flight-recordings.json.invalid" (".invalid.2"
 /// and on when that name is taken), so its runs are not lost. Every operation is safe on any
 /// thread.
 class FlightRecorderService {
 public:
     static constexpr std::size_t maxSavedRuns = 50;
+    /// The largest file read: 4 MiB. The 50 runs kept take some 50 KiB (a run is under 1 KiB
+    /// but for its label), so this leaves ample room for long labels.
+    static constexpr std::size_t maxFileBytes = 4 * 1024 * 1024;
 
     /// Without a location the file is <Application Support>/VexoKesra/flight-recordings.json.
     /// `clock` is the clock of `liveState()`. `logger` (may be null) hears of a file moved aside,

@@ -56,7 +56,7 @@ KesraAppConfiguration KesraConfigStore::load() const {
 
 KesraConfigStore::CheckedLoad KesraConfigStore::loadChecked() const {
     std::string bytes;
-    if (auto error = FileContents::read(configURL_, bytes)) {
+    if (auto error = FileContents::read(configURL_, bytes, maxFileBytes)) {
         return {KesraAppConfiguration::makeFreshDocument(), error == std::errc::no_such_file_or_directory};
     }
     if (auto document = decodeDocument(bytes)) return {std::move(*document), true};
@@ -79,16 +79,18 @@ void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
 
     // The file about to be replaced: moved aside when it does not read as a document, so a
     // hand-edited or damaged file is never silently overwritten, nor an earlier copy of one.
+    // A file above the cap is no settings document either, and is moved aside unread.
     std::string previous;
-    if (auto error = FileContents::read(configURL_, previous)) {
-        if (error != std::errc::no_such_file_or_directory) {
+    const auto readError = FileContents::read(configURL_, previous, maxFileBytes);
+    if (readError && readError != std::errc::file_too_large) {
+        if (readError != std::errc::no_such_file_or_directory) {
             struct stat info {};
             if (::stat(configURL_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-                throw SaveError(configURL_.string() + " is not a regular file", configURL_, error);
+                throw SaveError(configURL_.string() + " is not a regular file", configURL_, readError);
             }
-            throw failure(configURL_, error);
+            throw failure(configURL_, readError);
         }
-    } else if (!decodeDocument(previous)) {
+    } else if (readError || !decodeDocument(previous)) {
         const std::string reason = "is not a settings document";
         const auto moveError = UnreadableFileKeeper::setAside(configURL_, reason, logger_.get(), "lifecycle");
         if (moveError && moveError != std::errc::no_such_file_or_directory) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,8 +14,8 @@ namespace vexo {
 class VexoAppLogger;
 
 /// Keeps the settings document in one JSON file, "config.json". Loading never fails: a
-/// missing, unreadable or malformed file yields the fresh document
-/// (`KesraAppConfiguration::makeFreshDocument`) and is left as it is.
+/// missing, unreadable or malformed file, or one larger than `maxFileBytes` (not read at all),
+/// yields the fresh document (`KesraAppConfiguration::makeFreshDocument`) and is left as it is.
 /// Saving replaces the file atomically with pretty JSON whose keys are sorted at every level.
 ///
 /// A file that does not read as a document is never lost: before a save replaces it, the
@@ -23,6 +24,12 @@ class VexoAppLogger;
 /// save fails.
 class KesraConfigStore {
 public:
+    /// The largest file read as a settings document: 4 MiB. A document the settings make is a
+    /// few kilobytes (a rule of any list, a fan curve's point, a few hundred bytes), so a larger
+    /// file is not one; reading and parsing it would cost many times its size in memory, at
+    /// every start. It reads as not a settings document, unread.
+    static constexpr std::size_t maxFileBytes = 4 * 1024 * 1024;
+
     /// Without a location the file is <Application Support>/VexoKesra/config.json; a given
     /// location is used unchanged. `logger` (may be null) hears of a file moved aside, in
     /// category "lifecycle". Nothing on disk is touched here.

@@ -16,12 +16,39 @@ namespace vexo {
 
 namespace {
 
+/// Why a file some of whose lines are no records of ours is moved aside: how many lines did not
+/// decode, and whether its start was left unread.
+std::string unreadableLines(std::size_t foreignLines, bool unreadStart) {
+    std::string reason;
+    if (foreignLines > 0) {
+        reason = "holds " + std::to_string(foreignLines) +
+                 (foreignLines == 1 ? " line that is not a blackbox record" : " lines that are not blackbox records");
+    }
+    if (unreadStart) {
+        reason += (reason.empty() ? "is" : " and is");
+        reason += " longer than a blackbox file (only its last " +
+                  std::to_string(TelemetryBlackboxStore::maxReadBytes) + " bytes were read)";
+    }
+    return reason;
+}
+
 std::string encodeLine(const BlackboxMinuteRecord& record) {
     try {
         return toJSON(record).dump();
     } catch (const std::exception&) {
         // A number that is not finite, or a name that is not valid UTF-8: the line is left out.
         return {};
+    }
+}
+
+/// The record of a line; none for a torn line, one that is not UTF-8, or one of another layout
+/// (an older or newer build's).
+std::optional<BlackboxMinuteRecord> decodeLine(std::string_view line) {
+    if (!UTF8::isValid(line)) return std::nullopt;
+    try {
+        return fromJSON<BlackboxMinuteRecord>(Json::parse(line));
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
 }
 
@@ -96,27 +123,39 @@ TelemetryBlackboxStore::TelemetryBlackboxStore(std::optional<std::filesystem::pa
 
 void TelemetryBlackboxStore::loadFromDisk() {
     // Only the last records are kept as the file is read: whatever its size, no more than the
-    // records kept are ever held, and the file is never in memory whole. None is pruned by age
-    // here: the wall clock is the only measure of their age, and at start-up it may still be
-    // hours off (see the class comment).
+    // records kept are ever held, and the file is never in memory whole, nor read past its last
+    // `maxReadBytes`. None is pruned by age here: the wall clock is the only measure of their
+    // age, and at start-up it may still be hours off (see the class comment).
     const ClockPair::Reading loadedAt = clock_.now();
     std::deque<StoredRecord> loaded;
-    const auto error = FileContents::readLines(fileURL_, maxLineBytes, [&](std::string_view line) {
-        if (line.empty() || !UTF8::isValid(line)) return true;
-        try {
-            auto record = fromJSON<BlackboxMinuteRecord>(Json::parse(line));
-            std::string encoded = encodeLine(record);
-            loaded.push_back(StoredRecord{std::move(record), std::move(encoded)});
+    std::size_t foreignLines = 0;
+    FileContents::SkippedLines skipped;
+    const auto error = FileContents::readLines(
+        fileURL_, maxLineBytes,
+        [&](std::string_view line) {
+            if (line.empty()) return true;
+            auto record = decodeLine(line);
+            if (!record) {
+                foreignLines += 1;
+                return true;
+            }
+            std::string encoded = encodeLine(*record);
+            loaded.push_back(StoredRecord{std::move(*record), std::move(encoded)});
             if (loaded.size() > maxRecords) loaded.pop_front();
-        } catch (const std::exception&) {
-            // A torn or foreign line: skipped.
-        }
-        return true;
-    });
+            return true;
+        },
+        &skipped, maxReadBytes);
+    foreignLines += skipped.overlong;
+    std::optional<std::string> unusable;
     if (error && error != std::errc::no_such_file_or_directory) {
+        unusable = UnreadableFileKeeper::readFailure(error);
+    } else if (foreignLines > 0 || skipped.unreadStart) {
+        unusable = unreadableLines(foreignLines, skipped.unreadStart);
+    }
+    if (unusable) {
         // What could not be read is still in the file: it is moved aside before it is replaced.
         std::lock_guard fileGuard(fileLock_);
-        unreadableFile_.mark(UnreadableFileKeeper::readFailure(error));
+        unreadableFile_.mark(std::move(*unusable));
     }
     std::lock_guard guard(lock_);
     records_.assign(std::make_move_iterator(loaded.begin()), std::make_move_iterator(loaded.end()));
@@ -129,11 +168,15 @@ void TelemetryBlackboxStore::observeLocked(ClockPair::Reading reading) {
     if (const auto lead = reading.wallLead()) wallLead_ = std::min(wallLead_, *lead);
 }
 
-bool TelemetryBlackboxStore::wallClockTrustedLocked(SteadyTime now) {
+bool TelemetryBlackboxStore::wallClockTrustedLocked(ClockPair::Reading latest) {
     if (wallClockTrust_.isTrusted()) return true;
-    if (!wallClockTrust_.earn(now)) return false;
-    // Read after the system's answer: a step the time service made as it synchronised the clock,
-    // after the reading being written was taken, is in the lead the file's records are aged by.
+    if (!wallClockTrust_.earn(latest.steady)) return false;
+    // The lead is taken afresh from the clock now trusted: the least one seen before may be that
+    // of a clock that read behind at start-up and has been set right since. It is the lesser of
+    // the latest reading and one taken after the system's answer, so that a step the time service
+    // made as it synchronised the clock, after the latest reading was taken, is in it.
+    wallLead_ = Date::duration::max();
+    observeLocked(latest);
     observeLocked(clock_.now());
     return true;
 }
@@ -153,7 +196,7 @@ void TelemetryBlackboxStore::appendLocked(BlackboxMinuteRecord record, ClockPair
     observeLocked(writtenAt);
     std::string line = encodeLine(record);
     records_.push_back(StoredRecord{std::move(record), std::move(line), writtenAt.steady});
-    pruneLocked(writtenAt.steady, mayPruneEarlierRuns && wallClockTrustedLocked(writtenAt.steady));
+    pruneLocked(writtenAt.steady, mayPruneEarlierRuns && wallClockTrustedLocked(writtenAt));
 }
 
 void TelemetryBlackboxStore::pruneLocked(SteadyTime now, bool earlierRunsToo) {

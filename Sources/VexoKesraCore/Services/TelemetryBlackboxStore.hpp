@@ -29,35 +29,47 @@ namespace vexo {
 /// virtual machine resuming) neither closes a bucket early or late nor ages a record: a record
 /// written in this run is as old as the steady time since it was written; a record read from
 /// the file is aged from its stamp by the wall clock as it read when it was least ahead (the
-/// earliest wall reading seen in this run, carried forward on the steady clock). Records read
-/// from the file are pruned by age only once the wall clock is trusted (`WallClockTrust`: the
-/// system reports it synchronised, or it has run 15 minutes without a step), and never by the
-/// record written at quit, so a clock that was hours ahead at start-up costs no record when it
-/// is set right before it is trusted, whether the run lasts seconds or hours. Until then they
-/// stay as read (at most 1440), and the records of this run are kept to 1440 of their own: the
-/// file holds at most 2880 lines.
+/// earliest wall reading seen, carried forward on the steady clock), counted from the start of
+/// the run and again from the moment the wall clock is trusted. Records read from the file are
+/// pruned by age only once the wall clock is trusted (`WallClockTrust`: the system reports it
+/// synchronised, or it has run 15 minutes without a step), and never by the record written at
+/// quit, so a clock that was hours ahead at start-up costs no record when it is set right before
+/// it is trusted, whether the run lasts seconds or hours, and one that was behind keeps them no
+/// longer than the first prune once it is trusted. Until then they stay as read (at most 1440),
+/// and the records of this run are kept to 1440 of their own: the file holds at most 2880 lines.
 ///
-/// A missing file gives no records and lines that do not decode (or are not UTF-8) are skipped.
-/// A failed write leaves the records in memory (the next write rewrites the file whole) and is
-/// kept for display as `lastSaveError`, until a write works again. A file that cannot be read
-/// (whole or in part) keeps the records read before the failure and is moved aside as
-/// "blackbox-24h.jsonl.invalid" before the first write replaces it or `clear` removes it, so
-/// its other records are never overwritten. Every operation is safe on any thread; the file is
-/// touched outside the record lock.
+/// A missing file gives no records. Only the last `maxReadBytes` of the file are read, and lines
+/// that do not decode (torn, not UTF-8, longer than `maxLineBytes`, or of another layout, as an
+/// older or newer build may write) are skipped; a file with such lines, or longer than that, is
+/// moved aside as "blackbox-24h.jsonl.invalid" before the first write replaces it or `clear`
+/// removes it, and the log says how many lines did not decode. The same holds for a file that
+/// cannot be read (whole or in part), whose records read before the failure are kept: no line
+/// the store could not read is ever overwritten. A failed write leaves the records in memory
+/// (the next write rewrites the file whole) and is kept for display as `lastSaveError`, until a
+/// write works again. Every operation is safe on any thread; the file is touched outside the
+/// record lock.
 class TelemetryBlackboxStore {
 public:
     static constexpr std::size_t maxRecords = 1440;
     static constexpr double retentionSeconds = 86'400;
     static constexpr double shortestBucketSeconds = 5;
-    /// A line of the file longer than this is no record of ours and is skipped unread.
-    static constexpr std::size_t maxLineBytes = 64 * 1024;
+    /// A line of the file longer than this is no record of ours and is skipped unread. A record's
+    /// line is under 1 KiB but for its two process names, which are file names (at most 255
+    /// bytes, 1530 with every byte escaped): under 4 KiB in all, and 8 KiB leaves room for a
+    /// few more fields of another build.
+    static constexpr std::size_t maxLineBytes = 8 * 1024;
+    /// What is read of the file, from its end: room for the records kept, each on a line of the
+    /// longest kind, and one line more, so that the last `maxRecords` lines are read whole
+    /// (11.8 MB). A longer file is moved aside, so that what was left unread is not overwritten.
+    static constexpr std::size_t maxReadBytes = (maxRecords + 1) * (maxLineBytes + 1);
 
     /// Without a location the file is <Application Support>/VexoKesra/blackbox-24h.jsonl. The
     /// bucket is at least 5 s (5 s when not a number). `clock` stamps and ages flushes, and is
     /// read at load and once more when the wall clock is first trusted. `synchronisation` tells
     /// whether the system holds the wall clock synchronised; absent: it is never asked, and the
     /// settling time alone earns trust. `logger` (may be null) hears of a file moved aside, in
-    /// category "blackbox". Reads the file before returning, keeping its last 1440 records.
+    /// category "blackbox". Reads the file before returning, keeping its last 1440 records; one
+    /// found unusable is moved aside at the first write, not here.
     explicit TelemetryBlackboxStore(std::optional<std::filesystem::path> fileURL = std::nullopt,
                                     double bucketDurationSeconds = 60, ClockPair clock = ClockPair::system(),
                                     std::shared_ptr<platform::ClockSynchronisation> synchronisation = nullptr,
@@ -135,14 +147,15 @@ private:
         std::optional<SteadyTime> writtenAt{};
     };
 
-    /// Reads the file line by line, keeping its last `maxRecords` records.
+    /// Reads the file line by line, keeping its last `maxRecords` records, and marks it to be
+    /// moved aside when it holds lines that are not records or is longer than `maxReadBytes`.
     void loadFromDisk();
     /// Takes in one reading of both clocks: the wall clock's lead over the steady clock is kept
     /// at its least, and the trust in the wall clock hears of it.
     void observeLocked(ClockPair::Reading reading);
-    /// Whether the wall clock is trusted at `now`, so that records read from the file may be
-    /// pruned by age.
-    bool wallClockTrustedLocked(SteadyTime now);
+    /// Whether the wall clock is trusted at the latest reading, so that records read from the
+    /// file may be pruned by age. When trust is first given, the lead is taken afresh.
+    bool wallClockTrustedLocked(ClockPair::Reading latest);
     /// Seconds from the record's writing to `now`, as the class comment says (dates centuries
     /// away included).
     double ageLocked(const StoredRecord& stored, SteadyTime now) const;
@@ -163,7 +176,8 @@ private:
     std::vector<StoredRecord> records_;
     std::optional<MinuteAccumulator> accumulator_;
     std::optional<std::string> lastSaveError_;
-    /// The least difference seen between a wall reading and the steady reading taken with it.
+    /// The least difference seen between a wall reading and the steady reading taken with it,
+    /// since the start of the run and again since the wall clock was trusted.
     Date::duration wallLead_ = Date::duration::max();
     WallClockTrust wallClockTrust_;
 

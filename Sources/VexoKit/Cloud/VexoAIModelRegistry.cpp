@@ -27,10 +27,11 @@ std::optional<T> decodeText(std::string_view text) {
     }
 }
 
+/// A cached file: at most a whole reply, which is all the catalogue ever was.
 template <class T>
 std::optional<T> decodeFile(const std::filesystem::path& file) {
     std::string bytes;
-    if (FileContents::read(file, bytes)) return std::nullopt;
+    if (FileContents::read(file, bytes, HTTPSession::maxReplyBodyBytes)) return std::nullopt;
     return decodeText<T>(bytes);
 }
 

@@ -138,7 +138,7 @@ std::string VexoCreditsAccountManager::tokenKey() const {
 
 std::optional<Json> VexoCreditsAccountManager::readMap(const std::filesystem::path& file) {
     std::string bytes;
-    if (FileContents::read(file, bytes)) return std::nullopt;
+    if (FileContents::read(file, bytes, maxAccountFileBytes)) return std::nullopt;
     Json json = Json::parse(bytes, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     // Another application's member of another type is no reason to lose the tokens, nor to
@@ -189,9 +189,19 @@ void VexoCreditsAccountManager::saveToken(std::string_view token) {
     std::lock_guard guard(filesLock_);
     for (const auto* file : {&primaryAccountFile_, legacyRankerAccountFile_ ? &*legacyRankerAccountFile_ : nullptr}) {
         if (file == nullptr) continue;
-        Json map = readMap(*file).value_or(Json::object());
-        map[key] = value;
-        persistPrivateMap(map, *file);
+        auto map = readMap(*file);
+        if (!map) {
+            // A file there that holds no object (damaged, too large, unreadable) is moved aside
+            // unchanged before the token replaces it; one that can't be moved is left alone.
+            std::filesystem::path copy;
+            if (const auto error = AtomicFileWriter::setAside(*file, copy);
+                error && error != std::errc::no_such_file_or_directory) {
+                continue;
+            }
+            map = Json::object();
+        }
+        (*map)[key] = value;
+        persistPrivateMap(*map, *file);
     }
 }
 

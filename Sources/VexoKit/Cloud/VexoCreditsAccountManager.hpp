@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,7 +27,9 @@ namespace vexo {
 /// The one place that knows the signed-in credits account: the bearer token in the suite's
 /// shared "account.json", the gateway's base URL and every REST call to the gateway.
 ///
-/// It holds no account state: every operation reads the token file afresh. Operations block the
+/// It holds no account state: every operation reads the token file afresh. A file that holds no
+/// object (damaged, too large, unreadable) is moved aside as "account.json.invalid" (".invalid.2"
+/// and on when that is taken) before a saved token replaces it. Operations block the
 /// calling thread; any thread may call them. File access is serialised; requests run in parallel.
 /// Gateway calls throw VexoCreditsError, HTTPError (no reply) or JSONDecodingError.
 class VexoCreditsAccountManager {
@@ -41,6 +44,9 @@ public:
     static constexpr std::chrono::milliseconds budgetTimeout{15'000};
     static constexpr std::chrono::milliseconds logoutTimeout{8'000};
     static constexpr std::chrono::milliseconds signInTimeout{15'000};
+    /// The largest account file read: 1 MiB. It holds a token per gateway and a few members of
+    /// the suite's other applications, a few kilobytes.
+    static constexpr std::size_t maxAccountFileBytes = std::size_t{1} << 20;
 
     /// With `accountDirectory`: "account.json" in it, and in `legacyRankerDirectory` when given.
     /// Without: $MORVANE_ACCOUNT_DIR (or, only when that is not set at all,
@@ -130,7 +136,8 @@ public:
 private:
     std::string tokenKey() const;
     /// The file's JSON object as it stands: members this system does not use, whatever their
-    /// values, are kept for the next rewrite. Absent when the file is missing or holds no object.
+    /// values, are kept for the next rewrite. Absent when the file is missing, can't be read, is
+    /// larger than `maxAccountFileBytes` (not read at all) or holds no object.
     static std::optional<Json> readMap(const std::filesystem::path& file);
     /// The member's text, when it holds one.
     static std::optional<std::string> textMember(const Json& map, const std::string& key);

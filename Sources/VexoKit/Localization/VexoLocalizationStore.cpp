@@ -105,7 +105,7 @@ void VexoLocalizationStore::registerSearchDirectory(const std::filesystem::path&
 
 void VexoLocalizationStore::loadJSONPack(const std::filesystem::path& file) {
     std::string bytes;
-    if (auto error = FileContents::read(file, bytes)) {
+    if (auto error = FileContents::read(file, bytes, maxPackBytes)) {
         throw std::filesystem::filesystem_error("cannot read language pack", file, error);
     }
     if (hasLZFSEExtension(file)) {
@@ -170,7 +170,7 @@ std::shared_ptr<const LoadedLanguageCatalog> VexoLocalizationStore::loadCatalogF
         // "<code>.json.lzfse" would come first, but it can't be decompressed here and so counts
         // as unreadable: the plain file is the one that can translate.
         const auto file = *dir / (std::string(code) + ".json");
-        if (FileContents::read(file, bytes)) continue;
+        if (FileContents::read(file, bytes, maxPackBytes)) continue;
         const Json json = Json::parse(bytes, nullptr, false);
         if (json.is_discarded()) continue;
         if (auto pack = packDocument(json); pack && (!pack->strings.empty() || !pack->templates.empty())) {

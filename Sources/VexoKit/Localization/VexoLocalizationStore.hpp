@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,10 @@ namespace vexo {
 /// ones, customLanguagePacksDirectory(), sharedSuiteLocalizationsDirectory(). Safe on any thread.
 class VexoLocalizationStore {
 public:
+    /// The largest pack read: 8 MiB. A pack of every string of the suite is a few hundred
+    /// kilobytes; a larger file counts as unreadable, without being read.
+    static constexpr std::size_t maxPackBytes = std::size_t{8} << 20;
+
     /// The process-wide store, without registered directories.
     static VexoLocalizationStore& shared();
 
@@ -49,8 +54,8 @@ public:
     void registerSearchDirectory(const std::filesystem::path& directory);
     /// Replaces the custom overrides with the translations of `file` (a bare string map, or a
     /// pack's "strings"). Throws std::filesystem::filesystem_error when the file can't be read
-    /// (or is an LZFSE pack) and JSONDecodingError for any other document; the previous
-    /// overrides then stay.
+    /// (or is larger than `maxPackBytes`, or an LZFSE pack) and JSONDecodingError for any other
+    /// document; the previous overrides then stay.
     void loadJSONPack(const std::filesystem::path& file);
     void clearCustomPack();
     /// Empties the catalog cache: every language is read from disk again on its next use.

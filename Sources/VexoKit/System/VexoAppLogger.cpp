@@ -258,12 +258,28 @@ void VexoAppLogger::rotateLocked() {
 
 std::vector<VexoLogEntry> VexoAppLogger::recentEntries(std::size_t limit, VexoLogLevel minimumLevel) const {
     std::vector<VexoLogEntry> entries;
+    // The file is rotated once it reaches the threshold of the logger that writes it (this one's,
+    // or a shared logger's in another process), so it holds that and one line more: twice as much
+    // is read of its end, whatever another program made of it.
+    const std::uint64_t threshold =
+        std::min<std::uint64_t>(std::max(maxFileBytes_, kSharedFileBytes), FileContents::unlimited / 2);
+    const auto readBytes = static_cast<std::size_t>(2 * threshold);
     std::string text;
+    bool wellFormed = true;
     {
         const std::lock_guard guard(lock_);
-        if (FileContents::read(currentLogFile_, text)) return entries;
+        const auto error = FileContents::readLines(
+            currentLogFile_, readBytes,
+            [&](std::string_view line) {
+                wellFormed = UTF8::isValid(line);
+                text.append(line);
+                text.push_back('\n');
+                return wellFormed;
+            },
+            nullptr, readBytes);
+        if (error) return entries;
     }
-    if (text.empty() || !UTF8::isValid(text)) return entries;
+    if (text.empty() || !wellFormed) return entries;
 
     std::string_view rest = text;
     while (!rest.empty() && entries.size() < limit) {

@@ -80,8 +80,9 @@ public:
     void error(std::string_view message, std::string_view category);
 
     /// Up to `limit` entries of the current file (never the copies) at or above `minimumLevel`,
-    /// newest first. Lines that do not decode are skipped; a missing, ill-formed or empty file
-    /// gives none.
+    /// newest first. Only the end of the file is read: twice the size at which it is rotated,
+    /// `maxFileBytes` or a shared logger's 2 MiB, whichever is larger. Lines that do not decode
+    /// are skipped; a missing, ill-formed or empty file gives none.
     std::vector<VexoLogEntry> recentEntries(std::size_t limit, VexoLogLevel minimumLevel) const;
     /// The same entries oldest first, one "[timestamp] [LEVEL] [vversion#build] [category] message"
     /// line each, joined by line feeds without a final one.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -64,7 +65,9 @@ std::error_code FileContents::readOwned(const std::filesystem::path& file, std::
 }
 
 std::error_code FileContents::readLines(const std::filesystem::path& file, std::size_t maxLineBytes,
-                                        const std::function<bool(std::string_view line)>& line) {
+                                        const std::function<bool(std::string_view line)>& line, SkippedLines* skipped,
+                                        std::size_t maxBytes) {
+    SkippedLines passed;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {errno, std::generic_category()};
     struct stat info {};
@@ -76,40 +79,56 @@ std::error_code FileContents::readLines(const std::filesystem::path& file, std::
     } else {
         std::string pending;
         bool skipping = false;  // inside a line that is already too long
+        bool cut = false;       // inside the line that began before the bytes read
         bool stopped = false;
+        std::size_t left = maxBytes;
+        if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+            // From the byte before the last `maxBytes`: a line that begins right after it is whole.
+            passed.unreadStart = true;
+            cut = true;
+            left = maxBytes + 1;
+            if (::lseek(fd, static_cast<off_t>(static_cast<std::uintmax_t>(info.st_size) - left), SEEK_SET) < 0) {
+                error = {errno, std::generic_category()};
+                stopped = true;
+            }
+        }
         char buffer[65536];
         while (!stopped) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            const ssize_t n = left == 0 ? 0 : ::read(fd, buffer, std::min(sizeof buffer, left));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 error = {errno, std::generic_category()};
                 break;
             }
             if (n == 0) {
-                if (!skipping && !pending.empty()) line(pending);
+                if (!skipping && !cut && !pending.empty()) line(pending);
                 break;
             }
+            left -= static_cast<std::size_t>(n);
             std::string_view chunk(buffer, static_cast<std::size_t>(n));
             while (!chunk.empty()) {
                 const std::size_t end = chunk.find('\n');
                 const std::string_view piece = chunk.substr(0, end);
-                if (!skipping && pending.size() + piece.size() > maxLineBytes) {
+                if (!skipping && !cut && pending.size() + piece.size() > maxLineBytes) {
                     skipping = true;
+                    passed.overlong += 1;
                     pending.clear();
                 }
-                if (!skipping) pending.append(piece);
+                if (!skipping && !cut) pending.append(piece);
                 if (end == std::string_view::npos) break;
                 chunk.remove_prefix(end + 1);
-                if (!skipping && !line(pending)) {
+                if (!skipping && !cut && !line(pending)) {
                     stopped = true;
                     break;
                 }
                 pending.clear();
                 skipping = false;
+                cut = false;
             }
         }
     }
     ::close(fd);
+    if (skipped) *skipped = passed;
     return error;
 }
 

@@ -76,7 +76,7 @@ void UserDefaults::refreshLocked() const {
     values_ = nlohmann::json::object();
     if (!now.exists || !S_ISREG(info.st_mode)) return;
     std::string text;
-    if (FileContents::read(file_, text)) return;
+    if (FileContents::read(file_, text, maxFileBytes)) return;
     auto parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_object()) values_ = std::move(parsed);
 }
@@ -109,18 +109,24 @@ std::error_code UserDefaults::set(std::string_view key, const nlohmann::json& va
     // Start from the file as it is now, so that other writers' keys survive.
     std::string previous;
     nlohmann::json next = nlohmann::json::object();
-    if (const std::error_code readError = FileContents::read(file_, previous)) {
+    const std::error_code readError = FileContents::read(file_, previous, maxFileBytes);
+    bool setAside = readError == std::errc::file_too_large;
+    if (readError && !setAside) {
         // A file that is there but can't be read is never replaced blindly.
         if (readError != std::errc::no_such_file_or_directory) return readError;
-    } else if (auto parsed = nlohmann::json::parse(previous, nullptr, false); parsed.is_object()) {
-        next = std::move(parsed);
-    } else {
-        // A damaged or hand-edited file is kept beside as "<name>.invalid" before it is replaced.
-        struct stat info {};
-        const mode_t mode = ::stat(file_.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0600;
-        std::filesystem::path copy = file_;
-        copy += ".invalid";
-        if (auto copyError = AtomicFileWriter::write(copy, previous, mode)) return copyError;
+    } else if (!setAside) {
+        auto parsed = nlohmann::json::parse(previous, nullptr, false);
+        setAside = !parsed.is_object();
+        if (!setAside) next = std::move(parsed);
+    }
+    if (setAside) {
+        // A damaged, hand-edited or oversized file is moved aside unchanged, as "<name>.invalid"
+        // (".invalid.2" and on when that is taken), before it is replaced.
+        std::filesystem::path copy;
+        if (const auto moveError = AtomicFileWriter::setAside(file_, copy);
+            moveError && moveError != std::errc::no_such_file_or_directory) {
+            return moveError;
+        }
     }
     if (value.is_null()) {
         next.erase(std::string(key));

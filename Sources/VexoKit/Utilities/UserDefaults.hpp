@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -17,11 +18,16 @@ namespace vexo {
 /// afresh, changes one key and replaces the file atomically, so writes of other processes to
 /// other keys survive. Reads are served from memory while the file is unchanged (one stat per
 /// read), so a value written by another process is seen on the next read. A missing or
-/// unreadable file reads as an empty domain; a file that does not parse as an object is kept
-/// beside as "<domain>.json.invalid" before the next write replaces it, and a write over a file
-/// that exists but can't be read fails. Safe on any thread.
+/// unreadable file reads as an empty domain; a file that does not parse as an object, or is
+/// larger than `maxFileBytes` (not read at all), is moved aside as "<domain>.json.invalid"
+/// (".invalid.2" and on when that is taken) before the next write replaces it, and a write over
+/// a file that exists but can't be read fails. Safe on any thread.
 class UserDefaults {
 public:
+    /// The largest file read: 1 MiB. A domain holds a few settings (a language, addresses,
+    /// flags), a few kilobytes at most; a larger file is no domain of ours.
+    static constexpr std::size_t maxFileBytes = 1024 * 1024;
+
     /// Throws std::invalid_argument for a domain that is not a plain file name.
     explicit UserDefaults(std::string domain);
     UserDefaults(std::string domain, std::filesystem::path directory);
