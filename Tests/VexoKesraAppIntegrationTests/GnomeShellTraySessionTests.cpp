@@ -189,6 +189,19 @@ protected:
         return open;
     }
 
+    /// The row reads in metric order, and so again after the extension restarts; said as `host`
+    /// shows it.
+    void expectMetricOrderNowAndAfterARestart(const std::string& host) {
+        const std::string first = shownRow();
+        if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
+        EXPECT_EQ(first, kRow) << output();
+        ASSERT_TRUE(shell_.restartExtension()) << output();
+        const std::string again = shownRow();
+        EXPECT_EQ(again, kRow) << output();
+        std::cout << host << " shows: " << first << "; after it restarts: " << again << std::endl;
+        EXPECT_EQ(app_.terminate(), 0) << output();
+    }
+
     void closeMenus() const {
         shell_.eval(
             "Object.values(imports.ui.main.panel.statusArea).forEach(icon => icon && icon.menu &&"
@@ -204,15 +217,7 @@ protected:
 /// Turning it off and on (the shell does so as the screen locks and unlocks) registers them anew.
 TEST_F(GnomeShellTraySession, ItemsShowInMetricOrderAtAFirstStartAndAfterTheExtensionRestarts) {
     startApp();
-    const std::string first = shownRow();
-    if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
-    EXPECT_EQ(first, kRow) << output();
-    ASSERT_TRUE(shell_.restartExtension()) << output();
-    const std::string again = shownRow();
-    EXPECT_EQ(again, kRow) << output();
-    std::cout << "GNOME Shell's AppIndicator extension shows: " << first << "; after it restarts: " << again
-              << std::endl;
-    EXPECT_EQ(app_.terminate(), 0) << output();
+    expectMetricOrderNowAndAfterARestart("GNOME Shell's AppIndicator extension");
 }
 
 /// At a login the application's autostart can beat the shell's extensions: the extension is
@@ -224,15 +229,7 @@ TEST_F(GnomeShellTraySession, ItemsShowInMetricOrderWhenTheExtensionIsTurnedOnAf
     ASSERT_TRUE(DesktopSession::waitUntil([&] { return !appWindows().empty(); }, 30s)) << output();
     std::this_thread::sleep_for(4s);
     ASSERT_TRUE(shell_.setExtensionEnabled(true)) << output();
-    const std::string first = shownRow();
-    if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
-    EXPECT_EQ(first, kRow) << output();
-    ASSERT_TRUE(shell_.restartExtension()) << output();
-    const std::string again = shownRow();
-    EXPECT_EQ(again, kRow) << output();
-    std::cout << "The extension turned on after the application shows: " << first << "; after it restarts: " << again
-              << std::endl;
-    EXPECT_EQ(app_.terminate(), 0) << output();
+    expectMetricOrderNowAndAfterARestart("The extension turned on after the application");
 }
 
 /// The shell never asks for the application's own menu: a right click and a single click open
