@@ -621,7 +621,9 @@ TEST_F(MenuBarControllerTest, ActivateCallsWithinTheDoubleClickIntervalOfTheOpen
 /// tray), or a host calls `Activate` as a click ends (Xfce's StatusNotifierItems), the popover has
 /// the pointer once open, and the second press of a double click reaches it: on the item, or
 /// within the double-click distance of the click that opened it, and within the double-click
-/// interval, that press leaves it open; any other press closes it.
+/// interval, that press leaves it open; any other press closes it, as its button comes up (closed
+/// at the press, the window would hand the pointer back and the release would reach the item,
+/// where Xfce's panel calls `Activate` and so opens it again).
 TEST_F(MenuBarControllerTest, TheSecondPressOfADoubleClickOnTheItemLeavesThePopoverOpen) {
     make();
     useCombinedItem();
@@ -629,12 +631,13 @@ TEST_F(MenuBarControllerTest, TheSecondPressOfADoubleClickOnTheItemLeavesThePopo
     FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
     const std::chrono::milliseconds interval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
-    const auto press = [this](QPoint global, Qt::MouseButton button) {
+    const auto send = [this](QEvent::Type type, QPoint global, Qt::MouseButton button) {
         QWidget& popover = controller->popover();
-        QMouseEvent event(QEvent::MouseButtonPress, QPointF(popover.mapFromGlobal(global)), QPointF(global), button,
-                          button, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(popover.mapFromGlobal(global)), QPointF(global), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
         QCoreApplication::sendEvent(&popover, &event);
     };
+    const auto press = [&](QPoint global, Qt::MouseButton button) { send(QEvent::MouseButtonPress, global, button); };
     struct Case {
         const char* what;
         /// Where the tray says the item is (an embedding tray), or where the host says the click
@@ -671,6 +674,8 @@ TEST_F(MenuBarControllerTest, TheSecondPressOfADoubleClickOnTheItemLeavesThePopo
         ASSERT_TRUE(controller->isPopoverShown()) << c.what;
         steadyNow += c.after;
         press(c.pressAt, c.button);
+        EXPECT_TRUE(controller->isPopoverShown()) << c.what << ", the button still down";
+        send(QEvent::MouseButtonRelease, c.pressAt, c.button);
         EXPECT_EQ(controller->isPopoverShown(), c.staysOpen) << c.what;
         controller->quickMenu().hide();
     }

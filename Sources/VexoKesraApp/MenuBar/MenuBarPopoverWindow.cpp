@@ -161,17 +161,31 @@ void MenuBarPopoverWindow::mousePressEvent(QMouseEvent* event) {
     // a double click on the item (and the double click that follows it, handed here too).
     if (!rect().contains(event->position().toPoint())) {
         const QPoint position = event->globalPosition().toPoint();
-        if (keepsOpenOnPress && keepsOpenOnPress(position, event->button())) {
-            event->accept();
-            return;
-        }
+        event->accept();
+        if (keepsOpenOnPress && keepsOpenOnPress(position, event->button())) return;
+        // Closed as the button comes up, not now: closing gives the pointer back, and the release
+        // would then reach the window under it, a tray item whose host calls Activate as a click
+        // ends (Xfce's panel does so for a release it never saw pressed), which would open the
+        // window again at once.
+        closesOnRelease_ = true;
         emit pressedOutside(position, event->button(), event->modifiers());
+        return;
     }
     QWidget::mousePressEvent(event);
 }
 
+void MenuBarPopoverWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (closesOnRelease_ && event->buttons() == Qt::NoButton) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
 void MenuBarPopoverWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    closesOnRelease_ = false;
     if (event->spontaneous()) return;
     if (shield_) shield_->uncover();
     if (content_) {

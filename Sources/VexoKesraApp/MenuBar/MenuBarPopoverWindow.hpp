@@ -47,9 +47,9 @@ public:
     /// The content while open; none while closed.
     QWidget* content() const { return content_; }
 
-    /// Asked for a press outside the window (at a global position), which closes it unless this
-    /// says the press belongs to the click that opened it (the second press of a double click on
-    /// the item); absent: every such press closes it.
+    /// Asked for a press outside the window (at a global position), which closes it as the button
+    /// comes up unless this says the press belongs to the click that opened it (the second press
+    /// of a double click on the item); absent: every such press closes it.
     std::function<bool(QPoint position, Qt::MouseButton button)> keepsOpenOnPress;
 
     /// The top-left corner for a window of `size` opened from a tray item, moved inside
@@ -78,18 +78,21 @@ public:
 signals:
     /// The window was closed, by the program or by a click elsewhere; its content is released.
     void closed();
-    /// A click outside the window that closes it, at a global position.
+    /// A press outside the window that closes it (as the button comes up), at a global position.
     void pressedOutside(QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     ContentFactory makeContent_;
     QPointer<QWidget> content_;
     /// Made the first time a host's activation token comes with a click on XWayland.
     std::unique_ptr<XWaylandPopupShield> shield_;
+    /// A press outside closes the window as its button comes up.
+    bool closesOnRelease_ = false;
 };
 
 }  // namespace vexo
