@@ -189,8 +189,9 @@ public:
     /// a panel that starts after a program; false when it does not run (see
     /// `Options::traySelection`).
     bool startTray() {
+        TrayAnnouncement announcement(display_, options_.traySelection);
         parts_.push_back({"tray", start(trayCommand(), root_ / "tray.log")});
-        const bool owned = waitUntil([this] { return trayRuns(true); }, std::chrono::seconds(30));
+        const bool owned = waitUntil([&] { return trayRuns(true) && announcement.heard(); }, std::chrono::seconds(30));
         return owned || fail(trayCommand()[0] + " did not take the system tray");
     }
 
@@ -201,8 +202,9 @@ public:
             if (part.name != "tray") continue;
             part.process.terminate();
             waitUntil([this] { return trayRuns(false); }, std::chrono::seconds(5));
+            TrayAnnouncement announcement(display_, options_.traySelection);
             part.process = start(trayCommand(), root_ / "tray.log");
-            return waitUntil([this] { return trayRuns(true); }, std::chrono::seconds(30));
+            return waitUntil([&] { return trayRuns(true) && announcement.heard(); }, std::chrono::seconds(30));
         }
         return false;
     }
@@ -562,6 +564,48 @@ private:
         return true;
     }
 
+    /// Hears, from before a system tray starts, the MANAGER message it sends to the root window
+    /// once it takes icons. A tray may own the selection a while before (polybar about a second):
+    /// Qt docks icons shown meanwhile, then makes them all again as the message comes, closing any
+    /// menu open at that moment. Heard at once where no selection is looked for.
+    class TrayAnnouncement {
+    public:
+        TrayAnnouncement(const std::string& display, bool expected) : heard_(!expected) {
+            if (heard_) return;
+            connection_ = xcb_connect(display.c_str(), nullptr);
+            if (!connection_ || xcb_connection_has_error(connection_) != 0) return;
+            manager_ = internAtom(connection_, "MANAGER");
+            selection_ = internAtom(connection_, "_NET_SYSTEM_TRAY_S0");
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+            const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_request_check(connection_,
+                              xcb_change_window_attributes_checked(connection_, root, XCB_CW_EVENT_MASK, &mask));
+        }
+        ~TrayAnnouncement() {
+            if (connection_) xcb_disconnect(connection_);
+        }
+        TrayAnnouncement(const TrayAnnouncement&) = delete;
+        TrayAnnouncement& operator=(const TrayAnnouncement&) = delete;
+
+        bool heard() {
+            while (!heard_ && connection_) {
+                std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(connection_),
+                                                                                 &std::free);
+                if (!event) break;
+                if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) continue;
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+                heard_ = message->type == manager_ && message->data.data32[1] == selection_;
+            }
+            return heard_;
+        }
+
+    private:
+        bool heard_;
+        xcb_connection_t* connection_ = nullptr;
+        xcb_atom_t manager_ = XCB_ATOM_NONE;
+        xcb_atom_t selection_ = XCB_ATOM_NONE;
+    };
+
     /// The tray runs (`running`) or has ended (not `running`) as `Options` says it shows.
     bool trayRuns(bool running) const {
         const bool selection = options_.traySelection && hasSelectionOwner("_NET_SYSTEM_TRAY_S0");
@@ -604,10 +648,19 @@ private:
     }
 
     bool startXServer() {
-        const auto number =
-            startWithLine({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", options_.screen},
-                          xserver_, std::chrono::seconds(30));
-        if (!number || number->empty()) return fail("Xvfb did not start");
+        // Servers starting at once can pick the same number for a moment and build their keymaps
+        // in the same file ("Failed to activate virtual core keyboard"): the loser is started again.
+        std::optional<std::string> number;
+        for (int attempt = 0; attempt < 3 && (!number || number->empty()); ++attempt) {
+            number = startWithLine(
+                {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", options_.screen}, xserver_,
+                std::chrono::seconds(30));
+        }
+        if (!number || number->empty()) {
+            std::ostringstream log;
+            log << std::ifstream(root_ / "Xvfb.log").rdbuf();
+            return fail("Xvfb did not start:\n" + log.str());
+        }
         display_ = ":" + *number;
         return true;
     }

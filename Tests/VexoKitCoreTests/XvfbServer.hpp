@@ -24,6 +24,21 @@ public:
 
     XvfbServer() {
         if (::access(kXvfb, X_OK) != 0) return;
+        // Servers starting at once can pick the same number for a moment and build their keymaps
+        // in the same file, and the loser ends: it is started again.
+        for (int attempt = 0; attempt < 3 && !display_; ++attempt) {
+            stop();
+            start();
+        }
+    }
+    ~XvfbServer() { stop(); }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    const std::optional<std::string>& display() const { return display_; }
+
+private:
+    void start() {
         std::array<int, 2> ends{-1, -1};
         if (::pipe2(ends.data(), O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -63,18 +78,14 @@ public:
         }
         ::close(ends[0]);
     }
-    ~XvfbServer() {
+    void stop() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
+        pid_ = -1;
     }
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
 
-    const std::optional<std::string>& display() const { return display_; }
-
-private:
     pid_t pid_ = -1;
     std::optional<std::string> display_;
 };
