@@ -12,7 +12,7 @@
 #include "OffscreenApplication.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
-#include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/Tray/QtTrayHost.hpp"
 #include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 

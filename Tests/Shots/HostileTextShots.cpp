@@ -12,7 +12,7 @@
 #include "Shots/ShotScenes.hpp"
 #include "Support/HostileText.hpp"
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
-#include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
+#include "VexoKesraApp/MenuBar/Popover/MenuBarKesraPopoverView.hpp"
 #include "VexoKesraApp/Shell/KesraStudioWindow.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"

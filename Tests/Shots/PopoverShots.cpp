@@ -12,7 +12,7 @@
 
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
-#include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
+#include "VexoKesraApp/MenuBar/Popover/MenuBarKesraPopoverView.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"

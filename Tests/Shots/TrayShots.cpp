@@ -13,7 +13,7 @@
 
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
-#include "VexoKesraApp/MenuBar/FakeTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/Tray/FakeTrayHost.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"

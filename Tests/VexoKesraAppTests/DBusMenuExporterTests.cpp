@@ -18,7 +18,7 @@
 
 #include "Support/PrivateSessionBus.hpp"
 #include "Support/SpawnedProgram.hpp"
-#include "VexoKesraApp/MenuBar/DBusMenuExporter.hpp"
+#include "VexoKesraApp/MenuBar/Tray/DBusMenuExporter.hpp"
 #include "VexoKesraAppTests/AppTestSupport.hpp"
 #include "VexoKesraAppTests/DBusMenuTestSupport.hpp"
 

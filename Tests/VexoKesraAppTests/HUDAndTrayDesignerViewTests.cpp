@@ -16,7 +16,7 @@
 #include "VexoKesraApp/HUD/FakeHUDScreens.hpp"
 #include "VexoKesraApp/HUD/FakeHUDWindowList.hpp"
 #include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
-#include "VexoKesraApp/MenuBar/FakeTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/Tray/FakeTrayHost.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 #include "VexoKesraApp/Studio/Tools/AppAwareHUDRulesCard.hpp"

@@ -18,7 +18,7 @@
 
 #include "Support/HostileText.hpp"
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
-#include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
+#include "VexoKesraApp/MenuBar/Popover/MenuBarKesraPopoverView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"

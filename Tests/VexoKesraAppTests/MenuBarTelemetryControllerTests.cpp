@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "VexoKesraApp/MenuBar/FakeTrayHost.hpp"
-#include "VexoKesraApp/MenuBar/MenuBarPopoverWindow.hpp"
+#include "VexoKesraApp/MenuBar/Tray/FakeTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/Popover/MenuBarPopoverWindow.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarQuickMenuPresenter.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
 #include "VexoKesraAppTests/AppTestSupport.hpp"

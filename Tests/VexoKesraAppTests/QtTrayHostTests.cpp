@@ -9,10 +9,10 @@
 #include <QPainter>
 
 #include "Support/PrivateSessionBus.hpp"
-#include "VexoKesraApp/MenuBar/FakeTrayPanelColorsSource.hpp"
-#include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
-#include "VexoKesraApp/MenuBar/TrayHostPrograms.hpp"
-#include "VexoKesraApp/MenuBar/TraySquareIconEngine.hpp"
+#include "VexoKesraApp/MenuBar/Tray/FakeTrayPanelColorsSource.hpp"
+#include "VexoKesraApp/MenuBar/Tray/QtTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/Tray/TrayHostPrograms.hpp"
+#include "VexoKesraApp/MenuBar/Tray/TraySquareIconEngine.hpp"
 #include "VexoKesraAppTests/AppTestSupport.hpp"
 
 namespace vexo {

@@ -25,12 +25,12 @@
 #include <gtest/gtest.h>
 
 #include "Support/PrivateSessionBus.hpp"
-#include "VexoKesraApp/MenuBar/FakeTrayPanelColorsSource.hpp"
-#include "VexoKesraApp/MenuBar/MenuBarPopoverWindow.hpp"
+#include "VexoKesraApp/MenuBar/Tray/FakeTrayPanelColorsSource.hpp"
+#include "VexoKesraApp/MenuBar/Popover/MenuBarPopoverWindow.hpp"
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
-#include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
-#include "VexoKesraApp/MenuBar/StatusNotifierItem.hpp"
-#include "VexoKesraApp/MenuBar/StatusNotifierTray.hpp"
+#include "VexoKesraApp/MenuBar/Tray/QtTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/Tray/StatusNotifierItem.hpp"
+#include "VexoKesraApp/MenuBar/Tray/StatusNotifierTray.hpp"
 #include "VexoKesraAppTests/AppTestSupport.hpp"
 #include "VexoKesraAppTests/DBusMenuTestSupport.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"

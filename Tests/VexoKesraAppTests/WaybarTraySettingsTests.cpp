@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "VexoKesraApp/MenuBar/WaybarTraySettings.hpp"
+#include "VexoKesraApp/MenuBar/Tray/WaybarTraySettings.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 
 namespace vexo {

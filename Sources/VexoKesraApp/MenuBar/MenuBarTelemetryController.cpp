@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QStyleHints>
 
-#include "VexoKesraApp/MenuBar/MenuBarKesraPopoverView.hpp"
-#include "VexoKesraApp/MenuBar/MenuBarPopoverWindow.hpp"
+#include "VexoKesraApp/MenuBar/Popover/MenuBarKesraPopoverView.hpp"
+#include "VexoKesraApp/MenuBar/Popover/MenuBarPopoverWindow.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraCore/Models/HUDPreset.hpp"
 #include "VexoKit/Localization/VexoText.hpp"

@@ -12,7 +12,7 @@
 #include <QRect>
 
 #include "VexoKesraApp/MenuBar/MenuBarQuickMenuPresenter.hpp"
-#include "VexoKesraApp/MenuBar/TrayHost.hpp"
+#include "VexoKesraApp/MenuBar/Tray/TrayHost.hpp"
 #include "VexoKesraApp/Processes/KesraSuiteAccess.hpp"
 #include "VexoKesraApp/Views/MenuBarBitmapRenderer.hpp"
 #include "VexoKesraCore/Models/KesraAppConfiguration.hpp"

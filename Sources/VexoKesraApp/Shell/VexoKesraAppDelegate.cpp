@@ -4,7 +4,7 @@
 #include <QScreen>
 
 #include "VexoKesraApp/MenuBar/MenuBarTelemetryController.hpp"
-#include "VexoKesraApp/MenuBar/QtTrayHost.hpp"
+#include "VexoKesraApp/MenuBar/Tray/QtTrayHost.hpp"
 #include "VexoKesraApp/Shell/DesktopKesraNotificationService.hpp"
 #include "VexoKesraApp/HUD/AppAwareHUDController.hpp"
 #include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
