@@ -100,6 +100,8 @@ public:
 
     bool available() const { return available_; }
     bool isReady() const { return ready_; }
+    /// The shell's process runs (it has not aborted).
+    bool isRunning() { return shell_.isRunning(); }
     const std::string& failure() const { return failure_; }
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path dataHome() const { return root_ / "data"; }
@@ -343,7 +345,12 @@ private:
                "while [ ! -S "
             << root
             << "/session_bus ]; do sleep 0.05; done\n"
-               "exec gnome-shell --headless --wayland --unsafe-mode --virtual-monitor 1280x720\n";
+            // mutter's debug topics into the shell's log, for a look at its focus or window
+            // handling ("focus,window-state").
+            << (std::getenv("VEXO_MUTTER_DEBUG")
+                    ? std::string("export MUTTER_DEBUG=") + std::getenv("VEXO_MUTTER_DEBUG") + "\n"
+                    : std::string())
+            << "exec gnome-shell --headless --wayland --unsafe-mode --virtual-monitor 1280x720\n";
         return true;
     }
 

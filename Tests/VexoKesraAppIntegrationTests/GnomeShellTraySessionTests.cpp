@@ -27,8 +27,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
-using testing::readFile;
 using testing::GnomeShellSession;
+using testing::readFile;
 
 constexpr const char* kRow = "brand, network, cpu";
 /// The row's settings, without the HUD; the Studio window opens at the start.
@@ -37,6 +37,14 @@ constexpr const char* kRowSettings =
 /// The same, with the Studio window hidden at the start: the desktop stays bare.
 constexpr const char* kBareDesktopSettings =
     R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": false},)"
+    R"( "startMinimized": true})";
+
+/// The row's settings with the floating HUD on, as a new user has it; the Studio window opens at
+/// the start, or stays hidden.
+constexpr const char* kRowAndHUDSettings =
+    R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": true}})";
+constexpr const char* kRowAndHUDHiddenStudioSettings =
+    R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": true},)"
     R"( "startMinimized": true})";
 
 /// A number of an object Eval sent (0 where it is missing or not a number).
@@ -71,6 +79,12 @@ struct ShellWindow {
     int y = 0;
     int width = 0;
     int height = 0;
+    /// Meta.WindowType: 0 a normal window (the Studio), 4 a utility window (the covering
+    /// window), an override-redirect popup one of the menu kinds.
+    int type = 0;
+    bool minimized = false;
+    bool focused = false;
+    std::string title;
 };
 
 class GnomeShellTraySession : public ::testing::Test {
@@ -149,18 +163,26 @@ protected:
     static constexpr const char* kNoMenu =
         "the items offer no D-Bus menu (\"Menu\"), without which GNOME's AppIndicator extension shows none";
 
+    /// JavaScript: `window` is one of the application's.
+    static constexpr const char* kIsAppWindow =
+        "(window.get_wm_class() === 'vexokesra' || window.get_wm_class_instance() === 'vexokesra')";
+
     std::vector<ShellWindow> appWindows() const {
         const auto list = evalJSON(
             "JSON.stringify(global.get_window_actors().map(actor => actor.meta_window)"
-            ".filter(window => window.get_wm_class() === 'vexokesra' || window.get_wm_class_instance() === 'vexokesra')"
+            ".filter(window => " +
+            std::string(kIsAppWindow) +
+            ")"
             ".map(window => { const r = window.get_frame_rect(); return {x: r.x, y: r.y, width: r.width,"
-            " height: r.height}; }))");
+            " height: r.height, type: window.get_window_type(), minimized: window.minimized,"
+            " focused: window.has_focus(), title: window.get_title()}; }))");
         std::vector<ShellWindow> windows;
         if (!list.is_array()) return windows;
         for (const auto& entry : list) {
             if (!entry.is_object()) continue;
-            windows.push_back(
-                {number(entry, "x"), number(entry, "y"), number(entry, "width"), number(entry, "height")});
+            windows.push_back({number(entry, "x"), number(entry, "y"), number(entry, "width"), number(entry, "height"),
+                               number(entry, "type"), entry.value("minimized", false), entry.value("focused", false),
+                               entry.value("title", "")});
         }
         return windows;
     }
@@ -170,6 +192,28 @@ protected:
             if (window.width == 420 && window.height == 590) return window;
         }
         return std::nullopt;
+    }
+
+    /// The application's windows but its Studio and its HUD: the popover and what it brings with it.
+    std::vector<ShellWindow> popoverWindows() const {
+        auto windows = appWindows();
+        std::erase_if(windows, [](const ShellWindow& window) {
+            return window.type == kNormalWindow || window.title == "VexoKesra HUD";
+        });
+        return windows;
+    }
+    static constexpr int kNormalWindow = 0;
+
+    /// The shell runs and answers.
+    bool shellRuns() { return shell_.isRunning() && shell_.eval("6 * 7") == "42"; }
+
+    /// Runs `action` (JavaScript taking `window`) on the Studio window.
+    bool onStudio(const std::string& action) const {
+        return shell_.eval(
+                   "(() => { const found = global.get_window_actors().map(actor => actor.meta_window)"
+                   ".filter(window => " +
+                   std::string(kIsAppWindow) + " && window.get_window_type() === " + std::to_string(kNormalWindow) +
+                   "); found.forEach(window => { " + action + " }); return found.length; })()") == "1";
     }
 
     /// The item of `kind` once its menu is open and labelled (or after 10 s).
@@ -315,6 +359,172 @@ TEST_F(GnomeShellTraySession, APopoverOpenedFromTheTopBarClosesOnAClickOnTheDesk
     }
     EXPECT_EQ(app_.terminate(), 0) << output();
 }
+
+/// What the Studio window is as the popover opens and closes.
+enum class StudioState { open, minimised, closed, neverShown };
+
+std::string describe(StudioState state) {
+    switch (state) {
+        case StudioState::open:
+            return "Studio open";
+        case StudioState::minimised:
+            return "Studio minimised";
+        case StudioState::closed:
+            return "Studio closed";
+        case StudioState::neverShown:
+            return "Studio never shown";
+    }
+    return {};
+}
+
+class GnomeShellPopoverClosing : public GnomeShellTraySession, public ::testing::WithParamInterface<StudioState> {};
+
+/// The popover opened by a double click in the top bar closes every way a user closes it, and
+/// the shell runs on after each, whatever the Studio window is doing: the covering window under
+/// the popover holds the compositor's focus while it is open, and the shell must never be left
+/// with a withdrawn window as its focus (which aborts GNOME Shell, and a Wayland session with
+/// it). Last, the application quits while the popover is open.
+TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
+    const StudioState state = GetParam();
+    // Counts the application's windows the shell withdraws while it holds them as its focus
+    // window: then it has to find another, and mutter 43 aborts where it finds none in time.
+    ASSERT_TRUE(shell_
+                    .eval("global.vexoFocusWithdrawn = 0; global.display.connect('window-created', (display, created)"
+                          " => created.connect('unmanaging', window => { if (" +
+                          std::string(kIsAppWindow) +
+                          " && global.display.focus_window === window) { global.vexoFocusWithdrawn++; "
+                          "global.vexoWithdrawnTitles = (global.vexoWithdrawnTitles || '') + window.get_title() + ' ' "
+                          "+ window.get_window_type() + ';'; } })); true")
+                    .has_value());
+    startApp(state == StudioState::neverShown ? kRowAndHUDHiddenStudioSettings : kRowAndHUDSettings);
+    const std::string row = shownRow();
+    if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
+    ASSERT_EQ(row, kRow) << output();
+    if (state != StudioState::neverShown) {
+        // Shown and activated, as the application asks at its start.
+        ASSERT_TRUE(DesktopSession::waitUntil(
+            [&] {
+                const auto windows = appWindows();
+                return std::any_of(windows.begin(), windows.end(), [](const ShellWindow& window) {
+                    return window.type == kNormalWindow && window.focused;
+                });
+            },
+            30s))
+            << output();
+        std::this_thread::sleep_for(1s);
+    }
+    if (state == StudioState::minimised) {
+        ASSERT_TRUE(onStudio("window.minimize();"));
+        ASSERT_TRUE(DesktopSession::waitUntil(
+            [&] {
+                const auto windows = appWindows();
+                return std::any_of(windows.begin(), windows.end(), [](const ShellWindow& window) {
+                    return window.type == kNormalWindow && window.minimized;
+                });
+            },
+            10s));
+        // The shell finds no other window to focus: no window of the application keeps it
+        // (the HUD, offered it, would leave it on the minimised window).
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(shell_.eval("global.display.focus_window === null"), "true")
+            << "the focus stays on " << shell_.eval("global.display.focus_window.get_title()").value_or("?");
+    }
+    if (state == StudioState::closed) {
+        ASSERT_TRUE(onStudio("window.delete(global.get_current_time());"));
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return !onStudio(""); }, 10s)) << output();
+    }
+    const ShellItem cpu = items().back();
+    const ShellItem brand = items().front();
+    // From here on: the Studio closed as the user closed it.
+    ASSERT_TRUE(shell_.eval("global.vexoFocusWithdrawn = 0").has_value());
+
+    // Another program's window, away from the popover, to click on; there only while it is
+    // clicked on, so that the shell has no other window to give the focus to after the others.
+    GnomeShellSession::Program other;
+    const auto clickOnAnotherWindow = [&] {
+        other = shell_.startInside({"xmessage", "-geometry", "+700+400", "another program"},
+                                   shell_.root() / "xmessage.log");
+        const auto centre = [&] {
+            return evalJSON(
+                "JSON.stringify(global.get_window_actors().map(actor => actor.meta_window)"
+                ".filter(window => window.get_wm_class() === 'Xmessage').map(window => window.get_frame_rect())"
+                ".map(r => ({x: r.x + r.width / 2, y: r.y + r.height / 2}))[0] || null)");
+        };
+        nlohmann::json found;
+        if (!DesktopSession::waitUntil([&] { return (found = centre()).is_object(); }, 20s)) return false;
+        return shell_.click(number(found, "x"), number(found, "y"), 1);
+    };
+
+    struct Way {
+        const char* what;
+        std::function<bool()> close;
+        /// What the way opened that the next one must not meet.
+        std::function<void()> tidy;
+    };
+    const std::vector<Way> ways{
+        {"a click on the desktop", [&] { return shell_.click(200, 600, 1); }, {}},
+        {"Escape", [&] { return shell_.pressKey("Escape"); }, {}},
+        {"a click on another program's window", clickOnAnotherWindow, [&] { other.terminate(); }},
+        {"a click on the item again", [&] { return shell_.click(cpu.centreX(), cpu.centreY(), 1); },
+         [&] { closeMenus(); }},
+        {"the quick menu (a right click on another item)",
+         [&] { return shell_.click(brand.centreX(), brand.centreY(), 3); }, [&] { closeMenus(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(describe(state) + ", " + way.what);
+        ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), 1, 2));
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return popover().has_value(); }, 10s)) << output();
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(popover()) << output();
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(way.close());
+        const bool closed = DesktopSession::waitUntil([&] { return popoverWindows().empty(); }, 6s);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(shellRuns()) << "GNOME Shell ended as the popover closed\n" << output();
+        EXPECT_TRUE(closed) << output();
+        EXPECT_EQ(shell_.eval("global.vexoFocusWithdrawn"), "0")
+            << "a window of the application was withdrawn as the shell's focus window: "
+            << shell_.eval("global.vexoWithdrawnTitles").value_or("");
+        std::cout << describe(state) << ": after " << way.what << " the popover "
+                  << (closed ? "closed within " + std::to_string(took) + " ms" : std::string("stays open"))
+                  << "; the shell runs" << std::endl;
+        if (way.tidy) way.tidy();
+        if (state == StudioState::minimised) {
+            const auto windows = appWindows();
+            EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](const ShellWindow& window) {
+                return window.type == kNormalWindow && window.minimized;
+            })) << "the Studio stays minimised";
+        }
+    }
+
+    // Quitting while the popover is open.
+    ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), 1, 2));
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return popover().has_value(); }, 10s)) << output();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(app_.terminate(), 0) << output();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(shellRuns()) << "GNOME Shell ended as the application quit with the popover open\n" << output();
+    EXPECT_TRUE(appWindows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(StudioStates, GnomeShellPopoverClosing,
+                         ::testing::Values(StudioState::open, StudioState::minimised, StudioState::closed,
+                                           StudioState::neverShown),
+                         [](const ::testing::TestParamInfo<StudioState>& tested) {
+                             switch (tested.param) {
+                                 case StudioState::open:
+                                     return std::string("StudioOpen");
+                                 case StudioState::minimised:
+                                     return std::string("StudioMinimised");
+                                 case StudioState::closed:
+                                     return std::string("StudioClosed");
+                                 case StudioState::neverShown:
+                                     return std::string("StudioNeverShown");
+                             }
+                             return std::string();
+                         });
 
 }  // namespace
 }  // namespace vexo

@@ -213,6 +213,10 @@ void QtHUDPanel::applyDesktopHints(bool mapped) {
     const xcb_atom_t below = x11_->atom("_NET_WM_STATE_BELOW");
     const bool onBottom = layer_ == Layer::desktopWidget;
     if (!mapped) {
+        // The HUD never takes the focus, and is never offered it: a window manager that offers
+        // the focus to a window that ignores the offer keeps it where it was, on a window just
+        // minimised, or on one that goes.
+        x11_->withdrawTakeFocus(window);
         // Read by the window manager when it maps the window; Qt adds above or below itself.
         VexoPanelWindowHints::applyBeforeFirstShow(*this);
         return;

@@ -108,6 +108,35 @@ std::vector<xcb_atom_t> X11Connection::atoms(xcb_window_t window, const char* pr
     return {values, values + count};
 }
 
+void X11Connection::withdrawTakeFocus(xcb_window_t window) {
+    std::vector<xcb_atom_t> protocols = atoms(window, "WM_PROTOCOLS");
+    const xcb_atom_t takeFocus = atom("WM_TAKE_FOCUS");
+    const auto end = std::remove(protocols.begin(), protocols.end(), takeFocus);
+    if (end == protocols.end()) return;
+    protocols.erase(end, protocols.end());
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(protocols.size()), protocols.data());
+}
+
+void X11Connection::setInputHint(xcb_window_t window, bool input) {
+    // WM_HINTS: flags, input, initial state, icon pixmap, icon window, icon x, icon y, icon mask,
+    // window group.
+    constexpr std::uint32_t inputHint = 1;
+    std::array<std::uint32_t, 9> hints{};
+    const auto reply = ownXcb(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
+    if (reply && reply->format == 32) {
+        const auto count = std::min<std::size_t>(
+            hints.size(), static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(std::uint32_t));
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        std::copy(values, values + count, hints.begin());
+    }
+    hints[0] |= inputHint;
+    hints[1] = input ? 1 : 0;
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        static_cast<std::uint32_t>(hints.size()), hints.data());
+}
+
 std::optional<HUDGeometryCalculator::Rect> X11Connection::viewableBounds(xcb_window_t window) {
     const auto attributes =
         ownXcb(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));

@@ -65,6 +65,15 @@ public:
     /// and waited for up to `limit`. None where it does not, or does not answer in time.
     std::optional<FrameExtents> requestFrameExtents(xcb_window_t window, std::chrono::milliseconds limit);
 
+    /// Takes WM_TAKE_FOCUS out of the window's WM_PROTOCOLS: a window manager then never offers
+    /// it the focus to take or leave. A window that never takes the focus (its WM_HINTS input
+    /// false: ICCCM's no-input model) is then not one the window manager may pick and wait for
+    /// when another window goes; one that takes it (input true) simply gets it.
+    void withdrawTakeFocus(xcb_window_t window);
+    /// Sets the input field of the window's WM_HINTS, keeping the rest: whether the window
+    /// manager gives it the keyboard focus (when it activates the window, on a click).
+    void setInputHint(xcb_window_t window, bool input);
+
     /// Selects property changes of the root window (for `_NET_ACTIVE_WINDOW`).
     void watchRootProperties();
     void flush();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -18,6 +21,11 @@ MenuBarPopoverWindow::MenuBarPopoverWindow(ContentFactory makeContent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Closed before the application's windows go with its connection, so that it gives up the
+    // focus it holds first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (isVisible()) hide();
+    });
 }
 
 MenuBarPopoverWindow::~MenuBarPopoverWindow() = default;
@@ -177,17 +185,37 @@ void MenuBarPopoverWindow::mousePressEvent(QMouseEvent* event) {
 void MenuBarPopoverWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (closesOnRelease_ && event->buttons() == Qt::NoButton) {
         event->accept();
-        close();
+        hide();
         return;
     }
     QWidget::mouseReleaseEvent(event);
 }
 
+void MenuBarPopoverWindow::closeEvent(QCloseEvent* event) {
+    // Qt closes every popup as the application stops being active, which it says a moment after
+    // the focus left its windows. Under a shield that has not had the focus yet, that is the
+    // focus the last opening gave up as it closed, not this one's.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive && shield_ && shield_->isVisible() &&
+        !shield_->hasHadFocus()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void MenuBarPopoverWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     closesOnRelease_ = false;
-    if (event->spontaneous()) return;
+    // Whoever hid the window, nothing of it may stay behind: a clear window left over the desktop
+    // would take every click there.
     if (shield_) shield_->uncover();
+    if (event->spontaneous()) {
+        // Hidden by the window system (the window itself stays open to Qt): closed for good, so
+        // that it never shows again without what lets it close.
+        QMetaObject::invokeMethod(
+            this, [this] { hide(); }, Qt::QueuedConnection);
+        return;
+    }
     if (content_) {
         layout()->removeWidget(content_);
         content_->hide();

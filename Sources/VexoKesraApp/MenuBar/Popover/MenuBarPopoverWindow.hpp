@@ -82,6 +82,7 @@ signals:
     void pressedOutside(QPoint position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -1,5 +1,6 @@
 #include "VexoKesraApp/MenuBar/Tray/XWaylandPopupShield.hpp"
 
+#include <cstdlib>
 #include <utility>
 
 #include <QGuiApplication>
@@ -10,7 +11,8 @@
 namespace vexo {
 
 XWaylandPopupShield::XWaylandPopupShield()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+      x11_(X11Connection::borrowQt()) {
     setObjectName("VexoKesra.PopoverShield");
     setWindowTitle("VexoKesra");
     setAttribute(Qt::WA_TranslucentBackground);
@@ -22,7 +24,10 @@ XWaylandPopupShield::XWaylandPopupShield()
             [this](QWindow* window) { focusWindowChanged(window); });
 }
 
-XWaylandPopupShield::~XWaylandPopupShield() = default;
+XWaylandPopupShield::~XWaylandPopupShield() {
+    // The application quits with the popover open: the window is destroyed with the connection.
+    if (isVisible()) uncover();
+}
 
 bool XWaylandPopupShield::isNeeded() {
     return QGuiApplication::platformName() == QLatin1String("xcb") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -33,6 +38,10 @@ void XWaylandPopupShield::cover(QRect area, const std::string& activationToken, 
     hadFocus_ = false;
     setGeometry(area);
     pendingToken_ = activationToken;
+    if (x11_ && !testAttribute(Qt::WA_WState_Created)) {
+        // It takes the focus the compositor gives it with the token; nothing offers it.
+        x11_->withdrawTakeFocus(static_cast<xcb_window_t>(winId()));
+    }
     show();
 }
 
@@ -41,23 +50,47 @@ void XWaylandPopupShield::activateWithToken() {
     // click's time from it and activates the window. (A window of its kind never takes the focus
     // as it maps, and a token the compositor read as the window mapped is spent by then.)
     const auto token = std::exchange(pendingToken_, std::nullopt);
-    auto x11 = X11Connection::borrowQt();
-    if (!token || !x11) return;
-    xcb_change_property(x11->raw(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()),
-                        x11->atom("_NET_STARTUP_ID"), x11->atom("UTF8_STRING"), 8,
-                        static_cast<std::uint32_t>(token->size()), token->data());
-    x11->flush();
+    if (!token || !x11_) return;
+    const auto window = static_cast<xcb_window_t>(winId());
+    xcb_change_property(x11_->raw(), XCB_PROP_MODE_REPLACE, window, x11_->atom("_NET_STARTUP_ID"),
+                        x11_->atom("UTF8_STRING"), 8, static_cast<std::uint32_t>(token->size()), token->data());
+    // Then it takes the focus no more: the compositor reads the two changes in this order, so it
+    // activates the window with the token first. Otherwise it would give the window the focus
+    // again for a click on it, also for the click that closes the popup, after the focus was
+    // given up and before the window goes.
+    x11_->setInputHint(window, false);
+    x11_->flush();
+}
+
+void XWaylandPopupShield::releaseFocus() {
+    if (!x11_ || !isVisible() || !testAttribute(Qt::WA_WState_Created)) return;
+    xcb_connection_t* connection = x11_->raw();
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (reply == nullptr) return;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    const bool ours =
+        focus == static_cast<xcb_window_t>(winId()) ||
+        (popup_ && popup_->testAttribute(Qt::WA_WState_Created) && focus == static_cast<xcb_window_t>(popup_->winId()));
+    if (!ours) return;
+    // Sent before the window is unmapped, so the compositor handles the focus leaving first.
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
 }
 
 void XWaylandPopupShield::uncover() {
+    releaseFocus();
+    hide();
     popup_ = nullptr;
     hadFocus_ = false;
     pendingToken_.reset();
-    hide();
-    // The token is spent: a window mapped again with it would find no launch of that name.
-    if (auto x11 = X11Connection::borrowQt(); x11 && testAttribute(Qt::WA_WState_Created)) {
-        xcb_delete_property(x11->raw(), static_cast<xcb_window_t>(winId()), x11->atom("_NET_STARTUP_ID"));
-        x11->flush();
+    if (x11_ && testAttribute(Qt::WA_WState_Created)) {
+        // The token is spent: a window mapped again with it would find no launch of that name.
+        // And the next token gives it the focus again.
+        const auto window = static_cast<xcb_window_t>(winId());
+        xcb_delete_property(x11_->raw(), window, x11_->atom("_NET_STARTUP_ID"));
+        x11_->setInputHint(window, true);
+        x11_->flush();
     }
 }
 
@@ -68,13 +101,14 @@ void XWaylandPopupShield::paintEvent(QPaintEvent*) {
 
 void XWaylandPopupShield::focusWindowChanged(QWindow* window) {
     if (!isVisible()) return;
-    const auto isOurs = [this](QWindow* candidate) {
-        return candidate != nullptr && (candidate == windowHandle() || (popup_ && candidate == popup_->windowHandle()));
-    };
-    if (isOurs(window)) {
+    // Counted from the moment the compositor gave the shield the focus: a loss Qt reports late
+    // (it waits a moment for the next window's focus before it says none of its own has it) from
+    // before, such as the last opening's, is not this one's.
+    if (window != nullptr && window == windowHandle()) {
         hadFocus_ = true;
         return;
     }
+    if (window != nullptr && popup_ && window == popup_->windowHandle()) return;
     if (hadFocus_) emit focusLost();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include <QWidget>
 
 namespace vexo {
+
+class X11Connection;
 
 /// What lets a popup opened from a tray host's click close as on an X11 desktop when the
 /// application is an X client of XWayland (GNOME Shell, Plasma on Wayland): there the popup's hold
@@ -18,8 +21,13 @@ namespace vexo {
 /// and takes the focus with the activation token the host handed with the click (which carries
 /// the click's time, so the compositor lets it): a click anywhere on it reaches the popup's hold,
 /// which closes it as a click elsewhere does; Escape reaches the popup; and when the focus goes
-/// to another program's window or to the shell (a window clicked in the top bar's row, a menu
-/// of the shell) after it came here, `focusLost`. Main thread.
+/// to another program's window after it came here, `focusLost`.
+///
+/// It gives the focus up itself before it is withdrawn (and as the application quits): a
+/// compositor left to pick the next window for a withdrawn focus window can end with none picked
+/// and abort (mutter 43 asserts that the withdrawn window is no longer its focus window, which a
+/// window that never takes the focus offered the focus, or a stale time, leaves it short of).
+/// Main thread.
 class XWaylandPopupShield final : public QWidget {
     Q_OBJECT
 
@@ -34,11 +42,14 @@ public:
     /// Covers `area` (global coordinates) and takes the focus with `activationToken`; `popup` is
     /// the window it serves, whose focus counts as its own.
     void cover(QRect area, const std::string& activationToken, QWidget* popup);
-    /// Gone with the popup.
+    /// The compositor gave it the focus since it covered the area last.
+    bool hasHadFocus() const { return hadFocus_; }
+    /// Gone with the popup: gives up the keyboard focus where the shield or the popup holds it,
+    /// then withdraws the window.
     void uncover();
 
 signals:
-    /// The focus went to a window neither the shield's nor the popup's, after one of them had it.
+    /// The focus went to a window neither the shield's nor the popup's, after the shield had it.
     void focusLost();
 
 protected:
@@ -47,7 +58,13 @@ protected:
 private:
     void activateWithToken();
     void focusWindowChanged(QWindow* window);
+    /// Moves the X keyboard focus to no window where the shield or the popup has it, so that the
+    /// compositor sees the focus leave before the window goes (one round trip, to learn where the
+    /// focus is: a focus another program took meanwhile is left alone).
+    void releaseFocus();
 
+    /// Qt's X connection, with the atoms interned once; none off X.
+    std::unique_ptr<X11Connection> x11_;
     /// The token, until the window shows.
     std::optional<std::string> pendingToken_;
     QPointer<QWidget> popup_;
