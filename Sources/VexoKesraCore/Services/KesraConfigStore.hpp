@@ -68,7 +68,8 @@ public:
 
     /// Creates the folder, encodes and writes the document atomically. Throws SaveError when a
     /// folder or the file cannot be written, when the file in place cannot be read, is not a
-    /// regular file or does not read and cannot be moved aside (nothing is replaced then), and
+    /// regular file or does not read and cannot be moved aside, or when the encoded document is
+    /// larger than `maxFileBytes` (a start would not read it) (nothing is replaced then), and
     /// JSONEncodingError for a document holding a number that is not finite (nothing is written).
     void save(const KesraAppConfiguration& configuration) const;
 
