@@ -25,9 +25,10 @@ class VexoAppLogger;
 class KesraConfigStore {
 public:
     /// The largest file read as a settings document: 4 MiB. A document the settings make is a
-    /// few kilobytes (a rule of any list, a fan curve's point, a few hundred bytes), so a larger
-    /// file is not one; reading and parsing it would cost many times its size in memory, at
-    /// every start. It reads as not a settings document, unread.
+    /// few kilobytes (a rule of any list, a fan curve's point, a few hundred bytes), and under
+    /// 640 KiB with both rule lists at their most and every text at its limit, so a larger file
+    /// is not one; reading and parsing it would cost many times its size in memory, at every
+    /// start. It reads as not a settings document, unread.
     static constexpr std::size_t maxFileBytes = 4 * 1024 * 1024;
 
     /// Without a location the file is <Application Support>/VexoKesra/config.json; a given
