@@ -87,8 +87,7 @@ TEST(AppAwareHUDRulesPresenter, ChoosingFillsTheFieldAndAddingEmptiesItButKeepsT
 
 TEST(AppAwareHUDRulesPresenter, AChosenNameIsCutAsTheRuleWouldBeAndTheFullListStopsAdding) {
     // A name the desktop reports longer than a rule keeps is cut, and the choice keeps its identifier.
-    std::string longName;
-    for (int i = 0; i < 150; ++i) longName += "\xE6\xBC\xA2";  // 漢
+    const std::string longName = QString(150, QChar(0x6F22)).toStdString();  // 漢
     const auto chosen = Presenter::choosing({}, longName, "org.long");
     EXPECT_EQ(chosen.customAppName, AppHUDRule::appNameLimit.fitted(longName));
     EXPECT_EQ(Presenter::addRequest(chosen)->bundleIdentifier, "org.long");

@@ -212,11 +212,8 @@ TEST_F(FlightRecorderServiceTest, LabelsAreTrimmedAndAnEmptyOneNamesTheLocalStar
 
 TEST_F(FlightRecorderServiceTest, LabelsAreCutToTheirLimitBetweenCharacters) {
     FlightRecorderService service = makeService();
-    const std::string cjk = "\xE6\xBC\xA2";        // 漢
-    const std::string emoji = "\xF0\x9F\x98\x80";  // 😀
-    std::string cjkLabel, emojiLabel;
-    for (int i = 0; i < 32767; ++i) cjkLabel += cjk;
-    for (int i = 0; i < 101; ++i) emojiLabel += emoji;
+    const std::string cjkLabel = testing::olderBuildsLongestName();
+    const std::string emojiLabel = testing::repeatedText("\xF0\x9F\x98\x80", 101);  // 😀
     const auto limit = FlightRecordingRun::labelLimit;
     EXPECT_EQ(recordOne(service, "  " + cjkLabel).label, limit.fitted(cjkLabel));
     EXPECT_EQ(limit.fitted(cjkLabel).size(), 3 * limit.characters);

@@ -315,8 +315,7 @@ TEST_F(KesraConfigStoreTest, ADocumentAStartWouldNotReadIsNotWrittenAndAnOlderBu
     const std::string before = read(configPath());
 
     // An older build took a rule's name as long as the text field let it: 32,767 characters.
-    std::string longName;
-    for (int i = 0; i < 32767; ++i) longName += "\xE6\xBC\xA2";  // 漢
+    const std::string longName = testing::olderBuildsLongestName();
     auto document = KesraAppConfiguration::makeDefault();
     for (int i = 0; i < 45; ++i) {
         document.appAwareHUD.rules.push_back(

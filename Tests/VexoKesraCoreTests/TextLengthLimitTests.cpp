@@ -9,11 +9,7 @@
 namespace vexo {
 namespace {
 
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i) text += piece;
-    return text;
-}
+using testing::repeatedText;
 
 const std::string cjk = "\xE6\xBC\xA2";                       // 漢, 3 bytes
 const std::string emoji = "\xF0\x9F\x98\x80";                 // 😀, 4 bytes (a surrogate pair in UTF-16)
@@ -33,20 +29,20 @@ TEST(TextLengthLimit, CountsCharactersAsTheUserSeesThemAndCutsOnlyBetweenThem) {
         {"ASCII at the limit", 100, std::string(100, 'a'), std::string(100, 'a')},
         {"ASCII one over", 100, std::string(101, 'a'), std::string(100, 'a')},
         {"ASCII far over", 100, std::string(32767, 'a'), std::string(100, 'a')},
-        {"CJK at the limit", 100, repeated(cjk, 100), repeated(cjk, 100)},
-        {"CJK one over", 100, repeated(cjk, 101), repeated(cjk, 100)},
-        {"CJK as Qt's default maximum takes it", 100, repeated(cjk, 32767), repeated(cjk, 100)},
-        {"emoji at the limit", 100, repeated(emoji, 100), repeated(emoji, 100)},
-        {"emoji one over", 100, repeated(emoji, 101), repeated(emoji, 100)},
+        {"CJK at the limit", 100, repeatedText(cjk, 100), repeatedText(cjk, 100)},
+        {"CJK one over", 100, repeatedText(cjk, 101), repeatedText(cjk, 100)},
+        {"CJK as Qt's default maximum takes it", 100, testing::olderBuildsLongestName(), repeatedText(cjk, 100)},
+        {"emoji at the limit", 100, repeatedText(emoji, 100), repeatedText(emoji, 100)},
+        {"emoji one over", 100, repeatedText(emoji, 101), repeatedText(emoji, 100)},
         {"ASCII then an emoji over the limit", 3, "ab" + emoji + emoji, "ab" + emoji},
-        {"flags at the limit", 3, repeated(flag, 3), repeated(flag, 3)},
-        {"flags one over: never half a flag", 3, repeated(flag, 4), repeated(flag, 3)},
-        {"accented letters one over", 3, repeated(accented, 4), repeated(accented, 3)},
+        {"flags at the limit", 3, repeatedText(flag, 3), repeatedText(flag, 3)},
+        {"flags one over: never half a flag", 3, repeatedText(flag, 4), repeatedText(flag, 3)},
+        {"accented letters one over", 3, repeatedText(accented, 4), repeatedText(accented, 3)},
         {"a mark after the last letter stays with it", 3, "ab" + accented, "ab" + accented},
         // Two families take 36 bytes, more than 3 characters' 24: the second is left out whole.
         {"characters of many code points stop at the byte budget", 3, family + family + "a", family},
         // One character longer than the whole budget is cut between code points.
-        {"one character beyond the byte budget", 3, "e" + repeated("\xCC\x81", 30), "e" + repeated("\xCC\x81", 11)},
+        {"one character beyond the byte budget", 3, "e" + repeatedText("\xCC\x81", 30), "e" + repeatedText("\xCC\x81", 11)},
         {"no characters", 0, "abc", ""},
     };
     for (const auto& c : cases) {
@@ -68,12 +64,12 @@ TEST(TextLengthLimit, TheWidestTextOfALimitIsWithinIt) {
 }
 
 TEST(TextLengthLimit, AnAddedRuleKeepsItsNameAndShortcutWithinTheirLimits) {
-    const std::string longName = repeated(cjk, 32767);
+    const std::string longName = testing::olderBuildsLongestName();
     const auto rule = AutomationRule::make(UUID::random(), longName, true, AutomationTriggerKind::highCPUUsage, 90, 10,
-                                           60, AutomationActionKind::runShortcut(repeated(emoji, 150)));
+                                           60, AutomationActionKind::runShortcut(repeatedText(emoji, 150)));
     const AutomationRule fitted = rule.fittedToLimits();
-    EXPECT_EQ(fitted.name, repeated(cjk, AutomationRule::nameLimit.characters));
-    EXPECT_EQ(fitted.action, AutomationActionKind::runShortcut(repeated(emoji, 100)));
+    EXPECT_EQ(fitted.name, repeatedText(cjk, AutomationRule::nameLimit.characters));
+    EXPECT_EQ(fitted.action, AutomationActionKind::runShortcut(repeatedText(emoji, 100)));
     AutomationRule expected = rule;
     expected.name = fitted.name;
     expected.action = fitted.action;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VexoKesraCore/Models/AppAwareHUDSettings.hpp"
+#include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
 #include "ViewModelTestSupport.hpp"
 
 namespace vexo {
@@ -80,9 +81,8 @@ TEST(KesraStudioViewModelAppAware, AddingUpdatesTheRuleMatchingByIdentifierOrNam
 TEST(KesraStudioViewModelAppAware, AddedRulesKeepTheirTextsWithinLimitsAndTheListStopsAtItsMost) {
     test::ViewModelHarness harness;
     auto& model = harness.make();
-    std::string longName, longIdentifier;
-    for (int i = 0; i < 32767; ++i) longName += "\xE6\xBC\xA2";  // 漢
-    for (int i = 0; i < 300; ++i) longIdentifier += "ab.";
+    const std::string longName = testing::olderBuildsLongestName();
+    const std::string longIdentifier = testing::repeatedText("ab.", 300);
     model.addAppAwareRule(longName, longIdentifier, AppHUDRuleAction::hideHUD());
     ASSERT_EQ(model.config().appAwareHUD.rules.size(), 1u);
     const AppHUDRule first = model.config().appAwareHUD.rules[0];

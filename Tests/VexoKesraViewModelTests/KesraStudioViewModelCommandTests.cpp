@@ -13,6 +13,7 @@
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraCore/Models/AutomationSettings.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
+#include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
 #include "VexoKesraCoreTests/SleepChild.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
@@ -639,8 +640,7 @@ TEST(KesraStudioViewModelAutomation, RuleCommandsEditTheStoredRules) {
 TEST(KesraStudioViewModelAutomation, AddedRulesKeepTheirTextsWithinLimitsAndTheListStopsAtItsMost) {
     test::ViewModelHarness harness;
     auto& model = harness.make();
-    std::string longName;
-    for (int i = 0; i < 32767; ++i) longName += "\xE6\xBC\xA2";  // 漢
+    const std::string longName = testing::olderBuildsLongestName();
     const auto rule = AutomationRule::make(UUID::random(), longName, true, AutomationTriggerKind::highCPUUsage, 90, 10,
                                            60, AutomationActionKind::runShortcut(longName));
     model.addAutomationRule(rule);
