@@ -19,6 +19,7 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Views/KesraTextLengthValidator.hpp"
 #include "VexoKesraApp/Views/KesraValueSlider.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -231,6 +232,41 @@ TEST(AlertsAndSettingsView, TheLogListsAlertsClearsThemAndExports) {
     ASSERT_EQ(f.harness.saveDialog->requests.size(), 2u);
     EXPECT_TRUE(std::filesystem::exists(f.harness.dir / "history.csv"));
     EXPECT_TRUE(std::filesystem::exists(f.harness.dir / "history.json"));
+}
+
+TEST(AutomationRulesCard, TheFieldsKeepARulesLimitsAndAFullListTurnsAddingOff) {
+    PageFixture f;
+    AutomationRulesCard& card = *f.page->automationCard();
+    for (const auto& [field, limit] : {std::pair{card.nameField(), AutomationRule::nameLimit},
+                                       std::pair{card.shortcutField(), AutomationActionKind::shortcutNameLimit}}) {
+        const auto* validator = dynamic_cast<const KesraTextLengthValidator*>(field->validator());
+        ASSERT_NE(validator, nullptr);
+        EXPECT_EQ(validator->limit().characters, limit.characters);
+    }
+    QTest::keyClicks(card.nameField(), QString(120, 'a'));
+    EXPECT_EQ(card.nameField()->text(), QString(100, 'a'));
+    EXPECT_FALSE(card.fullText()->isVisibleTo(f.page.get()));
+
+    f.model().updateConfig([](KesraAppConfiguration& config) {
+        for (std::size_t i = 0; i < AutomationSettings::maxRules; ++i) {
+            config.automation.rules.push_back(AutomationRule::make(UUID::random(), "Rule", true,
+                                                                   AutomationTriggerKind::highCPUUsage, 90, 10, 60,
+                                                                   AutomationActionKind::notifyOnly()));
+        }
+    });
+    f.settle();
+    EXPECT_FALSE(card.addButton()->isEnabled());
+    EXPECT_TRUE(card.fullText()->isVisibleTo(f.page.get()));
+    EXPECT_EQ(card.fullText()->text(), "At most 50 automation rules can be kept; remove one to add another.");
+
+    card.ruleDeleteButton(0)->click();  // the new rows are not laid out yet
+    f.settle();
+    EXPECT_TRUE(card.addButton()->isEnabled());
+    EXPECT_FALSE(card.fullText()->isVisibleTo(f.page.get()));
+    QTest::mouseClick(card.addButton(), Qt::LeftButton);
+    f.settle();
+    ASSERT_EQ(f.model().config().automation.rules.size(), AutomationSettings::maxRules);
+    EXPECT_EQ(f.model().config().automation.rules.back().name, std::string(100, 'a'));
 }
 
 TEST(AutomationRulesCard, AddingSwitchingAndRemovingRules) {

@@ -14,6 +14,7 @@
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Views/KesraTextLengthValidator.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
@@ -82,6 +83,27 @@ TEST(AppAwareHUDRulesPresenter, ChoosingFillsTheFieldAndAddingEmptiesItButKeepsT
     EXPECT_EQ(editor, (Presenter::Editor{"", "", "", "ghostMinimal"}));
     EXPECT_EQ(Presenter::addBar(editor, VexoLanguage::en).menuLabel, "Pick Running App…");
     EXPECT_EQ(Presenter::addBar(editor, VexoLanguage::tr).menuLabel, "Çalışan Uygulama Seç…");
+}
+
+TEST(AppAwareHUDRulesPresenter, AChosenNameIsCutAsTheRuleWouldBeAndTheFullListStopsAdding) {
+    // A name the desktop reports longer than a rule keeps is cut, and the choice keeps its identifier.
+    const std::string longName = QString(150, QChar(0x6F22)).toStdString();  // 漢
+    const auto chosen = Presenter::choosing({}, longName, "org.long");
+    EXPECT_EQ(chosen.customAppName, AppHUDRule::appNameLimit.fitted(longName));
+    EXPECT_EQ(Presenter::addRequest(chosen)->bundleIdentifier, "org.long");
+
+    auto config = KesraAppConfiguration::makeDefault();
+    const Presenter::Editor typed{"", "", "Ollama", "developerPro"};
+    config.appAwareHUD.rules.assign(AppAwareHUDSettings::maxRules - 1, rule("App", "", AppHUDRuleAction::hideHUD()));
+    auto bar = Presenter::card(config, std::nullopt, typed, VexoLanguage::en).addBar;
+    EXPECT_TRUE(bar.canAdd);
+    EXPECT_EQ(bar.fullText, "");
+    config.appAwareHUD.rules.push_back(rule("Last", "", AppHUDRuleAction::hideHUD()));
+    bar = Presenter::card(config, std::nullopt, typed, VexoLanguage::en).addBar;
+    EXPECT_FALSE(bar.canAdd);
+    EXPECT_EQ(bar.fullText, "At most 100 app rules can be kept; remove one to add another.");
+    EXPECT_EQ(Presenter::card(config, std::nullopt, typed, VexoLanguage::tr).addBar.fullText,
+              "En fazla 100 uygulama kuralı tutulabilir; yenisini eklemek için birini silin.");
 }
 
 TEST(AppAwareHUDRulesPresenter, AddBarOffersSixActionsAndEnablesAddOnlyForANonBlankName) {
@@ -299,6 +321,33 @@ TEST(AppAwareHUDRulesCard, RowsSwitchRemoveAndShowTheRuleInForce) {
     f.settle();
     EXPECT_FALSE(f.model().config().appAwareHUD.isEnabled);
     EXPECT_FALSE(card.autoSwitch()->isOn());
+}
+
+TEST(AppAwareHUDRulesCard, TheNameFieldKeepsARulesLimitAndAFullListTurnsAddingOff) {
+    CardFixture f;
+    auto& card = *f.card;
+    const auto* validator = dynamic_cast<const KesraTextLengthValidator*>(card.nameField()->validator());
+    ASSERT_NE(validator, nullptr);
+    EXPECT_EQ(validator->limit().characters, AppHUDRule::appNameLimit.characters);
+    EXPECT_FALSE(card.fullText()->isVisibleTo(&card));
+
+    f.model().updateConfig([](KesraAppConfiguration& config) {
+        config.appAwareHUD.rules.assign(AppAwareHUDSettings::maxRules, rule("App", "", AppHUDRuleAction::hideHUD()));
+        for (auto& each : config.appAwareHUD.rules) each.id = UUID::random();
+    });
+    QTest::keyClicks(card.nameField(), "Ollama");
+    f.settle();
+    EXPECT_FALSE(card.addButton()->isEnabled());
+    EXPECT_TRUE(card.fullText()->isVisibleTo(&card));
+    EXPECT_EQ(card.fullText()->text(), "At most 100 app rules can be kept; remove one to add another.");
+
+    QTest::mouseClick(card.rowDeleteButton(0), Qt::LeftButton);
+    f.settle();
+    EXPECT_TRUE(card.addButton()->isEnabled());
+    EXPECT_FALSE(card.fullText()->isVisibleTo(&card));
+    QTest::mouseClick(card.addButton(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.model().config().appAwareHUD.rules.back().appName, "Ollama");
 }
 
 }  // namespace

@@ -75,6 +75,19 @@ TEST(BlackboxTimelineView, WindowChoiceSnapshotAndClearGoThroughTheViewModel) {
     EXPECT_FALSE(page.clearButton()->isVisibleTo(&page));
 }
 
+TEST(FlightRecorderView, TheLabelFieldTakesAsManyCharactersAsARunKeeps) {
+    Fixture fixture;
+    FlightRecorderView page(fixture.model());
+    page.show();
+    page.refresher().flush();
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    page.labelField()->insert(emoji.repeated(150));
+    EXPECT_EQ(page.labelField()->text(),
+              emoji.repeated(static_cast<qsizetype>(FlightRecordingRun::labelLimit.characters)));
+    QTest::mouseClick(page.recordButton(), Qt::LeftButton);
+    EXPECT_EQ(fixture.model().flightLiveState().label, emoji.repeated(100).toStdString());
+}
+
 TEST(FlightRecorderView, RecordingTwoRunsAndComparingThem) {
     Fixture fixture;
     FlightRecorderView page(fixture.model());

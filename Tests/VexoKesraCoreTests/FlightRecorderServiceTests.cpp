@@ -12,6 +12,7 @@
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/FlightRecorderService.hpp"
 #include "VexoKesraCore/Services/FlightRunComparison.hpp"
+#include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
 
 namespace vexo {
 namespace {
@@ -207,6 +208,61 @@ TEST_F(FlightRecorderServiceTest, LabelsAreTrimmedAndAnEmptyOneNamesTheLocalStar
         for (const auto& [given, saved] : cases) EXPECT_EQ(recordOne(service, given).label, saved) << given;
     }
     ::tzset();
+}
+
+TEST_F(FlightRecorderServiceTest, LabelsAreCutToTheirLimitBetweenCharacters) {
+    FlightRecorderService service = makeService();
+    const std::string cjkLabel = testing::olderBuildsLongestName();
+    const std::string emojiLabel = testing::repeatedText("\xF0\x9F\x98\x80", 101);  // 😀
+    const auto limit = FlightRecordingRun::labelLimit;
+    EXPECT_EQ(recordOne(service, "  " + cjkLabel).label, limit.fitted(cjkLabel));
+    EXPECT_EQ(limit.fitted(cjkLabel).size(), 3 * limit.characters);
+    EXPECT_EQ(recordOne(service, emojiLabel).label, emojiLabel.substr(0, 4 * limit.characters));
+    EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
+    service.start(cjkLabel, at(t0));
+    EXPECT_EQ(service.liveState().label, limit.fitted(cjkLabel));
+}
+
+TEST_F(FlightRecorderServiceTest, TheLargestFileOfRunsIsWrittenAndReadBackWhole) {
+    // Every run kept, each labelled at the limit in the characters that take the most room.
+    FlightRecorderService service = makeService();
+    const std::string widest = testing::widestText(FlightRecordingRun::labelLimit);
+    for (std::size_t i = 0; i < FlightRecorderService::maxSavedRuns; ++i) {
+        EXPECT_EQ(recordOne(service, widest + "beyond the limit").label, widest);
+    }
+    const auto size = fs::file_size(file());
+    RecordProperty("bytes", std::to_string(size));
+    EXPECT_LT(size, FlightRecorderService::maxFileBytes / 2);
+    const auto runs = service.allRuns();
+    ASSERT_EQ(runs.size(), FlightRecorderService::maxSavedRuns);
+    EXPECT_EQ(makeService().allRuns(), runs);
+    EXPECT_FALSE(service.lastSaveError());
+}
+
+TEST_F(FlightRecorderServiceTest, RunsAStartWouldNotReadAreNotWrittenAndAnOlderBuildsLongLabelsAreKept) {
+    // One run whose label an older build took so long that its file just fits the cap.
+    FlightRecorderService elsewhere(folder_ / "elsewhere.json", clock());
+    std::vector<FlightRecordingRun> old{recordOne(elsewhere, "old")};
+    const auto bare = toJSON(old).dump(2).size();
+    old[0].label = std::string(FlightRecorderService::maxFileBytes - bare + 3, 'x');
+    writeFile(file(), toJSON(old).dump(2));
+    ASSERT_EQ(fs::file_size(file()), FlightRecorderService::maxFileBytes);
+    const std::string before = readFile(file());
+
+    FlightRecorderService service = makeService();
+    ASSERT_EQ(labels(service.allRuns()), labels(old));
+    recordOne(service, "new");
+    EXPECT_EQ(labels(service.allRuns()), (std::vector<std::string>{"new", old[0].label}));
+    const auto error = service.lastSaveError();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->starts_with(file().string() + ": the recordings take ")) << *error;
+    EXPECT_TRUE(error->ends_with(" bytes, more than the 4 MiB a start reads; the file is left as it was")) << *error;
+    EXPECT_EQ(readFile(file()), before);
+
+    // Deleting the new run makes the file fit again: the old label is written back as it was.
+    service.deleteRun(service.allRuns().front().id);
+    EXPECT_FALSE(service.lastSaveError());
+    EXPECT_EQ(readFile(file()), before);
 }
 
 TEST_F(FlightRecorderServiceTest, StartingAgainDropsTheRunningRunAndStoppingWithoutSamplesSavesNothing) {

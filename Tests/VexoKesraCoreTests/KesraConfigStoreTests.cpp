@@ -276,6 +276,73 @@ TEST_F(KesraConfigStoreTest, AFileAboveTheCapIsNoDocumentAndIsMovedAsideUnread) 
                   "warn lifecycle: config.json is not a settings document; it was moved aside to config.json.invalid"});
 }
 
+/// The largest settings document the application can write: both rule lists at their most, and
+/// every text a user gives (or the desktop reports) at its limit in the characters that take the
+/// most room in the file.
+KesraAppConfiguration largestDocument() {
+    auto document = KesraAppConfiguration::makeDefault();
+    for (std::size_t i = 0; i < AppAwareHUDSettings::maxRules; ++i) {
+        document.appAwareHUD.rules.push_back(AppHUDRule{UUID::random(), testing::widestText(AppHUDRule::appNameLimit),
+                                                        testing::widestText(AppHUDRule::bundleIdentifierLimit),
+                                                        AppHUDRuleAction::applyPreset(HUDPreset::macBookNotchWings),
+                                                        true});
+    }
+    for (std::size_t i = 0; i < AutomationSettings::maxRules; ++i) {
+        document.automation.rules.push_back(AutomationRule::make(
+            UUID::random(), testing::widestText(AutomationRule::nameLimit), true,
+            AutomationTriggerKind::highCPUTemperature, -1.2345678901234567e-300, 1.2345678901234567e+300,
+            1.2345678901234567e+300,
+            AutomationActionKind::runShortcut(testing::widestText(AutomationActionKind::shortcutNameLimit))));
+    }
+    return document;
+}
+
+TEST_F(KesraConfigStoreTest, TheLargestDocumentTheSettingsCanHoldIsWrittenAndReadBackWhole) {
+    const KesraConfigStore store(configPath());
+    const auto document = largestDocument();
+    store.save(document);
+    const auto size = fs::file_size(configPath());
+    RecordProperty("bytes", std::to_string(size));
+    EXPECT_LT(size, KesraConfigStore::maxFileBytes / 2);
+    const auto loaded = store.loadChecked();
+    EXPECT_TRUE(loaded.isUsable);
+    EXPECT_EQ(loaded.configuration, document);
+}
+
+TEST_F(KesraConfigStoreTest, ADocumentAStartWouldNotReadIsNotWrittenAndAnOlderBuildsLongTextsAreKept) {
+    const KesraConfigStore store(configPath());
+    store.save(KesraAppConfiguration::makeDefault());
+    const std::string before = read(configPath());
+
+    // An older build took a rule's name as long as the text field let it: 32,767 characters.
+    const std::string longName = testing::olderBuildsLongestName();
+    auto document = KesraAppConfiguration::makeDefault();
+    for (int i = 0; i < 45; ++i) {
+        document.appAwareHUD.rules.push_back(
+            AppHUDRule{UUID::random(), longName, "", AppHUDRuleAction::hideHUD(), true});
+    }
+    try {
+        store.save(document);
+        ADD_FAILURE() << "a document of " << toJSON(document).dump(2).size() << " bytes was written";
+    } catch (const KesraConfigStore::SaveError& error) {
+        EXPECT_EQ(error.code(), std::errc::file_too_large);
+        EXPECT_TRUE(error.reason().starts_with(configPath().string() + ": the settings take 44")) << error.reason();
+        EXPECT_TRUE(error.reason().ends_with(" bytes, more than the 4 MiB a start reads; the file is left as it was"))
+            << error.reason();
+        EXPECT_TRUE(
+            error.reasonTR().ends_with(" bayt tutuyor, bir açılışın okuduğu 4 MiB'tan fazla; dosya olduğu gibi "
+                                       "bırakıldı"))
+            << error.reasonTR();
+    }
+    EXPECT_EQ(read(configPath()), before);
+    EXPECT_FALSE(fs::exists(invalidPath()));
+
+    // Forty such rules fit the file: they are written and read back as they are, not cut.
+    document.appAwareHUD.rules.resize(40);
+    store.save(document);
+    EXPECT_EQ(store.load(), document);
+}
+
 TEST_F(KesraConfigStoreTest, WithEveryNameTakenAnUnreadableFileIsNeitherMovedNorReplaced) {
     const KesraConfigStore store(configPath());
     write(configPath(), "not json");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VexoKesraCore/Models/AppAwareHUDSettings.hpp"
+#include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
 #include "ViewModelTestSupport.hpp"
 
 namespace vexo {
@@ -75,6 +76,44 @@ TEST(KesraStudioViewModelAppAware, AddingUpdatesTheRuleMatchingByIdentifierOrNam
     EXPECT_EQ(rules[1].bundleIdentifier, "org.gimp.GIMP");
     EXPECT_EQ(rules[1].action, AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal));
     EXPECT_EQ(model.toastMessage(), std::nullopt);
+}
+
+TEST(KesraStudioViewModelAppAware, AddedRulesKeepTheirTextsWithinLimitsAndTheListStopsAtItsMost) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    const std::string longName = testing::olderBuildsLongestName();
+    const std::string longIdentifier = testing::repeatedText("ab.", 300);
+    model.addAppAwareRule(longName, longIdentifier, AppHUDRuleAction::hideHUD());
+    ASSERT_EQ(model.config().appAwareHUD.rules.size(), 1u);
+    const AppHUDRule first = model.config().appAwareHUD.rules[0];
+    EXPECT_EQ(first.appName, AppHUDRule::appNameLimit.fitted(longName));
+    EXPECT_EQ(first.bundleIdentifier, longIdentifier.substr(0, 255));
+    // The same long name again, with no identifier, finds the rule it made.
+    model.addAppAwareRule(longName, "", AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal));
+    ASSERT_EQ(model.config().appAwareHUD.rules.size(), 1u);
+    EXPECT_EQ(model.config().appAwareHUD.rules[0].action, AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal));
+
+    for (std::size_t i = 1; i < AppAwareHUDSettings::maxRules; ++i) {
+        model.addAppAwareRule("App " + std::to_string(i), "", AppHUDRuleAction::hideHUD());
+    }
+    ASSERT_EQ(model.config().appAwareHUD.rules.size(), AppAwareHUDSettings::maxRules);
+    int callbacks = 0;
+    model.onAppAwareSettingsChanged = [&] { ++callbacks; };
+    const auto full = model.config();
+    model.addAppAwareRule("One Too Many", "org.example.many", AppHUDRuleAction::hideHUD());
+    EXPECT_EQ(model.config(), full);
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_EQ(model.toastMessage(), "At most 100 app rules can be kept; remove one to add another.");
+    model.setLanguage(VexoLanguage::tr);
+    model.addAppAwareRule("One Too Many", "", AppHUDRuleAction::hideHUD());
+    EXPECT_EQ(model.toastMessage(), "En fazla 100 uygulama kuralı tutulabilir; yenisini eklemek için birini silin.");
+
+    // A rule already kept still takes a new action; the starter rules find no room.
+    model.addAppAwareRule("app 7", "", AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
+    EXPECT_EQ(model.config().appAwareHUD.rules[7].action, AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
+    model.loadRecommendedAppAwareRules();
+    EXPECT_EQ(model.config().appAwareHUD.rules.size(), AppAwareHUDSettings::maxRules);
 }
 
 TEST(KesraStudioViewModelAppAware, RemovingAndTogglingUnknownRules) {

@@ -13,6 +13,7 @@
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraCore/Models/AutomationSettings.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
+#include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
 #include "VexoKesraCoreTests/SleepChild.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
@@ -634,6 +635,41 @@ TEST(KesraStudioViewModelAutomation, RuleCommandsEditTheStoredRules) {
     EXPECT_EQ(harness.changes, changes);
     model.removeAutomationRule(rule.id);
     EXPECT_EQ(model.config().automation.rules.size(), starters);
+}
+
+TEST(KesraStudioViewModelAutomation, AddedRulesKeepTheirTextsWithinLimitsAndTheListStopsAtItsMost) {
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    const std::string longName = testing::olderBuildsLongestName();
+    const auto rule = AutomationRule::make(UUID::random(), longName, true, AutomationTriggerKind::highCPUUsage, 90, 10,
+                                           60, AutomationActionKind::runShortcut(longName));
+    model.addAutomationRule(rule);
+    ASSERT_EQ(model.config().automation.rules.size(), 1u);
+    EXPECT_EQ(model.config().automation.rules[0], rule.fittedToLimits());
+    EXPECT_EQ(model.toastMessage(), "Automation rule added: " + AutomationRule::nameLimit.fitted(longName));
+
+    for (std::size_t i = 1; i < AutomationSettings::maxRules; ++i) {
+        model.addAutomationRule(AutomationRule::make(UUID::random(), "Rule " + std::to_string(i), true,
+                                                     AutomationTriggerKind::highCPUUsage, 90, 10, 60,
+                                                     AutomationActionKind::notifyOnly()));
+    }
+    ASSERT_EQ(model.config().automation.rules.size(), AutomationSettings::maxRules);
+    const auto full = model.config();
+    model.addAutomationRule(rule);
+    EXPECT_EQ(model.config(), full);
+    EXPECT_TRUE(model.toastIsError());
+    EXPECT_EQ(model.toastMessage(), "At most 50 automation rules can be kept; remove one to add another.");
+    model.setLanguage(VexoLanguage::tr);
+    model.addAutomationRule(rule);
+    EXPECT_EQ(model.toastMessage(), "En fazla 50 otomasyon kuralı tutulabilir; yenisini eklemek için birini silin.");
+
+    // The starter rules are added only while there is room: one, after one rule is removed.
+    model.removeAutomationRule(model.config().automation.rules.back().id);
+    model.setLanguage(VexoLanguage::en);
+    model.loadRecommendedAutomationRules();
+    EXPECT_EQ(model.config().automation.rules.size(), AutomationSettings::maxRules);
+    EXPECT_EQ(model.config().automation.rules.back().name, AutomationSettings::recommendedStarterRules().front().name);
+    EXPECT_EQ(model.toastMessage(), "Loaded 1 recommended automation rule(s)");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ bool equalIgnoringCase(const std::string& left, const std::string& right) {
 void KesraStudioViewModel::loadRecommendedAppAwareRules() {
     auto rules = config_.appAwareHUD.rules;
     for (auto& starter : AppAwareHUDSettings::recommendedStarterRules()) {
+        if (rules.size() >= AppAwareHUDSettings::maxRules) break;
         const bool known = std::any_of(rules.begin(), rules.end(), [&](const AppHUDRule& rule) {
             return equalIgnoringCase(rule.bundleIdentifier, starter.bundleIdentifier);
         });
@@ -38,10 +39,12 @@ void KesraStudioViewModel::loadRecommendedAppAwareRules() {
               false);
 }
 
-void KesraStudioViewModel::addAppAwareRule(const std::string& appName, const std::string& bundleIdentifier,
+void KesraStudioViewModel::addAppAwareRule(const std::string& appName, const std::string& givenIdentifier,
                                            AppHUDRuleAction action) {
-    const std::string name(UnicodeText::trimWhitespaceAndNewlines(appName));
+    // Cut before matching, so adding one long name twice finds the rule the first added.
+    const std::string name = AppHUDRule::appNameLimit.fitted(UnicodeText::trimWhitespaceAndNewlines(appName));
     if (name.empty()) return;
+    const std::string bundleIdentifier = AppHUDRule::bundleIdentifierLimit.fitted(givenIdentifier);
 
     const auto& rules = config_.appAwareHUD.rules;
     const auto match = std::find_if(rules.begin(), rules.end(), [&](const AppHUDRule& rule) {
@@ -52,6 +55,9 @@ void KesraStudioViewModel::addAppAwareRule(const std::string& appName, const std
         const auto index = static_cast<std::size_t>(std::distance(rules.begin(), match));
         updateConfig([&](KesraAppConfiguration& config) { config.appAwareHUD.rules[index].action = action; });
         updateConfig([&](KesraAppConfiguration& config) { config.appAwareHUD.rules[index].isEnabled = true; });
+    } else if (rules.size() >= AppAwareHUDSettings::maxRules) {
+        showToast(AppAwareHUDSettings::fullText(language_), true);
+        return;
     } else {
         updateConfig([&](KesraAppConfiguration& config) {
             config.appAwareHUD.rules.push_back(AppHUDRule{UUID::random(), name, bundleIdentifier, action, true});

@@ -54,6 +54,7 @@ void KesraStudioViewModel::loadRecommendedAutomationRules() {
     auto rules = config_.automation.rules;
     int added = 0;
     for (auto& starter : AutomationSettings::recommendedStarterRules()) {
+        if (rules.size() >= AutomationSettings::maxRules) break;
         const bool present = std::any_of(rules.begin(), rules.end(),
                                          [&](const AutomationRule& rule) { return rule.name == starter.name; });
         if (present) continue;
@@ -69,6 +70,11 @@ void KesraStudioViewModel::loadRecommendedAutomationRules() {
 }
 
 void KesraStudioViewModel::addAutomationRule(AutomationRule rule) {
+    if (config_.automation.rules.size() >= AutomationSettings::maxRules) {
+        showToast(AutomationSettings::fullText(language_), true);
+        return;
+    }
+    rule = rule.fittedToLimits();
     const std::string name = rule.name;
     updateConfig([&rule](KesraAppConfiguration& config) { config.automation.rules.push_back(std::move(rule)); });
     updateConfig([](KesraAppConfiguration& config) { config.automation.isEnabled = true; });

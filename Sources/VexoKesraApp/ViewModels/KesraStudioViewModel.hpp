@@ -351,9 +351,12 @@ public:
         std::string bundleID;
         bool operator==(const RunningApplication&) const = default;
     };
-    /// Merges the starter rules (by identifier, ignoring case) and switches the feature on.
+    /// Merges the starter rules (by identifier, ignoring case) while fewer than
+    /// `AppAwareHUDSettings::maxRules` are kept, and switches the feature on.
     void loadRecommendedAppAwareRules();
-    /// Updates the rule of the same identifier (or else name), ignoring case, or adds one.
+    /// Updates the rule of the same identifier (or else name), ignoring case, or adds one; the
+    /// name and identifier are cut to `AppHUDRule`'s limits first. With `maxRules` kept no rule
+    /// is added: an error toast says so.
     void addAppAwareRule(const std::string& appName, const std::string& bundleIdentifier, AppHUDRuleAction action);
     void removeAppAwareRule(const UUID& id);
     void toggleAppAwareRule(const UUID& id);
@@ -436,8 +439,11 @@ public:
     void deleteFlightRun(const UUID& id);
     /// Deletes every saved run and ends a run in progress unsaved.
     void clearAllFlightRuns();
-    /// Adds the starter rules whose names are missing and switches automation on.
+    /// Adds the starter rules whose names are missing, while fewer than
+    /// `AutomationSettings::maxRules` are kept, and switches automation on.
     void loadRecommendedAutomationRules();
+    /// Appends the rule with its texts cut to their limits (`AutomationRule::fittedToLimits`);
+    /// with `AutomationSettings::maxRules` kept it is not added and an error toast says so.
     void addAutomationRule(AutomationRule rule);
     void toggleAutomationRule(const UUID& id);
     void removeAutomationRule(const UUID& id);

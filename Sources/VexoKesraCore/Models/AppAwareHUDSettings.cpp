@@ -1,8 +1,17 @@
 #include "VexoKesraCore/Models/AppAwareHUDSettings.hpp"
 
+#include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
+#include <string>
+
 namespace vexo {
+
+std::string AppAwareHUDSettings::fullText(VexoLanguage language) {
+    const std::string most = std::to_string(maxRules);
+    return vexoText("At most " + most + " app rules can be kept; remove one to add another.",
+                    "En fazla " + most + " uygulama kuralı tutulabilir; yenisini eklemek için birini silin.", language);
+}
 
 std::vector<AppHUDRule> AppAwareHUDSettings::recommendedStarterRules() {
     auto rule = [](const char* appName, const char* bundleIdentifier, HUDPreset preset) {

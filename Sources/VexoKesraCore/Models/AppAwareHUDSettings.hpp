@@ -1,14 +1,23 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "VexoKesraCore/Models/AppHUDRule.hpp"
+#include "VexoKit/Localization/VexoLanguage.hpp"
 #include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
 
 /// App-aware HUD rules: the switch and the rules, tried in list order.
 struct AppAwareHUDSettings {
+    /// The most rules the user can keep: one per application, and 100 are more applications
+    /// than a desktop brings to the front in a working day.
+    static constexpr std::size_t maxRules = 100;
+    /// What the editor says once `maxRules` are kept.
+    static std::string fullText(VexoLanguage language);
+
     bool isEnabled;
     std::vector<AppHUDRule> rules;
 

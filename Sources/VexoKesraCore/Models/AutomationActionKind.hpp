@@ -5,6 +5,7 @@
 
 #include "VexoKesraCore/Models/FanControlMode.hpp"
 #include "VexoKesraCore/Models/HUDPreset.hpp"
+#include "VexoKesraCore/Models/TextLengthLimit.hpp"
 #include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {
@@ -12,6 +13,9 @@ namespace vexo {
 /// What a fired automation rule does. Equality compares the case and its payload (shortcut
 /// names as exact text).
 struct AutomationActionKind {
+    /// The longest shortcut name run (a longer one runs nothing), and so the longest stored.
+    static constexpr TextLengthLimit shortcutNameLimit{100};
+
     struct SetFanMode {
         FanControlMode mode;
         bool operator==(const SetFanMode&) const = default;

@@ -21,6 +21,15 @@ AutomationRule AutomationRule::make(UUID id, std::string name, bool isEnabled, A
     };
 }
 
+AutomationRule AutomationRule::fittedToLimits() const {
+    AutomationRule rule = *this;
+    rule.name = nameLimit.fitted(rule.name);
+    if (auto* shortcut = std::get_if<AutomationActionKind::RunShortcut>(&rule.action.value)) {
+        shortcut->name = AutomationActionKind::shortcutNameLimit.fitted(shortcut->name);
+    }
+    return rule;
+}
+
 Json JSONCoder<AutomationRule>::encode(const AutomationRule& v) {
     return JSONObjectWriter()
         .field("id", v.id)

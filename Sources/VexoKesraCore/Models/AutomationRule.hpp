@@ -4,6 +4,7 @@
 
 #include "VexoKesraCore/Models/AutomationActionKind.hpp"
 #include "VexoKesraCore/Models/AutomationTriggerKind.hpp"
+#include "VexoKesraCore/Models/TextLengthLimit.hpp"
 #include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 #include "VexoKit/Utilities/UUID.hpp"
 
@@ -12,6 +13,10 @@ namespace vexo {
 /// One automation rule: a trigger with its threshold, how long the condition must hold, the
 /// least time between two firings, and the action.
 struct AutomationRule {
+    /// A name is shown on one line of the rule list and begins every firing's toast and log
+    /// line: 100 characters name any rule and still fit there.
+    static constexpr TextLengthLimit nameLimit{100};
+
     UUID id;
     std::string name;
     bool isEnabled;
@@ -28,6 +33,10 @@ struct AutomationRule {
     static AutomationRule make(UUID id, std::string name, bool isEnabled, AutomationTriggerKind trigger,
                                double threshold, double sustainedSeconds, double cooldownSeconds,
                                AutomationActionKind action);
+
+    /// This rule with its name and its shortcut's name cut to their limits (`nameLimit`,
+    /// `AutomationActionKind::shortcutNameLimit`), as every rule the user adds is stored.
+    AutomationRule fittedToLimits() const;
 
     bool operator==(const AutomationRule&) const = default;
 };

@@ -1,8 +1,18 @@
 #include "VexoKesraCore/Models/AutomationSettings.hpp"
 
+#include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
+#include <string>
+
 namespace vexo {
+
+std::string AutomationSettings::fullText(VexoLanguage language) {
+    const std::string most = std::to_string(maxRules);
+    return vexoText("At most " + most + " automation rules can be kept; remove one to add another.",
+                    "En fazla " + most + " otomasyon kuralı tutulabilir; yenisini eklemek için birini silin.",
+                    language);
+}
 
 std::vector<AutomationRule> AutomationSettings::recommendedStarterRules() {
     return {

@@ -25,7 +25,7 @@ public:
     /// The shortcut runner. Linux has none, so the run-a-shortcut action fails to start.
     static constexpr const char* shortcutsToolPath = "/usr/bin/shortcuts";
     /// The longest shortcut name, in user-perceived characters.
-    static constexpr std::size_t longestShortcutName = 100;
+    static constexpr std::size_t longestShortcutName = AutomationActionKind::shortcutNameLimit.characters;
 
     AutomationRuleEngine() = default;
     AutomationRuleEngine(const AutomationRuleEngine&) = delete;

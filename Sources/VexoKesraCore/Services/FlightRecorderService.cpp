@@ -89,7 +89,7 @@ void FlightRecorderService::loadFromDisk() {
 void FlightRecorderService::start(const std::string& label, ClockPair::Reading at) {
     const std::string_view trimmed = ReaderText::trimWhitespaceAndNewlines(label);
     ActiveAccumulator fresh{
-        .label = trimmed.empty() ? "Run " + localTimeOfDay(at.wall) : std::string(trimmed),
+        .label = trimmed.empty() ? "Run " + localTimeOfDay(at.wall) : FlightRecordingRun::labelLimit.fitted(trimmed),
         .startedAt = at.wall,
         .steadyStartedAt = at.steady,
         .lastSampledAt = at.steady,
@@ -224,6 +224,13 @@ void FlightRecorderService::persistToDisk() {
     }
     const auto text = encodeRuns(copy);
     if (!text) return;
+    // Runs the next start would not read are not written: the file in place stays.
+    if (text->size() > maxFileBytes) {
+        std::lock_guard guard(lock_);
+        lastSaveError_ = fileURL_.string() + ": the recordings take " + std::to_string(text->size()) +
+                         " bytes, more than the 4 MiB a start reads; the file is left as it was";
+        return;
+    }
     if (auto heldBack = unreadableFile_.setAsideIfMarked()) {
         std::lock_guard guard(lock_);
         lastSaveError_ = std::move(heldBack);

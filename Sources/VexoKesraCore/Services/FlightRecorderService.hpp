@@ -35,8 +35,9 @@ namespace vexo {
 class FlightRecorderService {
 public:
     static constexpr std::size_t maxSavedRuns = 50;
-    /// The largest file read: 4 MiB. The 50 runs kept take some 50 KiB (a run is under 1 KiB
-    /// but for its label), so this leaves ample room for long labels.
+    /// The largest file read: 4 MiB. The 50 runs kept take under 100 KiB even with every label
+    /// at `FlightRecordingRun::labelLimit` in its widest characters (a run is under 1 KiB but
+    /// for its label), well under the cap.
     static constexpr std::size_t maxFileBytes = 4 * 1024 * 1024;
 
     /// Without a location the file is <Application Support>/VexoKesra/flight-recordings.json.
@@ -51,8 +52,9 @@ public:
 
     const std::filesystem::path& fileURL() const { return fileURL_; }
 
-    /// Begins a run, dropping any active one unsaved. The label is trimmed; an empty one becomes
-    /// "Run HH:mm:ss" with the start time in the local time zone.
+    /// Begins a run, dropping any active one unsaved. The label is trimmed and cut to
+    /// `FlightRecordingRun::labelLimit`; an empty one becomes "Run HH:mm:ss" with the start time
+    /// in the local time zone.
     void start(const std::string& label, ClockPair::Reading at);
     /// Folds the snapshot, taken at `sampledAt` on the steady clock, into the active run; the
     /// idle state when none is active.
@@ -73,7 +75,8 @@ public:
     /// and before any save.
     /// A file read as unusable that could not be moved aside is not replaced: that is a failed
     /// save too ("<file>: <why it was unusable>; it is left as it is and not replaced, since it
-    /// could not be moved aside…").
+    /// could not be moved aside…"), and so are runs whose file would be larger than
+    /// `maxFileBytes` (only labels an older build stored longer than `labelLimit` make one).
     std::optional<std::string> lastSaveError() const;
 
 private:

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "VexoKesraCore/Models/TextLengthLimit.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
@@ -11,6 +12,10 @@ namespace vexo {
 /// One finished flight recording: the summary of every snapshot ingested between its start and
 /// its stop. Dates are kept at whole seconds in its JSON form.
 struct FlightRecordingRun {
+    /// A label names a task ("Xcode Release Build, Llama 70B MLX") on one line of the run list,
+    /// the live banner and the comparison; 100 characters name any task and still fit there.
+    static constexpr TextLengthLimit labelLimit{100};
+
     UUID id{};
     std::string label{};
     Date startedAt{};

@@ -76,6 +76,15 @@ void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
         // Text that is not valid UTF-8 cannot be written as JSON.
         throw JSONEncodingError(error.what());
     }
+    // A document the next start would not read is not written: the file in place stays.
+    if (text.size() > maxFileBytes) {
+        const std::string size = std::to_string(text.size());
+        throw SaveError(configURL_.string() + ": the settings take " + size +
+                            " bytes, more than the 4 MiB a start reads; the file is left as it was",
+                        configURL_, std::make_error_code(std::errc::file_too_large),
+                        configURL_.string() + ": ayarlar " + size +
+                            " bayt tutuyor, bir açılışın okuduğu 4 MiB'tan fazla; dosya olduğu gibi bırakıldı");
+    }
 
     // The file about to be replaced: moved aside when it does not read as a document, so a
     // hand-edited or damaged file is never silently overwritten, nor an earlier copy of one.

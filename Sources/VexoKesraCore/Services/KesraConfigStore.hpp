@@ -25,9 +25,10 @@ class VexoAppLogger;
 class KesraConfigStore {
 public:
     /// The largest file read as a settings document: 4 MiB. A document the settings make is a
-    /// few kilobytes (a rule of any list, a fan curve's point, a few hundred bytes), so a larger
-    /// file is not one; reading and parsing it would cost many times its size in memory, at
-    /// every start. It reads as not a settings document, unread.
+    /// few kilobytes (a rule of any list, a fan curve's point, a few hundred bytes), and under
+    /// 640 KiB with both rule lists at their most and every text at its limit, so a larger file
+    /// is not one; reading and parsing it would cost many times its size in memory, at every
+    /// start. It reads as not a settings document, unread.
     static constexpr std::size_t maxFileBytes = 4 * 1024 * 1024;
 
     /// Without a location the file is <Application Support>/VexoKesra/config.json; a given
@@ -68,7 +69,8 @@ public:
 
     /// Creates the folder, encodes and writes the document atomically. Throws SaveError when a
     /// folder or the file cannot be written, when the file in place cannot be read, is not a
-    /// regular file or does not read and cannot be moved aside (nothing is replaced then), and
+    /// regular file or does not read and cannot be moved aside, or when the encoded document is
+    /// larger than `maxFileBytes` (a start would not read it) (nothing is replaced then), and
     /// JSONEncodingError for a document holding a number that is not finite (nothing is written).
     void save(const KesraAppConfiguration& configuration) const;
 

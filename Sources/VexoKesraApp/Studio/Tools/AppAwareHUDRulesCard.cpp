@@ -14,6 +14,7 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Views/KesraTextLengthValidator.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassInputField.hpp"
@@ -190,6 +191,7 @@ AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWid
         nameField_->setFont(VexoFonts::system(12));
         nameField_->setMaximumWidth(210);
         nameField_->setMinimumWidth(120);
+        KesraTextLengthValidator::install(*nameField_, AppHUDRule::appNameLimit);
         // Return adds nothing: only the button adds a rule.
         QObject::connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
             editor_.customAppName = text.toStdString();
@@ -216,6 +218,9 @@ AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWid
         bar->addWidget(add_, 0, Qt::AlignVCenter);
         bar->addStretch(0);
         stack->addLayout(bar);
+        full_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::warning());
+        full_->setMaximumLines(0);
+        stack->addWidget(full_);
     }
 
     empty_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::textMuted());
@@ -321,6 +326,8 @@ void AppAwareHUDRulesCard::refresh() {
     addModel.text = qt(card.addBar.addText);
     add_->setModel(addModel);
     add_->setEnabled(card.addBar.canAdd);
+    full_->setVisible(!card.addBar.fullText.empty());
+    full_->setText(qt(card.addBar.fullText));
 
     empty_->setVisible(card.rows.empty());
     empty_->setText(qt(card.emptyText));

@@ -42,6 +42,8 @@ public:
     QLineEdit* nameField() const { return nameField_; }
     KesraPopUpButton* actionPicker() const { return actionPicker_; }
     KesraSymbolButton* addButton() const { return add_; }
+    /// Shown under the bar once the most rules are kept.
+    KesraTextLabel* fullText() const { return full_; }
     KesraTextLabel* emptyText() const { return empty_; }
 
     struct Row;
@@ -77,6 +79,7 @@ private:
     QLineEdit* nameField_;
     KesraPopUpButton* actionPicker_;
     KesraSymbolButton* add_;
+    KesraTextLabel* full_;
     KesraTextLabel* empty_;
     QVBoxLayout* rowsLayout_;
     std::vector<Row*> rows_;

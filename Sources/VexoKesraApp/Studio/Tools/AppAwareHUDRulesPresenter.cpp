@@ -29,6 +29,10 @@ AppAwareHUDRulesPresenter::Card AppAwareHUDRulesPresenter::card(const KesraAppCo
     Card out;
     out.header = header(config, activeRule, language);
     out.addBar = addBar(editor, language);
+    if (config.appAwareHUD.rules.size() >= AppAwareHUDSettings::maxRules) {
+        out.addBar.canAdd = false;
+        out.addBar.fullText = AppAwareHUDSettings::fullText(language);
+    }
     for (const auto& rule : config.appAwareHUD.rules) out.rows.push_back(row(rule, activeRule, out.header.accent, language));
     out.emptyText = vexoText(
         "No app rules yet. Pick a running app above or click 'Load Recommended' for Xcode, Cursor, Blender, LM Studio & "
@@ -105,9 +109,10 @@ std::vector<AppAwareHUDRulesPresenter::ActionOption> AppAwareHUDRulesPresenter::
 
 AppAwareHUDRulesPresenter::Editor AppAwareHUDRulesPresenter::choosing(Editor editor, const std::string& name,
                                                                       const std::string& bundleIdentifier) {
-    editor.selectedAppName = name;
+    // Cut as the field and the stored rule cut it, so the untouched choice still matches its name.
+    editor.selectedAppName = AppHUDRule::appNameLimit.fitted(name);
     editor.selectedAppBundleID = bundleIdentifier;
-    editor.customAppName = name;
+    editor.customAppName = editor.selectedAppName;
     return editor;
 }
 

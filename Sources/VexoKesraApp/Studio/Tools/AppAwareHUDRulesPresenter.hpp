@@ -50,6 +50,8 @@ struct AppAwareHUDRulesPresenter {
         std::optional<int> selectedAction;
         std::string addText;
         bool canAdd = false;
+        /// Under the bar once `AppAwareHUDSettings::maxRules` are kept (adding is off then); else empty.
+        std::string fullText;
     };
     struct Row {
         UUID id;
@@ -90,7 +92,8 @@ struct AppAwareHUDRulesPresenter {
     /// The picker's six options: the five presets (English or Turkish titles), then "Hide HUD".
     static std::vector<ActionOption> actionOptions(VexoLanguage language);
 
-    /// A running application picked in the menu: its name fills the field too.
+    /// A running application picked in the menu: its name (cut to `AppHUDRule::appNameLimit`)
+    /// fills the field too.
     static Editor choosing(Editor editor, const std::string& name, const std::string& bundleIdentifier);
     /// "hideHUD", else the preset of that raw value, else `developerPro`.
     static AppHUDRuleAction action(const std::string& tag);

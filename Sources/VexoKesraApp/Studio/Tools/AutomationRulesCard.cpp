@@ -12,6 +12,7 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Views/KesraTextLengthValidator.hpp"
 #include "VexoKesraApp/Views/KesraValueSlider.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
@@ -139,6 +140,7 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
         row->setSpacing(8);
         nameField_ = field();
         nameField_->setFixedWidth(190);
+        KesraTextLengthValidator::install(*nameField_, AutomationRule::nameLimit);
         QObject::connect(nameField_, &QLineEdit::textEdited, this,
                          [this](const QString& text) { editor_.ruleName = text.toStdString(); });
         triggerPicker_ = new KesraPopUpButton(pickerModel());
@@ -176,6 +178,7 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
         };
         shortcutField_ = field();
         shortcutField_->setFixedWidth(130);
+        KesraTextLengthValidator::install(*shortcutField_, AutomationActionKind::shortcutNameLimit);
         QObject::connect(shortcutField_, &QLineEdit::textEdited, this,
                          [this](const QString& text) { editor_.shortcutName = text.toStdString(); });
         add_ = new KesraSymbolButton(glass(QStringLiteral("plus.circle.fill"), {12.5, QFont::Medium}, true));
@@ -188,6 +191,9 @@ AutomationRulesCard::AutomationRulesCard(KesraStudioViewModel& viewModel, QWidge
         row->addWidget(add_, 0, Qt::AlignVCenter);
         row->addStretch(1);
         stack->addLayout(row);
+        full_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::warning());
+        full_->setMaximumLines(0);
+        stack->addWidget(full_);
     }
 
     // The rules, or the empty text.
@@ -288,6 +294,9 @@ void AutomationRulesCard::refresh() {
     auto addModel = add_->model();
     addModel.text = qt(card.addText);
     add_->setModel(addModel);
+    add_->setEnabled(card.canAdd);
+    full_->setVisible(!card.fullText.empty());
+    full_->setText(qt(card.fullText));
 
     empty_->parentWidget()->setVisible(card.rules.empty());
     empty_->setText(qt(card.emptyText));

@@ -40,6 +40,8 @@ public:
     KesraPopUpButton* actionPicker() const { return actionPicker_; }
     QLineEdit* shortcutField() const { return shortcutField_; }
     KesraSymbolButton* addButton() const { return add_; }
+    /// Shown under the editor once the most rules are kept.
+    KesraTextLabel* fullText() const { return full_; }
     KesraTextLabel* emptyText() const { return empty_; }
     QWidget* eventsSection() const { return events_; }
 
@@ -72,6 +74,7 @@ private:
     KesraPopUpButton* actionPicker_;
     QLineEdit* shortcutField_;
     KesraSymbolButton* add_;
+    KesraTextLabel* full_;
     KesraTextLabel* empty_;
     QVBoxLayout* rulesLayout_;
     std::vector<RuleRow*> rules_;

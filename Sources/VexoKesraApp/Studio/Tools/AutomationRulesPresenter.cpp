@@ -66,6 +66,10 @@ AutomationRulesPresenter::Card AutomationRulesPresenter::card(const KesraAppConf
     out.showsShortcutField = editor.actionTag == "shortcut";
     out.shortcutPlaceholder = vexoText("Shortcut name", "Kestirme adı", language);
     out.addText = vexoText("Add", "Ekle", language);
+    if (config.automation.rules.size() >= AutomationSettings::maxRules) {
+        out.canAdd = false;
+        out.fullText = AutomationSettings::fullText(language);
+    }
     for (const auto& rule : config.automation.rules) {
         out.rules.push_back({rule.id, rule.name, description(rule, language), rule.isEnabled});
     }

@@ -70,6 +70,9 @@ struct AutomationRulesPresenter {
         bool showsShortcutField = false;
         std::string shortcutPlaceholder;
         std::string addText;
+        /// False once `AutomationSettings::maxRules` are kept; `fullText` then says why.
+        bool canAdd = true;
+        std::string fullText;
         std::vector<RuleRow> rules;
         std::string emptyText;
         std::string eventsHeading;

@@ -14,6 +14,7 @@
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
+#include "VexoKesraApp/Views/KesraTextLengthValidator.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
@@ -169,6 +170,7 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         labelField_ = new QLineEdit();
         labelField_->setStyleSheet(QString::fromLatin1(kFieldStyle));
         labelField_->setFont(VexoTextStyles::font(VexoTextStyle::body));
+        KesraTextLengthValidator::install(*labelField_, FlightRecordingRun::labelLimit);
         recordButton_ = new KesraGlassButton();
         recordButton_->setActive(true);
         QObject::connect(recordButton_, &QAbstractButton::clicked, this, [this] { toggleRecording(); });
