@@ -486,7 +486,7 @@ TEST_F(StatusNotifierControllerTest, ItemsRegisterInMetricOrderAndTheHostsPointP
     auto watcher = startWatcher();
     make();
     EXPECT_TRUE(host->isAvailable());
-    EXPECT_FALSE(host->placesNewItemsFirst());
+    EXPECT_FALSE(host->wantsNewItemsPicturedLastFirst());
     controller->syncWithConfiguration();
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
     EXPECT_EQ(registeredIds(*watcher), kFreshIds);
