@@ -105,7 +105,7 @@ public:
     std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) override {
         return std::make_unique<Item>(host_.addItem(identity), everySide_);
     }
-    bool placesNewItemsFirst() const override { return true; }
+    bool wantsNewItemsPicturedLastFirst() const override { return true; }
     QPoint pointerPosition() const override { return {}; }
     Qt::KeyboardModifiers keyboardModifiers() const override { return Qt::NoModifier; }
 

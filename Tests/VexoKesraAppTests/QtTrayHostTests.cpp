@@ -127,7 +127,7 @@ TEST(QtTrayHost, TheHostsThatPutNewItemsFirstAreKnownByTheirProgram) {
                                        return program;
                                    },
                                .hasEmbeddingTray = [] { return true; }});
-        EXPECT_EQ(host.placesNewItemsFirst(), first) << program.value_or("no program");
+        EXPECT_EQ(host.wantsNewItemsPicturedLastFirst(), first) << program.value_or("no program");
         EXPECT_EQ(reads, 1);
         EXPECT_FALSE(host.usesStatusNotifier());
     }
@@ -142,7 +142,7 @@ TEST(QtTrayHost, TheHostsThatPutNewItemsFirstAreKnownByTheirProgram) {
                                    return std::optional<std::string>("trayer");
                                },
                            .hasEmbeddingTray = [] { return false; }});
-    EXPECT_FALSE(host.placesNewItemsFirst());
+    EXPECT_FALSE(host.wantsNewItemsPicturedLastFirst());
     EXPECT_EQ(reads, 0);
 }
 
@@ -166,9 +166,9 @@ TEST(QtTrayHost, AnEmbeddingTrayThatStartsLaterGetsIconsPicturedInItsOrder) {
     ASSERT_TRUE(test::processEventsUntil([&] { return host.isReady(); }));
     int remakes = 0;
     host.onChanged = [&] { ++remakes; };
-    const auto icon = host.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
+    auto icon = host.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
     // Pictured while no tray runs: not shown, so Qt docks nothing as a tray starts.
-    EXPECT_FALSE(host.placesNewItemsFirst());
+    EXPECT_FALSE(host.wantsNewItemsPicturedLastFirst());
     icon->setPicture(QImage(22, 22, QImage::Format_ARGB32), false);
     struct Step {
         const char* what;
@@ -193,7 +193,10 @@ TEST(QtTrayHost, AnEmbeddingTrayThatStartsLaterGetsIconsPicturedInItsOrder) {
         test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
         EXPECT_EQ(remakes, step.remade ? 1 : 0) << step.what;
         // What the controller does as it makes the icons again: it pictures them for the tray.
-        if (remakes > 0) host.placesNewItemsFirst();
+        if (remakes > 0) {
+            icon = host.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
+            icon->setPicture(QImage(22, 22, QImage::Format_ARGB32), false);
+        }
     }
     // A tray heard of while the selection has no owner after all changes nothing.
     trayRuns = false;

@@ -4,7 +4,7 @@
 // the signals of real changes only; the host's calls with their points, through the tray host to
 // the controller's popover and quick menu; a start that waits for no answer; a host that appears
 // after items were made for an embedding tray, and one whose watcher stays away past the grace
-// time; items the watcher drops.
+// time; items the watcher drops or refuses; what a watcher that is no longer the one answers.
 #ifdef VEXO_HAS_QTDBUS
 
 #include <unistd.h>
@@ -16,6 +16,8 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
@@ -44,7 +46,7 @@ constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
 
 /// A scripted `org.kde.StatusNotifierWatcher` on a connection of its own: it keeps the names
 /// registered with it, in order, and says a host is registered (or not).
-class ScriptedWatcher final : public QObject {
+class ScriptedWatcher final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
     Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
@@ -73,11 +75,33 @@ public:
     /// The watcher drops the item it knows as `id`, as GNOME's does with an item it cannot show.
     void drop(const QString& id) { emit StatusNotifierItemUnregistered(id); }
 
+    /// The watcher lets its name go, as that of a panel another replaces; its connection stays,
+    /// and may still answer.
+    void release() { bus().unregisterService("org.kde.StatusNotifierWatcher"); }
+
+    /// Answers the registrations it holds with an error of its own.
+    void refuseHeld() {
+        for (const QDBusMessage& call : held_) bus().send(call.createErrorReply(QDBusError::Failed, "Not now"));
+        held_.clear();
+    }
+
     /// The names registered with it, in order.
     QStringList registered;
+    /// Registrations are held unanswered (as by a busy watcher) until `refuseHeld`.
+    bool holdsRegistrations = false;
+    /// Registrations are refused with an error of its own.
+    bool refusesRegistrations = false;
 
 public slots:
-    Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString& service) { registered.append(service); }
+    Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString& service) {
+        registered.append(service);
+        if (refusesRegistrations) {
+            sendErrorReply(QDBusError::Failed, "Cannot show it");
+        } else if (holdsRegistrations) {
+            setDelayedReply(true);
+            held_.append(message());
+        }
+    }
 
 signals:
     Q_SCRIPTABLE void StatusNotifierHostRegistered();
@@ -87,6 +111,39 @@ private:
     static inline int count_ = 0;
     QString name_;
     bool hostRegistered_;
+    bool started_ = false;
+    QList<QDBusMessage> held_;
+};
+
+/// Xfce's settings service as far as the panel's tray uses it: the ids stored in the tray's
+/// "known-items", given to whoever asks for the panel's settings.
+class ScriptedXfconf final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.xfce.Xfconf")
+
+public:
+    explicit ScriptedXfconf(const std::string& address) {
+        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(address), kName);
+        bus.registerObject("/org/xfce/Xfconf", this, QDBusConnection::ExportScriptableSlots);
+        started_ = bus.registerService("org.xfce.Xfconf");
+    }
+    ~ScriptedXfconf() override { QDBusConnection::disconnectFromBus(kName); }
+
+    bool started() const { return started_; }
+
+    QStringList stored;
+    /// Called as the panel's settings are asked for.
+    std::function<void()> onAsked;
+
+public slots:
+    Q_SCRIPTABLE QVariantMap GetAllProperties(const QString& channel, const QString&) {
+        if (onAsked) onAsked();
+        if (channel != "xfce4-panel") return {};
+        return {{"/plugins/plugin-1/known-items", stored}};
+    }
+
+private:
+    static constexpr const char* kName = "scripted-xfconf";
     bool started_ = false;
 };
 
@@ -446,6 +503,13 @@ protected:
         return kinds.front();
     }
 
+    /// The log's lines that say the desktop's tray dropped an item.
+    int droppedLines() const {
+        int lines = 0;
+        for (const auto& line : harness.logLines()) lines += line.find("dropped the tray item") != std::string::npos;
+        return lines;
+    }
+
     /// The ids of the registered items, in the order they registered.
     std::vector<std::string> registeredIds(ScriptedWatcher& watcher) {
         std::vector<std::string> ids;
@@ -486,7 +550,7 @@ TEST_F(StatusNotifierControllerTest, ItemsRegisterInMetricOrderAndTheHostsPointP
     auto watcher = startWatcher();
     make();
     EXPECT_TRUE(host->isAvailable());
-    EXPECT_FALSE(host->placesNewItemsFirst());
+    EXPECT_FALSE(host->wantsNewItemsPicturedLastFirst());
     controller->syncWithConfiguration();
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
     EXPECT_EQ(registeredIds(*watcher), kFreshIds);
@@ -698,24 +762,71 @@ TEST_F(StatusNotifierControllerTest, AnItemTheWatcherDropsIsNamedOnceInTheLog) {
     make();
     controller->syncWithConfiguration();
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 5; }));
-    const auto dropped = [&] {
-        int lines = 0;
-        for (const auto& line : harness.logLines()) lines += line.find("dropped the tray item") != std::string::npos;
-        return lines;
-    };
     // An item the application ended itself is no news.
     const QString brand = watcher->registered[0];
     viewModel->updateConfig([](KesraAppConfiguration& config) { config.tray.showBrandIcon = false; });
     controller->syncWithConfiguration();
     watcher->drop(brand + "/StatusNotifierItem");
     test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
-    EXPECT_EQ(dropped(), 0);
+    EXPECT_EQ(droppedLines(), 0);
     // As GNOME's watcher drops every item it cannot show, by its name and path.
     ASSERT_TRUE(test::processEventsUntil([&] { return watcher->registered.size() == 9; }));
     for (qsizetype index = 5; index < 9; ++index) watcher->drop(watcher->registered[index] + "/StatusNotifierItem");
-    ASSERT_TRUE(test::processEventsUntil([&] { return dropped() > 0; }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return droppedLines() > 0; }));
     test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
-    EXPECT_EQ(dropped(), 1);
+    EXPECT_EQ(droppedLines(), 1);
+}
+
+/// A registration counts for the watcher it was sent to, while that watcher is the one. When the
+/// panel is replaced, the new watcher gets every item at once, in its order, held up neither by
+/// the old one's wait for Xfce's stored list nor by a registration the old one has yet to answer;
+/// what the old one answers later is let go: an error from it is said nowhere and registers
+/// nothing again, and Xfce's rule of the watcher after it is not applied to it. A refusal from
+/// today's watcher is said.
+TEST_F(StatusNotifierControllerTest, ARegistrationCountsForTheWatcherItWasSentToWhileThatIsTheOne) {
+    const auto replaced = [&](std::unique_ptr<ScriptedWatcher>& watcher, const char* program) {
+        watcher->release();
+        EXPECT_TRUE(test::processEventsUntil([&] { return host->isWatcherAway(); })) << program;
+        watcherProgram = program;
+        return startWatcher();
+    };
+    // Xfce's panel, which has stored none of the ids: after the first registration it waits for
+    // xfconf (not there) to store that one's id.
+    watcherProgram = "xfce4-panel";
+    auto xfce = startWatcher();
+    make();
+    controller->syncWithConfiguration();
+    ASSERT_TRUE(test::processEventsUntil([&] { return xfce->registered.size() == 1; }));
+
+    // waybar takes its place before that wait (of up to 2 s) is over; it holds its answer.
+    auto waybar = replaced(xfce, "waybar");
+    waybar->holdsRegistrations = true;
+    ASSERT_TRUE(test::processEventsUntil([&] { return waybar->registered.size() == 1; }, std::chrono::seconds(1)));
+
+    // Xfce's panel comes back, with the row's ids stored: it gets every item last first, each once
+    // xfconf has answered for the one before, without waiting for waybar's answer (up to 3 s).
+    ScriptedXfconf xfconf(bus.address());
+    ASSERT_TRUE(xfconf.started());
+    for (const auto& id : kFreshIds) xfconf.stored.append(QString::fromStdString(id));
+    auto restarted = replaced(waybar, "xfce4-panel");
+    std::vector<qsizetype> registeredWhenAsked;
+    xfconf.onAsked = [&] { registeredWhenAsked.push_back(restarted->registered.size()); };
+    ASSERT_TRUE(test::processEventsUntil([&] { return registeredWhenAsked.size() == 5; }, std::chrono::seconds(1)));
+    EXPECT_EQ(registeredWhenAsked, (std::vector<qsizetype>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(registeredIds(*restarted), std::vector<std::string>(kFreshIds.rbegin(), kFreshIds.rend()));
+
+    // waybar answers at last, with an error.
+    waybar->refuseHeld();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(droppedLines(), 0);
+    EXPECT_EQ(restarted->registered.size(), 5);
+    EXPECT_EQ(registeredWhenAsked.size(), 5u);
+
+    // A watcher that refuses every item: said once.
+    auto refusing = replaced(restarted, "waybar");
+    refusing->refusesRegistrations = true;
+    ASSERT_TRUE(test::processEventsUntil([&] { return refusing->registered.size() == 5 && droppedLines() > 0; }));
+    EXPECT_EQ(droppedLines(), 1);
 }
 
 }  // namespace

@@ -72,6 +72,55 @@ TEST(FileContents, ReadingLinesCountsTheLinesTooLongToHandOn) {
     EXPECT_TRUE(end.skipped.unreadStart);
 }
 
+/// A file another writer appends to while it is read (here as its first line is handed on) is
+/// read no further than the bound, whatever it grew by; the line the bound cuts is not over, and
+/// is not handed on as if it were.
+TEST(FileContents, AFileThatGrowsWhileItIsReadIsReadNoFurtherThanTheBound) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string growth;
+        std::size_t maxBytes;
+        std::vector<std::string> lines;
+        bool unreadStart;
+    };
+    const std::vector<Case> cases{
+        {"the bound cuts a line added",
+         "one\ntwo\n",
+         "three\nfour\nfive\nsix\n",
+         20,
+         {"one", "two", "three", "four"},
+         false},
+        {"the bound ends a line added",
+         "one\ntwo\n",
+         "three\nfour\nfive\nsix\n",
+         19,
+         {"one", "two", "three", "four"},
+         false},
+        {"read from the end: up to where the file ended", "zero\none\ntwo\n", "three\nfour\n", 8, {"one", "two"}, true},
+        {"a last line written on", "one\ntw", "o\nthree\n", 6, {"one"}, false},
+    };
+    test::TempDir dir;
+    const auto file = dir / "growing";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(file, c.before);
+        LinesRead read;
+        const auto error = FileContents::readLines(
+            file, 100,
+            [&](std::string_view line) {
+                if (read.lines.empty()) std::ofstream(file, std::ios::app | std::ios::binary) << c.growth;
+                read.lines.emplace_back(line);
+                return true;
+            },
+            &read.skipped, c.maxBytes);
+        EXPECT_FALSE(error) << error.message();
+        EXPECT_EQ(read.lines, c.lines);
+        EXPECT_EQ(read.skipped.unreadStart, c.unreadStart);
+        EXPECT_EQ(read.skipped.overlong, 0u);
+    }
+}
+
 TEST(FileContents, ALargeFileCostsOnlyTheBytesOfItsEnd) {
     test::TempDir dir;
     const auto file = dir / "large";

@@ -378,11 +378,11 @@ void MenuBarTelemetryController::renderSeparateItems(const SystemKesraSnapshot& 
         });
     }
     // A new item takes its place in the tray with its first picture: the pictures go out in the
-    // order that makes the items read left to right (the tray is asked only when it matters).
+    // order the host wants for the items to read left to right (asked only when it matters).
     const bool placesSome = (brandStatusItem_ && !brandStatusItem_->shownPicture) ||
                             std::any_of(separateStatusItems_.begin(), separateStatusItems_.end(),
                                         [](const SeparateItem& item) { return !item.shownPicture; });
-    if (placesSome && host_.placesNewItemsFirst()) std::reverse(updates.begin(), updates.end());
+    if (placesSome && host_.wantsNewItemsPicturedLastFirst()) std::reverse(updates.begin(), updates.end());
     for (const auto& update : updates) update();
 }
 

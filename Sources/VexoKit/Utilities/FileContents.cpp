@@ -54,6 +54,16 @@ std::error_code readRegular(const std::filesystem::path& file, std::string& out,
     return error;
 }
 
+/// Whether the file `fd` reads has nothing more to give from where it stands.
+bool endsHere(int fd) {
+    char next = 0;
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, &next, 1);
+    } while (n < 0 && errno == EINTR);
+    return n == 0;
+}
+
 }  // namespace
 
 std::error_code FileContents::read(const std::filesystem::path& file, std::string& out, std::size_t maxBytes) {
@@ -101,7 +111,9 @@ std::error_code FileContents::readLines(const std::filesystem::path& file, std::
                 break;
             }
             if (n == 0) {
-                if (!skipping && !cut && !pending.empty()) line(pending);
+                // A last line without a line feed counts where the file ends, not where the bound
+                // cuts one that a file grown meanwhile goes on with.
+                if (!skipping && !cut && !pending.empty() && (left > 0 || endsHere(fd))) line(pending);
                 break;
             }
             left -= static_cast<std::size_t>(n);

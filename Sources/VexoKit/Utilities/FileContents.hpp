@@ -40,8 +40,9 @@ struct FileContents {
     /// A line longer than `maxLineBytes` is skipped. Returning false from `line` stops.
     /// Only the last `maxBytes` of the file are read (at most `maxBytes`, also when it grows
     /// meanwhile): a line that begins before them is skipped with what comes before it, so a
-    /// file of any size costs no more than its end. `skipped` (may be null) tells what was
-    /// passed over.
+    /// file of any size costs no more than its end; of a file that grew while it was read, the
+    /// line the bound cuts at the end is not handed on either (it is not over). `skipped` (may
+    /// be null) tells what was passed over.
     static std::error_code readLines(const std::filesystem::path& file, std::size_t maxLineBytes,
                                      const std::function<bool(std::string_view line)>& line,
                                      SkippedLines* skipped = nullptr, std::size_t maxBytes = unlimited);

@@ -22,7 +22,7 @@ public:
         created.push_back(identity.name);
         return std::make_unique<FakeTrayItem>(identity, items, placed);
     }
-    bool placesNewItemsFirst() const override { return newItemsFirst; }
+    bool wantsNewItemsPicturedLastFirst() const override { return newItemsFirst; }
     QPoint pointerPosition() const override { return pointer; }
     Qt::KeyboardModifiers keyboardModifiers() const override { return modifiers; }
 
@@ -48,6 +48,7 @@ public:
     bool available = true;
     TrayAppearance panelAppearance = TrayAppearance::dark;
     bool transparency = true;
+    /// The tray places each new item to the left of those before it (as an XEmbed tray may).
     bool newItemsFirst = true;
     QPoint pointer{640, 12};
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;

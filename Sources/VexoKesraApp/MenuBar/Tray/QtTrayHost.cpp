@@ -27,9 +27,9 @@ namespace {
 
 class QtTrayItem final : public TrayItem {
 public:
-    /// `trayRuns` says whether an embedding tray runs now.
-    QtTrayItem(Identity identity, std::function<bool()> trayRuns)
-        : identity_(std::move(identity)), trayRuns_(std::move(trayRuns)) {
+    /// `trayRuns` says whether an embedding tray runs now; `pictured` is told of the first picture.
+    QtTrayItem(Identity identity, std::function<bool()> trayRuns, std::function<void()> pictured)
+        : identity_(std::move(identity)), trayRuns_(std::move(trayRuns)), pictured_(std::move(pictured)) {
         icon_.setObjectName(QString::fromStdString(identity_.name));
         QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
             if (!onActivated) return;
@@ -84,10 +84,15 @@ private:
         // starts, in the order of showing, which its restarts keep. The icons are made again for
         // a tray that starts (`QtTrayHost::embeddingTrayStarted`).
         if (!icon_.isVisible() && trayRuns_()) icon_.show();
+        if (!pictured_) return;
+        pictured_();
+        pictured_ = nullptr;
     }
 
     Identity identity_;
     std::function<bool()> trayRuns_;
+    /// Until the first picture.
+    std::function<void()> pictured_;
     QSystemTrayIcon icon_;
 };
 
@@ -245,23 +250,23 @@ bool QtTrayHost::isAvailable() const {
     return usesStatusNotifier() || hasEmbeddingTray_();
 }
 
-bool QtTrayHost::placesNewItemsFirst() const {
-    if (usesStatusNotifier()) return false;
-    if (!hasEmbeddingTray_()) {
-        iconsPicturedFor_ = IconsPicturedFor::noTray;
-        return false;
-    }
-    const bool newFirst = TrayHostPrograms::placesNewItemsFirst(readTrayProgram_());
-    iconsPicturedFor_ = newFirst ? IconsPicturedFor::newItemsFirst : IconsPicturedFor::newItemsLast;
-    return newFirst;
+QtTrayHost::IconsPicturedFor QtTrayHost::embeddingTray() const {
+    if (!hasEmbeddingTray_()) return IconsPicturedFor::noTray;
+    return TrayHostPrograms::placesNewItemsFirst(readTrayProgram_()) ? IconsPicturedFor::newItemsFirst
+                                                                     : IconsPicturedFor::newItemsLast;
+}
+
+bool QtTrayHost::wantsNewItemsPicturedLastFirst() const {
+    return !usesStatusNotifier() && embeddingTray() == IconsPicturedFor::newItemsFirst;
+}
+
+void QtTrayHost::iconPictured() {
+    iconsPicturedFor_ = embeddingTray();
 }
 
 void QtTrayHost::embeddingTrayStarted() {
     if (madeForStatusNotifier_ != false || !iconsPicturedFor_ || !hasEmbeddingTray_()) return;
-    const bool newFirst = TrayHostPrograms::placesNewItemsFirst(readTrayProgram_());
-    if (*iconsPicturedFor_ != (newFirst ? IconsPicturedFor::newItemsFirst : IconsPicturedFor::newItemsLast)) {
-        changed();
-    }
+    if (*iconsPicturedFor_ != embeddingTray()) changed();
 }
 
 TrayAppearance QtTrayHost::appearance() const {
@@ -286,7 +291,7 @@ bool QtTrayHost::offersTransparency() const {
 std::unique_ptr<TrayItem> QtTrayHost::addItem(const TrayItem::Identity& identity) {
     madeForStatusNotifier_ = usesStatusNotifier();
     if (*madeForStatusNotifier_) return statusNotifier_->addItem(identity);
-    return std::make_unique<QtTrayItem>(identity, hasEmbeddingTray_);
+    return std::make_unique<QtTrayItem>(identity, hasEmbeddingTray_, [this] { iconPictured(); });
 }
 
 QPoint QtTrayHost::pointerPosition() const { return QCursor::pos(); }

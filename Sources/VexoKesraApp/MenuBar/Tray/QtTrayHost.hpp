@@ -75,10 +75,9 @@ public:
     bool offersTransparency() const override;
     std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) override;
     /// False for a StatusNotifierItem host, which gets the items in its own order whatever order
-    /// they were pictured in; else what the XEmbed tray's program does
-    /// (`TrayHostPrograms::placesNewItemsFirst`), which the icons are then pictured, and docked,
-    /// for.
-    bool placesNewItemsFirst() const override;
+    /// they were pictured in; else whether the XEmbed tray's program puts each new icon first
+    /// (`TrayHostPrograms::placesNewItemsFirst`), false without a tray.
+    bool wantsNewItemsPicturedLastFirst() const override;
     QPoint pointerPosition() const override;
     Qt::KeyboardModifiers keyboardModifiers() const override;
 
@@ -98,6 +97,14 @@ public:
     void embeddingTrayStarted();
 
 private:
+    /// What the XEmbed icons were pictured for: no tray (they wait for one, not shown), or a
+    /// tray that puts each new item first or last.
+    enum class IconsPicturedFor { noTray, newItemsFirst, newItemsLast };
+    /// The XEmbed tray that runs now, as icons pictured now are docked for it.
+    IconsPicturedFor embeddingTray() const;
+    /// An XEmbed icon got its first picture, and docked (or waits for a tray): the tray is
+    /// recorded.
+    void iconPictured();
     /// Tells the controller to make its items (again), once the current call is over.
     void changed();
     void watcherGone();
@@ -124,10 +131,9 @@ private:
     std::optional<SteadyTime> watcherGoneAt_;
     /// The watcher stayed away past the grace time and an embedding tray shows the items.
     bool handedToEmbeddingTray_ = false;
-    /// What the XEmbed icons were last pictured for: no tray (they wait for one, not shown), or a
-    /// tray that puts each new item first or last; none before any was pictured.
-    enum class IconsPicturedFor { noTray, newItemsFirst, newItemsLast };
-    mutable std::optional<IconsPicturedFor> iconsPicturedFor_;
+    /// What the XEmbed icons were last pictured for, as the last of them got its first picture;
+    /// none before any was pictured.
+    std::optional<IconsPicturedFor> iconsPicturedFor_;
     QTimer watcherCheck_;
 };
 

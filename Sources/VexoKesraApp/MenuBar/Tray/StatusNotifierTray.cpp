@@ -217,6 +217,8 @@ void StatusNotifierTray::watcherOwnerChanged(const QString& newOwner) {
     const bool wasPresent = isHostPresent();
     watcherOwner_ = newOwner;
     // A new watcher knows no item: all of them again, in its order, once its program is known.
+    // The registration the one before has yet to answer, or to store, holds none of them up.
+    endRegistration();
     unregistered_ = placed_;
     hostAnswered_ = false;
     if (newOwner.isEmpty()) {
@@ -300,20 +302,25 @@ void StatusNotifierTray::registerNext() {
     const bool lastFirst = TrayHostPrograms::placesNewItemsFirst(watcherProgram());
     StatusNotifierItem* item = lastFirst ? unregistered_.back() : unregistered_.front();
     std::erase(unregistered_, item);
+    // To today's watcher's own connection, not to whoever holds the watcher's name by the time
+    // the call arrives: the answer is that watcher's.
     QDBusMessage call =
-        QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherInterface, "RegisterStatusNotifierItem");
+        QDBusMessage::createMethodCall(watcherOwner_, kWatcherPath, kWatcherInterface, "RegisterStatusNotifierItem");
     // By the connection's unique name: the sender of the item's signals, so that a host that
     // matches signals by sender hears each item's own.
     call << item->busName();
     // Sent from the item's own connection, the owner of the name it gives.
     QDBusConnection connection(item->connectionName());
     registering_ = true;
+    const int number = ++registration_;
     const QString busName = item->busName();
     whenAnswered(listener_.get(), connection.asyncCall(call, kRegistrationLimitMs),
-                 [this, busName, id = QString::fromStdString(item->identity().id)](const QDBusMessage& answer) {
-                     // A watcher that refuses the item (rather than one that is slow to answer).
-                     if (answer.type() == QDBusMessage::ErrorMessage &&
-                         answer.errorName() != QStringLiteral("org.freedesktop.DBus.Error.NoReply")) {
+                 [this, number, busName, id = QString::fromStdString(item->identity().id)](const QDBusMessage& answer) {
+                     // From a watcher that is no longer the one: the item registers with today's anew.
+                     if (number != registration_) return;
+                     // A refusal is an error of the watcher's own. One from the bus or the connection
+                     // (the watcher went, or was slow to answer) refuses nothing.
+                     if (answer.type() == QDBusMessage::ErrorMessage && answer.service() == watcherOwner_) {
                          itemUnregistered(busName);
                      }
                      registered(id);
@@ -334,16 +341,17 @@ void StatusNotifierTray::registered(const QString& id) {
                                     listener_.get(), SLOT(xfconfPropertyChanged(QString, QString, QDBusVariant)));
     }
     storing_ = id;
-    const int number = ++storingNumber_;
+    const int number = registration_;
     QTimer::singleShot(kStoreLimitMs, listener_.get(), [this, number] {
-        if (storingNumber_ == number) finishRegistration();
+        if (number == registration_) finishRegistration();
     });
     // The list as stored now: a known id is there already (a restarted panel stores nothing).
     QDBusMessage question =
         QDBusMessage::createMethodCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetAllProperties");
     question << QString("xfce4-panel") << QString("/plugins");
     whenAnswered(listener_.get(), QDBusConnection(connectionName_).asyncCall(question, kStoreLimitMs),
-                 [this](const QDBusMessage& reply) {
+                 [this, number](const QDBusMessage& reply) {
+                     if (number != registration_) return;
                      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
                      xfconfOwner_ = reply.service();
                      QVariantMap properties;
@@ -358,10 +366,14 @@ void StatusNotifierTray::storedIdsChanged(const QVariant& ids) {
     if (storing_ && holdsId(ids, *storing_)) finishRegistration();
 }
 
-void StatusNotifierTray::finishRegistration() {
+void StatusNotifierTray::endRegistration() {
     storing_.reset();
-    ++storingNumber_;
+    ++registration_;
     registering_ = false;
+}
+
+void StatusNotifierTray::finishRegistration() {
+    endRegistration();
     registerNext();
 }
 

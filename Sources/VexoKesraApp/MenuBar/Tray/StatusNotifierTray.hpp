@@ -24,10 +24,11 @@ namespace vexo {
 /// No item registers before the program behind today's watcher is known, so a host that comes
 /// after the items (a panel that starts after the application, an extension turned on later)
 /// gets them in its own order; when a watcher starts (the panel that holds it restarted, or
-/// another took its place) every item registers again, in that watcher's order. Every question
-/// to the bus is asynchronous: the tray is settled once the first answers are in (who owns the
-/// watcher's name, whether a host is registered, which program runs the watcher), each within a
-/// deadline. Main thread.
+/// another took its place) every item registers again, in that watcher's order, and whatever is
+/// still to come of a registration sent to the one before (its answer, the wait for Xfce's stored
+/// list) is let go. Every question to the bus is asynchronous: the tray is settled once the first
+/// answers are in (who owns the watcher's name, whether a host is registered, which program runs
+/// the watcher), each within a deadline. Main thread.
 class StatusNotifierTray final : private StatusNotifierItemOwner {
 public:
     /// The name of the process `pid` (its "/proc/<pid>/comm"); none when it cannot be read.
@@ -63,8 +64,9 @@ public:
     /// Called when a host appears where there was none, and when the one there was goes.
     std::function<void()> onHostAppeared;
     std::function<void()> onHostGone;
-    /// Called when the watcher drops a live item (unregisters it, or refuses its registration):
-    /// the host does not show it. With the item's identity.
+    /// Called when today's watcher drops a live item (unregisters it, or refuses its
+    /// registration with an error of its own): the host does not show it. With the item's
+    /// identity.
     std::function<void(const TrayItem::Identity&)> onItemDropped;
 
 private:
@@ -81,13 +83,17 @@ private:
     /// together (a row made at once) are all placed.
     void registerSoon();
     void registerNext();
-    /// The registration of the item `id` is over: the next may register. Xfce's panel first
-    /// stores a new item's id in its "known-items" (through xfconf), and a second id stored before
-    /// xfconf has answered for the first loses the first (xfconf puts the list back as it was
-    /// when that write is cancelled, and the item shows nowhere): there the next waits until the
-    /// stored list holds the id (it may hold it already), at most `kStoreLimitMs`.
+    /// Today's watcher answered the registration of the item `id`: the next may register. Xfce's
+    /// panel first stores a new item's id in its "known-items" (through xfconf), and a second id
+    /// stored before xfconf has answered for the first loses the first (xfconf puts the list back
+    /// as it was when that write is cancelled, and the item shows nowhere): there the next waits
+    /// until the stored list holds the id (it may hold it already), at most `kStoreLimitMs`.
     void registered(const QString& id);
     void storedIdsChanged(const QVariant& ids);
+    /// The registration in flight is over (or let go, for a new watcher): what is still to come
+    /// of it (the watcher's answer, the stored list, the deadline) counts no more.
+    void endRegistration();
+    /// Ends it, and the next registers.
     void finishRegistration();
     /// The watcher says it dropped the item it knows as `id` (a bus name, with a path or not).
     void itemUnregistered(const QString& id);
@@ -114,13 +120,16 @@ private:
     /// The items that have pictures, in the order they got their first ones.
     std::vector<StatusNotifierItem*> placed_;
     /// Those not registered with today's watcher yet, in that order; one registration is in
-    /// flight at a time.
+    /// flight at a time, sent to today's watcher's connection.
     std::vector<StatusNotifierItem*> unregistered_;
     bool registering_ = false;
     bool registrationQueued_ = false;
-    /// The id Xfce's panel is to store before the next registers, and the number of that wait.
+    /// The number of the registration in flight, which its answer, its wait for Xfce's stored list
+    /// and that wait's deadline carry; it changes as the registration ends and as a new watcher
+    /// comes, so that what a watcher that is no longer the one answers, or stores, is let go.
+    int registration_ = 0;
+    /// The id Xfce's panel is to store before the next registers.
     std::optional<QString> storing_;
-    int storingNumber_ = 0;
     /// xfconf's changes are heard (from the first registration with Xfce's panel on), from the
     /// connection that answered for the stored list.
     bool hearsXfconf_ = false;

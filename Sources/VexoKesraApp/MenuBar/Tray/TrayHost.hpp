@@ -27,12 +27,16 @@ public:
     /// False when the tray shows what a picture leaves transparent as black rather than as the
     /// panel (an XEmbed tray without an alpha channel); pictures then cover their whole slot.
     virtual bool offersTransparency() const = 0;
-    /// A new item; the tray places it when it gets its first picture.
+    /// A new item; the tray places it when it gets its first picture. It goes before the host.
     virtual std::unique_ptr<TrayItem> addItem(const TrayItem::Identity& identity) = 0;
-    /// True when the tray places each item to the left of the ones placed before it (so items
-    /// given their first picture last to first read first to last); false when it adds each at
-    /// the end of the row, or sorts the row by the items' ids.
-    virtual bool placesNewItemsFirst() const = 0;
+    /// True when the items a row gains are to get their first pictures last to first for the row
+    /// to read first to last: the tray places each new item, as it gets its first picture, to
+    /// the left of those placed before it (an XEmbed tray whose program does,
+    /// `TrayHostPrograms::placesNewItemsFirst`). False where the tray adds each at the end of the
+    /// row or sorts the row, and where the items take their places in the host's order as they
+    /// register, whatever order they were pictured in (a StatusNotifierItem host: by the same rule,
+    /// for the program behind its watcher, in `StatusNotifierTray`). Asks, records nothing.
+    virtual bool wantsNewItemsPicturedLastFirst() const = 0;
     /// The pointer, in global coordinates.
     virtual QPoint pointerPosition() const = 0;
     virtual Qt::KeyboardModifiers keyboardModifiers() const = 0;

@@ -16,6 +16,9 @@ struct TrayHostPrograms {
     /// the items in that list's order). Other hosts of StatusNotifierItems add them at the end as
     /// they register (waybar, lxqt-panel) or sort them; other XEmbed trays add icons at the end,
     /// or sort them by their windows' names (tint2 as installed keeps the order they docked in).
+    /// The one rule for both kinds of tray: `StatusNotifierTray` registers items last first for a
+    /// watcher whose program does, and `QtTrayHost` has a row's new XEmbed icons pictured (and so
+    /// docked) last first for such a tray's program.
     static bool placesNewItemsFirst(const std::optional<std::string>& program);
 
     /// Whether `program` is Xfce's panel: its tray plugin runs in a process named
