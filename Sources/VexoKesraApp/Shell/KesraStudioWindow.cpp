@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/Shell/KesraStudioMainMenu.hpp"
 
 #include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
@@ -23,7 +24,8 @@ KesraStudioWindow::KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraS
     : QMainWindow(parent),
       viewModel_(viewModel),
       root_(new MainKesraStudioView(viewModel, std::move(options), this)),
-      mainMenu_(KesraStudioMainMenu::make(viewModel, this)) {
+      mainMenu_(KesraStudioMainMenu::make(viewModel, this)),
+      workAreas_(MonitorWorkAreas::desktop()) {
     setWindowTitle(QString::fromUtf8(title));
     setCentralWidget(root_);
     setMinimumSize(minimumWidth, minimumHeight);
@@ -93,7 +95,7 @@ void KesraStudioWindow::fitToScreen() {
     QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                    outer.bottom() - inner.bottom());
     if (frame.isNull()) frame = unframed(announcedFrame_);
-    const Fit fitted = fit(size(), target->availableGeometry().size(), frame);
+    const Fit fitted = fit(size(), MonitorWorkAreas::usableGeometry(workAreas_.get(), *target).size(), frame);
     setMinimumSize(fitted.minimum);
     if (fitted.size != size()) resize(fitted.size);
 }

@@ -19,14 +19,15 @@ namespace vexo {
 class KesraStudioViewModel;
 class VexoAppMenuController;
 class MainKesraStudioView;
+class MonitorWorkAreas;
 
 /// The Studio window: "VexoKesra — by Morvane", 1240 × 790 at first, no smaller than 880 × 620,
 /// under the window manager's own title bar, with the Studio root as its content and its main
 /// menu (with the command menu) in its menu bar. Each time it is shown it is made to fit the
-/// available area of its screen, frame and all (`fit`): a screen too small for either size gets a
-/// smaller window. On X11 the window manager is asked for the frame it will give as soon as the
-/// window is made, and the answer read when it comes; an answer that comes after the first showing
-/// fits the window again. Closing it only hides it.
+/// usable area of its screen's monitor (`MonitorWorkAreas`), frame and all (`fit`): a screen too
+/// small for either size gets a smaller window. On X11 the window manager is asked for the frame
+/// it will give as soon as the window is made, and the answer read when it comes; an answer that
+/// comes after the first showing fits the window again. Closing it only hides it.
 class KesraStudioWindow : public QMainWindow {
 public:
     static constexpr const char* title = "VexoKesra — by Morvane";
@@ -87,6 +88,7 @@ private:
     VexoAppMenuController* mainMenu_;
     QMenu* commandMenu_ = nullptr;
     std::optional<VexoLanguage> menuLanguage_;
+    std::shared_ptr<MonitorWorkAreas> workAreas_;
     std::unique_ptr<X11FrameExtentsRequest> frameRequest_;
     std::optional<QMargins> announcedFrame_;
 };
