@@ -84,17 +84,13 @@ void KesraStudioWindow::frameAnnounced(const X11FrameExtentsRequest::FrameExtent
     const QScreen* target = screen();
     const QSize screenPixels = target ? target->geometry().size() * target->devicePixelRatio() : QSize();
     announcedFrame_ = announcedFrame(pixels, devicePixelRatioF(), screenPixels);
-    // Shown before the answer came: fitted again at once.
-    if (announcedFrame_ && isVisible()) fitToScreen();
+    // The first showing came before the answer: fitted again at once.
+    if (announcedFrame_ && showings_ == 1 && isVisible()) fitToScreen(unframed(announcedFrame_));
 }
 
-void KesraStudioWindow::fitToScreen() {
+void KesraStudioWindow::fitToScreen(QMargins frame) {
     const QScreen* target = screen();
     if (!target) return;
-    const QRect outer = frameGeometry(), inner = geometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                   outer.bottom() - inner.bottom());
-    if (frame.isNull()) frame = unframed(announcedFrame_);
     const Fit fitted = fit(size(), MonitorWorkAreas::usableGeometry(workAreas_.get(), *target).size(), frame);
     setMinimumSize(fitted.minimum);
     if (fitted.size != size()) resize(fitted.size);
@@ -102,7 +98,18 @@ void KesraStudioWindow::fitToScreen() {
 
 void KesraStudioWindow::showEvent(QShowEvent* event) {
     // Asked for by the application (opened, reopened), not given back by the window manager.
-    if (!event->spontaneous()) fitToScreen();
+    if (!event->spontaneous()) {
+        const QRect outer = frameGeometry(), inner = geometry();
+        const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        // Before the window manager framed the window Qt may know the frame only as announced (on
+        // X11 from the same answer): the first showing keeps the title bar's allowance to it.
+        const std::optional<QMargins> announced = announcedFrame_  ? announcedFrame_
+                                                  : known.isNull() ? std::nullopt
+                                                                   : std::optional<QMargins>(known);
+        fitToScreen(showings_ == 0 || known.isNull() ? unframed(announced) : known);
+        ++showings_;
+    }
     QMainWindow::showEvent(event);
 }
 

@@ -77,9 +77,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    /// Fits the window to its screen's usable area, with the frame the window manager gave or,
-    /// before it framed the window, the one it announced.
-    void fitToScreen();
+    /// Fits the window with `frame` around it to its screen's usable area.
+    void fitToScreen(QMargins frame);
     /// The window manager told the frame it will give.
     void frameAnnounced(const X11FrameExtentsRequest::FrameExtents& pixels);
 
@@ -91,6 +90,8 @@ private:
     std::shared_ptr<MonitorWorkAreas> workAreas_;
     std::unique_ptr<X11FrameExtentsRequest> frameRequest_;
     std::optional<QMargins> announcedFrame_;
+    /// The showings the application asked for so far.
+    int showings_ = 0;
 };
 
 }  // namespace vexo
