@@ -16,7 +16,7 @@ class QScreen;
 namespace vexo {
 
 /// The part of each monitor that the desktop's panels and docks leave free, as the desktop says
-/// it, for the HUD's anchors, the popover and the Studio's first showing. An X11 desktop says it
+/// it, for the HUD's anchors, the popover and the Studio. An X11 desktop says it
 /// on its root window and the windows its window manager manages (`X11MonitorWorkAreas`); tests
 /// script it (`FakeMonitorWorkAreas`). Qt knows only one work area for the whole X screen (and
 /// with several monitors Qt 6.4 leaves even that out), so where the desktop says more, this wins.
@@ -34,8 +34,9 @@ public:
 
         /// The strut of a window with the values of `_NET_WM_STRUT_PARTIAL` (`partial`, preferred
         /// when it has its 12 values) or else `_NET_WM_STRUT` (`plain`: 4 values, along the whole
-        /// edge), on an X screen of `screen`. A thickness beyond the screen, or a range outside it
-        /// or backwards, leaves that edge out; none without either property.
+        /// edge), on an X screen of `screen`. A thickness beyond the screen, or a range that starts
+        /// beyond it or runs backwards, leaves that edge out; a range's end beyond the screen stops
+        /// at its edge. None without either property.
         static std::optional<Strut> read(const std::vector<std::uint32_t>& partial,
                                          const std::vector<std::uint32_t>& plain, QSize screen);
     };
