@@ -66,6 +66,13 @@ public:
         bool notifications = true;
         /// Xvfb's screen: width x height x depth.
         std::string screen = "1600x1000x24";
+        /// RandR monitors made on the screen before the desktop's programs start (`xrandr
+        /// --setmonitor`): each a name, its geometry ("1920/508x1080/286+0+0": pixels/millimetres
+        /// and place) and its output ("screen", Xvfb's one, or "none").
+        struct Monitor {
+            std::string name, geometry, output;
+        };
+        std::vector<Monitor> monitors{};
         /// Files written under the session's configuration folder (`configHome()`) before anything
         /// starts, such as a panel's settings: the path relative to it, and the text.
         std::vector<std::pair<std::string, std::string>> configFiles{};
@@ -153,7 +160,7 @@ public:
     explicit DesktopSession(Options options) : options_(std::move(options)) {
         if (!toolsAvailable()) return;
         if (!makeFolders() || !writeConfigFiles()) return;
-        if (!startBus() || !startXServer()) return;
+        if (!startBus() || !startXServer() || !setMonitors()) return;
         if (options_.windowManager && !startWindowManager()) return;
         if (options_.tray && !startTray()) return;
         if (options_.notifications && !startNotifications()) return;
@@ -174,8 +181,9 @@ public:
 
     /// The programs a session needs, found on PATH; the first missing one is named in `failure()`.
     bool toolsAvailable() {
-        const std::vector<std::string> tools{"Xvfb",    "dbus-daemon", "dbus-send", "openbox",          "dunst",
-                                             "xdotool", "xprop",       "xwininfo",  trayCommand().front()};
+        std::vector<std::string> tools{"Xvfb",    "dbus-daemon", "dbus-send", "openbox",          "dunst",
+                                       "xdotool", "xprop",       "xwininfo",  trayCommand().front()};
+        if (!options_.monitors.empty()) tools.push_back("xrandr");
         for (const std::string& tool : tools) {
             if (findProgram(tool).empty()) {
                 failure_ = tool + " is not installed";
@@ -662,6 +670,14 @@ private:
             return fail("Xvfb did not start:\n" + log.str());
         }
         display_ = ":" + *number;
+        return true;
+    }
+
+    bool setMonitors() {
+        for (const auto& monitor : options_.monitors) {
+            const Result set = run({"xrandr", "--setmonitor", monitor.name, monitor.geometry, monitor.output});
+            if (set.status != 0) return fail("xrandr did not make monitor " + monitor.name);
+        }
         return true;
     }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,36 @@ TEST(KesraStudioWindow, TheFirstShowingKeepsRoomForTheAnnouncedFrame) {
         const QMargins frame = KesraStudioWindow::unframed(c.announced);
         EXPECT_EQ(frame, c.frame) << c.what;
         EXPECT_EQ(KesraStudioWindow::fit(first, c.available, frame), c.expected) << c.what;
+    }
+}
+
+/// The frame the window manager announces, in its device pixels, becomes points rounded up; values
+/// no window manager gives (beyond the X protocol's coordinates, or leaving none of the screen)
+/// count as no answer.
+TEST(KesraStudioWindow, TheAnnouncedFrameIsTakenInPointsWithinSaneBounds) {
+    using Extents = X11FrameExtentsRequest::FrameExtents;
+    const QSize screen(1920, 1080);
+    struct Case {
+        const char* what;
+        Extents pixels;
+        double ratio;
+        QSize screen;
+        std::optional<QMargins> expected;
+    };
+    const std::vector<Case> cases{
+        {"openbox", {1, 1, 22, 5}, 1, screen, QMargins(1, 22, 1, 5)},
+        {"at twice the pixels", {1, 1, 22, 5}, 2, screen, QMargins(1, 11, 1, 3)},
+        {"at 1.5", {3, 3, 31, 3}, 1.5, screen, QMargins(2, 21, 2, 2)},
+        {"no frame", {0, 0, 0, 0}, 1, screen, QMargins()},
+        {"the screen not known", {4, 4, 30, 4}, 1, QSize(), QMargins(4, 30, 4, 4)},
+        {"an unsigned -1", {0xFFFFFFFF, 1, 22, 5}, 1, screen, std::nullopt},
+        {"beyond the protocol's coordinates", {1, 1, 40000, 5}, 1, QSize(), std::nullopt},
+        {"as wide as the screen", {960, 960, 22, 5}, 1, screen, std::nullopt},
+        {"as high as the screen", {1, 1, 1000, 80}, 1, screen, std::nullopt},
+        {"a ratio that is not a number counts as 1", {1, 1, 22, 5}, std::nan(""), screen, QMargins(1, 22, 1, 5)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KesraStudioWindow::announcedFrame(c.pixels, c.ratio, c.screen), c.expected) << c.what;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/HUD/QtHUDPanel.hpp"
 #include "VexoKesraApp/HUD/QtHUDScreens.hpp"
 #include "VexoKesraApp/HUD/SwayHUDPlacement.hpp"
@@ -42,7 +43,7 @@ FloatingHUDWindowController::Environment FloatingHUDWindowController::desktopEnv
     // connection serves them all.
     std::shared_ptr<HUDCompositorPlacement> placement = SwayHUDPlacement::forSession(
         QGuiApplication::platformName().toStdString(), std::getenv("SWAYSOCK"), VexoAppLogger::shared("VexoKesra"));
-    environment.screens = std::make_shared<QtHUDScreens>(placement);
+    environment.screens = std::make_shared<QtHUDScreens>(placement, MonitorWorkAreas::desktop());
     environment.windowList = std::make_shared<X11HUDWindowList>();
     environment.makePanel = [&viewModel, placement]() -> std::unique_ptr<HUDPanel> {
         return std::make_unique<QtHUDPanel>(viewModel, placement);

@@ -46,8 +46,9 @@ public:
         std::int32_t ownPID = 0;
     };
 
-    /// The desktop's screens (Qt), window list (X11) and panels (`QtHUDPanel`; under sway placed
-    /// through its IPC, `SwayHUDPlacement`).
+    /// The desktop's screens (Qt, each with its monitor's usable area as the desktop says it:
+    /// `MonitorWorkAreas`), window list (X11) and panels (`QtHUDPanel`; under sway placed through
+    /// its IPC, `SwayHUDPlacement`).
     static Environment desktopEnvironment(KesraStudioViewModel& viewModel, std::shared_ptr<MainQueue> mainQueue);
 
     /// Where a panel stands among the desktop's windows for the settings.

@@ -30,21 +30,25 @@ QRect HUDCompositorPlacement::windowRect(const QRect& hud, QSize minimum, bool f
     return window;
 }
 
+QRect HUDCompositorPlacement::logicalRect(const QRect& pixels, const QRect& screenGeometry, double ratio) {
+    if (!std::isfinite(ratio) || ratio <= 0) ratio = 1;
+    // About the screen's corner, rounded inwards.
+    const auto logical = [ratio](int origin, int value, bool start) {
+        const double scaled = origin + (value - origin) / ratio;
+        return KesraRounding::roundedInt(start ? std::ceil(scaled) : std::floor(scaled), origin);
+    };
+    return {QPoint(logical(screenGeometry.x(), pixels.left(), true), logical(screenGeometry.y(), pixels.top(), true)),
+            QPoint(logical(screenGeometry.x(), pixels.x() + pixels.width(), false) - 1,
+                   logical(screenGeometry.y(), pixels.y() + pixels.height(), false) - 1)};
+}
+
 QRect HUDCompositorPlacement::usableGeometry(const QRect& screenGeometry, double ratio, const QRect& available,
                                             const std::vector<QRect>& areas) {
     if (!std::isfinite(ratio) || ratio <= 0) ratio = 1;
     const QRect screenPixels = windowSystemRect(screenGeometry, screenGeometry, ratio);
     for (const QRect& area : areas) {
         if (!screenPixels.contains(area)) continue;
-        // Back to Qt's pixels: about the screen's corner, rounded inwards.
-        const auto logical = [ratio](int origin, int value, bool start) {
-            const double scaled = origin + (value - origin) / ratio;
-            return KesraRounding::roundedInt(start ? std::ceil(scaled) : std::floor(scaled), origin);
-        };
-        const QRect usable(QPoint(logical(screenGeometry.x(), area.left(), true), logical(screenGeometry.y(), area.top(), true)),
-                           QPoint(logical(screenGeometry.x(), area.x() + area.width(), false) - 1,
-                                  logical(screenGeometry.y(), area.y() + area.height(), false) - 1));
-        const QRect both = available.intersected(usable);
+        const QRect both = available.intersected(logicalRect(area, screenGeometry, ratio));
         return both.isEmpty() ? available : both;
     }
     return available;

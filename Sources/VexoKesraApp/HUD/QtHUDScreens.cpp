@@ -6,12 +6,15 @@
 #include <QTimer>
 
 #include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
+#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
 #include "VexoKit/UI/VexoScreenCoordinates.hpp"
 
 namespace vexo {
 
-QtHUDScreens::QtHUDScreens(std::shared_ptr<HUDCompositorPlacement> placement, QObject* parent)
-    : QObject(parent), placement_(std::move(placement)) {
+QtHUDScreens::QtHUDScreens(std::shared_ptr<HUDCompositorPlacement> placement,
+                           std::shared_ptr<MonitorWorkAreas> workAreas, QObject* parent)
+    : QObject(parent), placement_(std::move(placement)), workAreas_(std::move(workAreas)) {
+    if (workAreas_) workAreas_->setChangeHandler([this] { scheduleChange(); });
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (application == nullptr) return;
     for (QScreen* screen : QGuiApplication::screens()) watch(screen);
@@ -21,6 +24,10 @@ QtHUDScreens::QtHUDScreens(std::shared_ptr<HUDCompositorPlacement> placement, QO
     });
     connect(application, &QGuiApplication::screenRemoved, this, [this](QScreen*) { scheduleChange(); });
     connect(application, &QGuiApplication::primaryScreenChanged, this, [this](QScreen*) { scheduleChange(); });
+}
+
+QtHUDScreens::~QtHUDScreens() {
+    if (workAreas_) workAreas_->setChangeHandler(nullptr);
 }
 
 void QtHUDScreens::watch(QScreen* screen) {
@@ -45,18 +52,19 @@ std::vector<HUDScreens::Screen> QtHUDScreens::screens() {
         const VexoScreenRect converted = VexoScreenCoordinates::fromQt(QRectF(rect), baseline);
         return HUDGeometryCalculator::Rect{converted.x, converted.y, converted.width, converted.height};
     };
-    const std::vector<QRect> areas = placement_ ? placement_->usableAreas() : std::vector<QRect>{};
-    int position = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        ++position;
+    const std::vector<QRect> compositorAreas = placement_ ? placement_->usableAreas() : std::vector<QRect>{};
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const std::vector<QRect> usable = MonitorWorkAreas::usableGeometries(workAreas_.get(), screens);
+    for (std::size_t position = 0; position < usable.size(); ++position) {
+        const QScreen* screen = screens[static_cast<qsizetype>(position)];
         Screen entry;
         entry.name = screen->name().toStdString();
-        entry.key = entry.name.empty() ? "screen-" + std::to_string(position) : entry.name;
+        entry.key = entry.name.empty() ? "screen-" + std::to_string(position + 1) : entry.name;
         entry.frame = yUp(screen->geometry());
-        entry.visibleFrame = yUp(areas.empty() ? screen->availableGeometry()
-                                               : HUDCompositorPlacement::usableGeometry(
-                                                     screen->geometry(), screen->devicePixelRatio(),
-                                                     screen->availableGeometry(), areas));
+        entry.visibleFrame = yUp(compositorAreas.empty() ? usable[position]
+                                                         : HUDCompositorPlacement::usableGeometry(
+                                                               screen->geometry(), screen->devicePixelRatio(),
+                                                               usable[position], compositorAreas));
         list.push_back(std::move(entry));
     }
     return list;

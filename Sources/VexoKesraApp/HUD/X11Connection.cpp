@@ -4,12 +4,12 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+
+#include <xcb/xcbext.h>
 
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <qguiapplication_platform.h>
-
-#include "VexoKit/System/XcbReply.hpp"
 
 namespace vexo {
 
@@ -54,6 +54,7 @@ X11Connection::X11Connection(xcb_connection_t* connection, xcb_window_t root, bo
     : connection_(connection), root_(root), owned_(owned) {}
 
 X11Connection::~X11Connection() {
+    notifier_.reset();
     if (owned_) xcb_disconnect(connection_);
 }
 
@@ -169,27 +170,92 @@ void X11Connection::requestDesktop(xcb_window_t window, std::uint32_t desktop) {
     messageWindowManager(window, "_NET_WM_DESKTOP", {desktop, 1});
 }
 
-std::optional<X11Connection::FrameExtents> X11Connection::requestFrameExtents(xcb_window_t window,
-                                                                              std::chrono::milliseconds limit) {
-    const auto supported = atoms(root_, "_NET_SUPPORTED");
-    if (std::find(supported.begin(), supported.end(), atom("_NET_REQUEST_FRAME_EXTENTS")) == supported.end()) {
-        return std::nullopt;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+void X11Connection::requestFrameExtents(xcb_window_t window) {
     messageWindowManager(window, "_NET_REQUEST_FRAME_EXTENTS", {});
-    // The window manager answers by setting the property; each read is a round trip, so the first
-    // follows the request.
-    while (true) {
-        const auto reply = ownXcb(xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
-            nullptr));
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
-            const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-            return FrameExtents{values[0], values[1], values[2], values[3]};
-        }
-        if (hasError() || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void X11Connection::awaitReply(unsigned int sequence, std::function<void(void*)> handler) {
+    awaited_.push_back({sequence, std::move(handler)});
+}
+
+void X11Connection::readProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint32_t length,
+                                 std::function<void(PropertyReply)> handler) {
+    const auto cookie = xcb_get_property(connection_, 0, window, property, type, 0, length);
+    awaitReply(cookie.sequence, [handler = std::move(handler)](void* reply) {
+        handler(ownXcb(static_cast<xcb_get_property_reply_t*>(reply)));
+    });
+}
+
+void X11Connection::internAtom(const std::string& name, std::function<void(xcb_atom_t)> handler) {
+    if (const auto found = atoms_.find(name); found != atoms_.end()) {
+        handler(found->second);
+        return;
     }
+    const auto cookie = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str());
+    awaitReply(cookie.sequence, [this, name, handler = std::move(handler)](void* raw) {
+        const auto reply = ownXcb(static_cast<xcb_intern_atom_reply_t*>(raw));
+        const xcb_atom_t value = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        if (value != XCB_ATOM_NONE) atoms_.emplace(name, value);
+        handler(value);
+    });
+}
+
+void X11Connection::dispatchReplies() {
+    while (!awaited_.empty()) {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        // Answers at once: 1 with the reply (null for an error; on a broken connection too), 0
+        // while it has not come.
+        if (xcb_poll_for_reply(connection_, awaited_.front().sequence, &reply, &error) == 0) break;
+        std::free(error);
+        const auto handler = std::move(awaited_.front().handler);
+        awaited_.pop_front();
+        handler(reply);
+    }
+    xcb_flush(connection_);
+}
+
+void X11Connection::waitForReplies() {
+    xcb_flush(connection_);
+    while (!awaited_.empty()) {
+        xcb_generic_error_t* error = nullptr;
+        void* reply = xcb_wait_for_reply(connection_, awaited_.front().sequence, &error);
+        std::free(error);
+        const auto handler = std::move(awaited_.front().handler);
+        awaited_.pop_front();
+        handler(reply);
+        xcb_flush(connection_);
+    }
+    // Events that came while it waited wake no socket notifier.
+    if (listener_) readAvailable();
+}
+
+void X11Connection::listen(std::function<void(const xcb_generic_event_t&)> event) {
+    listener_ = std::move(event);
+    if (notifier_) return;
+    notifier_ = std::make_unique<QSocketNotifier>(fileDescriptor(), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readAvailable(); });
+}
+
+void X11Connection::readAvailable() {
+    const auto deliver = [this](xcb_generic_event_t* raw) {
+        const auto event = ownXcb(raw);
+        if (listener_) listener_(*event);
+    };
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) deliver(event);
+    dispatchReplies();
+    // The replies were read with the events sent after them, which wake no socket notifier.
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) deliver(event);
+    xcb_flush(connection_);
+    // A broken connection stays silent from now on.
+    if (hasError() && notifier_) notifier_->setEnabled(false);
+}
+
+std::vector<std::uint32_t> X11Connection::values(const xcb_get_property_reply_t* reply) {
+    if (reply == nullptr || reply->format != 32) return {};
+    const auto* first = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply)) / sizeof(std::uint32_t);
+    return {first, first + count};
 }
 
 void X11Connection::watchRootProperties() {

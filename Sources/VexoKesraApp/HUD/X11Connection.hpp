@@ -1,8 +1,9 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,9 @@
 #include <xcb/xcb.h>
 
 #include "VexoKesraCore/Services/HUDGeometryCalculator.hpp"
+#include "VexoKit/System/XcbReply.hpp"
+
+class QSocketNotifier;
 
 namespace vexo {
 
@@ -55,15 +59,26 @@ public:
     void requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE);
     /// Asks the window manager to put the window on a desktop (0xFFFFFFFF: on every desktop).
     void requestDesktop(xcb_window_t window, std::uint32_t desktop);
-    /// The window manager's frame, in pixels on each side (`_NET_FRAME_EXTENTS`).
-    struct FrameExtents {
-        std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
-        bool operator==(const FrameExtents&) const = default;
-    };
-    /// The frame the window manager would put around `window` before it maps it: asked for with
-    /// `_NET_REQUEST_FRAME_EXTENTS` where the window manager lists that among what it supports,
-    /// and waited for up to `limit`. None where it does not, or does not answer in time.
-    std::optional<FrameExtents> requestFrameExtents(xcb_window_t window, std::chrono::milliseconds limit);
+    /// Asks the window manager to tell the frame it will put around `window`, before it maps it
+    /// (`_NET_REQUEST_FRAME_EXTENTS`); it answers by setting the window's `_NET_FRAME_EXTENTS`.
+    void requestFrameExtents(xcb_window_t window);
+
+    /// Reads without waiting, on a connection of its own (`open`): the handler gets the reply
+    /// (null for an error or a broken connection) once it came, from the main loop (`listen`) or
+    /// from `waitForReplies`; handlers run in the order of the requests.
+    using PropertyReply = XcbReply<xcb_get_property_reply_t>;
+    void readProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint32_t length,
+                      std::function<void(PropertyReply)> handler);
+    /// `name`'s atom to `handler`: at once when it was interned before, else once the server
+    /// answers (`XCB_ATOM_NONE` on failure).
+    void internAtom(const std::string& name, std::function<void(xcb_atom_t)> handler);
+    /// Waits for every reply awaited, and for those the handlers ask for meanwhile: for the one
+    /// read a caller cannot start without.
+    void waitForReplies();
+    /// Hands what the server sends to this connection's handlers as it comes: each event to
+    /// `event`, each reply awaited to its handler. Stops when the connection breaks. Not for
+    /// Qt's connection, which Qt reads. Neither handlers nor the listener may end the connection.
+    void listen(std::function<void(const xcb_generic_event_t&)> event);
 
     /// Takes WM_TAKE_FOCUS out of the window's WM_PROTOCOLS: a window manager then never offers
     /// it the focus to take or leave. A window that never takes the focus (its WM_HINTS input
@@ -78,15 +93,31 @@ public:
     void watchRootProperties();
     void flush();
 
+    /// The values of a 32-bit property's reply (CARDINAL, WINDOW, ATOM…); empty without one.
+    static std::vector<std::uint32_t> values(const xcb_get_property_reply_t* reply);
+
 private:
     X11Connection(xcb_connection_t* connection, xcb_window_t root, bool owned);
     /// Sends the window manager a client message of `type` about `window` (through the root window).
     void messageWindowManager(xcb_window_t window, const char* type, std::array<std::uint32_t, 5> data);
+    void awaitReply(unsigned int sequence, std::function<void(void*)> handler);
+    /// Runs the handlers of the replies that came, in order, up to the first still awaited.
+    void dispatchReplies();
+    /// Everything read from the socket: events to the listener, replies to their handlers.
+    void readAvailable();
+
+    struct AwaitedReply {
+        unsigned int sequence;
+        std::function<void(void*)> handler;
+    };
 
     xcb_connection_t* connection_;
     xcb_window_t root_;
     bool owned_;
     std::map<std::string, xcb_atom_t> atoms_;
+    std::deque<AwaitedReply> awaited_;
+    std::function<void(const xcb_generic_event_t&)> listener_;
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace vexo

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyleHints>
 
+#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/MenuBar/Popover/MenuBarKesraPopoverView.hpp"
 #include "VexoKesraApp/MenuBar/Popover/MenuBarPopoverWindow.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
@@ -43,11 +44,8 @@ constexpr const char* kQuickMenuStyle =
     "QMenu::indicator { width: 12px; height: 12px; left: 7px; }"
     "QMenu::right-arrow { width: 8px; height: 8px; right: 8px; }";
 
-QRect screenAreaAt(QPoint point) {
-    QScreen* screen = QGuiApplication::screenAt(point);
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-}
+/// Without the desktop's word on each monitor: the screen's available geometry.
+QRect screenAreaAt(QPoint point) { return MonitorWorkAreas::usableGeometryAt(nullptr, point); }
 
 }  // namespace
 

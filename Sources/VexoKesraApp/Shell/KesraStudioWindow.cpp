@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/Shell/KesraStudioMainMenu.hpp"
 
 #include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
@@ -23,7 +24,8 @@ KesraStudioWindow::KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraS
     : QMainWindow(parent),
       viewModel_(viewModel),
       root_(new MainKesraStudioView(viewModel, std::move(options), this)),
-      mainMenu_(KesraStudioMainMenu::make(viewModel, this)) {
+      mainMenu_(KesraStudioMainMenu::make(viewModel, this)),
+      workAreas_(MonitorWorkAreas::desktop()) {
     setWindowTitle(QString::fromUtf8(title));
     setCentralWidget(root_);
     setMinimumSize(minimumWidth, minimumHeight);
@@ -38,7 +40,17 @@ KesraStudioWindow::KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraS
         menuLanguage_ = viewModel_.language();
         mainMenu_->refreshMenuTitles();
     });
+
+    // The frame is asked for now, with the native window made for it, so that the answer is
+    // there when the window is first shown.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        frameRequest_ = X11FrameExtentsRequest::start(
+            static_cast<xcb_window_t>(winId()),
+            [this](const X11FrameExtentsRequest::FrameExtents& pixels) { frameAnnounced(pixels); });
+    }
 }
+
+KesraStudioWindow::~KesraStudioWindow() = default;
 
 KesraStudioWindow::Fit KesraStudioWindow::fit(QSize size, QSize available, QMargins frame) {
     const QSize room =
@@ -53,36 +65,50 @@ QMargins KesraStudioWindow::unframed(std::optional<QMargins> announced) {
             announced->right(), announced->bottom()};
 }
 
-std::optional<QMargins> KesraStudioWindow::announcedFrame() {
-    if (!announcedFrame_) {
-        announcedFrame_.emplace();
-        if (const auto x11 = X11Connection::borrowQt()) {
-            if (const auto extents = x11->requestFrameExtents(static_cast<xcb_window_t>(winId()), frameRequestLimit)) {
-                // The window manager counts device pixels; the window's geometry is in points.
-                const double ratio = devicePixelRatioF();
-                const auto points = [ratio](std::uint32_t pixels) {
-                    return static_cast<int>(std::ceil(pixels / ratio));
-                };
-                announcedFrame_->emplace(points(extents->left), points(extents->top), points(extents->right),
-                                         points(extents->bottom));
-            }
-        }
+std::optional<QMargins> KesraStudioWindow::announcedFrame(const X11FrameExtentsRequest::FrameExtents& pixels,
+                                                          double ratio, QSize screenPixels) {
+    constexpr std::uint32_t largestCoordinate = 32767;
+    if (std::max({pixels.left, pixels.right, pixels.top, pixels.bottom}) > largestCoordinate) return std::nullopt;
+    // Within the protocol's coordinates, the sums stay far inside 32 bits.
+    if (!screenPixels.isEmpty() && (static_cast<int>(pixels.left + pixels.right) >= screenPixels.width() ||
+                                    static_cast<int>(pixels.top + pixels.bottom) >= screenPixels.height())) {
+        return std::nullopt;
     }
-    return *announcedFrame_;
+    if (!std::isfinite(ratio) || ratio <= 0) ratio = 1;
+    // The window manager counts device pixels; the window's geometry is in points.
+    const auto points = [ratio](std::uint32_t value) { return static_cast<int>(std::ceil(value / ratio)); };
+    return QMargins(points(pixels.left), points(pixels.top), points(pixels.right), points(pixels.bottom));
+}
+
+void KesraStudioWindow::frameAnnounced(const X11FrameExtentsRequest::FrameExtents& pixels) {
+    const QScreen* target = screen();
+    const QSize screenPixels = target ? target->geometry().size() * target->devicePixelRatio() : QSize();
+    announcedFrame_ = announcedFrame(pixels, devicePixelRatioF(), screenPixels);
+    // The first showing came before the answer: fitted again at once.
+    if (announcedFrame_ && showings_ == 1 && isVisible()) fitToScreen(unframed(announcedFrame_));
+}
+
+void KesraStudioWindow::fitToScreen(QMargins frame) {
+    const QScreen* target = screen();
+    if (!target) return;
+    const Fit fitted = fit(size(), MonitorWorkAreas::usableGeometry(workAreas_.get(), *target).size(), frame);
+    setMinimumSize(fitted.minimum);
+    if (fitted.size != size()) resize(fitted.size);
 }
 
 void KesraStudioWindow::showEvent(QShowEvent* event) {
     // Asked for by the application (opened, reopened), not given back by the window manager.
     if (!event->spontaneous()) {
-        if (const QScreen* target = screen()) {
-            const QRect outer = frameGeometry(), inner = geometry();
-            QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                           outer.bottom() - inner.bottom());
-            if (frame.isNull()) frame = unframed(announcedFrame());
-            const Fit fitted = fit(size(), target->availableGeometry().size(), frame);
-            setMinimumSize(fitted.minimum);
-            if (fitted.size != size()) resize(fitted.size);
-        }
+        const QRect outer = frameGeometry(), inner = geometry();
+        const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        // Before the window manager framed the window Qt may know the frame only as announced (on
+        // X11 from the same answer): the first showing keeps the title bar's allowance to it.
+        const std::optional<QMargins> announced = announcedFrame_  ? announcedFrame_
+                                                  : known.isNull() ? std::nullopt
+                                                                   : std::optional<QMargins>(known);
+        fitToScreen(showings_ == 0 || known.isNull() ? unframed(announced) : known);
+        ++showings_;
     }
     QMainWindow::showEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <chrono>
+#include <memory>
 #include <optional>
 
 #include <QMainWindow>
@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include "VexoKesraApp/Shell/KesraCommandMenuModel.hpp"
+#include "VexoKesraApp/Shell/X11FrameExtentsRequest.hpp"
 #include "VexoKesraApp/Studio/MainKesraStudioView.hpp"
 #include "VexoKit/Localization/VexoLanguage.hpp"
 
@@ -18,12 +19,15 @@ namespace vexo {
 class KesraStudioViewModel;
 class VexoAppMenuController;
 class MainKesraStudioView;
+class MonitorWorkAreas;
 
 /// The Studio window: "VexoKesra — by Morvane", 1240 × 790 at first, no smaller than 880 × 620,
 /// under the window manager's own title bar, with the Studio root as its content and its main
 /// menu (with the command menu) in its menu bar. Each time it is shown it is made to fit the
-/// available area of its screen, frame and all (`fit`): a screen too small for either size gets a
-/// smaller window. Closing it only hides it.
+/// usable area of its screen's monitor (`MonitorWorkAreas`), frame and all (`fit`): a screen too
+/// small for either size gets a smaller window. On X11 the window manager is asked for the frame
+/// it will give as soon as the window is made, and the answer read when it comes; an answer that
+/// comes after the first showing fits the window again. Closing it only hides it.
 class KesraStudioWindow : public QMainWindow {
 public:
     static constexpr const char* title = "VexoKesra — by Morvane";
@@ -34,8 +38,6 @@ public:
     /// The room kept over the content for the window manager's title bar while the window's frame
     /// is not known (before it was first shown).
     static constexpr int assumedTitleBarHeight = 40;
-    /// How long the first showing waits for the window manager to tell the frame it will give.
-    static constexpr std::chrono::milliseconds frameRequestLimit{500};
 
     struct Fit {
         QSize size;
@@ -54,8 +56,16 @@ public:
     /// above alone.
     static QMargins unframed(std::optional<QMargins> announced);
 
+    /// The frame the window manager announced (`pixels` of the X screen) in the window's points on
+    /// a screen of device pixel ratio `ratio` whose size is `screenPixels` (empty when unknown),
+    /// rounded up; none for a frame that would leave none of the screen, or that is beyond the X
+    /// protocol's coordinates: no window manager gives such a frame, so it counts as no answer.
+    static std::optional<QMargins> announcedFrame(const X11FrameExtentsRequest::FrameExtents& pixels, double ratio,
+                                                  QSize screenPixels);
+
     explicit KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraStudioView::Options options = {},
                                QWidget* parent = nullptr);
+    ~KesraStudioWindow() override;
 
     MainKesraStudioView* root() const { return root_; }
     QMenu* commandMenu() const { return commandMenu_; }
@@ -67,16 +77,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    /// The frame the window manager announces for this window before it maps it, asked for once
-    /// (X11 only).
-    std::optional<QMargins> announcedFrame();
+    /// Fits the window with `frame` around it to its screen's usable area.
+    void fitToScreen(QMargins frame);
+    /// The window manager told the frame it will give.
+    void frameAnnounced(const X11FrameExtentsRequest::FrameExtents& pixels);
 
     KesraStudioViewModel& viewModel_;
     MainKesraStudioView* root_;
     VexoAppMenuController* mainMenu_;
     QMenu* commandMenu_ = nullptr;
     std::optional<VexoLanguage> menuLanguage_;
-    std::optional<std::optional<QMargins>> announcedFrame_;
+    std::shared_ptr<MonitorWorkAreas> workAreas_;
+    std::unique_ptr<X11FrameExtentsRequest> frameRequest_;
+    std::optional<QMargins> announcedFrame_;
+    /// The showings the application asked for so far.
+    int showings_ = 0;
 };
 
 }  // namespace vexo

@@ -8,6 +8,7 @@
 #include "VexoKesraApp/Shell/DesktopKesraNotificationService.hpp"
 #include "VexoKesraApp/HUD/AppAwareHUDController.hpp"
 #include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
+#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/Shell/QtKesraSaveDialog.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/System/VexoAppLogger.hpp"
@@ -100,8 +101,13 @@ void VexoKesraAppDelegate::createControllers() {
         ownedTrayHost_ = std::make_unique<QtTrayHost>();
         trayHost = ownedTrayHost_.get();
     }
+    // The popover opens within the free part of its monitor, as the desktop says it.
     menuBarController_ = std::make_unique<MenuBarTelemetryController>(
-        *viewModel_, MenuBarTelemetryController::Environment{.host = trayHost});
+        *viewModel_, MenuBarTelemetryController::Environment{
+                         .host = trayHost,
+                         .availableArea = [areas = MonitorWorkAreas::desktop()](QPoint point) {
+                             return MonitorWorkAreas::usableGeometryAt(areas.get(), point);
+                         }});
     appAwareHUDController_ = environment_.makeAppAwareController
                                  ? environment_.makeAppAwareController(model)
                                  : AppAwareHUDController::forDesktop(model, environment_.mainQueue);
