@@ -6,8 +6,8 @@
 #include <cstring>
 #include <thread>
 
-#include <QGuiApplication>
 #include <qguiapplication_platform.h>
+#include <QGuiApplication>
 
 #include "VexoKit/System/XcbReply.hpp"
 
@@ -57,9 +57,13 @@ X11Connection::~X11Connection() {
     if (owned_) xcb_disconnect(connection_);
 }
 
-bool X11Connection::hasError() const { return xcb_connection_has_error(connection_) != 0; }
+bool X11Connection::hasError() const {
+    return xcb_connection_has_error(connection_) != 0;
+}
 
-int X11Connection::fileDescriptor() const { return xcb_get_file_descriptor(connection_); }
+int X11Connection::fileDescriptor() const {
+    return xcb_get_file_descriptor(connection_);
+}
 
 xcb_atom_t X11Connection::atom(const char* name) {
     if (const auto found = atoms_.find(name); found != atoms_.end()) return found->second;
@@ -140,6 +144,10 @@ void X11Connection::requestDesktop(xcb_window_t window, std::uint32_t desktop) {
     messageWindowManager(window, "_NET_WM_DESKTOP", {desktop, 1});
 }
 
+void X11Connection::requestActivationAsPager(xcb_window_t window) {
+    messageWindowManager(window, "_NET_ACTIVE_WINDOW", {2 /* from a pager */, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
+}
+
 std::optional<X11Connection::FrameExtents> X11Connection::requestFrameExtents(xcb_window_t window,
                                                                               std::chrono::milliseconds limit) {
     const auto supported = atoms(root_, "_NET_SUPPORTED");
@@ -169,6 +177,8 @@ void X11Connection::watchRootProperties() {
     xcb_flush(connection_);
 }
 
-void X11Connection::flush() { xcb_flush(connection_); }
+void X11Connection::flush() {
+    xcb_flush(connection_);
+}
 
 }  // namespace vexo

@@ -6,11 +6,12 @@
 #include <QWindow>
 
 #include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKit/UI/VexoPanelWindowHints.hpp"
 
 namespace vexo {
 
-XWaylandPopupShield::XWaylandPopupShield()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
+XWaylandPopupShield::XWaylandPopupShield(CompositorRules::PopupShield way)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), way_(way) {
     setObjectName("VexoKesra.PopoverShield");
     setWindowTitle("VexoKesra");
     setAttribute(Qt::WA_TranslucentBackground);
@@ -32,8 +33,23 @@ void XWaylandPopupShield::cover(QRect area, const std::string& activationToken, 
     popup_ = popup;
     hadFocus_ = false;
     setGeometry(area);
-    pendingToken_ = activationToken;
+    if (way_ != CompositorRules::PopupShield::activationRequest) {
+        pendingToken_ = activationToken;
+        show();
+        return;
+    }
+    // Off the task bar and the pager, read as KWin maps it (written each time: KWin takes the
+    // states away as the window goes); mapped minimised, which KWin neither focuses nor marks,
+    // then raised, shown and focused at KWin's next turn by the request (KWin reads the window's
+    // map before the message that follows it).
+    if (!testAttribute(Qt::WA_WState_Created)) create();
+    VexoPanelWindowHints::applyBeforeFirstShow(*this);
+    setWindowState(Qt::WindowMinimized);
     show();
+    if (auto x11 = X11Connection::borrowQt()) {
+        x11->requestActivationAsPager(static_cast<xcb_window_t>(winId()));
+        x11->flush();
+    }
 }
 
 void XWaylandPopupShield::activateWithToken() {
