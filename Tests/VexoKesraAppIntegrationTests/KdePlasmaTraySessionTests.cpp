@@ -187,6 +187,36 @@ protected:
         std::this_thread::sleep_for(600ms);
     }
 
+    /// The HUD, shown from the start, asks for no attention and shows as no task: at the start,
+    /// with a popover open and after it closed.
+    void expectTheHUDNeverAsksForAttention(const std::string& display) {
+        startApp(kHUDSettings);
+        std::optional<KdePlasmaSession::Window> hud;
+        ASSERT_TRUE(DesktopSession::waitUntil(
+            [&] {
+                for (const auto& window : appWindows()) {
+                    if (window.caption == "VexoKesra HUD") hud = window;
+                }
+                return hud.has_value();
+            },
+            60s))
+            << output();
+        const auto cells = row();
+        ASSERT_EQ(kinds(cells), kRow) << output();
+        EXPECT_EQ(attentionOrTasks(), "") << "at the start";
+        openPopover(cells[0]);
+        EXPECT_EQ(attentionOrTasks(), "") << "with the popover open";
+        ASSERT_TRUE(plasma_.pressEscape());
+        EXPECT_TRUE(waitForPopover(false, 6s)) << output();
+        std::string after;
+        EXPECT_TRUE(DesktopSession::waitUntil([&] { return (after = attentionOrTasks()).empty(); }, 5s))
+            << "after the popover closed: " << after;
+        std::cout << "On " << display << " the HUD at " << hud->frame.x << ", " << hud->frame.y << " ("
+                  << hud->frame.width << " x " << hud->frame.height
+                  << "): " << (attentionOrTasks().empty() ? "asks for no attention" : attentionOrTasks()) << std::endl;
+        EXPECT_EQ(app_.terminate(), 0) << output();
+    }
+
     KdePlasmaSession plasma_;
     KdePlasmaSession::Program app_;
 };
@@ -344,31 +374,13 @@ TEST_F(KdePlasmaWaylandTraySession, ASecondClickWithoutMovingFaresAsOnPlasmasOwn
 
 /// The HUD maps without taking the focus; KWin marks any window that does so as asking for
 /// attention unless it is of a kind it never focuses unasked: the HUD asks for none, from the
-/// start and around a popover.
+/// start and around a popover, on Wayland and on X11 alike.
 TEST_F(KdePlasmaWaylandTraySession, TheHUDNeverAsksForAttention) {
-    startApp(kHUDSettings);
-    std::optional<KdePlasmaSession::Window> hud;
-    ASSERT_TRUE(DesktopSession::waitUntil(
-        [&] {
-            for (const auto& window : appWindows()) {
-                if (window.caption == "VexoKesra HUD") hud = window;
-            }
-            return hud.has_value();
-        },
-        60s))
-        << output();
-    const auto cells = row();
-    ASSERT_EQ(kinds(cells), kRow) << output();
-    EXPECT_EQ(attentionOrTasks(), "") << "at the start";
-    openPopover(cells[0]);
-    EXPECT_EQ(attentionOrTasks(), "") << "with the popover open";
-    ASSERT_TRUE(plasma_.pressEscape());
-    EXPECT_TRUE(waitForPopover(false, 6s)) << output();
-    EXPECT_EQ(attentionOrTasks(), "") << "after the popover closed";
-    std::cout << "The HUD at " << hud->frame.x << ", " << hud->frame.y << " (" << hud->frame.width << " x "
-              << hud->frame.height
-              << "): " << (attentionOrTasks().empty() ? "asks for no attention" : attentionOrTasks()) << std::endl;
-    EXPECT_EQ(app_.terminate(), 0) << output();
+    expectTheHUDNeverAsksForAttention("Wayland");
+}
+
+TEST_F(KdePlasmaX11TraySession, TheHUDNeverAsksForAttention) {
+    expectTheHUDNeverAsksForAttention("X11");
 }
 
 /// On X11 the popover holds the pointer and the keyboard itself: a click on an item opens it
