@@ -174,9 +174,8 @@ public:
 
     /// The programs a session needs, found on PATH; the first missing one is named in `failure()`.
     bool toolsAvailable() {
-        const std::vector<std::string> tools{"Xvfb",    "dbus-daemon", "dbus-send",
-                                             "openbox", "dunst",       "xdotool",
-                                             "xprop",   "xwininfo",    trayCommand().front()};
+        const std::vector<std::string> tools{"Xvfb",    "dbus-daemon", "dbus-send", "openbox",          "dunst",
+                                             "xdotool", "xprop",       "xwininfo",  trayCommand().front()};
         for (const std::string& tool : tools) {
             if (findProgram(tool).empty()) {
                 failure_ = tool + " is not installed";
@@ -287,8 +286,7 @@ public:
             if (!process.isRunning()) break;
         }
         ::close(pipeEnds[0]);
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const auto status = process.wait(std::max(left, std::chrono::milliseconds(0)));
         result.status = status ? *status : -1;
         return result;
@@ -488,8 +486,8 @@ public:
 
     /// The windows `xdotool search` finds with `search` that show now (the application's by
     /// default), each read in one go; one gone meanwhile is left out.
-    std::vector<ShownWindow> shownWindows(const std::vector<std::string>& search = {"--onlyvisible", "--class",
-                                                                                    "vexokesra"}) const {
+    std::vector<ShownWindow> shownWindows(
+        const std::vector<std::string>& search = {"--onlyvisible", "--class", "vexokesra"}) const {
         std::vector<std::string> argv{"xdotool", "search"};
         argv.insert(argv.end(), search.begin(), search.end());
         std::vector<ShownWindow> windows;
@@ -524,8 +522,8 @@ private:
 
     /// Starts `argv` in the session's environment; `stdoutFd` (when given) becomes its standard
     /// output, `outputFile` takes whatever else it writes. -1 when it could not start.
-    pid_t spawn(const std::vector<std::string>& argv, const std::string& outputFile, int stdoutFd, int extraFd = -1,
-                const std::vector<std::string>& extraEnvironment = {}) const {
+    pid_t spawn(const std::vector<std::string>& argv, const std::string& outputFile, int stdoutFd,
+                int extraFd = -1, const std::vector<std::string>& extraEnvironment = {}) const {
         std::vector<std::string> env = environment();
         for (const std::string& entry : extraEnvironment) {
             // An entry of the same name replaces the session's.
@@ -677,8 +675,8 @@ private:
 
     std::vector<std::string> trayCommand() const {
         if (!options_.trayCommand.empty()) return options_.trayCommand;
-        return {"trayer",   "--edge", "top",           "--align", "right",         "--widthtype", "request",
-                "--height", "24",     "--SetDockType", "true",    "--transparent", "false"};
+        return {"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                "--SetDockType", "true", "--transparent", "false"};
     }
 
     bool startNotifications() {

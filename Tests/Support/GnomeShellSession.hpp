@@ -93,14 +93,14 @@ public:
     std::vector<std::string> environment() const {
         std::vector<std::string> entries = folderEnvironment();
         entries.insert(entries.end(), {
-                                          "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
-                                          "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (root_ / "system_bus").string(),
-                                          "DISPLAY=:0",
-                                          "WAYLAND_DISPLAY=wayland-0",
-                                          "XDG_CURRENT_DESKTOP=GNOME",
-                                          "XDG_SESSION_TYPE=wayland",
-                                          "QT_QPA_PLATFORM=xcb",
-                                      });
+            "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
+            "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (root_ / "system_bus").string(),
+            "DISPLAY=:0",
+            "WAYLAND_DISPLAY=wayland-0",
+            "XDG_CURRENT_DESKTOP=GNOME",
+            "XDG_SESSION_TYPE=wayland",
+            "QT_QPA_PLATFORM=xcb",
+        });
         if (!xauthority_.empty()) entries.push_back("XAUTHORITY=" + xauthority_.string());
         return entries;
     }

@@ -73,17 +73,11 @@ void QtHUDPanel::setClickThrough(bool clickThrough) {
     applyWindowFlags();
 }
 
-void QtHUDPanel::setMovableByBackground(bool movable) {
-    view_->setMovableByBackground(movable);
-}
+void QtHUDPanel::setMovableByBackground(bool movable) { view_->setMovableByBackground(movable); }
 
-double QtHUDPanel::alpha() const {
-    return windowOpacity();
-}
+double QtHUDPanel::alpha() const { return windowOpacity(); }
 
-bool QtHUDPanel::setsWindowOpacity(QStringView platformName) {
-    return platformName == u"xcb";
-}
+bool QtHUDPanel::setsWindowOpacity(QStringView platformName) { return platformName == u"xcb"; }
 
 void QtHUDPanel::setAlpha(double alpha) {
     fade_->stop();
@@ -147,9 +141,7 @@ void QtHUDPanel::setFrame(const HUDGeometryCalculator::Rect& frame) {
     if (layoutView()) updateShape();
 }
 
-bool QtHUDPanel::isVisible() const {
-    return QWidget::isVisible();
-}
+bool QtHUDPanel::isVisible() const { return QWidget::isVisible(); }
 
 void QtHUDPanel::orderFront() {
     if (!QWidget::isVisible()) {
@@ -263,7 +255,7 @@ void QtHUDPanel::attemptCompositorPlacement() {
     const QScreen* target = QGuiApplication::screenAt(placed_.center());
     if (target == nullptr) target = screen();
     const QRect rect = target != nullptr ? HUDCompositorPlacement::windowSystemRect(placed_, target->geometry(),
-                                                                                    target->devicePixelRatio())
+                                                                                   target->devicePixelRatio())
                                          : placed_;
     const auto window = static_cast<std::uint32_t>(winId());
     ++placementAttemptsMade_;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <thread>
 
-#include <qguiapplication_platform.h>
 #include <QGuiApplication>
+#include <qguiapplication_platform.h>
 
 #include "VexoKit/System/XcbReply.hpp"
 
@@ -57,13 +57,9 @@ X11Connection::~X11Connection() {
     if (owned_) xcb_disconnect(connection_);
 }
 
-bool X11Connection::hasError() const {
-    return xcb_connection_has_error(connection_) != 0;
-}
+bool X11Connection::hasError() const { return xcb_connection_has_error(connection_) != 0; }
 
-int X11Connection::fileDescriptor() const {
-    return xcb_get_file_descriptor(connection_);
-}
+int X11Connection::fileDescriptor() const { return xcb_get_file_descriptor(connection_); }
 
 xcb_atom_t X11Connection::atom(const char* name) {
     if (const auto found = atoms_.find(name); found != atoms_.end()) return found->second;
@@ -177,8 +173,6 @@ void X11Connection::watchRootProperties() {
     xcb_flush(connection_);
 }
 
-void X11Connection::flush() {
-    xcb_flush(connection_);
-}
+void X11Connection::flush() { xcb_flush(connection_); }
 
 }  // namespace vexo
