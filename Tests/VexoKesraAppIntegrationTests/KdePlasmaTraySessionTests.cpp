@@ -187,6 +187,96 @@ protected:
         std::this_thread::sleep_for(600ms);
     }
 
+    /// Another program's window, then the application (the Studio open or closed); the popover
+    /// opened from an item closes on a click on the desktop, on a click on that window and on
+    /// Escape, and meanwhile nothing of the application asks for attention or shows as a task
+    /// (but the Studio, where it is open).
+    void expectThePopoverClosesOnEveryWay(bool studioOpen) {
+        // Another program's window, an X client too, at the screen's top left.
+        auto other =
+            plasma_.startInside({"xmessage", "-geometry", "+60+60", "another window"}, plasma_.root() / "xmessage.log");
+        std::optional<KdePlasmaSession::Window> message;
+        ASSERT_TRUE(DesktopSession::waitUntil(
+            [&] {
+                if (const auto scene = plasma_.scene()) {
+                    for (const auto& window : scene->windows) {
+                        if (window.resourceClass == "xmessage") message = window;
+                    }
+                }
+                return message.has_value();
+            },
+            30s))
+            << output();
+
+        startApp(studioOpen ? kStudioSettings : kBareDesktopSettings);
+        const auto cells = row();
+        ASSERT_EQ(kinds(cells), kRow) << output();
+        const auto& cpu = cells[1];
+        std::string studio;
+        if (studioOpen) {
+            ASSERT_TRUE(DesktopSession::waitUntil(
+                [&] {
+                    for (const auto& window : appWindows()) {
+                        if (window.normal && !window.minimized) studio = window.caption;
+                    }
+                    return !studio.empty();
+                },
+                30s))
+                << output();
+        }
+        struct Way {
+            const char* what;
+            std::function<bool()> close;
+        };
+        const std::vector<Way> ways{
+            {"a click on the desktop",
+             [&] {
+                 const auto [x, y] = bareDesktopPoint();
+                 return plasma_.click(x, y, 1);
+             }},
+            {"a click on another window",
+             [&] { return plasma_.click(message->frame.centreX(), message->frame.centreY(), 1); }},
+            {"Escape", [&] { return plasma_.pressEscape(); }},
+        };
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.what);
+            // From the desktop, so that no X window has KWin's focus (XWayland then has no key).
+            const auto [x, y] = bareDesktopPoint();
+            ASSERT_TRUE(plasma_.click(x, y, 1));
+            ASSERT_TRUE(DesktopSession::waitUntil(
+                [&] {
+                    const auto scene = plasma_.scene();
+                    const auto active = scene ? scene->active() : std::nullopt;
+                    return !active || active->desktop;
+                },
+                10s))
+                << output();
+            openPopover(cpu);
+            const std::string shown = attentionOrTasks(studio);
+            EXPECT_EQ(shown, "") << output();
+            const auto asked = std::chrono::steady_clock::now();
+            ASSERT_TRUE(way.close());
+            const bool closed = waitForPopover(false, 6s);
+            EXPECT_TRUE(closed) << output();
+            std::cout << (studioOpen ? "[Studio open] " : "[Studio closed] ") << "while the popover was open: "
+                      << (shown.empty() ? "nothing of the application asked for attention or showed as a task" : shown)
+                      << "; after " << way.what << " it "
+                      << (closed ? "closed within " + milliseconds(std::chrono::steady_clock::now() - asked)
+                                 : std::string("stayed open"))
+                      << std::endl;
+            if (!closed) {
+                // Closed through its item, for the next way.
+                plasma_.click(cpu.x, cpu.y, 1);
+                waitForPopover(false);
+            }
+            // The covering window goes with the popover, as KWin takes its withdrawal.
+            std::string after;
+            EXPECT_TRUE(DesktopSession::waitUntil([&] { return (after = attentionOrTasks(studio)).empty(); }, 5s))
+                << "after it closed: " << after;
+        }
+        EXPECT_EQ(app_.terminate(), 0) << output();
+    }
+
     /// The HUD, shown from the start, asks for no attention and shows as no task: at the start,
     /// with a popover open and after it closed.
     void expectTheHUDNeverAsksForAttention(const std::string& display) {
@@ -249,86 +339,16 @@ TEST_F(KdePlasmaX11TraySession, ItemsShowInTheRowAsPlasmaSortsThem) {
 }
 
 /// The application is an X client of XWayland, whose popups see no click outside its own windows
-/// and no key unless one of its windows has KWin's focus. With the Studio closed and with it open,
-/// the popover opened from an item closes on a click on the bare desktop, on a click on another
-/// program's window and on Escape, and meanwhile nothing of the application asks for attention
-/// or shows as a task (but the Studio, where it is open).
-TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowAndEscapeWithTheStudioClosedOrOpen) {
-    // Another program's window, an X client too, at the screen's top left.
-    auto other =
-        plasma_.startInside({"xmessage", "-geometry", "+60+60", "another window"}, plasma_.root() / "xmessage.log");
-    std::optional<KdePlasmaSession::Window> message;
-    ASSERT_TRUE(DesktopSession::waitUntil(
-        [&] {
-            if (const auto scene = plasma_.scene()) {
-                for (const auto& window : scene->windows) {
-                    if (window.resourceClass == "xmessage") message = window;
-                }
-            }
-            return message.has_value();
-        },
-        30s))
-        << output();
+/// and no key unless one of its windows has KWin's focus. With the Studio closed (the usual state
+/// of a tray program) and with it open, the popover opened from an item closes on a click on the
+/// bare desktop, on a click on another program's window and on Escape, and meanwhile nothing of
+/// the application asks for attention or shows as a task (but the Studio, where it is open).
+TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowAndEscapeWithTheStudioClosed) {
+    expectThePopoverClosesOnEveryWay(false);
+}
 
-    for (const bool studioOpen : {false, true}) {
-        SCOPED_TRACE(studioOpen ? "the Studio open" : "the Studio closed");
-        startApp(studioOpen ? kStudioSettings : kBareDesktopSettings);
-        const auto cells = row();
-        ASSERT_EQ(kinds(cells), kRow) << output();
-        const auto& cpu = cells[1];
-        std::string studio;
-        if (studioOpen) {
-            ASSERT_TRUE(DesktopSession::waitUntil(
-                [&] {
-                    for (const auto& window : appWindows()) {
-                        if (window.normal && !window.minimized) studio = window.caption;
-                    }
-                    return !studio.empty();
-                },
-                30s))
-                << output();
-        }
-        struct Way {
-            const char* what;
-            std::function<bool()> close;
-        };
-        const std::vector<Way> ways{
-            {"a click on the desktop",
-             [&] {
-                 const auto [x, y] = bareDesktopPoint();
-                 return plasma_.click(x, y, 1);
-             }},
-            {"a click on another window",
-             [&] { return plasma_.click(message->frame.centreX(), message->frame.centreY(), 1); }},
-            {"Escape", [&] { return plasma_.pressEscape(); }},
-        };
-        for (const auto& way : ways) {
-            SCOPED_TRACE(way.what);
-            openPopover(cpu);
-            const std::string shown = attentionOrTasks(studio);
-            EXPECT_EQ(shown, "") << output();
-            const auto asked = std::chrono::steady_clock::now();
-            ASSERT_TRUE(way.close());
-            const bool closed = waitForPopover(false, 6s);
-            EXPECT_TRUE(closed) << output();
-            std::cout << (studioOpen ? "[Studio open] " : "[Studio closed] ") << "while the popover was open: "
-                      << (shown.empty() ? "nothing of the application asked for attention or showed as a task" : shown)
-                      << "; after " << way.what << " it "
-                      << (closed ? "closed within " + milliseconds(std::chrono::steady_clock::now() - asked)
-                                 : std::string("stayed open"))
-                      << std::endl;
-            if (!closed) {
-                // Closed through its item, for the next way.
-                plasma_.click(cpu.x, cpu.y, 1);
-                waitForPopover(false);
-            }
-            // The covering window goes with the popover, as KWin takes its withdrawal.
-            std::string after;
-            EXPECT_TRUE(DesktopSession::waitUntil([&] { return (after = attentionOrTasks(studio)).empty(); }, 5s))
-                << "after it closed: " << after;
-        }
-        EXPECT_EQ(app_.terminate(), 0) << output();
-    }
+TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowAndEscapeWithTheStudioOpen) {
+    expectThePopoverClosesOnEveryWay(true);
 }
 
 /// With KWin's injected input a second click on an item, the pointer not moved since the first,
