@@ -752,4 +752,131 @@ private:
     std::vector<Part> parts_;
 };
 
+/// What the sessions that run a whole desktop in private mount, network and pid namespaces share
+/// (GNOME Shell's, Plasma's on Wayland): the programs run inside them, the launch script's first
+/// part, the buses' configurations. Needs root (namespaces, nsenter).
+namespace PrivateNamespaces {
+
+/// A program run inside a session's namespaces: nsenter's child. Ended with SIGTERM (to the
+/// program itself; nsenter passes on its exit status) when the object goes.
+class Program {
+public:
+    Program() = default;
+    explicit Program(DesktopSession::Process nsenter) : nsenter_(std::move(nsenter)) {}
+    Program(Program&&) = default;
+    Program& operator=(Program&&) = default;
+    ~Program() { terminate(); }
+
+    bool started() const { return nsenter_.started(); }
+    bool isRunning() { return nsenter_.isRunning(); }
+    /// SIGTERM to the program, then its exit status (-1 when it had to be killed).
+    int terminate() {
+        if (!nsenter_.isRunning()) return nsenter_.terminate();
+        if (const pid_t inner = innerPid(); inner > 0) ::kill(inner, SIGTERM);
+        if (const auto status = nsenter_.wait(std::chrono::seconds(10))) return *status;
+        if (const pid_t inner = innerPid(); inner > 0) ::kill(inner, SIGKILL);
+        return nsenter_.terminate();
+    }
+
+private:
+    /// nsenter's child, the program (as this namespace numbers it).
+    pid_t innerPid() const {
+        std::ifstream children("/proc/" + std::to_string(nsenter_.pid()) + "/task/" + std::to_string(nsenter_.pid()) +
+                               "/children");
+        pid_t pid = -1;
+        children >> pid;
+        return pid;
+    }
+    DesktopSession::Process nsenter_;
+};
+
+/// Runs `argv` (its first word looked up on PATH) with this process's environment to its end (at
+/// most `limit`); its exit status and standard output.
+inline DesktopSession::Result run(const std::vector<std::string>& argv,
+                                  std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+    DesktopSession::Process process(spawnProgram(argv, std::nullopt, "/dev/null", ends[1]));
+    ::close(ends[1]);
+    DesktopSession::Result result;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char buffer[4096];
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd item{ends[0], POLLIN, 0};
+        if (::poll(&item, 1, 100) <= 0) continue;
+        const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
+        if (count <= 0) break;
+        result.output.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(ends[0]);
+    result.status = process.wait(std::chrono::seconds(5)).value_or(-1);
+    return result;
+}
+
+/// nsenter into the namespaces of `namespacePid` running `argv` with only `environment`.
+inline std::vector<std::string> insideCommand(pid_t namespacePid, const std::vector<std::string>& environment,
+                                              const std::vector<std::string>& argv) {
+    std::vector<std::string> command{
+        "nsenter", "--target", std::to_string(namespacePid), "--mount", "--net", "--pid", "--", "env", "-i"};
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.insert(command.end(), argv.begin(), argv.end());
+    return command;
+}
+
+/// The namespaces' first process: the child of `unshare --fork` (pid `unsharePid`); -1 while none.
+inline pid_t firstProcess(pid_t unsharePid) {
+    std::ifstream children("/proc/" + std::to_string(unsharePid) + "/task/" + std::to_string(unsharePid) + "/children");
+    pid_t pid = -1;
+    children >> pid;
+    return pid;
+}
+
+/// The configuration of a bus (`type` "session" or "system") listening at `socket`, which lets
+/// everyone own and call anything (and, on the session bus, watch every message).
+inline std::string busConfiguration(const std::string& type, const std::filesystem::path& socket) {
+    const bool session = type == "session";
+    std::ostringstream text;
+    text << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>"
+         << type << "</type><listen>unix:path=" << socket.string() << "</listen><auth>EXTERNAL</auth>"
+         << (session ? "<standard_session_servicedirs/><policy context=\"default\"><allow send_destination=\"*\" "
+                       "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                     : "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                       "<allow own=\"*\"/></policy>")
+         << "</busconfig>\n";
+    return text.str();
+}
+
+/// The first lines of a launch script run by `unshare --mount --net --pid --fork --mount-proc`: a
+/// /tmp of its own, so that no other X server's lock file keeps display :0 from XWayland (the
+/// session's folder `root` and the programs' folders under /tmp bound back into it, each held
+/// meanwhile at a place of a scratch file system over /mnt), an empty /run/systemd, loopback up.
+inline std::string isolationScript(const std::filesystem::path& root,
+                                   const std::vector<std::filesystem::path>& programFolders) {
+    std::vector<std::filesystem::path> kept{root};
+    for (const auto& folder : programFolders) {
+        const auto absolute = std::filesystem::absolute(folder).lexically_normal();
+        if (absolute.string().starts_with("/tmp/") && std::filesystem::is_directory(absolute)) {
+            kept.push_back(absolute);
+        }
+    }
+    std::ostringstream keep, restore;
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        const std::string place = "/mnt/" + std::to_string(index);
+        keep << "mkdir " << place << "\nmount --bind '" << kept[index].string() << "' " << place << "\n";
+        restore << "mkdir -p '" << kept[index].string() << "'\nmount --bind " << place << " '" << kept[index].string()
+                << "'\n";
+    }
+    return "set -e\nmount -t tmpfs tmpfs /mnt\n" + keep.str() +
+           "mount -t tmpfs tmpfs /tmp\nmkdir -p /tmp/.X11-unix /run/systemd\n"
+           "chmod 1777 /tmp /tmp/.X11-unix\n" +
+           restore.str() +
+           "umount -l /mnt\n"
+           "mount -t tmpfs tmpfs /run/systemd\n"
+           "ip link set lo up\n";
+}
+
+}  // namespace PrivateNamespaces
+
 }  // namespace vexo::testing

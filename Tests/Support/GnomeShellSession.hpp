@@ -45,38 +45,8 @@ public:
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 720;
 
-    /// A program run inside the session's namespaces: nsenter's child. Ended with SIGTERM (to the
-    /// program itself; nsenter passes on its exit status) when the object goes.
-    class Program {
-    public:
-        Program() = default;
-        explicit Program(DesktopSession::Process nsenter) : nsenter_(std::move(nsenter)) {}
-        Program(Program&&) = default;
-        Program& operator=(Program&&) = default;
-        ~Program() { terminate(); }
-
-        bool started() const { return nsenter_.started(); }
-        bool isRunning() { return nsenter_.isRunning(); }
-        /// SIGTERM to the program, then its exit status (-1 when it had to be killed).
-        int terminate() {
-            if (!nsenter_.isRunning()) return nsenter_.terminate();
-            if (const pid_t inner = innerPid(); inner > 0) ::kill(inner, SIGTERM);
-            if (const auto status = nsenter_.wait(std::chrono::seconds(10))) return *status;
-            if (const pid_t inner = innerPid(); inner > 0) ::kill(inner, SIGKILL);
-            return nsenter_.terminate();
-        }
-
-    private:
-        /// nsenter's child, the program (as this namespace numbers it).
-        pid_t innerPid() const {
-            std::ifstream children("/proc/" + std::to_string(nsenter_.pid()) + "/task/" +
-                                   std::to_string(nsenter_.pid()) + "/children");
-            pid_t pid = -1;
-            children >> pid;
-            return pid;
-        }
-        DesktopSession::Process nsenter_;
-    };
+    /// A program run inside the session's namespaces.
+    using Program = PrivateNamespaces::Program;
 
     /// `programFolders`: folders the programs run inside need (the build holding them); those
     /// under /tmp are bound back into the session's own /tmp, at the same paths.
@@ -139,22 +109,13 @@ public:
 
     /// Starts `argv` inside the namespaces with the session's environment, both outputs in `output`.
     Program startInside(const std::vector<std::string>& argv, const std::filesystem::path& output) const {
-        std::vector<std::string> command{
-            "nsenter", "--target", std::to_string(namespacePid_), "--mount", "--net", "--pid", "--", "env", "-i"};
-        const auto entries = environment();
-        command.insert(command.end(), entries.begin(), entries.end());
-        command.insert(command.end(), argv.begin(), argv.end());
-        return Program(DesktopSession::Process(spawn(command, output)));
+        return Program(DesktopSession::Process(
+            spawn(PrivateNamespaces::insideCommand(namespacePid_, environment(), argv), output)));
     }
 
     /// Runs `argv` inside the namespaces to its end (at most 10 s); what it wrote.
     DesktopSession::Result runInside(const std::vector<std::string>& argv) const {
-        std::vector<std::string> command{
-            "nsenter", "--target", std::to_string(namespacePid_), "--mount", "--net", "--pid", "--", "env", "-i"};
-        const auto entries = environment();
-        command.insert(command.end(), entries.begin(), entries.end());
-        command.insert(command.end(), argv.begin(), argv.end());
-        return run(command);
+        return run(PrivateNamespaces::insideCommand(namespacePid_, environment(), argv));
     }
 
     /// What org.gnome.Shell.Eval answers for `script` (JavaScript, run in the shell): its result
@@ -243,25 +204,7 @@ private:
     }
 
     /// Runs `argv` to its end (at most 10 s); its exit status and standard output.
-    static DesktopSession::Result run(const std::vector<std::string>& argv) {
-        int ends[2] = {-1, -1};
-        if (::pipe2(ends, O_CLOEXEC) != 0) return {};
-        DesktopSession::Process process(spawn(argv, "/dev/null", ends[1]));
-        ::close(ends[1]);
-        DesktopSession::Result result;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        char buffer[4096];
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd item{ends[0], POLLIN, 0};
-            if (::poll(&item, 1, 100) <= 0) continue;
-            const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
-            if (count <= 0) break;
-            result.output.append(buffer, static_cast<std::size_t>(count));
-        }
-        ::close(ends[0]);
-        result.status = process.wait(std::chrono::seconds(5)).value_or(-1);
-        return result;
-    }
+    static DesktopSession::Result run(const std::vector<std::string>& argv) { return PrivateNamespaces::run(argv); }
 
     bool fail(const std::string& what) {
         failure_ = what;
@@ -293,48 +236,12 @@ private:
         std::ofstream(root_ / "config/glib-2.0/settings/keyfile")
             << "[org/gnome/shell]\nenabled-extensions=['" << kExtension << "']\ndisable-user-extensions=false\n"
             << "welcome-dialog-last-shown-version='999'\n";
-        std::ofstream(root_ / "system.conf")
-            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>system</type><listen>unix:path="
-            << (root_ / "system_bus").string()
-            << "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
-               "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
+        std::ofstream(root_ / "system.conf") << PrivateNamespaces::busConfiguration("system", root_ / "system_bus");
         const std::string root = root_.string();
-        std::ofstream(root_ / "session.conf")
-            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>session</type><listen>unix:path="
-            << root << "/session_bus</listen><auth>EXTERNAL</auth><standard_session_servicedirs/>"
-            << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-        // A /tmp of its own, so that no other X server's lock file keeps display :0 from XWayland:
-        // the session's folder and the programs' folders under /tmp are bound back into it, each
-        // held meanwhile at a place of a scratch file system over /mnt.
-        std::vector<std::filesystem::path> kept{root_};
-        for (const auto& folder : programFolders_) {
-            const auto absolute = std::filesystem::absolute(folder).lexically_normal();
-            if (absolute.string().starts_with("/tmp/") && std::filesystem::is_directory(absolute)) {
-                kept.push_back(absolute);
-            }
-        }
-        std::ostringstream keep, restore;
-        for (std::size_t index = 0; index < kept.size(); ++index) {
-            const std::string place = "/mnt/" + std::to_string(index);
-            keep << "mkdir " << place << "\nmount --bind '" << kept[index].string() << "' " << place << "\n";
-            restore << "mkdir -p '" << kept[index].string() << "'\nmount --bind " << place << " '"
-                    << kept[index].string() << "'\n";
-        }
+        std::ofstream(root_ / "session.conf") << PrivateNamespaces::busConfiguration("session", root_ / "session_bus");
         std::ofstream(root_ / "launch.sh")
-            << "set -e\nmount -t tmpfs tmpfs /mnt\n"
-            << keep.str() << "mount -t tmpfs tmpfs /tmp\nmkdir -p /tmp/.X11-unix /run/systemd\n"
-            << "chmod 1777 /tmp /tmp/.X11-unix\n"
-            << restore.str()
-            << "umount -l /mnt\n"
-               "mount -t tmpfs tmpfs /run/systemd\n"
-               "ip link set lo up\n"
-               "dbus-daemon --config-file="
-            << root << "/system.conf --nofork --nopidfile >" << root
+            << PrivateNamespaces::isolationScript(root_, programFolders_) << "dbus-daemon --config-file=" << root
+            << "/system.conf --nofork --nopidfile >" << root
             << "/system-bus.log 2>&1 &\n"
                "export DBUS_SYSTEM_BUS_ADDRESS=unix:path="
             << root << "/system_bus GSETTINGS_BACKEND=keyfile DBUS_SESSION_BUS_ADDRESS=unix:path=" << root
@@ -369,9 +276,7 @@ private:
         }
         busAddress_ = "unix:path=" + (root_ / "session_bus").string();
         // The namespace's first process: unshare's child.
-        std::ifstream children("/proc/" + std::to_string(shell_.pid()) + "/task/" + std::to_string(shell_.pid()) +
-                               "/children");
-        children >> namespacePid_;
+        namespacePid_ = PrivateNamespaces::firstProcess(shell_.pid());
         if (namespacePid_ <= 0) return fail("no process in gnome-shell's namespace");
         // Started up, its watcher on the bus, and XWayland taking clients (its authority file is
         // in the runtime folder).

@@ -1,6 +1,7 @@
 #include "VexoKesraApp/HUD/QtHUDPanel.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QEvent>
@@ -14,6 +15,7 @@
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
 #include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
 #include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Shell/CompositorRules.hpp"
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
 #include "VexoKit/UI/VexoScreenCoordinates.hpp"
@@ -57,6 +59,7 @@ void QtHUDPanel::applyWindowFlags() {
     if (QWidget::windowFlags() == wanted) return;
     const bool wasVisible = QWidget::isVisible();
     setWindowFlags(wanted);  // hides the window, and may re-create it
+    applyWindowKind();       // Qt has written the window's kind anew
     if (wasVisible) orderFront();
 }
 
@@ -219,6 +222,7 @@ void QtHUDPanel::applyDesktopHints(bool mapped) {
         x11_->withdrawTakeFocus(window);
         // Read by the window manager when it maps the window; Qt adds above or below itself.
         VexoPanelWindowHints::applyBeforeFirstShow(*this);
+        applyWindowKind();
         return;
     }
     x11_->requestState(window, true, sticky, skipTaskbar);
@@ -226,6 +230,20 @@ void QtHUDPanel::applyDesktopHints(bool mapped) {
     x11_->requestState(window, false, onBottom ? above : below);
     x11_->requestState(window, true, onBottom ? below : above);
     x11_->requestDesktop(window, 0xFFFFFFFF);
+    x11_->flush();
+}
+
+void QtHUDPanel::applyWindowKind() {
+    if (!x11_ || !testAttribute(Qt::WA_WState_Created) || !CompositorRules::hudIsToolbar(CompositorRules::current())) {
+        return;
+    }
+    // A toolbar, which KWin does not mark as asking for attention as it maps without the focus
+    // (see CompositorRules::hudIsToolbar); the frameless kind after it, as Qt gives it.
+    const std::array<xcb_atom_t, 2> kinds{x11_->atom("_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                          x11_->atom("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE")};
+    xcb_change_property(x11_->raw(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()),
+                        x11_->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(kinds.size()),
+                        kinds.data());
     x11_->flush();
 }
 

@@ -86,6 +86,9 @@ private:
     /// Writes the desktop hints on the native window (read by the window manager when it maps it),
     /// and asks for them again once it is mapped.
     void applyDesktopHints(bool mapped);
+    /// The window's kind (`_NET_WM_WINDOW_TYPE`) where the compositor needs another than Qt's
+    /// utility window (`CompositorRules::hudIsToolbar`), read by the window manager as it maps it.
+    void applyWindowKind();
     /// Puts the view over the whole window, or at its top or bottom edge where the window is
     /// higher than the frame; whether it moved or changed size.
     bool layoutView();

@@ -170,6 +170,10 @@ void X11Connection::requestDesktop(xcb_window_t window, std::uint32_t desktop) {
     messageWindowManager(window, "_NET_WM_DESKTOP", {desktop, 1});
 }
 
+void X11Connection::requestActivationAsPager(xcb_window_t window) {
+    messageWindowManager(window, "_NET_ACTIVE_WINDOW", {2 /* from a pager */, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
+}
+
 void X11Connection::requestFrameExtents(xcb_window_t window) {
     messageWindowManager(window, "_NET_REQUEST_FRAME_EXTENTS", {});
 }

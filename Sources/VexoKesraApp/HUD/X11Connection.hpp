@@ -59,6 +59,9 @@ public:
     void requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE);
     /// Asks the window manager to put the window on a desktop (0xFFFFFFFF: on every desktop).
     void requestDesktop(xcb_window_t window, std::uint32_t desktop);
+    /// Asks the window manager to activate a mapped window (raise it and give it the focus) as a
+    /// pager does (`_NET_ACTIVE_WINDOW`, source 2), which no focus-stealing prevention holds back.
+    void requestActivationAsPager(xcb_window_t window);
     /// Asks the window manager to tell the frame it will put around `window`, before it maps it
     /// (`_NET_REQUEST_FRAME_EXTENTS`); it answers by setting the window's `_NET_FRAME_EXTENTS`.
     void requestFrameExtents(xcb_window_t window);

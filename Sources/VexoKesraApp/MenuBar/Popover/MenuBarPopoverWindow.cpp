@@ -147,10 +147,12 @@ void MenuBarPopoverWindow::open(std::optional<QRect> anchor, std::optional<QPoin
     const QRect placed = frame(anchor, hostPoint, pointer, availableArea, QSize(contentWidth, contentHeight));
     setFixedSize(placed.size());
     move(placed.topLeft());
-    const bool shielded = activationToken && XWaylandPopupShield::isNeeded();
+    const auto way = CompositorRules::popupShield(CompositorRules::current());
+    const bool shielded =
+        activationToken && way != CompositorRules::PopupShield::none && XWaylandPopupShield::isNeeded();
     if (shielded) {
         if (!shield_) {
-            shield_ = std::make_unique<XWaylandPopupShield>();
+            shield_ = std::make_unique<XWaylandPopupShield>(way);
             connect(shield_.get(), &XWaylandPopupShield::focusLost, this, [this] { hide(); });
         }
         // Under the window: mapped first.

@@ -7,11 +7,13 @@
 #include <QWindow>
 
 #include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKit/UI/VexoPanelWindowHints.hpp"
 
 namespace vexo {
 
-XWaylandPopupShield::XWaylandPopupShield()
+XWaylandPopupShield::XWaylandPopupShield(CompositorRules::PopupShield way)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+      way_(way),
       x11_(X11Connection::borrowQt()) {
     setObjectName("VexoKesra.PopoverShield");
     setWindowTitle("VexoKesra");
@@ -37,12 +39,27 @@ void XWaylandPopupShield::cover(QRect area, const std::string& activationToken, 
     popup_ = popup;
     hadFocus_ = false;
     setGeometry(area);
-    pendingToken_ = activationToken;
-    if (x11_ && !testAttribute(Qt::WA_WState_Created)) {
-        // It takes the focus the compositor gives it with the token; nothing offers it.
-        x11_->withdrawTakeFocus(static_cast<xcb_window_t>(winId()));
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        create();
+        // It takes the focus the compositor gives it; nothing offers it.
+        if (x11_) x11_->withdrawTakeFocus(static_cast<xcb_window_t>(winId()));
     }
+    if (way_ != CompositorRules::PopupShield::activationRequest) {
+        pendingToken_ = activationToken;
+        show();
+        return;
+    }
+    // Off the task bar and the pager, read as KWin maps it (written each time: KWin takes the
+    // states away as the window goes); mapped minimised, which KWin neither focuses nor marks,
+    // then raised, shown and focused at KWin's next turn by the request (KWin reads the window's
+    // map before the message that follows it).
+    VexoPanelWindowHints::applyBeforeFirstShow(*this);
+    setWindowState(Qt::WindowMinimized);
     show();
+    if (x11_) {
+        x11_->requestActivationAsPager(static_cast<xcb_window_t>(winId()));
+        x11_->flush();
+    }
 }
 
 void XWaylandPopupShield::activateWithToken() {

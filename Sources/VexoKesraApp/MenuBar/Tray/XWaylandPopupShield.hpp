@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "VexoKesraApp/Shell/CompositorRules.hpp"
+
 namespace vexo {
 
 class X11Connection;
@@ -18,10 +20,14 @@ class X11Connection;
 /// desktop or on a window of another program never reaches XWayland, and neither do keys unless
 /// one of the application's windows has the compositor's focus, which a popup (unmanaged) never
 /// gets. This window, transparent and managed, covers the screen's available area under the popup
-/// and takes the focus with the activation token the host handed with the click (which carries
-/// the click's time, so the compositor lets it): a click anywhere on it reaches the popup's hold,
-/// which closes it as a click elsewhere does; Escape reaches the popup; and when the focus goes
-/// to another program's window after it came here, `focusLost`.
+/// and takes the focus, the way the compositor lets it (`CompositorRules::PopupShield`): under
+/// mutter with the activation token the host handed with the click (which carries the click's
+/// time); under KWin, which reads no token of an X client, mapped minimised (so that KWin, which
+/// refuses the focus to a window that maps without a user time, does not mark it as asking for
+/// attention) and then activated by a request of a pager's kind, kept off the task bar and the
+/// pager. A click anywhere on it reaches the popup's hold, which closes it as a click elsewhere
+/// does; Escape reaches the popup; and when the focus goes to another program's window after it
+/// came here, `focusLost`.
 ///
 /// It gives the focus up itself before it is withdrawn (and as the application quits): a
 /// compositor left to pick the next window for a withdrawn focus window can end with none picked
@@ -32,15 +38,15 @@ class XWaylandPopupShield final : public QWidget {
     Q_OBJECT
 
 public:
-    XWaylandPopupShield();
+    explicit XWaylandPopupShield(CompositorRules::PopupShield way);
     ~XWaylandPopupShield() override;
 
     /// Whether the application runs as an X client of XWayland (the xcb platform beside a
     /// Wayland display), where popups need the shield.
     static bool isNeeded();
 
-    /// Covers `area` (global coordinates) and takes the focus with `activationToken`; `popup` is
-    /// the window it serves, whose focus counts as its own.
+    /// Covers `area` (global coordinates) and takes the focus (with `activationToken` where the
+    /// compositor reads it); `popup` is the window it serves, whose focus counts as its own.
     void cover(QRect area, const std::string& activationToken, QWidget* popup);
     /// The compositor gave it the focus since it covered the area last.
     bool hasHadFocus() const { return hadFocus_; }
@@ -63,6 +69,7 @@ private:
     /// focus is: a focus another program took meanwhile is left alone).
     void releaseFocus();
 
+    CompositorRules::PopupShield way_;
     /// Qt's X connection, with the atoms interned once; none off X.
     std::unique_ptr<X11Connection> x11_;
     /// The token, until the window shows.
