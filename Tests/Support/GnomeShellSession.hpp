@@ -50,8 +50,10 @@ public:
 
     /// `programFolders`: folders the programs run inside need (the build holding them); those
     /// under /tmp are bound back into the session's own /tmp, at the same paths.
-    explicit GnomeShellSession(std::vector<std::filesystem::path> programFolders = {})
-        : programFolders_(std::move(programFolders)) {
+    /// `monitors`: the virtual monitors, left to right ("1280x720"); the first holds the top bar.
+    explicit GnomeShellSession(std::vector<std::filesystem::path> programFolders = {},
+                               std::vector<std::string> monitors = {"1280x720"})
+        : programFolders_(std::move(programFolders)), monitors_(std::move(monitors)) {
         if (!checkAvailable()) return;
         available_ = true;
         if (!makeFolders() || !startShell()) return;
@@ -257,7 +259,7 @@ private:
             << (std::getenv("VEXO_MUTTER_DEBUG")
                     ? std::string("export MUTTER_DEBUG=") + std::getenv("VEXO_MUTTER_DEBUG") + "\n"
                     : std::string())
-            << "exec gnome-shell --headless --wayland --unsafe-mode --virtual-monitor 1280x720\n";
+            << "exec gnome-shell --headless --wayland --unsafe-mode" << virtualMonitors() << "\n";
         return true;
     }
 
@@ -314,7 +316,14 @@ private:
         return xwayland || fail("gnome-shell's XWayland did not take clients: " + shellLog());
     }
 
+    std::string virtualMonitors() const {
+        std::string options;
+        for (const auto& monitor : monitors_) options += " --virtual-monitor " + monitor;
+        return options;
+    }
+
     std::vector<std::filesystem::path> programFolders_;
+    std::vector<std::string> monitors_;
     bool available_ = false;
     bool ready_ = false;
     std::string failure_;

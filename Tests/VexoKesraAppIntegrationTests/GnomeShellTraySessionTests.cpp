@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -79,8 +80,8 @@ struct ShellWindow {
     int y = 0;
     int width = 0;
     int height = 0;
-    /// Meta.WindowType: 0 a normal window (the Studio), 4 a utility window (the covering
-    /// window), an override-redirect popup one of the menu kinds.
+    /// Meta.WindowType: 0 a normal window (the Studio), 7 a utility window (the covering
+    /// window, the HUD), an override-redirect popup one of the menu kinds.
     int type = 0;
     bool minimized = false;
     bool focused = false;
@@ -89,6 +90,11 @@ struct ShellWindow {
 
 class GnomeShellTraySession : public ::testing::Test {
 protected:
+    GnomeShellTraySession() : GnomeShellTraySession({"1280x720"}) {}
+    /// A shell with these virtual monitors, left to right (the first holds the top bar).
+    explicit GnomeShellTraySession(std::vector<std::string> monitors)
+        : shell_({std::filesystem::path(VEXO_APP_PATH).parent_path().parent_path()}, std::move(monitors)) {}
+
     /// What Eval answers for `script` as JSON: it sends the result as JSON text, and a string the
     /// script made with JSON.stringify comes as JSON text inside that.
     nlohmann::json evalJSON(const std::string& script) const {
@@ -203,6 +209,7 @@ protected:
         return windows;
     }
     static constexpr int kNormalWindow = 0;
+    static constexpr int kUtilityWindow = 7;
 
     /// The shell runs and answers.
     bool shellRuns() { return shell_.isRunning() && shell_.eval("6 * 7") == "42"; }
@@ -253,7 +260,7 @@ protected:
     }
 
     /// With the application's build, wherever it is (a build under /tmp too).
-    GnomeShellSession shell_{{std::filesystem::path(VEXO_APP_PATH).parent_path().parent_path()}};
+    GnomeShellSession shell_;
     GnomeShellSession::Program app_;
 };
 
@@ -356,6 +363,64 @@ TEST_F(GnomeShellTraySession, APopoverOpenedFromTheTopBarClosesOnAClickOnTheDesk
                                    " ms"
                              : std::string("stays open"))
                   << std::endl;
+    }
+    EXPECT_EQ(app_.terminate(), 0) << output();
+}
+
+/// Two monitors: 1280 × 720 with the top bar, and 1024 × 768 right of it.
+class GnomeShellTwoMonitors : public GnomeShellTraySession {
+protected:
+    GnomeShellTwoMonitors() : GnomeShellTraySession({"1280x720", "1024x768"}) {}
+};
+
+/// The popover opened from the top bar stands under the bar, within its monitor's usable area
+/// (which only the desktop knows with two monitors), and a click on either monitor's desktop
+/// closes it.
+TEST_F(GnomeShellTwoMonitors, ThePopoverStandsUnderTheTopBarAndAClickOnEitherMonitorsDesktopClosesIt) {
+    const auto monitors = evalJSON(
+        "JSON.stringify([...Array(global.display.get_n_monitors()).keys()].map(i => {"
+        " const r = global.display.get_monitor_geometry(i); return {x: r.x, y: r.y, width: r.width,"
+        " height: r.height}; }))");
+    ASSERT_TRUE(monitors.is_array() && monitors.size() == 2) << monitors.dump();
+    const int second = number(monitors[1], "x");
+    ASSERT_GE(second, 1280) << monitors.dump();
+    startApp(kBareDesktopSettings);
+    const std::string row = shownRow();
+    if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
+    ASSERT_EQ(row, kRow) << output();
+    const ShellItem cpu = items().back();
+    const int barBottom = std::stoi(shell_
+                                        .eval("(() => { const bar = imports.ui.main.panel; return "
+                                              "bar.get_transformed_position()[1] + bar.height; })()")
+                                        .value_or("0"));
+    ASSERT_GT(barBottom, 0);
+    for (const auto& [what, x, y] : std::vector<std::tuple<const char*, int, int>>{
+             {"the first monitor's desktop", 200, 600}, {"the second monitor's desktop", second + 500, 400}}) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), 1, 2));
+        std::optional<ShellWindow> shown;
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return (shown = popover()).has_value(); }, 10s)) << output();
+        EXPECT_GE(shown->y, barBottom) << "the popover stands in the top bar";
+        std::cout << "With two monitors the popover opened at (" << shown->x << ", " << shown->y
+                  << "), under the top bar ending at y " << barBottom << std::endl;
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(popover()) << output();
+        // What covers the desktops under it: within each monitor, off the top bar.
+        int covered = 0;
+        for (const auto& window : appWindows()) {
+            if (window.type != kUtilityWindow) continue;
+            ++covered;
+            const bool onFirst = window.x + window.width <= second;
+            EXPECT_GE(window.y, onFirst ? barBottom : 0);
+            const auto& monitor = monitors[onFirst ? 0 : 1];
+            EXPECT_LE(window.x + window.width, number(monitor, "x") + number(monitor, "width"));
+            EXPECT_LE(window.y + window.height, number(monitor, "y") + number(monitor, "height"));
+        }
+        EXPECT_EQ(covered, 2) << "one clear window over each monitor's desktop";
+        ASSERT_TRUE(shell_.click(x, y, 1));
+        const bool closed = DesktopSession::waitUntil([&] { return appWindows().empty(); }, 6s);
+        EXPECT_TRUE(closed) << output();
+        std::cout << "A click on " << what << (closed ? " closed the popover" : " left the popover open") << std::endl;
     }
     EXPECT_EQ(app_.terminate(), 0) << output();
 }
@@ -469,9 +534,32 @@ TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
          [&] { closeMenus(); }},
         {"the quick menu (a right click on another item)",
          [&] { return shell_.click(brand.centreX(), brand.centreY(), 3); }, [&] { closeMenus(); }},
+        {"the shell's overview (Activities)",
+         [&] { return shell_.eval("imports.ui.main.overview.show(); true") == "true"; },
+         [&] {
+             DesktopSession::waitUntil(
+                 [&] {
+                     shell_.eval("imports.ui.main.overview.hide()");
+                     return shell_.eval(
+                                "imports.ui.main.overview.visible || "
+                                "imports.ui.main.overview.animationInProgress") == "false";
+                 },
+                 10s);
+         }},
+    };
+    const auto studioFocused = [&] {
+        const auto windows = appWindows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const ShellWindow& window) { return window.type == kNormalWindow && window.focused; });
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(describe(state) + ", " + way.what);
+        if (state == StudioState::open) {
+            // As a user works in it before turning to the bar (the way before may have left the
+            // focus elsewhere).
+            ASSERT_TRUE(onStudio("window.activate(global.get_current_time());"));
+            ASSERT_TRUE(DesktopSession::waitUntil(studioFocused, 5s));
+        }
         ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), 1, 2));
         ASSERT_TRUE(DesktopSession::waitUntil([&] { return popover().has_value(); }, 10s)) << output();
         std::this_thread::sleep_for(1s);
@@ -490,6 +578,10 @@ TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
         std::cout << describe(state) << ": after " << way.what << " the popover "
                   << (closed ? "closed within " + std::to_string(took) + " ms" : std::string("stays open"))
                   << "; the shell runs" << std::endl;
+        if (state == StudioState::open && std::string(way.what) == "Escape") {
+            // The Studio had the focus before the popover opened, and gets it back.
+            EXPECT_TRUE(DesktopSession::waitUntil(studioFocused, 5s)) << output();
+        }
         if (way.tidy) way.tidy();
         if (state == StudioState::minimised) {
             const auto windows = appWindows();

@@ -13,6 +13,7 @@
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
+#include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLengthValidator.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
@@ -348,6 +349,31 @@ TEST(AppAwareHUDRulesCard, TheNameFieldKeepsARulesLimitAndAFullListTurnsAddingOf
     QTest::mouseClick(card.addButton(), Qt::LeftButton);
     f.settle();
     EXPECT_EQ(f.model().config().appAwareHUD.rules.back().appName, "Ollama");
+}
+
+TEST(AppAwareHUDRulesCard, ANameInForceTooLongForTheHeaderIsCutInItsBadgeNotTheCardOrTheTitle) {
+    CardFixture f;
+    auto& card = *f.card;
+    const int narrowest = card.minimumSizeHint().width();
+    const auto longest = rule(std::string(AppHUDRule::appNameLimit.characters, 'W'), "", AppHUDRuleAction::hideHUD());
+    for (const auto& inForce : {rule("Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::hideHUD()), longest}) {
+        f.model().setActiveAppAwareRule(inForce);
+        f.settle();
+        // Each layout above the badge takes its new size on its own turn of the event loop.
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+        ASSERT_TRUE(card.inForceBadge()->isVisibleTo(&card));
+        EXPECT_EQ(card.minimumSizeHint().width(), narrowest) << inForce.appName;
+        for (const int width : {900, 640}) {
+            card.resize(width, 400);
+            for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+            const QRect load(card.loadButton()->mapTo(&card, QPoint()), card.loadButton()->size());
+            EXPECT_TRUE(card.rect().contains(load)) << inForce.appName << " at " << width;
+            EXPECT_GE(card.titleLabel()->width(), card.titleLabel()->sizeHint().width())
+                << inForce.appName << " at " << width;
+            const QRect badge(card.inForceBadge()->mapTo(&card, QPoint()), card.inForceBadge()->size());
+            EXPECT_LE(badge.right(), load.left()) << inForce.appName << " at " << width;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // that call the view model's commands.
 #include <unistd.h>
 
+#include <QtTest/qtestspontaneevent.h>
+#include <QHideEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -235,6 +237,28 @@ TEST_F(PopoverViewTest, FooterOpensTheStudioAndQuits) {
     EXPECT_EQ(view->footer().quitButton().toolTip(), "Quit VexoKesra");
     click(view->footer().quitButton());
     EXPECT_EQ(quits, 1);
+}
+
+/// Hidden by the window system (a hide Qt reports as spontaneous, the window still open to Qt), the
+/// popover closes for good: its content goes and `closed` tells, so that it never shows again
+/// without what lets it close.
+TEST_F(PopoverViewTest, AHideByTheWindowSystemClosesThePopoverForGood) {
+    make();
+    MenuBarPopoverWindow window([](QWidget* parent) -> QWidget* { return new QWidget(parent); });
+    int closings = 0;
+    QObject::connect(&window, &MenuBarPopoverWindow::closed, [&] { ++closings; });
+    window.open(std::nullopt, QPoint(600, 15), {}, QRect(0, 0, 1280, 720));
+    ASSERT_TRUE(window.isVisible());
+    ASSERT_NE(window.content(), nullptr);
+    QHideEvent hidden;
+    // As the window system's events arrive: sendEvent would take the mark away again.
+    QSpontaneKeyEvent::setSpontaneous(&hidden);
+    QCoreApplication::instance()->notify(&window, &hidden);
+    EXPECT_EQ(closings, 0) << "not yet: the window system's hide is not the program's";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.content(), nullptr);
+    EXPECT_EQ(closings, 1);
 }
 
 /// Opened from a bar's click on a screen lower than the popover, its window is as high as the

@@ -56,6 +56,7 @@ protected:
         };
         environment.logger = harness.logger;
         environment.steadyNow = [this] { return steadyNow; };
+        environment.watchShellOverview = [this](std::function<void()> opened) { overviewOpened = std::move(opened); };
         controller = std::make_unique<MenuBarTelemetryController>(*viewModel, std::move(environment));
     }
     void configure(const std::function<void(KesraAppConfiguration&)>& edit) { viewModel->updateConfig(edit); }
@@ -90,6 +91,8 @@ protected:
     int quits = 0;
     int contentsMade = 0;
     SteadyTime steadyNow{std::chrono::hours(1)};
+    /// What the controller runs as the desktop's shell opens its overview.
+    std::function<void()> overviewOpened;
     std::unique_ptr<MenuBarTelemetryController> controller;
 };
 
@@ -563,6 +566,22 @@ TEST_F(MenuBarControllerTest, AClickOpensThePopoverOnAFreshSampleAndASecondClose
 
 /// A StatusNotifierItem host says where the click was: the popover and the quick menu open beside
 /// that point; a host that names none leaves the menu at the pointer.
+/// The shell's overview covers the desktop, and the popover with it: it closes rather than show
+/// again as the overview ends.
+TEST_F(MenuBarControllerTest, TheShellsOverviewClosesThePopover) {
+    make();
+    useCombinedItem();
+    controller->syncWithConfiguration();
+    ASSERT_TRUE(overviewOpened);
+    overviewOpened();
+    EXPECT_FALSE(controller->isPopoverShown());
+    item("VexoKesra.Tray.Combined").activate(Activation::trigger);
+    ASSERT_TRUE(controller->isPopoverShown());
+    overviewOpened();
+    EXPECT_FALSE(controller->isPopoverShown());
+    EXPECT_FALSE(viewModel->isPopoverVisible());
+}
+
 TEST_F(MenuBarControllerTest, AHostsPointPlacesThePopoverAndTheQuickMenu) {
     make();
     useCombinedItem();

@@ -13,6 +13,7 @@
 #include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/MenuBar/Popover/MenuBarKesraPopoverView.hpp"
 #include "VexoKesraApp/MenuBar/Popover/MenuBarPopoverWindow.hpp"
+#include "VexoKesraApp/MenuBar/Tray/ShellOverviewWatcher.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraCore/Models/HUDPreset.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
@@ -46,6 +47,8 @@ constexpr const char* kQuickMenuStyle =
 
 /// Without the desktop's word on each monitor: the screen's available geometry.
 QRect screenAreaAt(QPoint point) { return MonitorWorkAreas::usableGeometryAt(nullptr, point); }
+
+std::vector<QRect> screenAreas() { return MonitorWorkAreas::usableGeometries(nullptr, QGuiApplication::screens()); }
 
 }  // namespace
 
@@ -99,6 +102,7 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
       suite_(environment.suite ? std::move(*environment.suite) : KesraSuiteAccess::system()),
       quit_(environment.quit ? std::move(environment.quit) : [] { QCoreApplication::quit(); }),
       availableArea_(environment.availableArea ? std::move(environment.availableArea) : screenAreaAt),
+      availableAreas_(environment.availableAreas ? std::move(environment.availableAreas) : screenAreas),
       logger_(environment.logger ? std::move(environment.logger) : viewModel.logger()),
       steadyNow_(environment.steadyNow ? std::move(environment.steadyNow) : [] { return SteadyClock::now(); }) {
     auto makeContent = environment.makePopoverContent;
@@ -115,6 +119,13 @@ MenuBarTelemetryController::MenuBarTelemetryController(KesraStudioViewModel& vie
     popover_->keepsOpenOnPress = [this](QPoint position, Qt::MouseButton button) {
         return button == Qt::LeftButton && isSecondPressOfOpening(position);
     };
+    // The shell's overview hides the popover, and would show it again as it closes: it closes.
+    auto closeOnOverview = [this] { closePopover(); };
+    if (environment.watchShellOverview) {
+        environment.watchShellOverview(std::move(closeOnOverview));
+    } else {
+        new ShellOverviewWatcher(std::move(closeOnOverview), this);
+    }
     connect(popover_.get(), &MenuBarPopoverWindow::closed, this, [this] {
         if (viewModel_.isPopoverVisible()) viewModel_.setPopoverVisible(false);
     });
@@ -466,7 +477,7 @@ void MenuBarTelemetryController::togglePopover(TrayItem& item, std::optional<QPo
     const auto anchor = item.geometry();
     popoverOpening_ = PopoverOpening{steadyNow_(), item.name(), anchor, at.value_or(pointer)};
     popover_->open(anchor, at, pointer, availableArea_(anchor ? anchor->center() : at.value_or(pointer)),
-                   item.activationToken());
+                   item.activationToken(), availableAreas_());
 }
 
 void MenuBarTelemetryController::closePopover() {

@@ -89,12 +89,17 @@ public:
         /// The usable area of the screen showing a point (global coordinates); absent: the
         /// screen's available geometry.
         std::function<QRect(QPoint)> availableArea{};
+        /// The usable area of every screen; absent: the screens' available geometries.
+        std::function<std::vector<QRect>()> availableAreas{};
         /// Makes the popover's content (a child of the window); absent: the dashboard.
         std::function<QWidget*(QWidget* window)> makePopoverContent{};
         /// Absent: the view model's runtime log.
         std::shared_ptr<VexoAppLogger> logger{};
         /// What the time between two clicks is measured on; absent: the steady clock.
         std::function<SteadyTime()> steadyNow{};
+        /// Hands a handler to call when the desktop's shell covers everything with a view of its
+        /// own (GNOME's overview); absent: GNOME Shell's, as it says on the session bus.
+        std::function<void(std::function<void()>)> watchShellOverview{};
     };
 
     /// An item of the separate mode, with what it shows now: an unchanged picture or tooltip is
@@ -216,6 +221,7 @@ private:
     KesraSuiteAccess suite_;
     std::function<void()> quit_;
     std::function<QRect(QPoint)> availableArea_;
+    std::function<std::vector<QRect>()> availableAreas_;
     std::shared_ptr<VexoAppLogger> logger_;
     std::function<SteadyTime()> steadyNow_;
     std::unique_ptr<TrayItem> statusItem_;

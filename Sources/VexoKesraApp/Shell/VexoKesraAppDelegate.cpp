@@ -107,6 +107,9 @@ void VexoKesraAppDelegate::createControllers() {
                          .host = trayHost,
                          .availableArea = [areas = MonitorWorkAreas::desktop()](QPoint point) {
                              return MonitorWorkAreas::usableGeometryAt(areas.get(), point);
+                         },
+                         .availableAreas = [areas = MonitorWorkAreas::desktop()] {
+                             return MonitorWorkAreas::usableGeometries(areas.get(), QGuiApplication::screens());
                          }});
     appAwareHUDController_ = environment_.makeAppAwareController
                                  ? environment_.makeAppAwareController(model)

@@ -139,7 +139,8 @@ QRect MenuBarPopoverWindow::frame(std::optional<QRect> anchor, std::optional<QPo
 }
 
 void MenuBarPopoverWindow::open(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer,
-                                QRect availableArea, const std::optional<std::string>& activationToken) {
+                                QRect availableArea, const std::optional<std::string>& activationToken,
+                                const std::vector<QRect>& desktopAreas) {
     if (!content_) {
         content_ = makeContent_(this);
         if (content_) layout()->addWidget(content_);
@@ -151,12 +152,22 @@ void MenuBarPopoverWindow::open(std::optional<QRect> anchor, std::optional<QPoin
     const bool shielded =
         activationToken && way != CompositorRules::PopupShield::none && XWaylandPopupShield::isNeeded();
     if (shielded) {
-        if (!shield_) {
-            shield_ = std::make_unique<XWaylandPopupShield>(way);
-            connect(shield_.get(), &XWaylandPopupShield::focusLost, this, [this] { hide(); });
+        // The window's area first; the other screens' only where the compositor was seen to take
+        // windows that cover them without the focus quietly (KWin marks them as asking for it).
+        std::vector<QRect> areas{availableArea};
+        if (way == CompositorRules::PopupShield::startupId) {
+            for (const QRect& area : desktopAreas) {
+                if (!area.intersects(availableArea)) areas.push_back(area);
+            }
+        }
+        while (shields_.size() < areas.size()) {
+            shields_.push_back(std::make_unique<XWaylandPopupShield>(way));
+            connect(shields_.back().get(), &XWaylandPopupShield::focusLost, this, [this] { hide(); });
         }
         // Under the window: mapped first.
-        shield_->cover(availableArea, *activationToken, this);
+        for (std::size_t index = 0; index < areas.size(); ++index) {
+            shields_[index]->cover(areas[index], index == 0 ? activationToken : std::nullopt, this);
+        }
     }
     show();
     raise();
@@ -193,12 +204,16 @@ void MenuBarPopoverWindow::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+XWaylandPopupShield* MenuBarPopoverWindow::coveringShield() const {
+    return !shields_.empty() && shields_.front()->isVisible() ? shields_.front().get() : nullptr;
+}
+
 void MenuBarPopoverWindow::closeEvent(QCloseEvent* event) {
     // Qt closes every popup as the application stops being active, which it says a moment after
     // the focus left its windows. Under a shield that has not had the focus yet, that is the
     // focus the last opening gave up as it closed, not this one's.
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive && shield_ && shield_->isVisible() &&
-        !shield_->hasHadFocus()) {
+    const XWaylandPopupShield* shield = coveringShield();
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive && shield && !shield->hasHadFocus()) {
         event->ignore();
         return;
     }
@@ -210,7 +225,9 @@ void MenuBarPopoverWindow::hideEvent(QHideEvent* event) {
     closesOnRelease_ = false;
     // Whoever hid the window, nothing of it may stay behind: a clear window left over the desktop
     // would take every click there.
-    if (shield_) shield_->uncover();
+    for (const auto& shield : shields_) {
+        if (shield->isVisible()) shield->uncover();
+    }
     if (event->spontaneous()) {
         // Hidden by the window system (the window itself stays open to Qt): closed for good, so
         // that it never shows again without what lets it close.

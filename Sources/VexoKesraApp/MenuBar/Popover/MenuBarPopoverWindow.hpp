@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QPointer>
 #include <QRect>
@@ -41,9 +42,12 @@ public:
     /// Makes the content and shows the window at `frame` of the item, the host's point or the
     /// pointer. With the activation token the host handed with the click, an application on
     /// XWayland also puts a shield under the window (`XWaylandPopupShield`) so that it closes on
-    /// a click anywhere else and on Escape there too.
+    /// a click anywhere else and on Escape there too: over `availableArea`, and under mutter over
+    /// each other area of `desktopAreas` (every screen's usable area) as well, so that a click on
+    /// another monitor's desktop closes it too.
     void open(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer, QRect availableArea,
-              const std::optional<std::string>& activationToken = std::nullopt);
+              const std::optional<std::string>& activationToken = std::nullopt,
+              const std::vector<QRect>& desktopAreas = {});
     /// The content while open; none while closed.
     QWidget* content() const { return content_; }
 
@@ -90,8 +94,11 @@ protected:
 private:
     ContentFactory makeContent_;
     QPointer<QWidget> content_;
-    /// Made the first time a host's activation token comes with a click on XWayland.
-    std::unique_ptr<XWaylandPopupShield> shield_;
+    /// Made as a host's activation token comes with a click on XWayland: the first, under the
+    /// window, takes the focus; the others cover the other screens.
+    std::vector<std::unique_ptr<XWaylandPopupShield>> shields_;
+    /// The first shield, while it covers.
+    XWaylandPopupShield* coveringShield() const;
     /// A press outside closes the window as its button comes up.
     bool closesOnRelease_ = false;
 };

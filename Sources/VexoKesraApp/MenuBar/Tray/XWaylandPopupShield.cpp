@@ -35,15 +35,24 @@ bool XWaylandPopupShield::isNeeded() {
     return QGuiApplication::platformName() == QLatin1String("xcb") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-void XWaylandPopupShield::cover(QRect area, const std::string& activationToken, QWidget* popup) {
+void XWaylandPopupShield::cover(QRect area, const std::optional<std::string>& activationToken, QWidget* popup) {
     popup_ = popup;
     hadFocus_ = false;
+    previousFocus_ = nullptr;
     setGeometry(area);
     if (!testAttribute(Qt::WA_WState_Created)) {
         create();
         // It takes the focus the compositor gives it; nothing offers it.
         if (x11_) x11_->withdrawTakeFocus(static_cast<xcb_window_t>(winId()));
     }
+    if (!activationToken) {
+        if (x11_) x11_->setInputHint(static_cast<xcb_window_t>(winId()), false);
+        show();
+        return;
+    }
+    // Asked before the shield shows, which takes the focus.
+    QWindow* focused = activeWindowOfTheApplication();
+    previousFocus_ = focused != windowHandle() && (!popup || focused != popup->windowHandle()) ? focused : nullptr;
     if (way_ != CompositorRules::PopupShield::activationRequest) {
         pendingToken_ = activationToken;
         show();
@@ -79,6 +88,19 @@ void XWaylandPopupShield::activateWithToken() {
     x11_->flush();
 }
 
+QWindow* XWaylandPopupShield::activeWindowOfTheApplication() {
+    // The shell's menu that a click in its bar opens takes the keyboard, so Qt no longer names a
+    // focus window; the window manager still names the one it counts as active.
+    if (QWindow* focused = QGuiApplication::focusWindow()) return focused;
+    if (!x11_) return nullptr;
+    const std::optional<xcb_window_t> active = x11_->activeWindow();
+    if (!active) return nullptr;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() != nullptr && static_cast<xcb_window_t>(window->winId()) == *active) return window;
+    }
+    return nullptr;
+}
+
 void XWaylandPopupShield::releaseFocus() {
     if (!x11_ || !isVisible() || !testAttribute(Qt::WA_WState_Created)) return;
     xcb_connection_t* connection = x11_->raw();
@@ -91,13 +113,25 @@ void XWaylandPopupShield::releaseFocus() {
         focus == static_cast<xcb_window_t>(winId()) ||
         (popup_ && popup_->testAttribute(Qt::WA_WState_Created) && focus == static_cast<xcb_window_t>(popup_->winId()));
     if (!ours) return;
+    // The application's window that had the focus before gets it back, as it keeps it on an X11
+    // desktop where the popup never takes it. Handed over directly: an activation asked of the
+    // compositor afterwards would carry the closing key's time, older than this focus change, and
+    // the X server would refuse the compositor's focus. A window of another program that had it,
+    // the application cannot name: the compositor decides.
+    xcb_window_t next = XCB_NONE;
+    if (previousFocus_ && previousFocus_->handle() != nullptr && previousFocus_->isVisible() &&
+        !previousFocus_->windowStates().testFlag(Qt::WindowMinimized)) {
+        next = static_cast<xcb_window_t>(previousFocus_->winId());
+    }
     // Sent before the window is unmapped, so the compositor handles the focus leaving first.
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    xcb_set_input_focus(connection, next == XCB_NONE ? XCB_INPUT_FOCUS_NONE : XCB_INPUT_FOCUS_PARENT, next,
+                        XCB_CURRENT_TIME);
 }
 
 void XWaylandPopupShield::uncover() {
     releaseFocus();
     hide();
+    previousFocus_ = nullptr;
     popup_ = nullptr;
     hadFocus_ = false;
     pendingToken_.reset();

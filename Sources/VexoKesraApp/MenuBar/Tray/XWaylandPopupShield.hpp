@@ -47,7 +47,9 @@ public:
 
     /// Covers `area` (global coordinates) and takes the focus (with `activationToken` where the
     /// compositor reads it); `popup` is the window it serves, whose focus counts as its own.
-    void cover(QRect area, const std::string& activationToken, QWidget* popup);
+    /// Without a token it only covers: it never takes the focus, and a click on it reaches the
+    /// popup's hold all the same (a shield over another screen).
+    void cover(QRect area, const std::optional<std::string>& activationToken, QWidget* popup);
     /// The compositor gave it the focus since it covered the area last.
     bool hasHadFocus() const { return hadFocus_; }
     /// Gone with the popup: gives up the keyboard focus where the shield or the popup holds it,
@@ -64,9 +66,13 @@ protected:
 private:
     void activateWithToken();
     void focusWindowChanged(QWindow* window);
-    /// Moves the X keyboard focus to no window where the shield or the popup has it, so that the
-    /// compositor sees the focus leave before the window goes (one round trip, to learn where the
-    /// focus is: a focus another program took meanwhile is left alone).
+    /// The application's window that has the focus, or that the window manager counts as active
+    /// while something of the shell holds the keyboard (one round trip then).
+    QWindow* activeWindowOfTheApplication();
+    /// Moves the X keyboard focus, where the shield or the popup has it, to the application's
+    /// window that had it before, else to no window, so that the compositor sees the focus leave
+    /// before the window goes (one round trip, to learn where the focus is: a focus another
+    /// program took meanwhile is left alone).
     void releaseFocus();
 
     CompositorRules::PopupShield way_;
@@ -75,6 +81,8 @@ private:
     /// The token, until the window shows.
     std::optional<std::string> pendingToken_;
     QPointer<QWidget> popup_;
+    /// The application's window that had the focus as the shield covered, which gets it back.
+    QPointer<QWindow> previousFocus_;
     bool hadFocus_ = false;
 };
 

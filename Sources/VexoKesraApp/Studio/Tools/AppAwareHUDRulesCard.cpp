@@ -1,5 +1,9 @@
 #include "VexoKesraApp/Studio/Tools/AppAwareHUDRulesCard.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -53,6 +57,47 @@ protected:
 private:
     QColor fill_;
     QColor border_;
+};
+
+/// The in-force badge: a capsule hugging its text at the line's leading edge. It asks only for
+/// the room of an ellipsis and takes what the title leaves of the line, so the title stays whole
+/// and a long application name is cut at the card's edge instead of pushing the card wider than
+/// its page.
+class InForceBadge : public KesraCapsuleBadge {
+public:
+    explicit InForceBadge(Model model) : KesraCapsuleBadge(std::move(model)) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override {
+        const QSize whole = KesraCapsuleBadge::sizeHint();
+        const QFontMetricsF metrics(model().font.font());
+        const int least =
+            static_cast<int>(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")) + 2 * model().horizontalPadding));
+        return {std::min(whole.width(), least), whole.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QFont font = model().font.font();
+        const QFontMetricsF metrics(font);
+        const double padding = model().horizontalPadding;
+        const QString shown = metrics.elidedText(model().text, Qt::ElideRight, width() - 2 * padding);
+        QRectF capsule(0, 0, std::min<double>(width(), std::ceil(metrics.horizontalAdvance(shown) + 2 * padding)),
+                       height());
+        if (layoutDirection() == Qt::RightToLeft) capsule.moveRight(width());
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QColor fill = model().color;
+        fill.setAlphaF(static_cast<float>(fill.alphaF() * model().fillOpacity));
+        if (model().fill) fill = *model().fill;
+        VexoGlassShape::fill(painter, capsule, VexoGlassShape::capsuleRadius(capsule), fill);
+        painter.setFont(font);
+        painter.setPen(model().color);
+        painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    }
 };
 
 KesraSymbolButton::Model plainSymbol(const QString& symbol, KesraFontDescriptor font, const QColor& color) {
@@ -146,10 +191,11 @@ AppAwareHUDRulesCard::AppAwareHUDRulesCard(KesraStudioViewModel& viewModel, QWid
         titleLine->setSpacing(8);
         title_ = new KesraSymbolLabel(QStringLiteral("wand.and.stars"), QString(),
                                       KesraFontDescriptor::style(VexoTextStyle::headline, QFont::Bold), QColor());
-        badge_ = new KesraCapsuleBadge({QString(), QColor(), KesraFontDescriptor::caption2(QFont::Bold), 8, 3, 0.24});
+        badge_ = new InForceBadge({QString(), QColor(), KesraFontDescriptor::caption2(QFont::Bold), 8, 3, 0.24});
         titleLine->addWidget(title_, 0, Qt::AlignVCenter);
-        titleLine->addWidget(badge_, 0, Qt::AlignVCenter);
-        titleLine->addStretch(1);
+        // The badge takes the rest of the line; without it, the title keeps its own width.
+        titleLine->addWidget(badge_, 1, Qt::AlignVCenter);
+        titleLine->addStretch(0);
         subtitle_ = new KesraTextLabel(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         subtitle_->setMaximumLines(0);
         titleBlock->addLayout(titleLine);
