@@ -277,9 +277,11 @@ protected:
         EXPECT_EQ(app_.terminate(), 0) << output();
     }
 
-    /// The HUD, shown from the start, asks for no attention and shows as no task: at the start,
-    /// with a popover open and after it closed.
-    void expectTheHUDNeverAsksForAttention(const std::string& display) {
+    /// Plasma lays out every item of the tray in its own order (by category, then by title), not
+    /// in the order they register: the row reads brand, CPU, GPU, RAM, TMP, all of it in the panel
+    /// (none in the row's overflow). The HUD, shown from the start, asks for no attention and
+    /// shows as no task: at the start, with a popover open and after it closed.
+    void expectTheRowAndTheHUDNeverAskingForAttention(const std::string& display) {
         startApp(kHUDSettings);
         std::optional<KdePlasmaSession::Window> hud;
         ASSERT_TRUE(DesktopSession::waitUntil(
@@ -293,6 +295,7 @@ protected:
             << output();
         const auto cells = row();
         ASSERT_EQ(kinds(cells), kRow) << output();
+        std::cout << "Plasma on " << display << " shows: " << kinds(cells) << std::endl;
         EXPECT_EQ(attentionOrTasks(), "") << "at the start";
         openPopover(cells[0]);
         EXPECT_EQ(attentionOrTasks(), "") << "with the popover open";
@@ -320,23 +323,6 @@ class KdePlasmaX11TraySession : public KdePlasmaTraySession {
 protected:
     KdePlasmaX11TraySession() : KdePlasmaTraySession(KdePlasmaSession::Display::x11) {}
 };
-
-/// Plasma lays out every item of the tray in its own order (by category, then by title), not in
-/// the order they register: the row reads brand, CPU, GPU, RAM, TMP, all of it in the panel (none
-/// in the row's overflow).
-TEST_F(KdePlasmaWaylandTraySession, ItemsShowInTheRowAsPlasmaSortsThem) {
-    startApp(kBareDesktopSettings);
-    const auto cells = row();
-    EXPECT_EQ(kinds(cells), kRow) << output();
-    std::cout << "Plasma on Wayland shows: " << kinds(cells) << std::endl;
-}
-
-TEST_F(KdePlasmaX11TraySession, ItemsShowInTheRowAsPlasmaSortsThem) {
-    startApp(kBareDesktopSettings);
-    const auto cells = row();
-    EXPECT_EQ(kinds(cells), kRow) << output();
-    std::cout << "Plasma on X11 shows: " << kinds(cells) << std::endl;
-}
 
 /// The application is an X client of XWayland, whose popups see no click outside its own windows
 /// and no key unless one of its windows has KWin's focus. With the Studio closed (the usual state
@@ -392,15 +378,16 @@ TEST_F(KdePlasmaWaylandTraySession, ASecondClickWithoutMovingFaresAsOnPlasmasOwn
     EXPECT_EQ(app_.terminate(), 0) << output();
 }
 
-/// The HUD maps without taking the focus; KWin marks any window that does so as asking for
-/// attention unless it is of a kind it never focuses unasked: the HUD asks for none, from the
-/// start and around a popover, on Wayland and on X11 alike.
-TEST_F(KdePlasmaWaylandTraySession, TheHUDNeverAsksForAttention) {
-    expectTheHUDNeverAsksForAttention("Wayland");
+/// The items show in the row as Plasma sorts them. The HUD maps without taking the focus; KWin
+/// marks any window that does so as asking for attention unless it is of a kind it never focuses
+/// unasked: the HUD asks for none, from the start and around a popover, on Wayland and on X11
+/// alike.
+TEST_F(KdePlasmaWaylandTraySession, ItemsShowInTheRowAsPlasmaSortsThemAndTheHUDNeverAsksForAttention) {
+    expectTheRowAndTheHUDNeverAskingForAttention("Wayland");
 }
 
-TEST_F(KdePlasmaX11TraySession, TheHUDNeverAsksForAttention) {
-    expectTheHUDNeverAsksForAttention("X11");
+TEST_F(KdePlasmaX11TraySession, ItemsShowInTheRowAsPlasmaSortsThemAndTheHUDNeverAsksForAttention) {
+    expectTheRowAndTheHUDNeverAskingForAttention("X11");
 }
 
 /// On X11 the popover holds the pointer and the keyboard itself: a click on an item opens it
