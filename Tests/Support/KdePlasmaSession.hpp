@@ -344,7 +344,9 @@ private:
 
     bool scrollAt(int x, int y) const {
         if (display_ == Display::wayland) {
-            return fakeInput({"move", std::to_string(x), std::to_string(y), "scroll", "1"});
+            // A moment between, as on X11: a busy plasmashell drops a turn of the wheel that
+            // comes with the pointer's move (seen on two cores: most of them).
+            return fakeInput({"move", std::to_string(x), std::to_string(y), "wait", "100", "scroll", "1"});
         }
         return runInside({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.1", "click", "5"})
                    .status == 0;
