@@ -564,8 +564,6 @@ TEST_F(MenuBarControllerTest, AClickOpensThePopoverOnAFreshSampleAndASecondClose
     EXPECT_EQ(harness.source->requests.size(), paused);
 }
 
-/// A StatusNotifierItem host says where the click was: the popover and the quick menu open beside
-/// that point; a host that names none leaves the menu at the pointer.
 /// The shell's overview covers the desktop, and the popover with it: it closes rather than show
 /// again as the overview ends.
 TEST_F(MenuBarControllerTest, TheShellsOverviewClosesThePopover) {
@@ -582,6 +580,8 @@ TEST_F(MenuBarControllerTest, TheShellsOverviewClosesThePopover) {
     EXPECT_FALSE(viewModel->isPopoverVisible());
 }
 
+/// A StatusNotifierItem host says where the click was: the popover and the quick menu open beside
+/// that point; a host that names none leaves the menu at the pointer.
 TEST_F(MenuBarControllerTest, AHostsPointPlacesThePopoverAndTheQuickMenu) {
     make();
     useCombinedItem();

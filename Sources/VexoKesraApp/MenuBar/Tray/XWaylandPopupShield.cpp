@@ -116,8 +116,8 @@ void XWaylandPopupShield::releaseFocus() {
     // The application's window that had the focus before gets it back, as it keeps it on an X11
     // desktop where the popup never takes it. Handed over directly: an activation asked of the
     // compositor afterwards would carry the closing key's time, older than this focus change, and
-    // the X server would refuse the compositor's focus. A window of another program that had it,
-    // the application cannot name: the compositor decides.
+    // the X server would refuse the compositor's focus. A window of another program that had it
+    // is not the application's to hand it to: the focus goes to none, and a click gives it.
     xcb_window_t next = XCB_NONE;
     if (previousFocus_ && previousFocus_->handle() != nullptr && previousFocus_->isVisible() &&
         !previousFocus_->windowStates().testFlag(Qt::WindowMinimized)) {
