@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "VexoKit/Cloud/VexoAIModelSpec.hpp"
+#include "VexoKit/Cloud/VexoAIModelDescription.hpp"
 
 namespace vexo {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "VexoKit/Cloud/VexoAIModelSpec.hpp"
-#include "VexoKit/Cloud/VexoAIProviderSpec.hpp"
+#include "VexoKit/Cloud/VexoAIModelDescription.hpp"
+#include "VexoKit/Cloud/VexoAIProviderDescription.hpp"
 #include "VexoKit/Utilities/JSONCoderDeclarations.hpp"
 
 namespace vexo {

@@ -1,4 +1,4 @@
-#include "VexoKit/Cloud/VexoAIProviderSpec.hpp"
+#include "VexoKit/Cloud/VexoAIProviderDescription.hpp"
 
 #include "VexoKit/Utilities/JSONCoding.hpp"
 

@@ -1,4 +1,4 @@
-#include "VexoKit/Cloud/VexoAIModelSpec.hpp"
+#include "VexoKit/Cloud/VexoAIModelDescription.hpp"
 
 #include "VexoKit/Utilities/JSONCoding.hpp"
 

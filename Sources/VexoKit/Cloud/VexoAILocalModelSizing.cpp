@@ -1,4 +1,4 @@
-#include "VexoKit/Cloud/VexoAILocalModelSpecs.hpp"
+#include "VexoKit/Cloud/VexoAILocalModelSizing.hpp"
 
 #include "VexoKit/Utilities/JSONCoding.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VexoKit/Cloud/VexoAILocalModelSpecs.hpp"
+#include "VexoKit/Cloud/VexoAILocalModelSizing.hpp"
 #include "VexoKit/Cloud/VexoAILocalizedList.hpp"
 #include "VexoKit/Cloud/VexoAILocalizedText.hpp"
 #include "VexoKit/Cloud/VexoAIModelCapabilities.hpp"
