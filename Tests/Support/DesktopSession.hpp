@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "Support/SpawnedProgram.hpp"
+#include "Support/XcbAtoms.hpp"
 
 namespace vexo::testing {
 
@@ -716,12 +717,7 @@ private:
     }
 
     static xcb_atom_t internAtom(xcb_connection_t* connection, const std::string& name) {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-            xcb_intern_atom_reply(connection,
-                                  xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
-                                  nullptr),
-            &std::free);
-        return atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        return test::internAtom(connection, name);
     }
 
     bool hasSelectionOwner(const std::string& selection) const {

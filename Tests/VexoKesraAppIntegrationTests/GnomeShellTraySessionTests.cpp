@@ -223,6 +223,28 @@ protected:
                    "); found.forEach(window => { " + action + " }); return found.length; })()") == "1";
     }
 
+    /// A Studio window shows that `is` holds for.
+    bool studioIs(bool (*is)(const ShellWindow&)) const {
+        const auto windows = appWindows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [is](const ShellWindow& window) { return window.type == kNormalWindow && is(window); });
+    }
+    bool studioFocused() const {
+        return studioIs([](const ShellWindow& window) { return window.focused; });
+    }
+    bool studioMinimised() const {
+        return studioIs([](const ShellWindow& window) { return window.minimized; });
+    }
+
+    /// Opens the popover with a double click on `item` and leaves it open a second, as a user
+    /// looks at it.
+    void openPopover(const ShellItem& item) {
+        ASSERT_TRUE(shell_.click(item.centreX(), item.centreY(), 1, 2));
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return popover().has_value(); }, 10s)) << output();
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(popover()) << output();
+    }
+
     /// The item of `kind` once its menu is open and labelled (or after 10 s).
     std::optional<ShellItem> waitForMenu(const std::string& kind) const {
         std::optional<ShellItem> open;
@@ -347,10 +369,7 @@ TEST_F(GnomeShellTraySession, APopoverOpenedFromTheTopBarClosesOnAClickOnTheDesk
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
-        ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), 1, 2));
-        ASSERT_TRUE(DesktopSession::waitUntil([&] { return popover().has_value(); }, 10s)) << output();
-        std::this_thread::sleep_for(1s);
-        ASSERT_TRUE(popover()) << output();
+        ASSERT_NO_FATAL_FAILURE(openPopover(cpu));
         const auto asked = std::chrono::steady_clock::now();
         ASSERT_TRUE(way.close());
         const bool closed = DesktopSession::waitUntil([&] { return appWindows().empty(); }, 6s);
@@ -397,14 +416,12 @@ TEST_F(GnomeShellTwoMonitors, ThePopoverStandsUnderTheTopBarAndAClickOnEitherMon
     for (const auto& [what, x, y] : std::vector<std::tuple<const char*, int, int>>{
              {"the first monitor's desktop", 200, 600}, {"the second monitor's desktop", second + 500, 400}}) {
         SCOPED_TRACE(what);
-        ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), 1, 2));
-        std::optional<ShellWindow> shown;
-        ASSERT_TRUE(DesktopSession::waitUntil([&] { return (shown = popover()).has_value(); }, 10s)) << output();
+        ASSERT_NO_FATAL_FAILURE(openPopover(cpu));
+        const std::optional<ShellWindow> shown = popover();
+        ASSERT_TRUE(shown) << output();
         EXPECT_GE(shown->y, barBottom) << "the popover stands in the top bar";
         std::cout << "With two monitors the popover opened at (" << shown->x << ", " << shown->y
                   << "), under the top bar ending at y " << barBottom << std::endl;
-        std::this_thread::sleep_for(1s);
-        ASSERT_TRUE(popover()) << output();
         // What covers the desktops under it: within each monitor, off the top bar.
         int covered = 0;
         for (const auto& window : appWindows()) {
@@ -467,27 +484,12 @@ TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
     ASSERT_EQ(row, kRow) << output();
     if (state != StudioState::neverShown) {
         // Shown and activated, as the application asks at its start.
-        ASSERT_TRUE(DesktopSession::waitUntil(
-            [&] {
-                const auto windows = appWindows();
-                return std::any_of(windows.begin(), windows.end(), [](const ShellWindow& window) {
-                    return window.type == kNormalWindow && window.focused;
-                });
-            },
-            30s))
-            << output();
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return studioFocused(); }, 30s)) << output();
         std::this_thread::sleep_for(1s);
     }
     if (state == StudioState::minimised) {
         ASSERT_TRUE(onStudio("window.minimize();"));
-        ASSERT_TRUE(DesktopSession::waitUntil(
-            [&] {
-                const auto windows = appWindows();
-                return std::any_of(windows.begin(), windows.end(), [](const ShellWindow& window) {
-                    return window.type == kNormalWindow && window.minimized;
-                });
-            },
-            10s));
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return studioMinimised(); }, 10s));
         // The shell finds no other window to focus: no window of the application keeps it
         // (the HUD, offered it, would leave it on the minimised window).
         std::this_thread::sleep_for(500ms);
@@ -547,23 +549,15 @@ TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
                  10s);
          }},
     };
-    const auto studioFocused = [&] {
-        const auto windows = appWindows();
-        return std::any_of(windows.begin(), windows.end(),
-                           [](const ShellWindow& window) { return window.type == kNormalWindow && window.focused; });
-    };
     for (const auto& way : ways) {
         SCOPED_TRACE(describe(state) + ", " + way.what);
         if (state == StudioState::open) {
             // As a user works in it before turning to the bar (the way before may have left the
             // focus elsewhere).
             ASSERT_TRUE(onStudio("window.activate(global.get_current_time());"));
-            ASSERT_TRUE(DesktopSession::waitUntil(studioFocused, 5s));
+            ASSERT_TRUE(DesktopSession::waitUntil([&] { return studioFocused(); }, 5s));
         }
-        ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), 1, 2));
-        ASSERT_TRUE(DesktopSession::waitUntil([&] { return popover().has_value(); }, 10s)) << output();
-        std::this_thread::sleep_for(1s);
-        ASSERT_TRUE(popover()) << output();
+        ASSERT_NO_FATAL_FAILURE(openPopover(cpu));
         const auto asked = std::chrono::steady_clock::now();
         ASSERT_TRUE(way.close());
         const bool closed = DesktopSession::waitUntil([&] { return popoverWindows().empty(); }, 6s);
@@ -580,21 +574,16 @@ TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
                   << "; the shell runs" << std::endl;
         if (state == StudioState::open && std::string(way.what) == "Escape") {
             // The Studio had the focus before the popover opened, and gets it back.
-            EXPECT_TRUE(DesktopSession::waitUntil(studioFocused, 5s)) << output();
+            EXPECT_TRUE(DesktopSession::waitUntil([&] { return studioFocused(); }, 5s)) << output();
         }
         if (way.tidy) way.tidy();
         if (state == StudioState::minimised) {
-            const auto windows = appWindows();
-            EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](const ShellWindow& window) {
-                return window.type == kNormalWindow && window.minimized;
-            })) << "the Studio stays minimised";
+            EXPECT_TRUE(studioMinimised()) << "the Studio stays minimised";
         }
     }
 
     // Quitting while the popover is open.
-    ASSERT_TRUE(shell_.click(cpu.centreX(), cpu.centreY(), 1, 2));
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return popover().has_value(); }, 10s)) << output();
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(openPopover(cpu));
     EXPECT_EQ(app_.terminate(), 0) << output();
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(shellRuns()) << "GNOME Shell ended as the application quit with the popover open\n" << output();

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Support/XcbAtoms.hpp"
 #include "Support/DesktopSession.hpp"
 
 namespace vexo {
@@ -113,13 +114,7 @@ private:
         return rectangles;
     }
 
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
+    xcb_atom_t atom(const char* name) { return test::internAtom(connection_, name); }
 
     void message(xcb_atom_t type, std::array<std::uint32_t, 4> data) {
         xcb_client_message_event_t event{};

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include "Support/XcbAtoms.hpp"
 #include "VexoKesraApp/HUD/X11FrontmostApplicationSource.hpp"
 #include "VexoKesraApp/HUD/X11HUDWindowList.hpp"
 #include "VexoKitCoreTests/XvfbServer.hpp"
@@ -57,13 +58,7 @@ public:
 
 private:
     void sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
+    xcb_atom_t atom(const char* name) { return test::internAtom(connection_, name); }
 
     xcb_connection_t* connection_;
     xcb_screen_t* screen_ = nullptr;
