@@ -33,20 +33,17 @@
 #include <string>
 #include <vector>
 
-#include "Support/DesktopSession.hpp"
+#include "Support/NamespacedDesktop.hpp"
 
 extern char** environ;
 
 namespace vexo::testing {
 
-class GnomeShellSession {
+class GnomeShellSession : public NamespacedDesktop {
 public:
     static constexpr const char* kExtension = "ubuntu-appindicators@ubuntu.com";
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 720;
-
-    /// A program run inside the session's namespaces.
-    using Program = PrivateNamespaces::Program;
 
     /// `programFolders`: folders the programs run inside need (the build holding them); those
     /// under /tmp are bound back into the session's own /tmp, at the same paths.
@@ -60,44 +57,19 @@ public:
         ready_ = true;
     }
 
-    ~GnomeShellSession() {
+    ~GnomeShellSession() override {
         // The namespace's first process ends, and with it everything in the namespace.
         shell_.terminate();
-        std::error_code ignored;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
     }
 
-    GnomeShellSession(const GnomeShellSession&) = delete;
-    GnomeShellSession& operator=(const GnomeShellSession&) = delete;
-
-    bool available() const { return available_; }
-    bool isReady() const { return ready_; }
     /// The shell's process runs (it has not aborted).
     bool isRunning() { return shell_.isRunning(); }
-    const std::string& failure() const { return failure_; }
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path dataHome() const { return root_ / "data"; }
-    const std::string& busAddress() const { return busAddress_; }
-    std::string shellLog() const { return readAll(root_ / "shell.log"); }
+    std::string shellLog() const { return readFile(root_ / "shell.log"); }
 
-    /// The session's folders, for the shell and every program inside.
-    std::vector<std::string> folderEnvironment() const {
-        return {
-            "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
-            "LANG=C.UTF-8",
-            "HOME=" + (root_ / "home").string(),
-            "XDG_DATA_HOME=" + dataHome().string(),
-            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-            "XDG_CACHE_HOME=" + (root_ / "cache").string(),
-            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
-        };
-    }
-
-    /// The environment of a program inside: the session's folders, bus and displays.
-    std::vector<std::string> environment() const {
+    std::vector<std::string> environment() const override {
         std::vector<std::string> entries = folderEnvironment();
         entries.insert(entries.end(), {
-            "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
+            "DBUS_SESSION_BUS_ADDRESS=" + busAddress(),
             "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (root_ / "system_bus").string(),
             "DISPLAY=:0",
             "WAYLAND_DISPLAY=wayland-0",
@@ -109,21 +81,10 @@ public:
         return entries;
     }
 
-    /// Starts `argv` inside the namespaces with the session's environment, both outputs in `output`.
-    Program startInside(const std::vector<std::string>& argv, const std::filesystem::path& output) const {
-        return Program(DesktopSession::Process(
-            spawn(PrivateNamespaces::insideCommand(namespacePid_, environment(), argv), output)));
-    }
-
-    /// Runs `argv` inside the namespaces to its end (at most 10 s); what it wrote.
-    DesktopSession::Result runInside(const std::vector<std::string>& argv) const {
-        return run(PrivateNamespaces::insideCommand(namespacePid_, environment(), argv));
-    }
-
     /// What org.gnome.Shell.Eval answers for `script` (JavaScript, run in the shell): its result
     /// as text; none when the call fails or the script throws.
     std::optional<std::string> eval(const std::string& script) const {
-        const auto answer = run({"dbus-send", "--bus=" + busAddress_, "--print-reply", "--dest=org.gnome.Shell",
+        const auto answer = run({"dbus-send", "--bus=" + busAddress(), "--print-reply", "--dest=org.gnome.Shell",
                                  "/org/gnome/Shell", "org.gnome.Shell.Eval", "string:" + script});
         if (answer.status != 0 || answer.output.find("boolean true") == std::string::npos) return std::nullopt;
         const auto open = answer.output.find("string \"");
@@ -177,7 +138,7 @@ public:
     bool restartExtension() const { return setExtensionEnabled(false) && setExtensionEnabled(true); }
 
     bool watcherRuns() const {
-        return run({"dbus-send", "--bus=" + busAddress_, "--print-reply", "--dest=org.freedesktop.DBus",
+        return run({"dbus-send", "--bus=" + busAddress(), "--print-reply", "--dest=org.freedesktop.DBus",
                     "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
                     "string:org.kde.StatusNotifierWatcher"})
                    .output.find("boolean true") != std::string::npos;
@@ -192,94 +153,44 @@ private:
         " if (!global.vexoTestKeyboard) global.vexoTestKeyboard ="
         " seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);";
 
-    static std::string readAll(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    /// Starts `argv` (its first word looked up on PATH) with this process's environment, its
-    /// output in `output` (standard output to `stdoutFd` when given); -1 when it could not start.
-    static pid_t spawn(const std::vector<std::string>& argv, const std::filesystem::path& output, int stdoutFd = -1) {
-        return spawnProgram(argv, std::nullopt, output, stdoutFd);
-    }
-
     /// Runs `argv` to its end (at most 10 s); its exit status and standard output.
     static DesktopSession::Result run(const std::vector<std::string>& argv) { return PrivateNamespaces::run(argv); }
 
-    bool fail(const std::string& what) {
-        failure_ = what;
-        return false;
-    }
-
     bool checkAvailable() {
-        for (const char* tool :
-             {"gnome-shell", "unshare", "nsenter", "dbus-run-session", "dbus-daemon", "dbus-send", "ip", "xwininfo"}) {
-            if (findProgram(tool).empty()) return fail(std::string(tool) + " is not installed");
-        }
+        if (!requireTools({"gnome-shell", "xwininfo"}, "GNOME Shell")) return false;
         if (!std::filesystem::exists(std::filesystem::path("/usr/share/gnome-shell/extensions") / kExtension)) {
             return fail("GNOME Shell's AppIndicator extension (gnome-shell-extension-appindicator) is not installed");
         }
-        if (::geteuid() != 0) return fail("GNOME Shell's session needs root for its private namespaces");
         return true;
     }
 
     bool makeFolders() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexo-gnome-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return fail("mkdtemp failed");
-        root_ = pattern;
-        std::error_code error;
-        for (const char* folder : {"home", "data", "config/glib-2.0/settings", "cache", "runtime"}) {
-            std::filesystem::create_directories(root_ / folder, error);
-            if (error) return fail("cannot create " + (root_ / folder).string());
-        }
-        ::chmod((root_ / "runtime").c_str(), 0700);
+        if (!makeRoot("gnome", {"config/glib-2.0/settings"})) return false;
         std::ofstream(root_ / "config/glib-2.0/settings/keyfile")
             << "[org/gnome/shell]\nenabled-extensions=['" << kExtension << "']\ndisable-user-extensions=false\n"
             << "welcome-dialog-last-shown-version='999'\n";
         std::ofstream(root_ / "system.conf") << PrivateNamespaces::busConfiguration("system", root_ / "system_bus");
         const std::string root = root_.string();
-        std::ofstream(root_ / "session.conf") << PrivateNamespaces::busConfiguration("session", root_ / "session_bus");
-        std::ofstream(root_ / "launch.sh")
-            << PrivateNamespaces::isolationScript(root_, programFolders_) << "dbus-daemon --config-file=" << root
+        std::ostringstream launch;
+        launch << PrivateNamespaces::isolationScript(root_, programFolders_) << "dbus-daemon --config-file=" << root
             << "/system.conf --nofork --nopidfile >" << root
             << "/system-bus.log 2>&1 &\n"
                "export DBUS_SYSTEM_BUS_ADDRESS=unix:path="
             << root << "/system_bus GSETTINGS_BACKEND=keyfile DBUS_SESSION_BUS_ADDRESS=unix:path=" << root
             << "/session_bus\n"
-               "dbus-daemon --config-file="
-            << root
-            << "/session.conf --nofork --nopidfile &\n"
-               "while [ ! -S "
-            << root
-            << "/session_bus ]; do sleep 0.05; done\n"
+            << sessionBusLines()
             // mutter's debug topics into the shell's log, for a look at its focus or window
             // handling ("focus,window-state").
             << (std::getenv("VEXO_MUTTER_DEBUG")
                     ? std::string("export MUTTER_DEBUG=") + std::getenv("VEXO_MUTTER_DEBUG") + "\n"
                     : std::string())
             << "exec gnome-shell --headless --wayland --unsafe-mode" << virtualMonitors() << "\n";
+        launchScript_ = launch.str();
         return true;
     }
 
     bool startShell() {
-        const std::vector<std::string> environment = folderEnvironment();
-        std::vector<std::string> command{"env", "-i"};
-        command.insert(command.end(), environment.begin(), environment.end());
-        command.insert(command.end(), {"unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc", "--kill-child",
-                                       "sh", (root_ / "launch.sh").string()});
-        shell_ = DesktopSession::Process(spawn(command, root_ / "shell.log"));
-        if (!DesktopSession::waitUntil(
-                [&] { return std::filesystem::exists(root_ / "session_bus") || !shell_.isRunning(); },
-                std::chrono::seconds(20)) ||
-            !shell_.isRunning()) {
-            return fail("gnome-shell did not start: " + shellLog());
-        }
-        busAddress_ = "unix:path=" + (root_ / "session_bus").string();
-        // The namespace's first process: unshare's child.
-        namespacePid_ = PrivateNamespaces::firstProcess(shell_.pid());
-        if (namespacePid_ <= 0) return fail("no process in gnome-shell's namespace");
+        if (!launch(launchScript_, root_ / "shell.log", shell_, "gnome-shell")) return false;
         // Started up, its watcher on the bus, and XWayland taking clients (its authority file is
         // in the runtime folder).
         const bool started = DesktopSession::waitUntil(
@@ -324,13 +235,8 @@ private:
 
     std::vector<std::filesystem::path> programFolders_;
     std::vector<std::string> monitors_;
-    bool available_ = false;
-    bool ready_ = false;
-    std::string failure_;
-    std::filesystem::path root_;
-    std::string busAddress_;
+    std::string launchScript_;
     std::filesystem::path xauthority_;
-    pid_t namespacePid_ = -1;
     DesktopSession::Process shell_;
 };
 

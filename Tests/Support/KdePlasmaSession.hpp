@@ -37,17 +37,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Support/DesktopSession.hpp"
+#include "Support/NamespacedDesktop.hpp"
 
 namespace vexo::testing {
 
-class KdePlasmaSession {
+class KdePlasmaSession : public NamespacedDesktop {
 public:
     enum class Display { wayland, x11 };
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 800;
-
-    using Program = PrivateNamespaces::Program;
 
     struct Rect {
         int x = 0, y = 0, width = 0, height = 0;
@@ -109,29 +107,18 @@ public:
         ready_ = true;
     }
 
-    ~KdePlasmaSession() {
+    ~KdePlasmaSession() override {
         plasma_.terminate();
         // The namespace's first process ends, and with it everything in the namespace.
         kwin_.terminate();
-        std::error_code ignored;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
     }
 
-    KdePlasmaSession(const KdePlasmaSession&) = delete;
-    KdePlasmaSession& operator=(const KdePlasmaSession&) = delete;
-
-    bool available() const { return available_; }
-    bool isReady() const { return ready_; }
-    const std::string& failure() const { return failure_; }
     Display display() const { return display_; }
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path dataHome() const { return root_ / "data"; }
     std::string kwinLog() const { return readFile(root_ / "kwin.log"); }
     std::string plasmaLog() const { return readFile(root_ / "plasmashell.log"); }
 
-    /// The environment of a program inside: the session's folders, bus and displays. Qt's
-    /// platform is left to each program (the application chooses XWayland by itself).
-    std::vector<std::string> environment() const {
+    /// Qt's platform is left to each program (the application chooses XWayland by itself).
+    std::vector<std::string> environment() const override {
         std::vector<std::string> entries = folderEnvironment();
         entries.insert(entries.end(), {
                                           "DBUS_SESSION_BUS_ADDRESS=" + busAddress(),
@@ -146,23 +133,6 @@ public:
             entries.push_back("XDG_SESSION_TYPE=x11");
         }
         return entries;
-    }
-
-    std::string busAddress() const { return "unix:path=" + (root_ / "session_bus").string(); }
-
-    /// Starts `argv` inside the namespaces with the session's environment and `extraEnvironment`
-    /// (NAME=value), both outputs in `output`.
-    Program startInside(const std::vector<std::string>& argv, const std::filesystem::path& output,
-                        const std::vector<std::string>& extraEnvironment = {}) const {
-        auto entries = environment();
-        entries.insert(entries.end(), extraEnvironment.begin(), extraEnvironment.end());
-        return Program(DesktopSession::Process(
-            spawnProgram(PrivateNamespaces::insideCommand(namespacePid_, entries, argv), std::nullopt, output)));
-    }
-
-    /// Runs `argv` inside the namespaces to its end (at most 10 s); what it wrote.
-    DesktopSession::Result runInside(const std::vector<std::string>& argv) const {
-        return PrivateNamespaces::run(PrivateNamespaces::insideCommand(namespacePid_, environment(), argv));
     }
 
     /// A D-Bus call on the session's bus (dbus-send's words after the method); its reply as
@@ -402,32 +372,11 @@ private:
         return answer->substr(open + 8, close - open - 8);
     }
 
-    std::vector<std::string> folderEnvironment() const {
-        return {
-            "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
-            "LANG=C.UTF-8",
-            "HOME=" + (root_ / "home").string(),
-            "XDG_DATA_HOME=" + dataHome().string(),
-            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-            "XDG_CACHE_HOME=" + (root_ / "cache").string(),
-            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
-        };
-    }
-
-    bool fail(const std::string& what) {
-        failure_ = what;
-        return false;
-    }
-
     bool checkAvailable() {
         const bool wayland = display_ == Display::wayland;
-        std::vector<std::string> tools{"plasmashell", "unshare",   "nsenter",
-                                       "dbus-daemon", "dbus-send", "dbus-monitor",
-                                       "ip",          "xprop",     wayland ? "kwin_wayland" : "kwin_x11"};
+        std::vector<std::string> tools{"plasmashell", "dbus-monitor", "xprop", wayland ? "kwin_wayland" : "kwin_x11"};
         if (!wayland) tools.insert(tools.end(), {"Xvfb", "xdotool"});
-        for (const auto& tool : tools) {
-            if (findProgram(tool).empty()) return fail(tool + " is not installed");
-        }
+        if (!requireTools(tools, "Plasma")) return false;
         // The desktop shell's layout (plasma-desktop), the activity manager plasmashell waits for
         // (kactivitymanagerd) and Qt 5's Wayland platform (qtwayland5).
         if (!std::filesystem::exists("/usr/share/plasma/shells/org.kde.plasma.desktop")) {
@@ -443,20 +392,11 @@ private:
                 return fail("vexokesra-fake-input was not built (libwayland-dev, plasma-wayland-protocols)");
             }
         }
-        if (::geteuid() != 0) return fail("Plasma's session needs root for its private namespaces");
         return true;
     }
 
     bool makeFolders() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexo-plasma-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return fail("mkdtemp failed");
-        root_ = pattern;
-        std::error_code error;
-        for (const char* folder : {"home", "data/applications", "config", "cache", "runtime", "scripts"}) {
-            std::filesystem::create_directories(root_ / folder, error);
-            if (error) return fail("cannot create " + (root_ / folder).string());
-        }
-        ::chmod((root_ / "runtime").c_str(), 0700);
+        if (!makeRoot("plasma", {"data/applications", "scripts"})) return false;
         // No animations: what a test waits for shows at once.
         std::ofstream(root_ / "config/kdeglobals") << "[KDE]\nAnimationDurationFactor=0\n";
         if (display_ == Display::wayland) {
@@ -465,15 +405,13 @@ private:
                 << std::filesystem::canonical(fakeInput_).string()
                 << "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n";
         }
-        std::ofstream(root_ / "session.conf") << PrivateNamespaces::busConfiguration("session", root_ / "session_bus");
         const std::string root = root_.string();
         std::ostringstream launch;
         launch << PrivateNamespaces::isolationScript(root_, programFolders_)
                << "export DBUS_SESSION_BUS_ADDRESS=" << busAddress()
                << " XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5"
                << " QT_LOGGING_RULES=kwin_scripting.debug=true\n"
-               << "dbus-daemon --config-file=" << root << "/session.conf --nofork --nopidfile &\n"
-               << "while [ ! -S " << root << "/session_bus ]; do sleep 0.05; done\n";
+               << sessionBusLines();
         if (display_ == Display::wayland) {
             launch << "cp /usr/bin/kwin_wayland " << root << "/kwin_wayland\n"
                    << "export XDG_SESSION_TYPE=wayland\n"
@@ -486,25 +424,12 @@ private:
                    << "export DISPLAY=:0 XDG_SESSION_TYPE=x11\n"
                    << "exec kwin_x11\n";
         }
-        std::ofstream(root_ / "launch.sh") << launch.str();
+        launchScript_ = launch.str();
         return true;
     }
 
     bool startKWin() {
-        const std::vector<std::string> environment = folderEnvironment();
-        std::vector<std::string> command{"env", "-i"};
-        command.insert(command.end(), environment.begin(), environment.end());
-        command.insert(command.end(), {"unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc", "--kill-child",
-                                       "sh", (root_ / "launch.sh").string()});
-        kwin_ = DesktopSession::Process(spawnProgram(command, std::nullopt, root_ / "kwin.log"));
-        if (!DesktopSession::waitUntil(
-                [&] { return std::filesystem::exists(root_ / "session_bus") || !kwin_.isRunning(); },
-                std::chrono::seconds(20)) ||
-            !kwin_.isRunning()) {
-            return fail("KWin's session did not start: " + kwinLog());
-        }
-        namespacePid_ = PrivateNamespaces::firstProcess(kwin_.pid());
-        if (namespacePid_ <= 0) return fail("no process in KWin's namespace");
+        if (!launch(launchScript_, root_ / "kwin.log", kwin_, "KWin's session")) return false;
         // KWin on the bus and managing the X display (XWayland's, or Xvfb's).
         const bool managed = DesktopSession::waitUntil(
             [&] {
@@ -556,11 +481,7 @@ private:
     Display display_;
     std::vector<std::filesystem::path> programFolders_;
     std::filesystem::path fakeInput_;
-    bool available_ = false;
-    bool ready_ = false;
-    std::string failure_;
-    std::filesystem::path root_;
-    pid_t namespacePid_ = -1;
+    std::string launchScript_;
     mutable int scripts_ = 0;
     mutable int probes_ = 0;
     DesktopSession::Process kwin_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VexoKesraApp/Shell/CompositorRules.hpp"
+#include "VexoKesraApp/Desktop/CompositorRules.hpp"
 
 namespace vexo {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using Compositor = CompositorRules::Compositor;
 using PopupShield = CompositorRules::PopupShield;
 
-TEST(CompositorRules, TheCurrentDesktopNamesTheCompositorByAnyOfItsNames) {
+TEST(CompositorRules, TheMostSpecificNameTheRulesKnowNamesTheCompositor) {
     struct Case {
         std::string currentDesktop;
         Compositor compositor;
@@ -23,15 +23,21 @@ TEST(CompositorRules, TheCurrentDesktopNamesTheCompositorByAnyOfItsNames) {
         {"GNOME", Compositor::gnomeShell},
         {"ubuntu:GNOME", Compositor::gnomeShell},
         {"GNOME-Classic:GNOME", Compositor::gnomeShell},
+        // A distribution's own name that the rules don't know: the GNOME behind it decides.
+        {"pop:GNOME", Compositor::gnomeShell},
+        // Desktops that name GNOME after their own window manager's name.
+        {"Budgie:GNOME", Compositor::other},
+        {"GNOME-Flashback:GNOME", Compositor::other},
+        {"Unity:Unity7:ubuntu", Compositor::other},
+        {"Pantheon:GNOME", Compositor::other},
+        {"X-Cinnamon", Compositor::other},
         {"sway", Compositor::other},
         {"XFCE", Compositor::other},
         {"LXQt", Compositor::other},
-        {"X-Cinnamon", Compositor::other},
         {"", Compositor::other},
         // Whole names only, as written.
         {"kde", Compositor::other},
         {"KDE-like", Compositor::other},
-        {"GNOME-Flashback", Compositor::other},
         {"Budgie:", Compositor::other},
         {":KDE", Compositor::kwin},
     };

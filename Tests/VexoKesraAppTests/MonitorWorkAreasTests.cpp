@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "VexoKesraApp/HUD/FakeMonitorWorkAreas.hpp"
-#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/FakeMonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/HUD/QtHUDScreens.hpp"
 
 namespace vexo {

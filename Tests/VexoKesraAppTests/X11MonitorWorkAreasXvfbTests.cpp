@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "Support/XcbAtoms.hpp"
-#include "VexoKesraApp/HUD/X11MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/X11MonitorWorkAreas.hpp"
 #include "VexoKesraApp/Shell/X11FrameExtentsRequest.hpp"
 #include "VexoKitCoreTests/XvfbServer.hpp"
 

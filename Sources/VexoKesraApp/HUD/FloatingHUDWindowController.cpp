@@ -10,7 +10,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/HUD/QtHUDPanel.hpp"
 #include "VexoKesraApp/HUD/QtHUDScreens.hpp"
 #include "VexoKesraApp/HUD/SwayHUDPlacement.hpp"

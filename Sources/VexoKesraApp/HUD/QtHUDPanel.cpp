@@ -14,8 +14,8 @@
 
 #include "VexoKesraApp/HUD/DesktopHUDView.hpp"
 #include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
-#include "VexoKesraApp/HUD/X11Connection.hpp"
-#include "VexoKesraApp/Shell/CompositorRules.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/CompositorRules.hpp"
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
 #include "VexoKit/UI/VexoScreenCoordinates.hpp"

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
-#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
 #include "VexoKit/UI/VexoScreenCoordinates.hpp"
 
 namespace vexo {

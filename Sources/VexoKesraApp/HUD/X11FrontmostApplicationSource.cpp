@@ -4,7 +4,7 @@
 
 #include <QSocketNotifier>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
 
 namespace vexo {
 

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
 #include "VexoKit/UI/VexoScreenCoordinates.hpp"
 
 namespace vexo {

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QStyleHints>
 
-#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/MenuBar/Popover/MenuBarKesraPopoverView.hpp"
 #include "VexoKesraApp/MenuBar/Popover/MenuBarPopoverWindow.hpp"
 #include "VexoKesraApp/MenuBar/Tray/ShellOverviewWatcher.hpp"

@@ -14,7 +14,7 @@
 #include <future>
 #include <thread>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
 
 namespace vexo {
 

@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/Shell/KesraStudioMainMenu.hpp"
 
 #include "VexoKesraApp/Studio/MainKesraStudioView.hpp"

@@ -8,7 +8,7 @@
 #include "VexoKesraApp/Shell/DesktopKesraNotificationService.hpp"
 #include "VexoKesraApp/HUD/AppAwareHUDController.hpp"
 #include "VexoKesraApp/HUD/FloatingHUDWindowController.hpp"
-#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/Shell/QtKesraSaveDialog.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKit/System/VexoAppLogger.hpp"

@@ -6,7 +6,7 @@
 
 #include <QTimer>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
 
 namespace vexo {
 

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "VexoKesraApp/MenuBar/Tray/XWaylandPopupShield.hpp"
+#include "VexoKesraApp/MenuBar/Popover/XWaylandPopupShield.hpp"
 
 namespace vexo {
 

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
 #include "VexoKesraApp/MenuBar/Tray/TrayHostPrograms.hpp"
 #include "VexoKesraApp/MenuBar/Tray/TraySquareIconEngine.hpp"
 #include "VexoKesraApp/MenuBar/Tray/X11TrayOwner.hpp"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
 #include "VexoKit/System/XcbReply.hpp"
 
 namespace vexo {

@@ -6,7 +6,7 @@
 
 #include <xcb/xcb.h>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
 #include "VexoKesraApp/MenuBar/Tray/TrayPanelColorsSource.hpp"
 
 class QSocketNotifier;

@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "VexoKesraApp/Shell/CompositorRules.hpp"
+#include "VexoKesraApp/Desktop/CompositorRules.hpp"
 
 namespace vexo {
 

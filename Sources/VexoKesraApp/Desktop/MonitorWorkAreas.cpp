@@ -1,4 +1,4 @@
-#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
-#include "VexoKesraApp/HUD/X11MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/X11MonitorWorkAreas.hpp"
 
 namespace vexo {
 

@@ -1,8 +1,8 @@
-#include "VexoKesraApp/HUD/X11MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/X11MonitorWorkAreas.hpp"
 
 #include <utility>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
 
 namespace vexo {
 

@@ -10,7 +10,7 @@
 
 #include <xcb/xcb.h>
 
-#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
 
 namespace vexo {
 

@@ -1,4 +1,4 @@
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
 
 #include <algorithm>
 #include <array>

@@ -6,8 +6,9 @@ namespace vexo {
 
 /// What the application's windows do differently under one desktop's compositor, in one place.
 /// The desktop is the one XDG_CURRENT_DESKTOP names (several names separated by colons, the most
-/// specific first: "KDE", "GNOME", "ubuntu:GNOME"); each choice is made only where it was seen to
-/// work, everything else keeps the plain way.
+/// specific first: "KDE", "GNOME", "ubuntu:GNOME"); the first name the rules know decides, so
+/// "Budgie:GNOME" is Budgie's own window manager and not GNOME Shell. Each choice is made only
+/// where it was seen to work, everything else keeps the plain way.
 struct CompositorRules {
     enum class Compositor {
         /// GNOME Shell (mutter).

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "VexoKesraApp/HUD/MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
 
 namespace vexo {
 

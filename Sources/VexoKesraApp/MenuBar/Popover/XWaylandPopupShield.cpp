@@ -1,4 +1,4 @@
-#include "VexoKesraApp/MenuBar/Tray/XWaylandPopupShield.hpp"
+#include "VexoKesraApp/MenuBar/Popover/XWaylandPopupShield.hpp"
 
 #include <cstdlib>
 #include <utility>
@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include "VexoKesraApp/HUD/X11Connection.hpp"
+#include "VexoKesraApp/Desktop/X11Connection.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
 
 namespace vexo {
