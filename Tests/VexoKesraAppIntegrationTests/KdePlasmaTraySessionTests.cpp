@@ -2,12 +2,13 @@
 // the test's own (plasmashell 5.27, KWin; Tests/Support/KdePlasmaSession.hpp), on Wayland (the
 // application on XWayland, as it chooses by default) and on X11. Plasma sorts every application's
 // items by category, then by title, so the row reads brand, CPU, GPU, RAM, TMP. On Wayland the
-// popover opened from an item closes on a click on the desktop, on a click on another window and
-// on Escape, with the Studio closed and with it open, and nothing of the application asks for
-// attention or shows as a task meanwhile (the HUD neither, from the start); a second click on
-// the item closes it. On X11 the popover follows clicks, a double click and Escape as on any X11
-// desktop, and Plasma draws the item's D-Bus menu. On both, the HUD shown again from the quick menu
-// stays shown over another program's window, with the Studio open and with it minimised.
+// popover opened from an item closes on a click on the desktop, on a click on another window, on
+// a click on an empty part of the panel and on Escape, with the Studio closed and with it open,
+// and nothing of the application asks for attention or shows as a task meanwhile (the HUD
+// neither, from the start); a second click on the item closes it. On X11 the popover follows
+// clicks, a double click and Escape as on any X11 desktop, and Plasma draws the item's D-Bus menu.
+// On both, the HUD shown again from the quick menu stays shown over another program's window,
+// with the Studio open and with it minimised.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,9 +195,9 @@ protected:
     }
 
     /// Another program's window, then the application (the Studio open or closed); the popover
-    /// opened from an item closes on a click on the desktop, on a click on that window and on
-    /// Escape, and meanwhile nothing of the application asks for attention or shows as a task
-    /// (but the Studio, where it is open).
+    /// opened from an item closes on a click on the desktop, on a click on that window, on Escape
+    /// and on a click on an empty part of the panel, and meanwhile nothing of the application
+    /// asks for attention or shows as a task (but the Studio, where it is open).
     void expectThePopoverClosesOnEveryWay(bool studioOpen) {
         // Another program's window, an X client too, at the screen's top left.
         auto other =
@@ -243,6 +244,13 @@ protected:
             {"a click on another window",
              [&] { return plasma_.click(message->frame.centreX(), message->frame.centreY(), 1); }},
             {"Escape", [&] { return plasma_.pressEscape(); }},
+            // A part of the panel that does nothing with a click: the task manager's, beyond its
+            // last button.
+            {"a click on an empty part of the panel",
+             [&] {
+                 const auto tasks = plasma_.appletArea("org.kde.plasma.icontasks");
+                 return tasks && plasma_.click(tasks->x + tasks->width - 8, tasks->centreY(), 1);
+             }},
         };
         for (const auto& way : ways) {
             SCOPED_TRACE(way.what);
@@ -337,8 +345,9 @@ protected:
         std::string describe() const {
             if (!managed) return "the HUD is not managed";
             std::string text = std::string("hidden ") + (hidden ? "yes" : "no") + ", minimised " +
-                               (minimized ? "yes" : "no") + ", asks for attention " + (demandsAttention ? "yes" : "no") +
-                               ", active " + (active ? "yes" : "no") + ", X map state " + mapState + ", ";
+                               (minimized ? "yes" : "no") + ", asks for attention " +
+                               (demandsAttention ? "yes" : "no") + ", active " + (active ? "yes" : "no") +
+                               ", X map state " + mapState + ", ";
             const auto states = netWmState.find("= ");
             text += states == std::string::npos ? "no _NET_WM_STATE" : netWmState.substr(states + 2);
             return text + "; the active window: " + (activeCaption.empty() ? "none" : "\"" + activeCaption + "\"");
@@ -502,13 +511,15 @@ protected:
 /// The application is an X client of XWayland, whose popups see no click outside its own windows
 /// and no key unless one of its windows has KWin's focus. With the Studio closed (the usual state
 /// of a tray program) and with it open, the popover opened from an item closes on a click on the
-/// bare desktop, on a click on another program's window and on Escape, and meanwhile nothing of
-/// the application asks for attention or shows as a task (but the Studio, where it is open).
-TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowAndEscapeWithTheStudioClosed) {
+/// bare desktop, on a click on another program's window, on Escape and on a click on an empty
+/// part of Plasma's panel (which takes no focus and tells no application of it), and meanwhile
+/// nothing of the application asks for attention or shows as a task (but the Studio, where it is
+/// open).
+TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowEscapeAndThePanelWithTheStudioClosed) {
     expectThePopoverClosesOnEveryWay(false);
 }
 
-TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowAndEscapeWithTheStudioOpen) {
+TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowEscapeAndThePanelWithTheStudioOpen) {
     expectThePopoverClosesOnEveryWay(true);
 }
 

@@ -52,17 +52,19 @@ TEST(CompositorRules, EachCompositorKeepsTheWaysSeenToWorkThereAndTheRestThePlai
     struct Case {
         Compositor compositor;
         PopupShield shield;
+        bool shieldCoversPanels;
         bool hudIsToolbar;
         bool hudLeadsItsOwnGroup;
     };
     const std::vector<Case> cases{
-        {Compositor::gnomeShell, PopupShield::startupId, false, false},
-        {Compositor::kwin, PopupShield::activationRequest, true, true},
-        {Compositor::other, PopupShield::none, false, false},
+        {Compositor::gnomeShell, PopupShield::startupId, false, false, false},
+        {Compositor::kwin, PopupShield::activationRequest, true, true, true},
+        {Compositor::other, PopupShield::none, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.compositor));
         EXPECT_EQ(CompositorRules::popupShield(c.compositor), c.shield);
+        EXPECT_EQ(CompositorRules::popupShieldCoversPanels(c.compositor), c.shieldCoversPanels);
         EXPECT_EQ(CompositorRules::hudIsToolbar(c.compositor), c.hudIsToolbar);
         EXPECT_EQ(CompositorRules::hudLeadsItsOwnGroup(c.compositor), c.hudLeadsItsOwnGroup);
     }

@@ -74,4 +74,8 @@ bool CompositorRules::hudLeadsItsOwnGroup(Compositor compositor) {
     return compositor == Compositor::kwin;
 }
 
+bool CompositorRules::popupShieldCoversPanels(Compositor compositor) {
+    return compositor == Compositor::kwin;
+}
+
 }  // namespace vexo

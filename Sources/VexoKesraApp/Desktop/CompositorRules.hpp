@@ -55,6 +55,12 @@ struct CompositorRules {
     /// Studio was mapped, went as soon as another program's window was active, and with the
     /// Studio minimised. A group of its own has no window before it.
     static bool hudLeadsItsOwnGroup(Compositor compositor);
+
+    /// Whether the popup's shield (`PopupShield`) covers the popup's whole monitor, its panels
+    /// too, stacked above them, rather than the monitor's usable area: KWin stacks a window kept
+    /// above (`_NET_WM_STATE_ABOVE`) over its panels, so that a click on an empty part of a panel
+    /// reaches the shield. GNOME Shell's top bar is the shell's own, above every window.
+    static bool popupShieldCoversPanels(Compositor compositor);
 };
 
 }  // namespace vexo
