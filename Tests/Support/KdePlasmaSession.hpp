@@ -214,6 +214,42 @@ public:
         return runInside({"xdotool", "key", "Escape"}).status == 0;
     }
 
+    /// Keys a menu reads, each pressed and released in turn.
+    enum class Key { down, up, enter };
+    bool pressKeys(const std::vector<Key>& keys) const {
+        std::vector<std::string> wayland;
+        std::vector<std::string> x11{"xdotool", "key"};
+        for (const Key key : keys) {
+            // evdev's KEY_DOWN, KEY_UP and KEY_ENTER; xdotool's key names.
+            const auto [code, name] = key == Key::down ? std::pair{"108", "Down"}
+                                      : key == Key::up ? std::pair{"103", "Up"}
+                                                       : std::pair{"28", "Return"};
+            wayland.insert(wayland.end(), {"key", code, "wait", "100"});
+            x11.push_back(name);
+        }
+        if (display_ == Display::wayland) return fakeInput(wayland);
+        return runInside(x11).status == 0;
+    }
+
+    /// Minimises the window KWin manages for the X window `windowId`, as its title bar's button
+    /// does; whether KWin found it.
+    bool minimize(std::uint32_t windowId) const {
+        const auto printed = runKWinScript(
+            "var list = workspace.clientList(); for (var i = 0; i < list.length; ++i) {"
+            " if (list[i].windowId == " +
+            std::to_string(windowId) + ") { list[i].minimized = true; return 'minimized'; } } return 'none';");
+        return printed && *printed == "minimized";
+    }
+
+    /// The X server's map state of an X window: "IsViewable", "IsUnviewable" or "IsUnMapped"
+    /// (xwininfo's words); empty when it is gone.
+    std::string mapState(std::uint32_t window) const {
+        const std::string info = runInside({"xwininfo", "-id", std::to_string(window)}).output;
+        const auto at = info.find("Map State: ");
+        if (at == std::string::npos) return {};
+        return info.substr(at + 11, info.find('\n', at) - at - 11);
+    }
+
     /// The system tray's area on the screen (its applet in the panel); none before it shows.
     std::optional<Rect> trayArea() const { return appletArea("org.kde.plasma.systemtray"); }
 

@@ -2,11 +2,13 @@
 // the test's own (plasmashell 5.27, KWin; Tests/Support/KdePlasmaSession.hpp), on Wayland (the
 // application on XWayland, as it chooses by default) and on X11. Plasma sorts every application's
 // items by category, then by title, so the row reads brand, CPU, GPU, RAM, TMP. On Wayland the
-// popover opened from an item closes on a click on the desktop, on a click on another window and
-// on Escape, with the Studio closed and with it open, and nothing of the application asks for
-// attention or shows as a task meanwhile (the HUD neither, from the start); a second click on
-// the item closes it. On X11 the popover follows clicks, a double click and Escape as on any X11
-// desktop, and Plasma draws the item's D-Bus menu.
+// popover opened from an item closes on a click on the desktop, on a click on another window, on
+// a click on an empty part of the panel and on Escape, with the Studio closed and with it open,
+// and nothing of the application asks for attention or shows as a task meanwhile (the HUD
+// neither, from the start); a second click on the item closes it. On X11 the popover follows
+// clicks, a double click and Escape as on any X11 desktop, and Plasma draws the item's D-Bus menu.
+// On both, the HUD shown again from the quick menu stays shown over another program's window,
+// with the Studio open and with it minimised.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +46,11 @@ constexpr const char* kStudioSettings =
 constexpr const char* kHUDSettings =
     R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["cpu", "memory", "temperature", "gpu"]},)"
     R"( "hud": {"isEnabled": true}, "startMinimized": true})";
+
+/// The same with the HUD shown and the Studio open.
+constexpr const char* kHUDAndStudioSettings =
+    R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["cpu", "memory", "temperature", "gpu"]},)"
+    R"( "hud": {"isEnabled": true}, "startMinimized": false})";
 
 /// What the application's id names: "brand", "cpu"… ("VexoKesra-01-cpu-…").
 std::string kindOf(const std::string& id) {
@@ -188,9 +195,9 @@ protected:
     }
 
     /// Another program's window, then the application (the Studio open or closed); the popover
-    /// opened from an item closes on a click on the desktop, on a click on that window and on
-    /// Escape, and meanwhile nothing of the application asks for attention or shows as a task
-    /// (but the Studio, where it is open).
+    /// opened from an item closes on a click on the desktop, on a click on that window, on Escape
+    /// and on a click on an empty part of the panel, and meanwhile nothing of the application
+    /// asks for attention or shows as a task (but the Studio, where it is open).
     void expectThePopoverClosesOnEveryWay(bool studioOpen) {
         // Another program's window, an X client too, at the screen's top left.
         auto other =
@@ -237,6 +244,13 @@ protected:
             {"a click on another window",
              [&] { return plasma_.click(message->frame.centreX(), message->frame.centreY(), 1); }},
             {"Escape", [&] { return plasma_.pressEscape(); }},
+            // A part of the panel that does nothing with a click: the task manager's, beyond its
+            // last button.
+            {"a click on an empty part of the panel",
+             [&] {
+                 const auto tasks = plasma_.appletArea("org.kde.plasma.icontasks");
+                 return tasks && plasma_.click(tasks->x + tasks->width - 8, tasks->centreY(), 1);
+             }},
         };
         for (const auto& way : ways) {
             SCOPED_TRACE(way.what);
@@ -310,6 +324,176 @@ protected:
         EXPECT_EQ(app_.terminate(), 0) << output();
     }
 
+    /// The HUD as KWin and the X server see it, and which window is active.
+    struct HUDState {
+        bool managed = false;
+        bool hidden = false;
+        bool minimized = false;
+        bool demandsAttention = false;
+        bool active = false;
+        /// xwininfo's map state of its X window.
+        std::string mapState;
+        /// Its `_NET_WM_STATE`, as xprop prints it.
+        std::string netWmState;
+        std::string activeCaption;
+
+        /// Shown over the other windows, asking for nothing and without the focus.
+        bool shown() const {
+            return managed && !hidden && !minimized && !demandsAttention && !active && mapState == "IsViewable" &&
+                   netWmState.find("_NET_WM_STATE_HIDDEN") == std::string::npos;
+        }
+        std::string describe() const {
+            if (!managed) return "the HUD is not managed";
+            std::string text = std::string("hidden ") + (hidden ? "yes" : "no") + ", minimised " +
+                               (minimized ? "yes" : "no") + ", asks for attention " +
+                               (demandsAttention ? "yes" : "no") + ", active " + (active ? "yes" : "no") +
+                               ", X map state " + mapState + ", ";
+            const auto states = netWmState.find("= ");
+            text += states == std::string::npos ? "no _NET_WM_STATE" : netWmState.substr(states + 2);
+            return text + "; the active window: " + (activeCaption.empty() ? "none" : "\"" + activeCaption + "\"");
+        }
+    };
+
+    HUDState hudState() const {
+        HUDState state;
+        const auto scene = plasma_.scene();
+        if (!scene) return state;
+        if (const auto active = scene->active()) state.activeCaption = active->caption;
+        for (const auto& window : scene->windows) {
+            if (window.resourceClass != "vexokesra" || window.caption != "VexoKesra HUD") continue;
+            state.managed = true;
+            state.hidden = window.hidden;
+            state.minimized = window.minimized;
+            state.demandsAttention = window.demandsAttention;
+            state.active = window.active;
+            state.mapState = plasma_.mapState(window.windowId);
+            const std::string netWmState = plasma_.properties(window.windowId, {"_NET_WM_STATE"});
+            state.netWmState = netWmState.substr(0, netWmState.find('\n'));
+        }
+        return state;
+    }
+
+    /// The window of `resourceClass` KWin manages; none before it shows.
+    std::optional<KdePlasmaSession::Window> windowOf(const std::string& resourceClass) const {
+        if (const auto scene = plasma_.scene()) {
+            for (const auto& window : scene->windows) {
+                if (window.resourceClass == resourceClass) return window;
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Whether Plasma shows a menu of its own: an X window of plasmashell's of a menu's kind (X11),
+    /// or a window of plasmashell's beside its panel and desktop (Wayland).
+    bool plasmaShowsAMenu() const {
+        const auto ids = plasma_.runInside({"xdotool", "search", "--onlyvisible", "--class", "plasmashell"}).output;
+        std::istringstream lines(ids);
+        for (std::string id; std::getline(lines, id);) {
+            if (id.empty()) continue;
+            const auto type = plasma_.properties(static_cast<std::uint32_t>(std::stoul(id)), {"_NET_WM_WINDOW_TYPE"});
+            if (type.find("_MENU") != std::string::npos) return true;
+        }
+        const auto scene = plasma_.scene();
+        return scene && std::any_of(scene->windows.begin(), scene->windows.end(), [](const auto& window) {
+                   return window.isPlasmaShells() && !window.dock && !window.desktop;
+               });
+    }
+
+    /// Chooses the first row of the quick menu Plasma draws for `item` ("Hide Floating HUD" or
+    /// "Show Floating HUD"), with a right click and the keys, as a person may.
+    void toggleTheHUDFromTheQuickMenu(const KdePlasmaSession::TrayCell& item) {
+        ASSERT_TRUE(plasma_.click(item.x, item.y, 3));
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return plasmaShowsAMenu(); }, 10s)) << output();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(plasma_.pressKeys({KdePlasmaSession::Key::down, KdePlasmaSession::Key::enter}));
+    }
+
+    /// Clicks the title bar of another program's window (`other`), which KWin activates.
+    void activate(const KdePlasmaSession::Window& other) {
+        ASSERT_TRUE(plasma_.click(other.frame.centreX(), other.frame.y + 8, 1));
+        ASSERT_TRUE(DesktopSession::waitUntil(
+            [&] {
+                const auto scene = plasma_.scene();
+                const auto active = scene ? scene->active() : std::nullopt;
+                return active && active->resourceClass == other.resourceClass;
+            },
+            10s))
+            << output();
+    }
+
+    /// The HUD's state once KWin had time to hide it (it hides a tool window of an inactive
+    /// application a moment after the activation changed).
+    HUDState settledHUDState() const {
+        std::this_thread::sleep_for(1500ms);
+        return hudState();
+    }
+
+    /// The HUD shown from the start, with the Studio open and then minimised, and another
+    /// program's window active: after a hide and a show from the tray's quick menu, and after a
+    /// further click on that window, KWin keeps it shown, asking for nothing, and the other
+    /// window keeps the focus.
+    void expectTheHUDStaysShownOverAnotherProgramsWindow(const std::string& display) {
+        startApp(kHUDAndStudioSettings);
+        std::string studio;
+        ASSERT_TRUE(DesktopSession::waitUntil(
+            [&] {
+                studio.clear();
+                bool hud = false;
+                for (const auto& window : appWindows()) {
+                    if (window.normal && !window.minimized) studio = window.caption;
+                    if (window.caption == "VexoKesra HUD") hud = true;
+                }
+                return hud && !studio.empty();
+            },
+            60s))
+            << output();
+        const auto cells = row();
+        ASSERT_EQ(kinds(cells), kRow) << output();
+        // Another program's window, an X client too, over the Studio.
+        auto other =
+            plasma_.startInside({"xmessage", "-geometry", "+60+60", "another window"}, plasma_.root() / "xmessage.log");
+        std::optional<KdePlasmaSession::Window> message;
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return (message = windowOf("xmessage")).has_value(); }, 30s))
+            << output();
+
+        const auto expectShown = [&](const std::string& when) {
+            const HUDState state = settledHUDState();
+            std::cout << "[" << display << "] " << when << ": " << state.describe() << std::endl;
+            EXPECT_TRUE(state.shown()) << when << ": " << state.describe();
+            EXPECT_EQ(state.activeCaption, message->caption) << when << ": the other window keeps the focus";
+        };
+        const auto hideAndShow = [&](const std::string& studioState) {
+            SCOPED_TRACE(studioState);
+            ASSERT_NO_FATAL_FAILURE(activate(*message));
+            ASSERT_NO_FATAL_FAILURE(toggleTheHUDFromTheQuickMenu(cells[1]));
+            ASSERT_TRUE(DesktopSession::waitUntil([&] { return !hudState().managed; }, 10s))
+                << "the quick menu's first row did not hide the HUD: " << output();
+            ASSERT_NO_FATAL_FAILURE(toggleTheHUDFromTheQuickMenu(cells[1]));
+            ASSERT_TRUE(DesktopSession::waitUntil([&] { return hudState().managed; }, 10s))
+                << "the quick menu's first row did not show the HUD: " << output();
+            expectShown("the Studio " + studioState + ", after a hide and show from the quick menu");
+            ASSERT_NO_FATAL_FAILURE(activate(*message));
+            expectShown("the Studio " + studioState + ", after a further click on the other window");
+        };
+
+        ASSERT_NO_FATAL_FAILURE(activate(*message));
+        expectShown("at the start, the Studio open, another window active");
+        ASSERT_NO_FATAL_FAILURE(hideAndShow("open"));
+        std::optional<KdePlasmaSession::Window> shownStudio;
+        for (const auto& window : appWindows()) {
+            if (window.caption == studio) shownStudio = window;
+        }
+        ASSERT_TRUE(shownStudio && plasma_.minimize(shownStudio->windowId)) << output();
+        ASSERT_NO_FATAL_FAILURE(hideAndShow("minimised"));
+        // The Studio stays as the user left it: the HUD is no window of its group any more.
+        for (const auto& window : appWindows()) {
+            if (window.caption == studio) {
+                EXPECT_TRUE(window.minimized) << "the Studio came back";
+            }
+        }
+        EXPECT_EQ(app_.terminate(), 0) << output();
+    }
+
     KdePlasmaSession plasma_;
     KdePlasmaSession::Program app_;
 };
@@ -327,13 +511,15 @@ protected:
 /// The application is an X client of XWayland, whose popups see no click outside its own windows
 /// and no key unless one of its windows has KWin's focus. With the Studio closed (the usual state
 /// of a tray program) and with it open, the popover opened from an item closes on a click on the
-/// bare desktop, on a click on another program's window and on Escape, and meanwhile nothing of
-/// the application asks for attention or shows as a task (but the Studio, where it is open).
-TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowAndEscapeWithTheStudioClosed) {
+/// bare desktop, on a click on another program's window, on Escape and on a click on an empty
+/// part of Plasma's panel (which takes no focus and tells no application of it), and meanwhile
+/// nothing of the application asks for attention or shows as a task (but the Studio, where it is
+/// open).
+TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowEscapeAndThePanelWithTheStudioClosed) {
     expectThePopoverClosesOnEveryWay(false);
 }
 
-TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowAndEscapeWithTheStudioOpen) {
+TEST_F(KdePlasmaWaylandTraySession, ThePopoverClosesOnADesktopClickAnotherWindowEscapeAndThePanelWithTheStudioOpen) {
     expectThePopoverClosesOnEveryWay(true);
 }
 
@@ -388,6 +574,18 @@ TEST_F(KdePlasmaWaylandTraySession, ItemsShowInTheRowAsPlasmaSortsThemAndTheHUDN
 
 TEST_F(KdePlasmaX11TraySession, ItemsShowInTheRowAsPlasmaSortsThemAndTheHUDNeverAsksForAttention) {
     expectTheRowAndTheHUDNeverAskingForAttention("X11");
+}
+
+/// KWin hides the tool windows of an application none of whose windows is active, and minimises
+/// a window's transients with it. The HUD, shown again from the tray's quick menu while another
+/// program's window is active, stays shown over it whatever the Studio's state, and takes no focus,
+/// on Wayland (the application on XWayland) and on X11 alike.
+TEST_F(KdePlasmaWaylandTraySession, TheHUDStaysShownOverAnotherProgramsWindowAfterAHideAndShow) {
+    expectTheHUDStaysShownOverAnotherProgramsWindow("Wayland");
+}
+
+TEST_F(KdePlasmaX11TraySession, TheHUDStaysShownOverAnotherProgramsWindowAfterAHideAndShow) {
+    expectTheHUDStaysShownOverAnotherProgramsWindow("X11");
 }
 
 /// On X11 the popover holds the pointer and the keyboard itself: a click on an item opens it

@@ -1,5 +1,6 @@
 // Which compositor the session's XDG_CURRENT_DESKTOP names, and what each one gets: the way a
-// popup opened from a tray item closes on a click elsewhere under XWayland, and the HUD's kind.
+// popup opened from a tray item closes on a click elsewhere under XWayland, and the HUD's kind and
+// window group.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,17 +52,21 @@ TEST(CompositorRules, EachCompositorKeepsTheWaysSeenToWorkThereAndTheRestThePlai
     struct Case {
         Compositor compositor;
         PopupShield shield;
+        bool shieldCoversPanels;
         bool hudIsToolbar;
+        bool hudLeadsItsOwnGroup;
     };
     const std::vector<Case> cases{
-        {Compositor::gnomeShell, PopupShield::startupId, false},
-        {Compositor::kwin, PopupShield::activationRequest, true},
-        {Compositor::other, PopupShield::none, false},
+        {Compositor::gnomeShell, PopupShield::startupId, false, false, false},
+        {Compositor::kwin, PopupShield::activationRequest, true, true, true},
+        {Compositor::other, PopupShield::none, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.compositor));
         EXPECT_EQ(CompositorRules::popupShield(c.compositor), c.shield);
+        EXPECT_EQ(CompositorRules::popupShieldCoversPanels(c.compositor), c.shieldCoversPanels);
         EXPECT_EQ(CompositorRules::hudIsToolbar(c.compositor), c.hudIsToolbar);
+        EXPECT_EQ(CompositorRules::hudLeadsItsOwnGroup(c.compositor), c.hudLeadsItsOwnGroup);
     }
 }
 

@@ -70,4 +70,12 @@ bool CompositorRules::hudIsToolbar(Compositor compositor) {
     return compositor == Compositor::kwin;
 }
 
+bool CompositorRules::hudLeadsItsOwnGroup(Compositor compositor) {
+    return compositor == Compositor::kwin;
+}
+
+bool CompositorRules::popupShieldCoversPanels(Compositor compositor) {
+    return compositor == Compositor::kwin;
+}
+
 }  // namespace vexo

@@ -46,6 +46,21 @@ struct CompositorRules {
     /// asking for attention, except windows of its special kinds, of which a toolbar is the one
     /// it otherwise treats as an ordinary window.
     static bool hudIsToolbar(Compositor compositor);
+
+    /// Whether the HUD's window leads a window group of its own rather than standing in the
+    /// application's (Qt makes a tool window a transient of the application's whole group). KWin
+    /// hides the utility windows, menus and toolbars that are transients of an application none
+    /// of whose windows is active, and minimises a window's transients with it; a group transient
+    /// is the transient of each window of its group mapped before it. So the HUD, shown while the
+    /// Studio was mapped, went as soon as another program's window was active, and with the
+    /// Studio minimised. A group of its own has no window before it.
+    static bool hudLeadsItsOwnGroup(Compositor compositor);
+
+    /// Whether the popup's shield (`PopupShield`) covers the popup's whole monitor, its panels
+    /// too, stacked above them, rather than the monitor's usable area: KWin stacks a window kept
+    /// above (`_NET_WM_STATE_ABOVE`) over its panels, so that a click on an empty part of a panel
+    /// reaches the shield. GNOME Shell's top bar is the shell's own, above every window.
+    static bool popupShieldCoversPanels(Compositor compositor);
 };
 
 }  // namespace vexo

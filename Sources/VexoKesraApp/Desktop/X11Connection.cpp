@@ -119,10 +119,9 @@ void X11Connection::withdrawTakeFocus(xcb_window_t window) {
                         static_cast<std::uint32_t>(protocols.size()), protocols.data());
 }
 
-void X11Connection::setInputHint(xcb_window_t window, bool input) {
+void X11Connection::changeHints(xcb_window_t window, const std::function<void(std::array<std::uint32_t, 9>&)>& change) {
     // WM_HINTS: flags, input, initial state, icon pixmap, icon window, icon x, icon y, icon mask,
     // window group.
-    constexpr std::uint32_t inputHint = 1;
     std::array<std::uint32_t, 9> hints{};
     const auto reply = ownXcb(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
@@ -132,10 +131,27 @@ void X11Connection::setInputHint(xcb_window_t window, bool input) {
         const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
         std::copy(values, values + count, hints.begin());
     }
-    hints[0] |= inputHint;
-    hints[1] = input ? 1 : 0;
+    change(hints);
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         static_cast<std::uint32_t>(hints.size()), hints.data());
+}
+
+void X11Connection::setInputHint(xcb_window_t window, bool input) {
+    constexpr std::uint32_t inputHint = 1;
+    changeHints(window, [input](std::array<std::uint32_t, 9>& hints) {
+        hints[0] |= inputHint;
+        hints[1] = input ? 1 : 0;
+    });
+}
+
+void X11Connection::setGroupLeader(xcb_window_t window, xcb_window_t leader) {
+    constexpr std::uint32_t windowGroupHint = 1u << 6;
+    changeHints(window, [leader](std::array<std::uint32_t, 9>& hints) {
+        hints[0] |= windowGroupHint;
+        hints[8] = leader;
+    });
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("WM_CLIENT_LEADER"), XCB_ATOM_WINDOW, 32, 1,
+                        &leader);
 }
 
 std::optional<HUDGeometryCalculator::Rect> X11Connection::viewableBounds(xcb_window_t window) {

@@ -91,6 +91,11 @@ public:
     /// Sets the input field of the window's WM_HINTS, keeping the rest: whether the window
     /// manager gives it the keyboard focus (when it activates the window, on a click).
     void setInputHint(xcb_window_t window, bool input);
+    /// Puts the window in the group `leader` leads, for the window manager: the window group of
+    /// its WM_HINTS (keeping the rest) and its WM_CLIENT_LEADER. A window that leads a group of
+    /// its own (`leader` itself) stands apart from the application's other windows: it is no
+    /// window manager's transient of theirs.
+    void setGroupLeader(xcb_window_t window, xcb_window_t leader);
 
     /// Selects property changes of the root window (for `_NET_ACTIVE_WINDOW`).
     void watchRootProperties();
@@ -103,6 +108,9 @@ private:
     X11Connection(xcb_connection_t* connection, xcb_window_t root, bool owned);
     /// Sends the window manager a client message of `type` about `window` (through the root window).
     void messageWindowManager(xcb_window_t window, const char* type, std::array<std::uint32_t, 5> data);
+    /// Reads the window's WM_HINTS (all nine fields, zero where absent), lets `change` edit them
+    /// and writes them back.
+    void changeHints(xcb_window_t window, const std::function<void(std::array<std::uint32_t, 9>&)>& change);
     void awaitReply(unsigned int sequence, std::function<void(void*)> handler);
     /// Runs the handlers of the replies that came, in order, up to the first still awaited.
     void dispatchReplies();

@@ -60,6 +60,7 @@ void QtHUDPanel::applyWindowFlags() {
     const bool wasVisible = QWidget::isVisible();
     setWindowFlags(wanted);  // hides the window, and may re-create it
     applyWindowKind();       // Qt has written the window's kind anew
+    applyWindowGroup();
     if (wasVisible) orderFront();
 }
 
@@ -223,6 +224,7 @@ void QtHUDPanel::applyDesktopHints(bool mapped) {
         // Read by the window manager when it maps the window; Qt adds above or below itself.
         VexoPanelWindowHints::applyBeforeFirstShow(*this);
         applyWindowKind();
+        applyWindowGroup();
         return;
     }
     x11_->requestState(window, true, sticky, skipTaskbar);
@@ -244,6 +246,18 @@ void QtHUDPanel::applyWindowKind() {
     xcb_change_property(x11_->raw(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()),
                         x11_->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(kinds.size()),
                         kinds.data());
+    x11_->flush();
+}
+
+void QtHUDPanel::applyWindowGroup() {
+    if (!x11_ || !testAttribute(Qt::WA_WState_Created) ||
+        !CompositorRules::hudLeadsItsOwnGroup(CompositorRules::current())) {
+        return;
+    }
+    // Its own group's leader, so that no window of the application is its main window (see
+    // CompositorRules::hudLeadsItsOwnGroup): Qt put it in the application's.
+    const auto window = static_cast<xcb_window_t>(winId());
+    x11_->setGroupLeader(window, window);
     x11_->flush();
 }
 

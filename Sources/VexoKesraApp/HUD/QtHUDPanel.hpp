@@ -27,7 +27,9 @@ class X11Connection;
 /// windows it stays on top; as a desktop widget it stays below them (`_NET_WM_STATE_BELOW`). On
 /// X11 it is on every desktop and off the task bar and pager (`_NET_WM_STATE_STICKY`,
 /// `SKIP_TASKBAR`, `SKIP_PAGER`, `_NET_WM_DESKTOP` 0xFFFFFFFF), set again whenever a change of
-/// flags re-creates the native window. Click-through is `Qt::WindowTransparentForInput` (an
+/// flags re-creates the native window. Under KWin it is a toolbar leading a window group of its
+/// own, which KWin neither hides nor minimises with the application's other windows.
+/// Click-through is `Qt::WindowTransparentForInput` (an
 /// empty input shape). Opacity is the window's opacity, which only a compositing manager
 /// shows; without one the rounded corners are cut by a window shape. A platform without window
 /// opacity (Qt's Wayland one) is never asked for it: there the panel stays opaque. A press on the
@@ -89,6 +91,10 @@ private:
     /// The window's kind (`_NET_WM_WINDOW_TYPE`) where the compositor needs another than Qt's
     /// utility window (`CompositorRules::hudIsToolbar`), read by the window manager as it maps it.
     void applyWindowKind();
+    /// The window's group (WM_HINTS' window group, WM_CLIENT_LEADER) where the compositor needs
+    /// it apart from the application's other windows (`CompositorRules::hudLeadsItsOwnGroup`),
+    /// read by the window manager as it maps it.
+    void applyWindowGroup();
     /// Puts the view over the whole window, or at its top or bottom edge where the window is
     /// higher than the frame; whether it moved or changed size.
     bool layoutView();

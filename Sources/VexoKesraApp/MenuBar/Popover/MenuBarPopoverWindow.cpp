@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "VexoKesraApp/MenuBar/Popover/XWaylandPopupShield.hpp"
@@ -63,6 +64,12 @@ int heightBelow(int y, QRect area) {
 }
 int heightAbove(int y, QRect area) {
     return std::min(y, area.bottom() + 1) - area.top();
+}
+
+/// The whole monitor `area` lies on (its centre's); `area` itself off every monitor.
+QRect monitorOf(QRect area) {
+    const QScreen* screen = QGuiApplication::screenAt(area.center());
+    return screen != nullptr ? screen->geometry() : area;
 }
 
 }  // namespace
@@ -148,20 +155,23 @@ void MenuBarPopoverWindow::open(std::optional<QRect> anchor, std::optional<QPoin
     const QRect placed = frame(anchor, hostPoint, pointer, availableArea, QSize(contentWidth, contentHeight));
     setFixedSize(placed.size());
     move(placed.topLeft());
-    const auto way = CompositorRules::popupShield(CompositorRules::current());
+    const auto compositor = CompositorRules::current();
+    const auto way = CompositorRules::popupShield(compositor);
     const bool shielded =
         activationToken && way != CompositorRules::PopupShield::none && XWaylandPopupShield::isNeeded();
     if (shielded) {
-        // The window's area first; the other screens' only where the compositor was seen to take
-        // windows that cover them without the focus quietly (KWin marks them as asking for it).
-        std::vector<QRect> areas{availableArea};
+        // The window's area first, or its whole monitor where the shield may stand over the
+        // panels; the other screens' only where the compositor was seen to take windows that
+        // cover them without the focus quietly (KWin marks them as asking for it).
+        const bool overPanels = CompositorRules::popupShieldCoversPanels(compositor);
+        std::vector<QRect> areas{overPanels ? monitorOf(availableArea) : availableArea};
         if (way == CompositorRules::PopupShield::startupId) {
             for (const QRect& area : desktopAreas) {
                 if (!area.intersects(availableArea)) areas.push_back(area);
             }
         }
         while (shields_.size() < areas.size()) {
-            shields_.push_back(std::make_unique<XWaylandPopupShield>(way));
+            shields_.push_back(std::make_unique<XWaylandPopupShield>(way, overPanels));
             connect(shields_.back().get(), &XWaylandPopupShield::focusLost, this, [this] { hide(); });
         }
         // Under the window: mapped first.

@@ -42,9 +42,10 @@ public:
     /// Makes the content and shows the window at `frame` of the item, the host's point or the
     /// pointer. With the activation token the host handed with the click, an application on
     /// XWayland also puts a shield under the window (`XWaylandPopupShield`) so that it closes on
-    /// a click anywhere else and on Escape there too: over `availableArea`, and under mutter over
-    /// each other area of `desktopAreas` (every screen's usable area) as well, so that a click on
-    /// another monitor's desktop closes it too.
+    /// a click anywhere else and on Escape there too: over `availableArea` (under KWin over its
+    /// whole monitor, the panels too, so that a click on an empty part of a panel closes it), and
+    /// under mutter over each other area of `desktopAreas` (every screen's usable area) as well,
+    /// so that a click on another monitor's desktop closes it too.
     void open(std::optional<QRect> anchor, std::optional<QPoint> hostPoint, QPoint pointer, QRect availableArea,
               const std::optional<std::string>& activationToken = std::nullopt,
               const std::vector<QRect>& desktopAreas = {});

@@ -11,9 +11,11 @@
 
 namespace vexo {
 
-XWaylandPopupShield::XWaylandPopupShield(CompositorRules::PopupShield way)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+XWaylandPopupShield::XWaylandPopupShield(CompositorRules::PopupShield way, bool abovePanels)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint |
+                           (abovePanels ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
       way_(way),
+      abovePanels_(abovePanels),
       x11_(X11Connection::borrowQt()) {
     setObjectName("VexoKesra.PopoverShield");
     setWindowTitle("VexoKesra");
@@ -39,6 +41,10 @@ void XWaylandPopupShield::cover(QRect area, const std::optional<std::string>& ac
     popup_ = popup;
     hadFocus_ = false;
     previousFocus_ = nullptr;
+    // Over the panels, of the area's own size: a window that may not be resized is one the window
+    // manager neither maximises for being as large as the screen nor shrinks into the area the
+    // panels leave free.
+    if (abovePanels_) setFixedSize(area.size());
     setGeometry(area);
     if (!testAttribute(Qt::WA_WState_Created)) {
         create();

@@ -20,6 +20,7 @@ class X11Connection;
 /// desktop or on a window of another program never reaches XWayland, and neither do keys unless
 /// one of the application's windows has the compositor's focus, which a popup (unmanaged) never
 /// gets. This window, transparent and managed, covers the screen's available area under the popup
+/// (under KWin the whole screen, its panels too)
 /// and takes the focus, the way the compositor lets it (`CompositorRules::PopupShield`): under
 /// mutter with the activation token the host handed with the click (which carries the click's
 /// time); under KWin, which reads no token of an X client, mapped minimised (so that KWin, which
@@ -38,7 +39,9 @@ class XWaylandPopupShield final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit XWaylandPopupShield(CompositorRules::PopupShield way);
+    /// `abovePanels`: kept above other windows, and so above KWin's panels, for an area that
+    /// covers them (`CompositorRules::popupShieldCoversPanels`).
+    explicit XWaylandPopupShield(CompositorRules::PopupShield way, bool abovePanels = false);
     ~XWaylandPopupShield() override;
 
     /// Whether the application runs as an X client of XWayland (the xcb platform beside a
@@ -76,6 +79,7 @@ private:
     void releaseFocus();
 
     CompositorRules::PopupShield way_;
+    bool abovePanels_;
     /// Qt's X connection, with the atoms interned once; none off X.
     std::unique_ptr<X11Connection> x11_;
     /// The token, until the window shows.
