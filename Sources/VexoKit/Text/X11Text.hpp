@@ -12,8 +12,8 @@ struct X11Text {
     enum class Type {
         /// STRING: ISO 8859-1 by the ICCCM. Toolkits write the locale's bytes under it, which today
         /// are UTF-8, so bytes that are valid UTF-8 are read as UTF-8 and any others as ISO 8859-1.
-        /// (ISO 8859-1 text reads as valid UTF-8 only where a letter from Â to ß is followed at once
-        /// by a C1 control or a sign from U+00A0 to U+00BF, which names don't hold.)
+        /// (ISO 8859-1 text reads as valid UTF-8 only where a letter from Â to ô is followed at once
+        /// by C1 controls or signs from U+00A0 to U+00BF, which names don't hold.)
         string,
         /// UTF8_STRING (`_NET_WM_NAME`, `_NET_WM_VISIBLE_NAME`): UTF-8; ill-formed sequences become
         /// U+FFFD.
