@@ -1,6 +1,6 @@
 // The floating HUD of the real `vexokesra` on a private desktop: its window-manager states, the
 // hot keys that hide it and make it click-through, dragging it, clicking and right-clicking it,
-// and hiding while another application fills the screen.
+// hiding while another application fills the screen, and an app-aware rule hiding it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -65,12 +65,16 @@ public:
 
     /// Maps a window of this process (class "Player") and asks the window manager to make it full
     /// screen and active.
-    void showFullScreenWindow() {
+    void showFullScreenWindow() { showWindow("Player", true); }
+
+    /// Maps a window of this process whose WM_CLASS holds the bytes `className` (a STRING, as the
+    /// ICCCM has it) and asks the window manager to make it active, and full screen if so asked.
+    void showWindow(const std::string& className, bool fullScreen) {
         window_ = xcb_generate_id(connection_);
         const std::uint32_t values[] = {0x202020};
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen_->root, 100, 100, 400, 300, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, XCB_CW_BACK_PIXEL, values);
-        const std::string wmClass = std::string("player") + '\0' + "Player" + '\0';
+        const std::string wmClass = std::string("player") + '\0' + className + '\0';
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                             static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
         const std::string title = "Player";
@@ -78,14 +82,16 @@ public:
                             static_cast<std::uint32_t>(title.size()), title.data());
         const auto pid = static_cast<std::uint32_t>(::getpid());
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
-        const xcb_atom_t fullScreen = atom("_NET_WM_STATE_FULLSCREEN");
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1,
-                            &fullScreen);
+        const xcb_atom_t fullScreenState = atom("_NET_WM_STATE_FULLSCREEN");
+        if (fullScreen) {
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                                1, &fullScreenState);
+        }
         xcb_map_window(connection_, window_);
         xcb_flush(connection_);
-        // Once the window manager has mapped it: full screen and active.
+        // Once the window manager has mapped it: full screen (if asked) and active.
         DesktopSession::waitUntil([this] { return isViewable(); }, 30s);
-        message(atom("_NET_WM_STATE"), {1, fullScreen, 0, 1});
+        if (fullScreen) message(atom("_NET_WM_STATE"), {1, fullScreenState, 0, 1});
         message(atom("_NET_ACTIVE_WINDOW"), {1, XCB_CURRENT_TIME, 0, 0});
     }
 
@@ -442,6 +448,38 @@ TEST_F(HUDSession, ARightClickOpensItsMenuWhoseItemsAct) {
         << hudSettings.dump() << log();
     EXPECT_EQ(origin(*hud), before);
     EXPECT_EQ(app.terminate(), 0) << log();
+}
+
+TEST_F(HUDSession, ARuleForAnApplicationWhoseClassIsInISO88591HidesItWhileTheApplicationIsInFront) {
+    // The rule as the running applications' list made it: the class "Café Crème", which the
+    // application writes in ISO 8859-1 bytes.
+    const std::string file = (session_.dataHome() / "VexoKesra" / "config.json").string();
+    std::filesystem::create_directories(session_.dataHome() / "VexoKesra");
+    const nlohmann::json rule{{"id", "5C1F1B4E-0000-4000-8000-00000000CAFE"},
+                              {"appName", "Café Crème"},
+                              {"bundleIdentifier", "Café Crème"},
+                              {"action", {{"hideHUD", nlohmann::json::object()}}},
+                              {"isEnabled", true}};
+    std::ofstream(file) << nlohmann::json{{"hud", {{"isEnabled", true}}},
+                                          {"appAwareHUD", {{"isEnabled", true}, {"rules", {rule}}}},
+                                          {"startMinimized", true}}
+                               .dump(2);
+    X11Client other(session_.display());
+    X11Client cafe(session_.display());
+    ASSERT_TRUE(other.isConnected() && cafe.isConnected());
+    auto app = startApp();
+    ASSERT_TRUE(session_.waitForWindow(kHUDTitle)) << log();
+    other.showWindow("Other", false);
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return anyHUDViewable(); }, 15s)) << log();
+
+    cafe.showWindow("Caf\xE9 Cr\xE8me", false);
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !anyHUDViewable(); }, 15s)) << log();
+    EXPECT_EQ(app.terminate(), 0) << log();
+    // The user's own HUD is what stays saved, the rule with it.
+    std::ifstream in(file);
+    const auto saved = nlohmann::json::parse(in);
+    EXPECT_EQ(saved.at("hud").at("isEnabled"), true);
+    EXPECT_EQ(saved.at("appAwareHUD").at("rules").at(0).at("bundleIdentifier"), "Café Crème");
 }
 
 TEST_F(HUDSession, AnotherApplicationsFullScreenWindowHidesIt) {

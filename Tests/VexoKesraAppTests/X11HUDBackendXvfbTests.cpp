@@ -90,6 +90,12 @@ TEST(X11HUDBackendsUnderXvfb, TheActiveWindowNamesTheFrontmostApplicationAndItsW
     desktop.activate(desktop.window("xterm", 99, 10, 20, 100, 50));
     EXPECT_FALSE(list.onScreenWindows()->at(0).isFullScreen);
     EXPECT_EQ(list.frontmostApplication()->identifier, "xterm");
+
+    // A class in ISO 8859-1 bytes is the same UTF-8 text the list of running applications gives
+    // a rule, so the rule finds its application.
+    desktop.activate(desktop.window("Caf\xE9", 77, 0, 0, 50, 50));
+    EXPECT_EQ(list.frontmostApplication()->identifier, "Café");
+    EXPECT_EQ(X11FrontmostApplicationSource(*server.display()).frontmostApplication()->identifier, "Café");
 }
 
 TEST(X11HUDBackendsUnderXvfb, ActivationsOfAnotherApplicationAreReported) {

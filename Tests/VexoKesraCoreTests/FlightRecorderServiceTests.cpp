@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -257,12 +258,37 @@ TEST_F(FlightRecorderServiceTest, RunsAStartWouldNotReadAreNotWrittenAndAnOlderB
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->starts_with(file().string() + ": the recordings take ")) << *error;
     EXPECT_TRUE(error->ends_with(" bytes, more than the 4 MiB a start reads; the file is left as it was")) << *error;
+    // The same in Turkish, with the same size.
+    const std::string size = error->substr((file().string() + ": the recordings take ").size(),
+                                           error->find(" bytes") - (file().string() + ": the recordings take ").size());
+    EXPECT_EQ(service.lastSaveErrorTR(), file().string() + ": görev kayıtları " + size +
+                                             " bayt tutuyor, bir açılışın okuduğu 4 MiB'tan fazla; dosya olduğu gibi "
+                                             "bırakıldı");
     EXPECT_EQ(readFile(file()), before);
 
     // Deleting the new run makes the file fit again: the old label is written back as it was.
     service.deleteRun(service.allRuns().front().id);
     EXPECT_FALSE(service.lastSaveError());
+    EXPECT_FALSE(service.lastSaveErrorTR());
     EXPECT_EQ(readFile(file()), before);
+}
+
+TEST_F(FlightRecorderServiceTest, ALabelThatIsNotUTF8IsSavedWithReplacementsAndAFigureThatIsNoNumberFailsTheSave) {
+    FlightRecorderService service = makeService();
+    recordOne(service, "Caf\xE9 run");
+    EXPECT_FALSE(service.lastSaveError());
+    EXPECT_EQ(labels(runsInFile()), std::vector<std::string>{"Caf\uFFFD run"});
+    const std::string written = readFile(file());
+
+    // A figure that is not a number cannot be written: the file stays, and the save says why.
+    service.start("broken", at(t0));
+    SystemKesraSnapshot broken = sampleAt(t0);
+    broken.silicon.pCoreMHz = std::numeric_limits<double>::quiet_NaN();
+    ingest(service, broken);
+    ASSERT_TRUE(service.stop(testing::steadyAt(t0 + 1s)));
+    EXPECT_EQ(service.lastSaveError(), file().string() + ": non-finite number cannot be encoded");
+    EXPECT_EQ(service.lastSaveErrorTR(), service.lastSaveError());
+    EXPECT_EQ(readFile(file()), written);
 }
 
 TEST_F(FlightRecorderServiceTest, StartingAgainDropsTheRunningRunAndStoppingWithoutSamplesSavesNothing) {
@@ -363,7 +389,7 @@ TEST_F(FlightRecorderServiceTest, AFileThatCannotBeReadIsSetAsideBeforeItIsRepla
         }
         const bool ran = testing::runWithoutReadingMode000Files(folder_.path(), [&] {
             FlightRecorderService service(file(), clock(), testing::logIn(log));
-            const bool loadedNothing = service.allRuns().empty();
+            const bool loadedNothing = service.allRuns().empty() && !service.fileWasTooLarge();
             recordOne(service, "after");
             return loadedNothing;
         });
@@ -391,6 +417,7 @@ TEST_F(FlightRecorderServiceTest, AFileAboveTheCapIsSetAsideUnread) {
     FlightRecorderService service(file(), clock(), testing::logIn(log));
     EXPECT_LT(test::bytesReadSoFar() - before, 1'000'000u);
     EXPECT_TRUE(service.allRuns().empty());
+    EXPECT_TRUE(service.fileWasTooLarge());
     recordOne(service, "after");
     EXPECT_EQ(labels(runsInFile()), std::vector<std::string>{"after"});
     EXPECT_EQ(fs::file_size(invalidCopy()), 100'000'000u);

@@ -14,6 +14,7 @@
 #include "TelemetryFileTestSupport.hpp"
 #include "VexoKesraCore/Services/KesraConfigStore.hpp"
 #include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
@@ -255,11 +256,13 @@ TEST_F(KesraConfigStoreTest, AFileAboveTheCapIsNoDocumentAndIsMovedAsideUnread) 
     write(configPath(), document + std::string(KesraConfigStore::maxFileBytes - document.size(), ' '));
     const auto atCap = store.loadChecked();
     EXPECT_TRUE(atCap.isUsable);
+    EXPECT_FALSE(atCap.isTooLarge);
     EXPECT_EQ(atCap.configuration.historyCapacity, 10);
 
     write(configPath(), document + std::string(KesraConfigStore::maxFileBytes - document.size() + 1, ' '));
     const auto aboveCap = store.loadChecked();
     EXPECT_FALSE(aboveCap.isUsable);
+    EXPECT_TRUE(aboveCap.isTooLarge);
     EXPECT_EQ(withoutCurveIDs(aboveCap.configuration), withoutCurveIDs(KesraAppConfiguration::makeFreshDocument()));
 
     // 150 MB: neither the load nor the save reads it; the save moves it aside whole.
@@ -376,6 +379,32 @@ TEST_F(KesraConfigStoreTest, ReplacingAReadableFileKeepsNoCopy) {
     EXPECT_EQ(loaded.historyCapacity, 10);
     store.save(loaded);
     EXPECT_FALSE(fs::exists(invalidPath()));
+}
+
+TEST_F(KesraConfigStoreTest, TextFromOutsideThatIsNotUTF8IsSavedWithReplacementsAndReadsBack) {
+    // What a desktop may hand over as an application's name: ISO 8859-1 bytes, or UTF-8 cut
+    // inside a character.
+    const KesraConfigStore store(configPath());
+    auto configuration = KesraAppConfiguration::makeDefault();
+    configuration.appAwareHUD.rules = {
+        AppHUDRule{UUID::random(), "Caf\xE9 Cr\xE8me", "Caf\xE9", AppHUDRuleAction::hideHUD(), true},
+        AppHUDRule{UUID::random(), "Wide \xF0\x9F\x98", "wide.\xF0\x9F\x98", AppHUDRuleAction::hideHUD(), true},
+    };
+    ASSERT_NO_THROW(store.save(configuration));
+    EXPECT_TRUE(UTF8::isValid(read(configPath())));
+    const auto loaded = store.loadChecked();
+    ASSERT_TRUE(loaded.isUsable);
+    const auto& rules = loaded.configuration.appAwareHUD.rules;
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0].appName, "Caf\uFFFD Cr\uFFFDme");
+    EXPECT_EQ(rules[0].bundleIdentifier, "Caf\uFFFD");
+    EXPECT_EQ(rules[1].appName, "Wide \uFFFD");
+    EXPECT_EQ(rules[1].bundleIdentifier, "wide.\uFFFD");
+    // The rest of the document as it was.
+    configuration.appAwareHUD.rules = {};
+    auto rest = loaded.configuration;
+    rest.appAwareHUD.rules = {};
+    EXPECT_EQ(rest, configuration);
 }
 
 TEST_F(KesraConfigStoreTest, FailedSavesWriteNothing) {

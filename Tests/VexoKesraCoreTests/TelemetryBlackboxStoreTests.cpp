@@ -123,6 +123,26 @@ TEST_F(TelemetryBlackboxStoreTest, TheSampleThatReachesTheBucketLengthClosesItAn
     EXPECT_EQ(afterPause->timestamp, t0 + 130s + 1h);
 }
 
+TEST_F(TelemetryBlackboxStoreTest, AProcessNameThatIsNotUTF8IsWrittenWithReplacementsNotLeftOut) {
+    TelemetryBlackboxStore store = makeStore(5);
+    SystemKesraSnapshot sample = testing::fullSnapshot();
+    sample.timestamp = t0;
+    sample.topCPUProcesses = {TopProcessEntry::make(1, "caf\xE9", "", 40, 100, 1, 0, 0, 0)};
+    sample.topMemoryProcesses = {TopProcessEntry::make(2, "cut \xF0\x9F", "", 1, 900, 1, 0, 0, 0)};
+    ingest(store, sample);
+    SystemKesraSnapshot closing = sample;
+    closing.timestamp = t0 + 5s;
+    ASSERT_TRUE(ingest(store, closing));
+    const auto lines = readLines(file());
+    ASSERT_EQ(lines.size(), 1u);
+    const Json line = Json::parse(lines[0]);
+    EXPECT_EQ(line["topCulpritName"], "caf\uFFFD");
+    EXPECT_EQ(line["topRAMName"], "cut \uFFFD");
+    now_ = t0 + 10s;
+    EXPECT_EQ(makeStore(5).allRecords().size(), 1u);
+    EXPECT_TRUE(Json::parse(store.exportJSON())[0]["topCulpritName"] == "caf\uFFFD");
+}
+
 TEST_F(TelemetryBlackboxStoreTest, ARecordCondensesItsSamples) {
     TelemetryBlackboxStore store = makeStore(5);
 

@@ -106,13 +106,15 @@ TEST(TelemetryExporter, JSONOfNoPointsAndExportedAtIsTheCallTime) {
     EXPECT_LE(exportedAt, after);
 }
 
-TEST(TelemetryExporter, JSONFailsOnAFigureThatIsNotANumberOrTextThatIsNotUTF8) {
+TEST(TelemetryExporter, JSONFailsOnAFigureThatIsNotANumberAndWritesTextThatIsNotUTF8WithReplacements) {
     auto points = samplePoints();
     points[0].cpuPercent = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(TelemetryExporter::makeJSON(testing::sampleProfile(), points), JSONEncodingError);
     HardwareProfile broken = testing::sampleProfile();
-    broken.hostName = "\xff\xfe";
-    EXPECT_THROW(TelemetryExporter::makeJSON(broken, samplePoints()), JSONEncodingError);
+    broken.hostName = "host\xff\xfe";
+    const Json document = Json::parse(TelemetryExporter::makeJSON(broken, samplePoints()));
+    EXPECT_EQ(document["hardware"]["hostName"], "host\uFFFD\uFFFD");
+    EXPECT_EQ(document["sampleCount"], samplePoints().size());
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "VexoKesraCore/Models/AppAwareHUDSettings.hpp"
+#include "VexoKesraCore/Models/HUDPreset.hpp"
+#include "VexoKesraCore/Services/KesraConfigStore.hpp"
 #include "VexoKesraCoreTests/ConfigurationTestSupport.hpp"
 #include "ViewModelTestSupport.hpp"
 
 namespace vexo {
 namespace {
+
+using namespace std::chrono_literals;
 
 std::vector<std::string> names(const std::vector<AppHUDRule>& rules) {
     std::vector<std::string> result;
@@ -109,11 +115,65 @@ TEST(KesraStudioViewModelAppAware, AddedRulesKeepTheirTextsWithinLimitsAndTheLis
     model.addAppAwareRule("One Too Many", "", AppHUDRuleAction::hideHUD());
     EXPECT_EQ(model.toastMessage(), "En fazla 100 uygulama kuralı tutulabilir; yenisini eklemek için birini silin.");
 
-    // A rule already kept still takes a new action; the starter rules find no room.
+    // A rule already kept still takes a new action; the starter rules find no room, and loading
+    // them is refused as an add is, in the interface's language.
     model.addAppAwareRule("app 7", "", AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
     EXPECT_EQ(model.config().appAwareHUD.rules[7].action, AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
-    model.loadRecommendedAppAwareRules();
-    EXPECT_EQ(model.config().appAwareHUD.rules.size(), AppAwareHUDSettings::maxRules);
+    const auto fullWithAction = model.config();
+    callbacks = 0;
+    for (const auto& [language, refusal] :
+         {std::pair{VexoLanguage::en, "At most 100 app rules can be kept; remove one to add another."},
+          std::pair{VexoLanguage::tr, "En fazla 100 uygulama kuralı tutulabilir; yenisini eklemek için birini silin."}}) {
+        model.setLanguage(language);
+        model.loadRecommendedAppAwareRules();
+        EXPECT_EQ(model.config(), fullWithAction);
+        EXPECT_EQ(callbacks, 0);
+        EXPECT_TRUE(model.toastIsError());
+        EXPECT_EQ(model.toastMessage(), refusal);
+    }
+}
+
+TEST(KesraStudioViewModelAppAware, NamesThatAreNotUTF8AreKeptAsValidTextAndSavedWithTheChangesAfter) {
+    // What a desktop hands over without decoding it: a class in ISO 8859-1 bytes, and one of 300
+    // four-byte characters read up to 1,024 bytes, which cuts the last character read in half.
+    std::string cutWide;
+    for (int i = 0; i < 254; ++i) cutWide += "\xF0\x9F\x98\x80";
+    cutWide += "\xF0\x9F\x98";
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    harness.runningApplications->applications = {
+        {.name = "Caf\xE9 Cr\xE8me", .identifier = "Caf\xE9"},
+        {.name = cutWide, .identifier = cutWide},
+    };
+    const auto picked = model.runningUserApplications();
+    ASSERT_EQ(picked.size(), 2u);
+    for (const auto& application : picked) {
+        model.addAppAwareRule(application.name, application.bundleID, AppHUDRuleAction::hideHUD());
+    }
+    harness.queue->advance(1s);
+    EXPECT_FALSE(model.toastMessage());
+
+    std::string wide;
+    for (int i = 0; i < 254; ++i) wide += "\xF0\x9F\x98\x80";
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Caf\uFFFD Cr\uFFFDme", "Caf\uFFFD"},
+        {AppHUDRule::appNameLimit.fitted(wide), wide + "\uFFFD"},
+    };
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const auto& rule : model.config().appAwareHUD.rules) kept.emplace_back(rule.appName, rule.bundleIdentifier);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, expected);
+    const auto saved = KesraConfigStore(harness.configFile()).loadChecked();
+    ASSERT_TRUE(saved.isUsable);
+    EXPECT_EQ(saved.configuration, model.config());
+
+    // A later switch is saved too, and adding the application again finds its rule.
+    model.updateConfig([](KesraAppConfiguration& config) { config.hud.isEnabled = !config.hud.isEnabled; });
+    model.addAppAwareRule(picked[0].name, picked[0].bundleID, AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal));
+    harness.queue->advance(1s);
+    EXPECT_EQ(model.config().appAwareHUD.rules.size(), 2u);
+    EXPECT_EQ(KesraConfigStore(harness.configFile()).load(), model.config());
+    EXPECT_FALSE(model.toastMessage());
 }
 
 TEST(KesraStudioViewModelAppAware, RemovingAndTogglingUnknownRules) {

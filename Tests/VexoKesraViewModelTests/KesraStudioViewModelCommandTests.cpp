@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
@@ -670,6 +671,18 @@ TEST(KesraStudioViewModelAutomation, AddedRulesKeepTheirTextsWithinLimitsAndTheL
     EXPECT_EQ(model.config().automation.rules.size(), AutomationSettings::maxRules);
     EXPECT_EQ(model.config().automation.rules.back().name, AutomationSettings::recommendedStarterRules().front().name);
     EXPECT_EQ(model.toastMessage(), "Loaded 1 recommended automation rule(s)");
+
+    // Full again, with starter rules still missing: loading them is refused as an add is.
+    const auto fullAgain = model.config();
+    for (const auto& [language, refusal] :
+         {std::pair{VexoLanguage::en, "At most 50 automation rules can be kept; remove one to add another."},
+          std::pair{VexoLanguage::tr, "En fazla 50 otomasyon kuralı tutulabilir; yenisini eklemek için birini silin."}}) {
+        model.setLanguage(language);
+        model.loadRecommendedAutomationRules();
+        EXPECT_EQ(model.config(), fullAgain);
+        EXPECT_TRUE(model.toastIsError());
+        EXPECT_EQ(model.toastMessage(), refusal);
+    }
 }
 
 }  // namespace

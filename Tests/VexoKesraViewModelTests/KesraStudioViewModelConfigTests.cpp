@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VexoKesraCore/Models/AppHUDRuleAction.hpp"
@@ -209,7 +210,7 @@ void changeAndSave(test::ViewModelHarness& harness, double refreshInterval) {
     harness.queue->advance(1s);
 }
 
-TEST(KesraStudioViewModelConfig, ASaveThatFailsIsToldOncePerCauseAndOnceWhenSavingWorksAgain) {
+TEST(KesraStudioViewModelConfig, EveryFailedSaveIsToldAndSavingAgainOnce) {
     struct Case {
         VexoLanguage language;
         const char* failurePrefix;
@@ -230,11 +231,20 @@ TEST(KesraStudioViewModelConfig, ASaveThatFailsIsToldOncePerCauseAndOnceWhenSavi
         EXPECT_TRUE(model.toastIsError());
         EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + folderReason), 1u);
 
-        // The same cause again: nothing new is said.
+        // The same cause again: each change that is not saved is told, so none is lost unsaid.
         harness.queue->advance(5s);
         changeAndSave(harness, 3);
-        EXPECT_FALSE(model.toastMessage());
-        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + folderReason), 1u);
+        EXPECT_EQ(model.toastMessage(), c.failurePrefix + folderReason);
+        EXPECT_TRUE(model.toastIsError());
+        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + folderReason), 2u);
+        // Changes in quick succession are one save, told once.
+        harness.queue->advance(5s);
+        for (const double interval : {4.0, 5.0, 6.0}) {
+            model.updateConfig([&](KesraAppConfiguration& config) { config.refreshIntervalSeconds = interval; });
+            harness.queue->advance(100ms);
+        }
+        harness.queue->advance(1s);
+        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + folderReason), 3u);
 
         // Another cause is told in its turn: a document that cannot be written as JSON.
         model.updateConfig(
@@ -257,6 +267,37 @@ TEST(KesraStudioViewModelConfig, ASaveThatFailsIsToldOncePerCauseAndOnceWhenSavi
         EXPECT_FALSE(model.toastMessage());
         EXPECT_EQ(logLinesWith(harness, "info lifecycle: Settings saved again"), 1u);
     }
+}
+
+TEST(KesraStudioViewModelConfig, QuittingAfterAFailedSaveTriesOnceMore) {
+    for (const bool causeRemoved : {true, false}) {
+        SCOPED_TRACE(causeRemoved ? "cause removed" : "cause still there");
+        test::ViewModelHarness harness;
+        auto& model = harness.make();
+        std::filesystem::create_directories(harness.configFile() / "inside");
+        const std::string failure =
+            "error lifecycle: Settings could not be saved: " + harness.configFile().string() + " is not a regular file";
+        changeAndSave(harness, 2);
+        EXPECT_EQ(logLinesWith(harness, failure), 1u);
+        if (causeRemoved) std::filesystem::remove_all(harness.configFile());
+
+        model.handleApplicationWillTerminate();
+        if (causeRemoved) {
+            EXPECT_EQ(KesraConfigStore(harness.configFile()).load(), model.config());
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(harness.configFile() / "inside"));
+            EXPECT_EQ(logLinesWith(harness, failure), 2u);
+        }
+        EXPECT_EQ(harness.logLines().back(), "info lifecycle: VexoKesra terminating cleanly");
+    }
+    // Without a failed save, quitting writes nothing that was already written.
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    changeAndSave(harness, 2);
+    const auto written = std::filesystem::last_write_time(harness.configFile());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    model.handleApplicationWillTerminate();
+    EXPECT_EQ(std::filesystem::last_write_time(harness.configFile()), written);
 }
 
 TEST(KesraStudioViewModelConfig, WithEveryCopysNameTakenTheFolderIsNamedAndRemovingAnOldCopyHelps) {

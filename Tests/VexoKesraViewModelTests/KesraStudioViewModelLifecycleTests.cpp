@@ -303,7 +303,7 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
             EXPECT_EQ(successes(), 0);
             EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
 
-            // The same cause again: shown again, since the user asked, but not logged again.
+            // The same cause again: shown and logged again, since the user asked.
             harness.queue->advance(5s);
             toasts.clear();
             c.save(model, harness);
@@ -311,7 +311,14 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
             EXPECT_EQ(toasts.back(), l.failure + reason);
             EXPECT_EQ(successes(), 0);
             EXPECT_TRUE(model.toastIsError());
-            EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
+            EXPECT_EQ(logLinesWith(harness, logFailure + reason), 2u);
+            // A run that was not written is never logged as saved.
+            const auto lines = harness.logLines();
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) {
+                                        return line.starts_with("info flight-recorder: Flight recording saved");
+                                    }),
+                      0);
 
             // Saving works again: said once, with everything kept in memory written, then nothing more.
             std::filesystem::remove(file);
@@ -322,7 +329,7 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
             c.save(model, harness);
             EXPECT_TRUE(model.toastMessage() && model.toastMessage()->starts_with(l.success));
             EXPECT_EQ(logLinesWith(harness, logAgain), 1u);
-            EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
+            EXPECT_EQ(logLinesWith(harness, logFailure + reason), 2u);
             if (std::string(c.category) == "blackbox") {
                 EXPECT_EQ(lineCount(file), 4u);
             } else {
@@ -378,6 +385,116 @@ TEST(KesraStudioViewModelLifecycle, ASaveThatMayNotReplaceAnUnreadableFileShowsO
                                 [&](const std::string& toast) { return toast.starts_with(c.success); }),
                   0);
         EXPECT_TRUE(std::filesystem::is_directory(file / "inner"));
+    }
+}
+
+TEST(KesraStudioViewModelLifecycle, RecordingsTooLargeToWriteAreRefusedInTheInterfacesLanguage) {
+    struct Case {
+        VexoLanguage language;
+        std::string failure;  // after the file's path and before the size
+        std::string rest;
+    };
+    const Case cases[] = {
+        {VexoLanguage::en, "Flight recordings could not be saved: |: the recordings take ",
+         " bytes, more than the 4 MiB a start reads; the file is left as it was"},
+        {VexoLanguage::tr, "Görev kayıtları kaydedilemedi: |: görev kayıtları ",
+         " bayt tutuyor, bir açılışın okuduğu 4 MiB'tan fazla; dosya olduğu gibi bırakıldı"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language.rawValue()));
+        test::ViewModelHarness harness;
+        // One run whose label an older build took so long that its file just fits what a start reads.
+        const auto file = harness.dir / "flight-recordings.json";
+        FlightRecorderService elsewhere(harness.dir / "elsewhere.json");
+        elsewhere.start("old", {harness.now(), harness.steadyNow()});
+        elsewhere.ingest(SystemKesraSnapshot::placeholder(harness.now()), harness.steadyNow());
+        auto old = *elsewhere.stop(harness.steadyNow() + 1s);
+        const auto bare = toJSON(std::vector{old}).dump(2).size();
+        old.label = std::string(FlightRecorderService::maxFileBytes - bare + 3, 'x');
+        ASSERT_FALSE(AtomicFileWriter::write(file, toJSON(std::vector{old}).dump(2), 0600));
+        auto& model = harness.make();
+        model.setLanguage(c.language);
+        model.startFlightRecording("New");
+        harness.queue->advance(5s);
+        model.stopFlightRecording();
+
+        ASSERT_TRUE(model.toastMessage());
+        const std::string toast = *model.toastMessage();
+        const auto bar = c.failure.find('|');
+        const std::string start = c.failure.substr(0, bar) + file.string() + c.failure.substr(bar + 1);
+        EXPECT_TRUE(toast.starts_with(start)) << toast;
+        EXPECT_TRUE(toast.ends_with(c.rest)) << toast;
+        EXPECT_TRUE(model.toastIsError());
+        // The log keeps the English words.
+        const auto lines = harness.logLines();
+        EXPECT_TRUE(lines.back().starts_with("error flight-recorder: Flight recordings could not be saved: " +
+                                             file.string() + ": the recordings take "))
+            << lines.back();
+    }
+}
+
+TEST(KesraStudioViewModelLifecycle, AFileTooLargeToReadIsToldAtTheStartInTheInterfacesLanguageAndKept) {
+    const std::string settingsEN =
+        "<dir>/config.json is larger than the 4 MiB a start reads: the default settings are in use; the file is "
+        "kept, and moved aside rather than overwritten at the next save";
+    const std::string recordingsEN =
+        "<dir>/flight-recordings.json is larger than the 4 MiB a start reads: no flight recordings are shown; the "
+        "file is kept, and moved aside rather than overwritten at the next save";
+    const std::string settingsTR =
+        "<dir>/config.json bir açılışın okuduğu 4 MiB'tan büyük: varsayılan ayarlar kullanılıyor; dosya korunuyor ve "
+        "bir sonraki kayıtta üzerine yazılmadan kenara alınacak";
+    const std::string recordingsTR =
+        "<dir>/flight-recordings.json bir açılışın okuduğu 4 MiB'tan büyük: görev kaydı gösterilmiyor; dosya "
+        "korunuyor ve bir sonraki kayıtta üzerine yazılmadan kenara alınacak";
+    struct Case {
+        bool settings;
+        bool recordings;
+        VexoLanguage language;
+        std::string toast;
+    };
+    const Case cases[] = {
+        {true, false, VexoLanguage::en, settingsEN},
+        {false, true, VexoLanguage::en, recordingsEN},
+        {true, true, VexoLanguage::en, settingsEN + ". " + recordingsEN},
+        {true, true, VexoLanguage::tr, settingsTR + ". " + recordingsTR},
+        {false, false, VexoLanguage::en, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.settings) + std::to_string(c.recordings) + std::string(c.language.rawValue()));
+        test::ViewModelHarness harness;
+        VexoLanguage::setCurrent(c.language);
+        const auto settings = harness.configFile();
+        const auto recordings = harness.dir / "flight-recordings.json";
+        constexpr std::uintmax_t size = 20'000'000;
+        if (c.settings) test::writeSparseFile(settings, size);
+        if (c.recordings) test::writeSparseFile(recordings, size);
+        auto& model = harness.make();
+        std::string expected = c.toast;
+        for (auto at = expected.find("<dir>"); at != std::string::npos; at = expected.find("<dir>"))
+            expected.replace(at, 5, harness.dir.path().string());
+        if (expected.empty()) {
+            EXPECT_FALSE(model.toastMessage());
+            continue;
+        }
+        EXPECT_EQ(model.toastMessage(), expected);
+        EXPECT_TRUE(model.toastIsError());
+        // Told once: it is gone after its time, and nothing tells it again.
+        harness.queue->advance(10s);
+        EXPECT_FALSE(model.toastMessage());
+
+        // The files are kept whole: moved aside by the saves that follow, never overwritten.
+        model.updateConfig([](KesraAppConfiguration& config) { config.refreshIntervalSeconds = 3; });
+        model.startFlightRecording("After");
+        harness.queue->advance(5s);
+        model.stopFlightRecording();
+        EXPECT_EQ(KesraConfigStore(settings).load().refreshIntervalSeconds, 3);
+        EXPECT_EQ(FlightRecorderService(recordings).allRuns().size(), 1u);
+        if (c.settings) {
+            EXPECT_EQ(std::filesystem::file_size(AtomicFileWriter::setAsideCopy(settings, 1)), size);
+        }
+        if (c.recordings) {
+            EXPECT_EQ(std::filesystem::file_size(AtomicFileWriter::setAsideCopy(recordings, 1)), size);
+        }
     }
 }
 

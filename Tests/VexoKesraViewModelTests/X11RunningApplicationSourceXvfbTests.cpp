@@ -3,15 +3,20 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VexoKesraApp/ViewModels/X11RunningApplicationSource.hpp"
+#include "VexoKesraCore/Services/KesraConfigStore.hpp"
 #include "VexoKitCoreTests/XvfbServer.hpp"
+#include "ViewModelTestSupport.hpp"
 
 namespace vexo {
 namespace {
@@ -30,13 +35,14 @@ public:
     FakeDesktop(const FakeDesktop&) = delete;
     FakeDesktop& operator=(const FakeDesktop&) = delete;
 
-    void addWindow(std::optional<std::string> wmClass, std::optional<std::uint32_t> pid) {
+    /// A window whose WM_CLASS holds the bytes `wmClass` as its class, in a property of `type`.
+    void addWindow(std::optional<std::string> wmClass, std::optional<std::uint32_t> pid, const char* type = "STRING") {
         const xcb_window_t window = xcb_generate_id(connection_);
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen_->root, 0, 0, 10, 10, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, 0, nullptr);
         if (wmClass) {
             const std::string value = "instance" + std::string(1, '\0') + *wmClass + std::string(1, '\0');
-            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, atom(type), 8,
                                 static_cast<std::uint32_t>(value.size()), value.data());
         }
         if (pid) {
@@ -89,6 +95,82 @@ TEST(X11RunningApplicationSourceUnderXvfb, OneEntryPerProcessNamedByItsWindowCla
         {.name = "", .identifier = std::nullopt},
     };
     EXPECT_EQ(source.runningApplications(), expected);
+}
+
+/// `count` times the four bytes of U+1F600.
+std::string wideCharacters(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "\xF0\x9F\x98\x80";
+    return text;
+}
+
+TEST(X11RunningApplicationSourceUnderXvfb, ClassesAreReadWholeAndDecodedAsTheirTypeSays) {
+    test::XvfbServer server;
+    if (!server.display()) GTEST_SKIP() << "Xvfb is not available";
+    FakeDesktop desktop(*server.display());
+    ASSERT_TRUE(desktop.isConnected());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* type;
+        std::string name;
+    };
+    // A class longer than the 64 KiB read: cut after the last whole character that fits beside
+    // "instance" and its NUL.
+    const std::size_t fitting = (64 * 1024 - 9) / 4;
+    const std::vector<Case> cases{
+        {"ISO 8859-1 in STRING", "Caf\xE9 Cr\xE8me", "STRING", "Café Crème"},
+        {"the locale's UTF-8 in STRING", "Caf\xC3\xA9", "STRING", "Café"},
+        {"UTF8_STRING", "\xE5\x86\x99\xE7\x9C\x9F", "UTF8_STRING", "写真"},
+        {"ill-formed UTF8_STRING", "Bad\xFF", "UTF8_STRING", "Bad\uFFFD"},
+        {"COMPOUND_TEXT", "Caf\xE9 \x1B%G\xE2\x82\xAC\x1B%@", "COMPOUND_TEXT", "Café €"},
+        {"300 four-byte characters, past the old 1,024-byte read", wideCharacters(300), "STRING", wideCharacters(300)},
+        {"a class longer than what is read", wideCharacters(fitting + 100), "UTF8_STRING", wideCharacters(fitting)},
+    };
+    std::uint32_t pid = 1000;
+    std::vector<Application> expected;
+    for (const auto& c : cases) {
+        desktop.addWindow(c.bytes, ++pid, c.type);
+        expected.push_back({.name = c.name, .identifier = c.name});
+    }
+    const auto applications = X11RunningApplicationSource(*server.display()).runningApplications();
+    ASSERT_EQ(applications.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(applications[i], expected[i]) << cases[i].what;
+}
+
+TEST(X11RunningApplicationSourceUnderXvfb, ALatin1AndAWideClassArePickedAddedSavedAndReadBack) {
+    test::XvfbServer server;
+    if (!server.display()) GTEST_SKIP() << "Xvfb is not available";
+    FakeDesktop desktop(*server.display());
+    ASSERT_TRUE(desktop.isConnected());
+    desktop.addWindow("Caf\xE9 Cr\xE8me", 1001);
+    desktop.addWindow(wideCharacters(300), 1002);
+
+    test::ViewModelHarness harness;
+    auto& model = harness.make();
+    harness.runningApplications->applications = X11RunningApplicationSource(*server.display()).runningApplications();
+    const auto picked = model.runningUserApplications();
+    ASSERT_EQ(picked.size(), 2u);
+    for (const auto& application : picked) {
+        model.addAppAwareRule(application.name, application.bundleID, AppHUDRuleAction::hideHUD());
+    }
+    harness.queue->advance(std::chrono::seconds(1));
+    EXPECT_FALSE(model.toastMessage());
+    model.updateConfig([](KesraAppConfiguration& config) { config.hud.isEnabled = !config.hud.isEnabled; });
+    harness.queue->advance(std::chrono::seconds(1));
+    EXPECT_FALSE(model.toastMessage());
+
+    const auto saved = KesraConfigStore(harness.configFile()).loadChecked();
+    ASSERT_TRUE(saved.isUsable);
+    EXPECT_EQ(saved.configuration, model.config());
+    std::vector<std::pair<std::string, std::string>> rules;
+    for (const auto& rule : saved.configuration.appAwareHUD.rules) rules.emplace_back(rule.appName, rule.bundleIdentifier);
+    std::sort(rules.begin(), rules.end());
+    EXPECT_EQ(rules, (std::vector<std::pair<std::string, std::string>>{
+                         {"Café Crème", "Café Crème"},
+                         {wideCharacters(AppHUDRule::appNameLimit.characters),
+                          wideCharacters(AppHUDRule::bundleIdentifierLimit.characters)},
+                     }));
 }
 
 TEST(X11RunningApplicationSourceUnderXvfb, NoDisplayListsNothing) {

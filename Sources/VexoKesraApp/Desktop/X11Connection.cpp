@@ -11,6 +11,8 @@
 #include <QSocketNotifier>
 #include <qguiapplication_platform.h>
 
+#include "VexoKit/System/XcbTextProperty.hpp"
+
 namespace vexo {
 
 namespace {
@@ -88,16 +90,7 @@ std::optional<std::uint32_t> X11Connection::windowPID(xcb_window_t window) {
 }
 
 std::string X11Connection::windowClass(xcb_window_t window) {
-    const auto reply = ownXcb(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
-    if (!reply || reply->format != 8) return {};
-    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    const std::string value(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-    const auto split = value.find('\0');
-    if (split == std::string::npos) return {};
-    std::string name = value.substr(split + 1);
-    if (const auto end = name.find('\0'); end != std::string::npos) name.resize(end);
-    return name;
+    return XcbTextProperty::windowClass(connection_, window);
 }
 
 std::vector<xcb_atom_t> X11Connection::atoms(xcb_window_t window, const char* property) {

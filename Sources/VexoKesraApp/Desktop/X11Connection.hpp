@@ -46,7 +46,8 @@ public:
     std::optional<xcb_window_t> activeWindow();
     /// `_NET_WM_PID`.
     std::optional<std::uint32_t> windowPID(xcb_window_t window);
-    /// The class half of WM_CLASS; empty when the window has none.
+    /// The class half of WM_CLASS, read whole and decoded as its type says
+    /// (`XcbTextProperty::windowClass`); empty when the window has none.
     std::string windowClass(xcb_window_t window);
     /// An ATOM-list property (`_NET_WM_STATE`, `_NET_WM_WINDOW_TYPE`, `_NET_SUPPORTED`), up to
     /// 1024 atoms.

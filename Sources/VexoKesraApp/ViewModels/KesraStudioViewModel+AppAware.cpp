@@ -9,6 +9,7 @@
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraCore/Models/AppAwareHUDSettings.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/Text/UTF8Decoder.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
@@ -24,12 +25,24 @@ bool equalIgnoringCase(const std::string& left, const std::string& right) {
 
 void KesraStudioViewModel::loadRecommendedAppAwareRules() {
     auto rules = config_.appAwareHUD.rules;
+    bool added = false;
+    bool refused = false;
     for (auto& starter : AppAwareHUDSettings::recommendedStarterRules()) {
-        if (rules.size() >= AppAwareHUDSettings::maxRules) break;
         const bool known = std::any_of(rules.begin(), rules.end(), [&](const AppHUDRule& rule) {
             return equalIgnoringCase(rule.bundleIdentifier, starter.bundleIdentifier);
         });
-        if (!known) rules.push_back(std::move(starter));
+        if (known) continue;
+        if (rules.size() >= AppAwareHUDSettings::maxRules) {
+            refused = true;
+            break;
+        }
+        rules.push_back(std::move(starter));
+        added = true;
+    }
+    // A full list takes none: refused as any other add at the most is.
+    if (refused && !added) {
+        showToast(AppAwareHUDSettings::fullText(language_), true);
+        return;
     }
     updateConfig([&](KesraAppConfiguration& config) { config.appAwareHUD.rules = std::move(rules); });
     updateConfig([](KesraAppConfiguration& config) { config.appAwareHUD.isEnabled = true; });
@@ -41,10 +54,14 @@ void KesraStudioViewModel::loadRecommendedAppAwareRules() {
 
 void KesraStudioViewModel::addAppAwareRule(const std::string& appName, const std::string& givenIdentifier,
                                            AppHUDRuleAction action) {
-    // Cut before matching, so adding one long name twice finds the rule the first added.
-    const std::string name = AppHUDRule::appNameLimit.fitted(UnicodeText::trimWhitespaceAndNewlines(appName));
+    // The desktop's names are decoded where they are read; anything else that is not valid UTF-8
+    // is made so here, before it is matched, cut and kept. Cut before matching, so adding one
+    // long name twice finds the rule the first added.
+    const std::string name = AppHUDRule::appNameLimit.fitted(
+        UnicodeText::trimWhitespaceAndNewlines(UTF8Decoder::decodeReplacing(appName)));
     if (name.empty()) return;
-    const std::string bundleIdentifier = AppHUDRule::bundleIdentifierLimit.fitted(givenIdentifier);
+    const std::string bundleIdentifier =
+        AppHUDRule::bundleIdentifierLimit.fitted(UTF8Decoder::decodeReplacing(givenIdentifier));
 
     const auto& rules = config_.appAwareHUD.rules;
     const auto match = std::find_if(rules.begin(), rules.end(), [&](const AppHUDRule& rule) {

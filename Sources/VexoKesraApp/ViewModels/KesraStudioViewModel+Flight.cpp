@@ -23,12 +23,12 @@ void KesraStudioViewModel::stopFlightRecording() {
     assign(flightLiveState_, FlightRecordingLiveState::idle());
     assign(flightRuns_, flightRecorder_->allRuns());
     if (!run) return;
-    logger_->log(VexoLogLevel::info, "flight-recorder",
-                 "Flight recording saved: " + run->label + " (" +
-                     std::to_string(static_cast<long long>(run->durationSeconds)) + "s)");
-    // A run that could not be written is told as such, never as saved.
-    const auto failure = flightRecorder_->lastSaveError();
+    // A run that could not be written is told as such (logged and toasted), never as saved.
+    const auto failure = flightRecordingsFailure();
     if (!failure) {
+        logger_->log(VexoLogLevel::info, "flight-recorder",
+                     "Flight recording saved: " + run->label + " (" +
+                         std::to_string(static_cast<long long>(run->durationSeconds)) + "s)");
         const std::string duration = VexoByteFormatter::formatDuration(run->durationSeconds);
         showToast(vexoText("Saved recording: " + run->label + " (" + duration + ")",
                            "Kayıt saklandı: " + run->label + " (" + duration + ")", language_),
@@ -40,7 +40,7 @@ void KesraStudioViewModel::stopFlightRecording() {
 void KesraStudioViewModel::deleteFlightRun(const UUID& id) {
     flightRecorder_->deleteRun(id);
     assign(flightRuns_, flightRecorder_->allRuns());
-    reportSave(flightRecordingsSave_, flightRecorder_->lastSaveError());
+    reportSave(flightRecordingsSave_, flightRecordingsFailure());
 }
 
 void KesraStudioViewModel::clearAllFlightRuns() {
@@ -53,13 +53,22 @@ void KesraStudioViewModel::clearAllFlightRuns() {
 void KesraStudioViewModel::loadRecommendedAutomationRules() {
     auto rules = config_.automation.rules;
     int added = 0;
+    bool refused = false;
     for (auto& starter : AutomationSettings::recommendedStarterRules()) {
-        if (rules.size() >= AutomationSettings::maxRules) break;
         const bool present = std::any_of(rules.begin(), rules.end(),
                                          [&](const AutomationRule& rule) { return rule.name == starter.name; });
         if (present) continue;
+        if (rules.size() >= AutomationSettings::maxRules) {
+            refused = true;
+            break;
+        }
         rules.push_back(std::move(starter));
         ++added;
+    }
+    // A full list takes none: refused as any other add at the most is.
+    if (refused && added == 0) {
+        showToast(AutomationSettings::fullText(language_), true);
+        return;
     }
     updateConfig([&rules](KesraAppConfiguration& config) { config.automation.rules = std::move(rules); });
     updateConfig([](KesraAppConfiguration& config) { config.automation.isEnabled = true; });

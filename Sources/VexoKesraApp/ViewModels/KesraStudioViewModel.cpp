@@ -147,6 +147,7 @@ KesraStudioViewModel::KesraStudioViewModel(Environment environment, QObject* par
     availableScreenNames_ = currentScreenNames();
     flightRuns_ = flightRecorder_->allRuns();
     refreshBlackboxViewData();
+    tellOversizedFilesAtStart(loaded);
 
     logger_->log(VexoLogLevel::info, "lifecycle",
                  "VexoKesra started on " + hardwareProfile_.chipName + " (" + hardwareProfile_.coreSummary() + ")");
@@ -596,7 +597,7 @@ void KesraStudioViewModel::handleApplicationWillTerminate() {
     if (flightLiveState_.isRecording) flightRecorder_->stop(steadyNow());
     blackboxStore_->flushAtQuit();
     // A save that failed is logged before the last line: nothing writes these files again.
-    reportSave(flightRecordingsSave_, flightRecorder_->lastSaveError());
+    reportSave(flightRecordingsSave_, flightRecordingsFailure());
     reportSave(blackboxSave_, blackboxStore_->lastSaveError());
     if (config_.chargeLimit.restoreOnQuit && snapshot_.batteryCells.hardwareChargingPaused) {
         try {
@@ -606,12 +607,15 @@ void KesraStudioViewModel::handleApplicationWillTerminate() {
     }
     lanServer_->stop();
     suiteBus_->clearStatus(VexoSuiteApp::vexoKesra);
-    // A change made just before quitting is not lost with the process.
+    // A change made just before quitting is not lost with the process; nor are the changes since
+    // a save that failed, should their file take them now.
     if (pendingConfigSave_->has_value()) {
         if (saveConfigWorkItem_) saveConfigWorkItem_->cancel();
         const KesraAppConfiguration value = std::move(**pendingConfigSave_);
         pendingConfigSave_->reset();
         saveConfig(value);
+    } else if (configSave_.failure) {
+        saveConfig(documentToSave(config_));
     }
     logger_->log(VexoLogLevel::info, "lifecycle", "VexoKesra terminating cleanly");
 }
@@ -640,14 +644,18 @@ void KesraStudioViewModel::handleConfigChanged(const KesraAppConfiguration& oldV
     scheduleConfigSave(newValue);
 }
 
-void KesraStudioViewModel::scheduleConfigSave(const KesraAppConfiguration& value) {
-    if (saveConfigWorkItem_) saveConfigWorkItem_->cancel();
+KesraAppConfiguration KesraStudioViewModel::documentToSave(const KesraAppConfiguration& value) const {
     KesraAppConfiguration toSave = value;
     // While an app-aware rule's HUD is shown, the file keeps the user's own HUD settings: the
     // next launch starts from them, not from whatever application was in front.
     if (baselineHUD_) toSave.hud = *baselineHUD_;
+    return toSave;
+}
+
+void KesraStudioViewModel::scheduleConfigSave(const KesraAppConfiguration& value) {
+    if (saveConfigWorkItem_) saveConfigWorkItem_->cancel();
     // A fresh slot per save: the quit sequence takes the value of the one still pending.
-    pendingConfigSave_ = std::make_shared<std::optional<KesraAppConfiguration>>(std::move(toSave));
+    pendingConfigSave_ = std::make_shared<std::optional<KesraAppConfiguration>>(documentToSave(value));
     saveConfigWorkItem_ = mainQueue_->postAfter(
         configSaveDelay, [store = configStore_, pending = pendingConfigSave_, alive = alive_, this] {
             if (!pending->has_value()) return;
@@ -682,9 +690,11 @@ void KesraStudioViewModel::reportSave(SaveReport& report, const std::optional<Sa
     const std::string en(report.subjectEN);
     const std::string tr(report.subjectTR);
     if (failure) {
+        // Saves that follow the user's changes tell each failure, so no change is lost unsaid;
+        // those that run by themselves tell a new reason only, not one per sample.
         const bool told = failure->reason == report.failure;
-        if (told && !asked) return;
-        if (!told) logger_->log(VexoLogLevel::error, report.category, en + " could not be saved: " + failure->reason);
+        if (told && !asked && !report.everyFailure) return;
+        logger_->log(VexoLogLevel::error, report.category, en + " could not be saved: " + failure->reason);
         report.failure = failure->reason;
         if (report.toasts || asked) {
             showToast(vexoText(en + " could not be saved: " + failure->reason,
@@ -697,6 +707,37 @@ void KesraStudioViewModel::reportSave(SaveReport& report, const std::optional<Sa
     report.failure.reset();
     logger_->log(VexoLogLevel::info, report.category, en + " saved again");
     if (report.toasts) showToast(vexoText(en + " saved again", tr + " yeniden kaydedildi", language_), false);
+}
+
+std::optional<KesraStudioViewModel::SaveFailure> KesraStudioViewModel::flightRecordingsFailure() const {
+    const auto reason = flightRecorder_->lastSaveError();
+    if (!reason) return std::nullopt;
+    return SaveFailure{*reason, flightRecorder_->lastSaveErrorTR().value_or(*reason)};
+}
+
+void KesraStudioViewModel::tellOversizedFilesAtStart(const KesraConfigStore::CheckedLoad& loaded) {
+    // The store leaves such a file unread and moves it aside, whole, before it first writes.
+    const std::string keptEN = "; the file is kept, and moved aside rather than overwritten at the next save";
+    const std::string keptTR = "; dosya korunuyor ve bir sonraki kayıtta üzerine yazılmadan kenara alınacak";
+    std::vector<std::string> notices;
+    const auto tell = [&](const std::string& category, const std::string& en, const std::string& tr) {
+        logger_->log(VexoLogLevel::warn, category, en + keptEN);
+        notices.push_back(vexoText(en + keptEN, tr + keptTR, language_));
+    };
+    if (loaded.isTooLarge) {
+        const std::string file = configStore_->configURL().string();
+        tell("lifecycle", file + " is larger than the 4 MiB a start reads: the default settings are in use",
+             file + " bir açılışın okuduğu 4 MiB'tan büyük: varsayılan ayarlar kullanılıyor");
+    }
+    if (flightRecorder_->fileWasTooLarge()) {
+        const std::string file = flightRecorder_->fileURL().string();
+        tell("flight-recorder", file + " is larger than the 4 MiB a start reads: no flight recordings are shown",
+             file + " bir açılışın okuduğu 4 MiB'tan büyük: görev kaydı gösterilmiyor");
+    }
+    if (notices.empty()) return;
+    std::string text = notices.front();
+    for (std::size_t index = 1; index < notices.size(); ++index) text += ". " + notices[index];
+    showToast(text, true);
 }
 
 void KesraStudioViewModel::syncLANPortal(bool enabled, std::uint16_t port) {

@@ -352,10 +352,13 @@ public:
         bool operator==(const RunningApplication&) const = default;
     };
     /// Merges the starter rules (by identifier, ignoring case) while fewer than
-    /// `AppAwareHUDSettings::maxRules` are kept, and switches the feature on.
+    /// `AppAwareHUDSettings::maxRules` are kept, and switches the feature on. When the list is
+    /// full and a starter rule is missing, nothing changes: an error toast says so, as for
+    /// `addAppAwareRule`.
     void loadRecommendedAppAwareRules();
     /// Updates the rule of the same identifier (or else name), ignoring case, or adds one; the
-    /// name and identifier are cut to `AppHUDRule`'s limits first. With `maxRules` kept no rule
+    /// name and identifier are made valid UTF-8 (U+FFFD for ill-formed bytes) and cut to
+    /// `AppHUDRule`'s limits first. With `maxRules` kept no rule
     /// is added: an error toast says so.
     void addAppAwareRule(const std::string& appName, const std::string& bundleIdentifier, AppHUDRuleAction action);
     void removeAppAwareRule(const UUID& id);
@@ -440,7 +443,9 @@ public:
     /// Deletes every saved run and ends a run in progress unsaved.
     void clearAllFlightRuns();
     /// Adds the starter rules whose names are missing, while fewer than
-    /// `AutomationSettings::maxRules` are kept, and switches automation on.
+    /// `AutomationSettings::maxRules` are kept, and switches automation on. When the list is full
+    /// and a starter rule is missing, nothing changes: an error toast says so, as for
+    /// `addAutomationRule`.
     void loadRecommendedAutomationRules();
     /// Appends the rule with its texts cut to their limits (`AutomationRule::fittedToLimits`);
     /// with `AutomationSettings::maxRules` kept it is not added and an error toast says so.
@@ -491,13 +496,16 @@ private:
     /// Writes the document now and reports the outcome (`reportSave`).
     void saveConfig(const KesraAppConfiguration& document);
     /// What is said of the saves of one file: what it keeps, named in both languages, the log
-    /// category, whether toasts tell the user too (or only the log), and why its last save failed
-    /// as told (absent while saving works).
+    /// category, whether toasts tell the user too (or only the log), whether every failed save is
+    /// told (saves that follow the user's changes) or only a new reason (saves that run by
+    /// themselves, with every sample or minute), and why its last save failed as told (absent
+    /// while saving works).
     struct SaveReport {
         std::string_view category;
         std::string_view subjectEN;
         std::string_view subjectTR;
         bool toasts = true;
+        bool everyFailure = false;
         std::optional<std::string> failure{};
     };
     /// Why a save failed, for the log and a toast in English, and for a toast in Turkish.
@@ -509,10 +517,18 @@ private:
     static std::optional<SaveFailure> writeConfig(const KesraConfigStore& store, const KesraAppConfiguration& document);
     /// A save of `report`'s file that failed for `failure`, or worked (absent): a log line and an
     /// error toast when saving stops working for a new reason, a log line and a toast once when it
-    /// works again; nothing otherwise. A save the user `asked` for shows its failure every time.
+    /// works again; nothing otherwise. A save the user `asked` for, and every save of a report
+    /// told `everyFailure`, logs and shows its failure every time.
     void reportSave(SaveReport& report, const std::optional<SaveFailure>& failure, bool asked = false);
     /// The same for a reason that reads alike in both languages (a path and the system's message).
     void reportSave(SaveReport& report, const std::optional<std::string>& failure, bool asked = false);
+    /// The document as it is saved: while an app-aware rule's HUD is shown, with the user's own HUD.
+    KesraAppConfiguration documentToSave(const KesraAppConfiguration& value) const;
+    /// Why the flight recordings' last save failed, in both languages.
+    std::optional<SaveFailure> flightRecordingsFailure() const;
+    /// The error toast at the start for a settings or recordings file too large to read, which
+    /// left the defaults or no recordings in use.
+    void tellOversizedFilesAtStart(const KesraConfigStore::CheckedLoad& loaded);
     std::optional<VexoVirtualMemorySummary> lanVirtualMemory() const;
     Date now() const;
     SteadyTime steadyNow() const;
@@ -605,7 +621,7 @@ private:
     /// The value the pending save will write; taken by the save (or by the quit sequence).
     std::shared_ptr<std::optional<KesraAppConfiguration>> pendingConfigSave_ =
         std::make_shared<std::optional<KesraAppConfiguration>>();
-    SaveReport configSave_{"lifecycle", "Settings", "Ayarlar"};
+    SaveReport configSave_{"lifecycle", "Settings", "Ayarlar", true, true};
     SaveReport blackboxSave_{"blackbox", "24h Blackbox", "24s Kara Kutu"};
     SaveReport flightRecordingsSave_{"flight-recorder", "Flight recordings", "Görev kayıtları"};
     SaveReport liveStatusSave_{"suite", "Live status", "Canlı durum", false};

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "VexoKit/System/XcbReply.hpp"
+#include "VexoKit/System/XcbTextProperty.hpp"
 
 namespace vexo {
 
@@ -30,20 +31,6 @@ XcbReply<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_wi
                                             xcb_atom_t type, std::uint32_t longLength) {
     return ownXcb(
         xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, longLength), nullptr));
-}
-
-/// The class half of WM_CLASS ("instance\0class\0"); empty when the window has none.
-std::string windowClass(xcb_connection_t* connection, xcb_window_t window) {
-    const auto reply = property(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
-    if (!reply || reply->format != 8) return {};
-    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
-    const std::string value(bytes, length);
-    const auto split = value.find('\0');
-    if (split == std::string::npos) return {};
-    std::string name = value.substr(split + 1);
-    if (const auto end = name.find('\0'); end != std::string::npos) name.resize(end);
-    return name;
 }
 
 std::optional<std::uint32_t> windowPID(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t pidAtom) {
@@ -81,7 +68,7 @@ std::vector<KesraRunningApplicationSource::Application> X11RunningApplicationSou
     for (std::size_t index = 0; index < count; ++index) {
         const auto pid = pidAtom == XCB_ATOM_NONE ? std::nullopt : windowPID(connection.get(), windows[index], pidAtom);
         if (pid == ownPID) continue;
-        std::string name = windowClass(connection.get(), windows[index]);
+        std::string name = XcbTextProperty::windowClass(connection.get(), windows[index]);
         if (pid ? !seenPIDs.insert(*pid).second : !seenClassesWithoutPID.insert(name).second) continue;
         Application application;
         application.identifier = name.empty() ? std::nullopt : std::optional<std::string>(name);

@@ -10,6 +10,7 @@
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 
 namespace vexo {
 
@@ -33,15 +34,6 @@ std::optional<std::vector<FlightRecordingRun>> decodeRuns(const std::string& byt
     try {
         return fromJSON<std::vector<FlightRecordingRun>>(Json::parse(bytes));
     } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<std::string> encodeRuns(const std::vector<FlightRecordingRun>& runs) {
-    try {
-        return toJSON(runs).dump(2);
-    } catch (const std::exception&) {
-        // A number that is not finite, or a label that is not valid UTF-8.
         return std::nullopt;
     }
 }
@@ -74,6 +66,7 @@ void FlightRecorderService::loadFromDisk() {
     std::lock_guard fileGuard(fileLock_);
     if (const auto error = FileContents::read(fileURL_, bytes, maxFileBytes)) {
         if (error != std::errc::no_such_file_or_directory) unreadableFile_.mark(UnreadableFileKeeper::readFailure(error));
+        fileWasTooLarge_ = error == std::errc::file_too_large;
         return;
     }
     auto runs = decodeRuns(bytes);
@@ -222,28 +215,45 @@ void FlightRecorderService::persistToDisk() {
         std::lock_guard guard(lock_);
         copy = runs_;
     }
-    const auto text = encodeRuns(copy);
-    if (!text) return;
-    // Runs the next start would not read are not written: the file in place stays.
-    if (text->size() > maxFileBytes) {
+    const auto outcome = [this](std::optional<std::string> failure, std::optional<std::string> failureTR) {
         std::lock_guard guard(lock_);
-        lastSaveError_ = fileURL_.string() + ": the recordings take " + std::to_string(text->size()) +
-                         " bytes, more than the 4 MiB a start reads; the file is left as it was";
+        lastSaveError_ = std::move(failure);
+        lastSaveErrorTR_ = std::move(failureTR);
+    };
+    std::string text;
+    try {
+        // A label that is not valid UTF-8 is written with U+FFFD where it is ill-formed.
+        text = JSONText::dump(toJSON(copy), 2);
+    } catch (const std::exception& error) {
+        // A number that is not finite: nothing is written.
+        outcome(fileURL_.string() + ": " + error.what(), std::nullopt);
+        return;
+    }
+    // Runs the next start would not read are not written: the file in place stays.
+    if (text.size() > maxFileBytes) {
+        const std::string size = std::to_string(text.size());
+        outcome(fileURL_.string() + ": the recordings take " + size +
+                    " bytes, more than the 4 MiB a start reads; the file is left as it was",
+                fileURL_.string() + ": görev kayıtları " + size +
+                    " bayt tutuyor, bir açılışın okuduğu 4 MiB'tan fazla; dosya olduğu gibi bırakıldı");
         return;
     }
     if (auto heldBack = unreadableFile_.setAsideIfMarked()) {
-        std::lock_guard guard(lock_);
-        lastSaveError_ = std::move(heldBack);
+        outcome(std::move(heldBack), std::nullopt);
         return;
     }
-    const std::error_code error = AtomicFileWriter::write(fileURL_, *text, 0600);
-    std::lock_guard guard(lock_);
-    lastSaveError_ = error ? std::optional(fileURL_.string() + ": " + error.message()) : std::nullopt;
+    const std::error_code error = AtomicFileWriter::write(fileURL_, text, 0600);
+    outcome(error ? std::optional(fileURL_.string() + ": " + error.message()) : std::nullopt, std::nullopt);
 }
 
 std::optional<std::string> FlightRecorderService::lastSaveError() const {
     std::lock_guard guard(lock_);
     return lastSaveError_;
+}
+
+std::optional<std::string> FlightRecorderService::lastSaveErrorTR() const {
+    std::lock_guard guard(lock_);
+    return lastSaveErrorTR_ ? lastSaveErrorTR_ : lastSaveError_;
 }
 
 }  // namespace vexo

@@ -76,8 +76,15 @@ public:
     /// A file read as unusable that could not be moved aside is not replaced: that is a failed
     /// save too ("<file>: <why it was unusable>; it is left as it is and not replaced, since it
     /// could not be moved aside…"), and so are runs whose file would be larger than
-    /// `maxFileBytes` (only labels an older build stored longer than `labelLimit` make one).
+    /// `maxFileBytes` (only labels an older build stored longer than `labelLimit` make one) and
+    /// runs holding a number that is not finite ("<file>: <the encoder's reason>").
     std::optional<std::string> lastSaveError() const;
+    /// The same in Turkish where it has words of its own (runs larger than `maxFileBytes`), else
+    /// `lastSaveError()`.
+    std::optional<std::string> lastSaveErrorTR() const;
+    /// The file in place at the start was larger than `maxFileBytes`: it was not read (no runs
+    /// are loaded), and is moved aside before the first save replaces it.
+    bool fileWasTooLarge() const { return fileWasTooLarge_; }
 
 private:
     struct ActiveAccumulator {
@@ -119,6 +126,9 @@ private:
     std::vector<FlightRecordingRun> runs_;
     std::optional<ActiveAccumulator> active_;
     std::optional<std::string> lastSaveError_;
+    std::optional<std::string> lastSaveErrorTR_;
+    /// Set once, at the load in the constructor.
+    bool fileWasTooLarge_ = false;
 
     /// Serialises the file work, so the last save to start writes the newest list.
     std::mutex fileLock_;

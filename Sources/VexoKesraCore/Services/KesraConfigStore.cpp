@@ -10,6 +10,7 @@
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 
 namespace vexo {
 
@@ -57,11 +58,12 @@ KesraAppConfiguration KesraConfigStore::load() const {
 KesraConfigStore::CheckedLoad KesraConfigStore::loadChecked() const {
     std::string bytes;
     if (auto error = FileContents::read(configURL_, bytes, maxFileBytes)) {
-        return {KesraAppConfiguration::makeFreshDocument(), error == std::errc::no_such_file_or_directory};
+        return {KesraAppConfiguration::makeFreshDocument(), error == std::errc::no_such_file_or_directory,
+                error == std::errc::file_too_large};
     }
-    if (auto document = decodeDocument(bytes)) return {std::move(*document), true};
+    if (auto document = decodeDocument(bytes)) return {std::move(*document), true, false};
     // A file that does not read starts over like a first start (the file itself is kept).
-    return {KesraAppConfiguration::makeFreshDocument(), false};
+    return {KesraAppConfiguration::makeFreshDocument(), false, false};
 }
 
 void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
@@ -69,13 +71,9 @@ void KesraConfigStore::save(const KesraAppConfiguration& configuration) const {
     // Private folders, whatever the umask (another account must not change the settings).
     if (const auto error = AppDirectories::createPrivateDirectories(folder)) throw failure(folder, error);
 
-    std::string text;
-    try {
-        text = toJSON(configuration).dump(2);
-    } catch (const nlohmann::json::exception& error) {
-        // Text that is not valid UTF-8 cannot be written as JSON.
-        throw JSONEncodingError(error.what());
-    }
+    // A number that is not finite throws JSONEncodingError; a text from outside that is not
+    // valid UTF-8 is written with U+FFFD where it is ill-formed.
+    const std::string text = JSONText::dump(toJSON(configuration), 2);
     // A document the next start would not read is not written: the file in place stays.
     if (text.size() > maxFileBytes) {
         const std::string size = std::to_string(text.size());

@@ -44,10 +44,12 @@ public:
 
     /// A load that also tells whether the file may be replaced without losing anything: true
     /// when it was read as a document or does not exist, false when it exists but could not be
-    /// read or decoded (the document is then the fresh one).
+    /// read or decoded (the document is then the fresh one); and whether it went unread for being
+    /// larger than `maxFileBytes` (then not usable either).
     struct CheckedLoad {
         KesraAppConfiguration configuration;
         bool isUsable;
+        bool isTooLarge;
     };
     CheckedLoad loadChecked() const;
 

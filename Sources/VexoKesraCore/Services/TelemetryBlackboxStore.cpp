@@ -11,6 +11,7 @@
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 
 namespace vexo {
 
@@ -34,9 +35,10 @@ std::string unreadableLines(std::size_t foreignLines, bool unreadStart) {
 
 std::string encodeLine(const BlackboxMinuteRecord& record) {
     try {
-        return toJSON(record).dump();
+        return JSONText::dump(toJSON(record));
     } catch (const std::exception&) {
-        // A number that is not finite, or a name that is not valid UTF-8: the line is left out.
+        // A number that is not finite: the line is left out. (A name that is not valid UTF-8 is
+        // written with U+FFFD where it is ill-formed.)
         return {};
     }
 }
@@ -311,11 +313,7 @@ std::optional<std::string> TelemetryBlackboxStore::lastSaveError() const {
 
 std::string TelemetryBlackboxStore::exportJSON() const {
     const std::vector<BlackboxMinuteRecord> copy = allRecords();
-    try {
-        return toJSON(copy).dump(2);
-    } catch (const nlohmann::json::exception& error) {
-        throw JSONEncodingError(error.what());
-    }
+    return JSONText::dump(toJSON(copy), 2);
 }
 
 std::vector<BlackboxMinuteRecord> TelemetryBlackboxStore::records(double withinLastHours, SteadyTime now) const {

@@ -98,7 +98,8 @@ public:
     /// Drops every record and the open bucket, and deletes the file.
     void clear();
     /// Every record as one pretty JSON array with sorted keys. Throws JSONEncodingError when a
-    /// record holds a number that is not finite or a text that is not valid UTF-8.
+    /// record holds a number that is not finite; a name that is not valid UTF-8 is written with
+    /// U+FFFD where it is ill-formed (`JSONText`).
     std::string exportJSON() const;
 
     /// The records at most max(hours, 0.25) hours old (0.25 when not a number) at `now` on the

@@ -5,6 +5,7 @@
 
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -66,12 +67,8 @@ std::string TelemetryExporter::makeJSON(const HardwareProfile& profile,
         .sampleCount = static_cast<std::int64_t>(points.size()),
         .samples = points,
     };
-    try {
-        return toJSON(payload).dump(2);
-    } catch (const nlohmann::json::exception& error) {
-        // Text that is not valid UTF-8 cannot be written as JSON.
-        throw JSONEncodingError(error.what());
-    }
+    // A name from outside that is not valid UTF-8 is written with U+FFFD where it is ill-formed.
+    return JSONText::dump(toJSON(payload), 2);
 }
 
 Json JSONCoder<TelemetryExporter::ExportPayload>::encode(const TelemetryExporter::ExportPayload& value) {

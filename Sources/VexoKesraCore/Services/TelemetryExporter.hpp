@@ -30,7 +30,8 @@ struct TelemetryExporter {
     static std::string makeCSV(const std::vector<TelemetryHistoryPoint>& points, TemperatureUnit unit);
 
     /// Pretty JSON with sorted keys and dates at whole seconds, `exportedAt` now. Throws
-    /// JSONEncodingError on a number that is not finite or a text that is not valid UTF-8.
+    /// JSONEncodingError on a number that is not finite; a name that is not valid UTF-8 is written
+    /// with U+FFFD where it is ill-formed (`JSONText`).
     static std::string makeJSON(const HardwareProfile& profile, const std::vector<TelemetryHistoryPoint>& points);
     /// The same document with a given `exportedAt`.
     static std::string makeJSON(const HardwareProfile& profile, const std::vector<TelemetryHistoryPoint>& points,

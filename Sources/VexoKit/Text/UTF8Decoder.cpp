@@ -7,11 +7,13 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 /// Length of the well-formed sequence at the start of `s`, or 0 with `subpart` set to the
-/// length of the maximal ill-formed subpart (at least 1).
-std::size_t wellFormedLength(std::string_view s, std::size_t& subpart) {
+/// length of the maximal ill-formed subpart (at least 1); `endsEarly` tells that the subpart is
+/// a sequence cut short by the end of `s`, which would have gone on.
+std::size_t wellFormedLength(std::string_view s, std::size_t& subpart, bool& endsEarly) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char b0 = byte(0);
     subpart = 1;
+    endsEarly = false;
     if (b0 < 0x80) return 1;
     std::size_t length = 0;
     unsigned char low = 0x80;
@@ -32,6 +34,7 @@ std::size_t wellFormedLength(std::string_view s, std::size_t& subpart) {
     for (std::size_t i = 1; i < length; ++i) {
         if (i >= s.size()) {
             subpart = i;
+            endsEarly = true;
             return 0;
         }
         const unsigned char b = byte(i);
@@ -45,20 +48,44 @@ std::size_t wellFormedLength(std::string_view s, std::size_t& subpart) {
     return length;
 }
 
-}  // namespace
-
-std::string UTF8Decoder::decodeReplacing(std::string_view bytes) {
+std::string decode(std::string_view bytes, bool cut) {
     std::string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
         std::size_t subpart = 1;
-        const std::size_t length = wellFormedLength(bytes, subpart);
+        bool endsEarly = false;
+        const std::size_t length = wellFormedLength(bytes, subpart, endsEarly);
         if (length > 0) {
             out.append(bytes.substr(0, length));
             bytes.remove_prefix(length);
         } else {
-            out.append(kReplacement);
+            if (!(cut && endsEarly)) out.append(kReplacement);
             bytes.remove_prefix(subpart);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string UTF8Decoder::decodeReplacing(std::string_view bytes) {
+    return decode(bytes, false);
+}
+
+std::string UTF8Decoder::decodeCutReplacing(std::string_view bytes) {
+    return decode(bytes, true);
+}
+
+std::string UTF8Decoder::decodeLatin1(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
         }
     }
     return out;
