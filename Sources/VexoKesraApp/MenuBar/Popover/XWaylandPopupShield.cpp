@@ -122,15 +122,15 @@ void XWaylandPopupShield::releaseFocus() {
                                           focus == static_cast<xcb_window_t>(popup_->winId()));
     if (!ours) return;
     if (way_ == CompositorRules::PopupShield::startupId) {
-        // The focus goes to the root window, where mutter reads a focus change as one that left no
-        // window focused, and gives the focus to the window that had it last: its most recently
-        // used one that takes the focus, another program's (X11 or Wayland) or the application's,
-        // else none. None of the shields takes the focus by then (their input false, no
-        // WM_TAKE_FOCUS), nor the HUD, so its choice is never one of them, and the shield is no
-        // longer its focus window as it goes. (A focus set to no window it does not read: the
-        // focus stayed on none. And a window mutter withdraws as its focus window makes it pick
-        // one there and then, which aborts GNOME Shell where that pick leaves the focus as it
-        // was.)
+        // The focus goes to the root window, which mutter reads as a focus that left every
+        // window: it gives the focus to its most recently used window that takes it, the one that
+        // had it before the popup opened (another program's, X11 or Wayland, or the
+        // application's) or one clicked meanwhile, else none. No shield takes the focus by then
+        // (input false, no WM_TAKE_FOCUS), nor does the HUD, so the choice is never one of them,
+        // and the shield is no longer mutter's focus window as it goes: a window withdrawn as its
+        // focus window makes mutter choose there and then, and mutter 43 aborts where that choice
+        // leaves the focus as it was. A focus moved to no window mutter does not read at all: the
+        // keys would go nowhere.
         if (pendingToken_) x11_->setInputHint(window, false);
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, x11_->root(), XCB_CURRENT_TIME);
         return;
