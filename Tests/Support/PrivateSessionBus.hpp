@@ -64,6 +64,9 @@ public:
 
     bool started() const { return pid_ > 0; }
 
+    /// Sends `signal` to the program (SIGSTOP, SIGCONT…); false when it does not run.
+    bool sendSignal(int signal) { return pid_ > 0 && ::kill(pid_, signal) == 0; }
+
     /// Whether it still runs (false once it exited; it is reaped then).
     bool running() {
         if (pid_ <= 0) return false;
@@ -152,6 +155,7 @@ public:
     }
 
     ~PrivateSessionBus() {
+        resume();
         daemon_.reset();
         std::error_code ignored;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
@@ -164,6 +168,11 @@ public:
     /// Ends the bus (SIGTERM to its daemon), as a logout that ends it before the session's
     /// programs does: every connection to it breaks.
     void end() { daemon_.reset(); }
+
+    /// Stops the daemon where it is (SIGSTOP), as a bus too busy to answer: every message sent
+    /// to it waits, until `resume`. Resumed as the object goes.
+    bool stall() { return daemon_ && daemon_->sendSignal(SIGSTOP); }
+    bool resume() { return daemon_ && daemon_->sendSignal(SIGCONT); }
 
 private:
     std::filesystem::path folder_;

@@ -29,6 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::DesktopSession;
 using testing::GnomeShellSession;
+using testing::findProgram;
 using testing::readFile;
 
 constexpr const char* kRow = "brand, network, cpu";
@@ -80,8 +81,8 @@ struct ShellWindow {
     int y = 0;
     int width = 0;
     int height = 0;
-    /// Meta.WindowType: 0 a normal window (the Studio), 7 a utility window (the covering
-    /// window, the HUD), an override-redirect popup one of the menu kinds.
+    /// Meta.WindowType: 0 a normal window (the Studio), 1 a desktop window (the covering
+    /// window), 7 a utility window (the HUD), an override-redirect popup one of the menu kinds.
     int type = 0;
     bool minimized = false;
     bool focused = false;
@@ -209,7 +210,7 @@ protected:
         return windows;
     }
     static constexpr int kNormalWindow = 0;
-    static constexpr int kUtilityWindow = 7;
+    static constexpr int kDesktopWindow = 1;
 
     /// The shell runs and answers.
     bool shellRuns() { return shell_.isRunning() && shell_.eval("6 * 7") == "42"; }
@@ -273,6 +274,33 @@ protected:
         EXPECT_EQ(again, kRow) << output();
         std::cout << host << " shows: " << first << "; after it restarts: " << again << std::endl;
         EXPECT_EQ(app_.terminate(), 0) << output();
+    }
+
+    /// From now on, counts the application's windows the shell withdraws while it holds them as
+    /// its focus window: then it has to find another, and mutter 43 aborts where it finds none in
+    /// time.
+    bool countFocusWithdrawals() const {
+        return shell_
+            .eval("global.vexoFocusWithdrawn = 0; global.vexoWithdrawnTitles = ''; global.display.connect("
+                  "'window-created', (display, created) => created.connect('unmanaging', window => { if (" +
+                  std::string(kIsAppWindow) +
+                  " && global.display.focus_window === window) { global.vexoFocusWithdrawn++; "
+                  "global.vexoWithdrawnTitles += window.get_title() + ' ' + window.get_window_type() + ';'; } }));"
+                  " true")
+            .has_value();
+    }
+    /// The windows counted since the count was last taken (title and kind of each; empty where
+    /// none), and the count starts again.
+    std::string takeFocusWithdrawals() const {
+        const auto taken = evalJSON(
+            "(() => { const taken = global.vexoFocusWithdrawn ? global.vexoWithdrawnTitles : '';"
+            " global.vexoFocusWithdrawn = 0; global.vexoWithdrawnTitles = ''; return JSON.stringify(taken); })()");
+        return taken.is_string() ? taken.get<std::string>() : "(the shell did not answer)";
+    }
+
+    /// The shell's process id, as the shell tells it.
+    std::string shellPid() const {
+        return shell_.eval("new (imports.gi.Gio.Credentials)().get_unix_pid()").value_or("(no answer)");
     }
 
     void closeMenus() const {
@@ -425,7 +453,7 @@ TEST_F(GnomeShellTwoMonitors, ThePopoverStandsUnderTheTopBarAndAClickOnEitherMon
         // What covers the desktops under it: within each monitor, off the top bar.
         int covered = 0;
         for (const auto& window : appWindows()) {
-            if (window.type != kUtilityWindow) continue;
+            if (window.type != kDesktopWindow) continue;
             ++covered;
             const bool onFirst = window.x + window.width <= second;
             EXPECT_GE(window.y, onFirst ? barBottom : 0);
@@ -468,16 +496,7 @@ class GnomeShellPopoverClosing : public GnomeShellTraySession, public ::testing:
 /// it). Last, the application quits while the popover is open.
 TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
     const StudioState state = GetParam();
-    // Counts the application's windows the shell withdraws while it holds them as its focus
-    // window: then it has to find another, and mutter 43 aborts where it finds none in time.
-    ASSERT_TRUE(shell_
-                    .eval("global.vexoFocusWithdrawn = 0; global.display.connect('window-created', (display, created)"
-                          " => created.connect('unmanaging', window => { if (" +
-                          std::string(kIsAppWindow) +
-                          " && global.display.focus_window === window) { global.vexoFocusWithdrawn++; "
-                          "global.vexoWithdrawnTitles = (global.vexoWithdrawnTitles || '') + window.get_title() + ' ' "
-                          "+ window.get_window_type() + ';'; } })); true")
-                    .has_value());
+    ASSERT_TRUE(countFocusWithdrawals());
     startApp(state == StudioState::neverShown ? kRowAndHUDHiddenStudioSettings : kRowAndHUDSettings);
     const std::string row = shownRow();
     if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
@@ -502,8 +521,6 @@ TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
     }
     const ShellItem cpu = items().back();
     const ShellItem brand = items().front();
-    // From here on: the Studio closed as the user closed it.
-    ASSERT_TRUE(shell_.eval("global.vexoFocusWithdrawn = 0").has_value());
 
     // Another program's window, away from the popover, to click on; there only while it is
     // clicked on, so that the shell has no other window to give the focus to after the others.
@@ -557,6 +574,8 @@ TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
             ASSERT_TRUE(onStudio("window.activate(global.get_current_time());"));
             ASSERT_TRUE(DesktopSession::waitUntil([&] { return studioFocused(); }, 5s));
         }
+        // Counted for this way alone (the Studio closed before, as the user closed it, is not).
+        takeFocusWithdrawals();
         ASSERT_NO_FATAL_FAILURE(openPopover(cpu));
         const auto asked = std::chrono::steady_clock::now();
         ASSERT_TRUE(way.close());
@@ -566,9 +585,7 @@ TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
         std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(shellRuns()) << "GNOME Shell ended as the popover closed\n" << output();
         EXPECT_TRUE(closed) << output();
-        EXPECT_EQ(shell_.eval("global.vexoFocusWithdrawn"), "0")
-            << "a window of the application was withdrawn as the shell's focus window: "
-            << shell_.eval("global.vexoWithdrawnTitles").value_or("");
+        EXPECT_EQ(takeFocusWithdrawals(), "") << "windows of the application withdrawn as the shell's focus window";
         std::cout << describe(state) << ": after " << way.what << " the popover "
                   << (closed ? "closed within " + std::to_string(took) + " ms" : std::string("stays open"))
                   << "; the shell runs" << std::endl;
@@ -606,6 +623,204 @@ INSTANTIATE_TEST_SUITE_P(StudioStates, GnomeShellPopoverClosing,
                              }
                              return std::string();
                          });
+
+/// The popover's covering window holds the compositor's focus while the popover is open; where
+/// the keys go once it closed, with two other programs' windows beside the Studio: an xterm
+/// (XWayland) and a foot (a native Wayland client), each typing what it gets into a file.
+class GnomeShellPopoverFocus : public GnomeShellTraySession {
+protected:
+    /// One of the windows the keys can go to.
+    struct Target {
+        const char* name;
+        /// JavaScript: `window` is it.
+        std::string is;
+        /// Where it writes the keys it gets; none for the Studio.
+        std::filesystem::path keys;
+    };
+
+    /// Starts a terminal that writes each key it gets into `keys` at once, and waits for its
+    /// window; false when it shows none.
+    bool startTerminal(std::vector<std::string> argv, const std::filesystem::path& keys, const std::string& is,
+                       GnomeShellSession::Program& program) {
+        std::ofstream(keys).flush();
+        argv.insert(argv.end(), {"sh", "-c", "stty -icanon -echo; exec cat >> '" + keys.string() + "'"});
+        program = shell_.startInside(argv, keys.string() + ".log");
+        return program.started() && DesktopSession::waitUntil([&] { return windowRect(is).is_object(); }, 30s);
+    }
+
+    /// The frame of the window that `is` holds for (JavaScript taking `window`), null where none.
+    nlohmann::json windowRect(const std::string& is) const {
+        return evalJSON(
+            "JSON.stringify(global.get_window_actors().map(actor => actor.meta_window).filter(window => " + is +
+            ").map(window => window.get_frame_rect()).map(r => ({x: r.x, y: r.y, width: r.width,"
+            " height: r.height}))[0] || null)");
+    }
+
+    /// Runs `action` (JavaScript taking `window`) on the window that `is` holds for.
+    bool onWindow(const std::string& is, const std::string& action) const {
+        return shell_.eval("(() => { const window = global.get_window_actors().map(actor => actor.meta_window)"
+                           ".find(window => " +
+                           is + "); if (!window) return false; " + action + " return true; })()") == "true";
+    }
+
+    bool isFocused(const std::string& is) const {
+        return shell_.eval("(() => { const window = global.display.focus_window; return !!window && (" + is +
+                           "); })()") == "true";
+    }
+
+    /// A point of the desktop's usable area under the top bar where none of the windows shows
+    /// but the covering ones (the popover, the HUD, the Studio and the terminals all count).
+    std::optional<std::pair<int, int>> bareDesktopPoint() const {
+        const auto rects = evalJSON(
+            "JSON.stringify(global.get_window_actors().map(actor => actor.meta_window).filter(window =>"
+            " !(" + std::string(kIsAppWindow) + " && window.get_title() === 'VexoKesra' &&"
+            " !window.is_override_redirect())).map(window => window.get_frame_rect()).map(r => ({x: r.x, y: r.y,"
+            " width: r.width, height: r.height})))");
+        if (!rects.is_array()) return std::nullopt;
+        for (int y = GnomeShellSession::kScreenHeight - 20; y > 60; y -= 20) {
+            for (int x = 20; x < GnomeShellSession::kScreenWidth; x += 20) {
+                const bool covered = std::any_of(rects.begin(), rects.end(), [&](const nlohmann::json& rect) {
+                    const int left = number(rect, "x");
+                    const int top = number(rect, "y");
+                    return x >= left - 10 && x < left + number(rect, "width") + 10 && y >= top - 10 &&
+                           y < top + number(rect, "height") + 10;
+                });
+                if (!covered) return std::make_pair(x, y);
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Types `letter` and tells which of `targets` got it: a terminal that wrote it down, else
+    /// the one the shell holds as its focus window; "nowhere" with the shell's focus window where
+    /// none did.
+    std::string whereTheKeysGo(const std::vector<Target>& targets, char letter) {
+        std::vector<std::string> before;
+        for (const auto& target : targets) before.push_back(target.keys.empty() ? "" : readFile(target.keys));
+        if (!shell_.pressKey(std::string(1, letter))) return "(the key was not pressed)";
+        std::string got;
+        DesktopSession::waitUntil(
+            [&] {
+                for (std::size_t index = 0; index < targets.size(); ++index) {
+                    if (!targets[index].keys.empty() && readFile(targets[index].keys) != before[index]) {
+                        got = targets[index].name;
+                    }
+                }
+                return !got.empty();
+            },
+            2s);
+        if (!got.empty()) return got;
+        for (const auto& target : targets) {
+            if (target.keys.empty() && isFocused(target.is)) return target.name;
+        }
+        const auto focus = evalJSON(
+            "(() => { const window = global.display.focus_window; return JSON.stringify(window ?"
+            " window.get_wm_class() + ' \"' + window.get_title() + '\"' : 'no window'); })()");
+        return "nowhere (the shell's focus window: " + (focus.is_string() ? focus.get<std::string>() : "?") + ")";
+    }
+};
+
+/// After Escape or a click on the bare desktop closed the popover, the keys go where they went
+/// before it opened, whichever program's window had them, X11 or Wayland; after a click on another
+/// window closed it, to that window. The shell runs on (the same process) and never withdraws a
+/// window of the application as its focus window.
+TEST_F(GnomeShellPopoverFocus, TheKeysGoWhereTheyWentBeforeThePopoverOpenedOrToTheWindowClicked) {
+    if (findProgram("xterm").empty() || findProgram("foot").empty()) {
+        GTEST_SKIP() << "xterm and foot (a native Wayland terminal) are needed";
+    }
+    ASSERT_TRUE(countFocusWithdrawals());
+    const std::string pid = shellPid();
+    startApp(kRowAndHUDSettings);
+    const std::string row = shownRow();
+    if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
+    ASSERT_EQ(row, kRow) << output();
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return studioFocused(); }, 30s)) << output();
+    const std::string studio = std::string(kIsAppWindow) + " && window.get_window_type() === " +
+                               std::to_string(kNormalWindow);
+    // Not maximised, so that some of the desktop shows.
+    ASSERT_TRUE(onWindow(studio, "window.unmaximize(imports.gi.Meta.MaximizeFlags.BOTH);"));
+    ASSERT_TRUE(DesktopSession::waitUntil(
+        [&] { return onWindow(studio, "if (window.get_maximized()) return false;"); }, 10s));
+
+    const Target xterm{"xterm", "window.get_wm_class() === 'XTerm'", shell_.root() / "xterm-keys"};
+    const Target foot{"foot", "window.get_wm_class() === 'vexo.keys.foot'", shell_.root() / "foot-keys"};
+    const Target theStudio{"the Studio", studio, {}};
+    GnomeShellSession::Program xtermProgram;
+    GnomeShellSession::Program footProgram;
+    ASSERT_TRUE(startTerminal({"xterm", "-fa", "Monospace", "-fs", "9", "-geometry", "40x8+10+60", "-e"}, xterm.keys,
+                              xterm.is, xtermProgram))
+        << readFile(xterm.keys.string() + ".log");
+    ASSERT_TRUE(startTerminal({"foot", "--app-id", "vexo.keys.foot", "--window-size-chars", "40x8"}, foot.keys,
+                              foot.is, footProgram))
+        << readFile(foot.keys.string() + ".log");
+    // mutter places the new window where it finds room; under the xterm.
+    ASSERT_TRUE(onWindow(foot.is, "window.move_frame(true, 10, 330);"));
+    std::this_thread::sleep_for(1s);
+    const std::vector<Target> targets{xterm, foot, theStudio};
+    const auto cpu = items().back();
+
+    enum class Way { escape, desktopClick, windowClick };
+    struct Case {
+        const Target& before;
+        Way way;
+        /// Where the keys go after it; for a click on a window, the window clicked.
+        const Target& after;
+    };
+    const std::vector<Case> cases{
+        {xterm, Way::escape, xterm},
+        {xterm, Way::desktopClick, xterm},
+        {xterm, Way::windowClick, foot},
+        {foot, Way::escape, foot},
+        {foot, Way::desktopClick, foot},
+        {foot, Way::windowClick, xterm},
+        {theStudio, Way::escape, theStudio},
+        {theStudio, Way::desktopClick, theStudio},
+        {theStudio, Way::windowClick, xterm},
+    };
+    char letter = 'a';
+    for (const auto& tried : cases) {
+        const std::string what = std::string(tried.before.name) + " focused, " +
+                                 (tried.way == Way::escape         ? std::string("Escape")
+                                  : tried.way == Way::desktopClick ? std::string("a click on the desktop")
+                                                                   : "a click on the " + std::string(tried.after.name));
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(onWindow(tried.before.is, "window.activate(global.get_current_time());"));
+        ASSERT_TRUE(DesktopSession::waitUntil([&] { return isFocused(tried.before.is); }, 5s)) << output();
+        // The window to click on in front, where the user sees it (the Studio, activated, may
+        // cover it).
+        if (tried.way == Way::windowClick) {
+            ASSERT_TRUE(onWindow(tried.after.is, "window.raise();"));
+        }
+        ASSERT_EQ(whereTheKeysGo(targets, letter++), tried.before.name) << "before the popover opened";
+        takeFocusWithdrawals();
+        ASSERT_NO_FATAL_FAILURE(openPopover(cpu));
+        bool asked = false;
+        if (tried.way == Way::escape) {
+            asked = shell_.pressKey("Escape");
+        } else if (tried.way == Way::desktopClick) {
+            const auto desktop = bareDesktopPoint();
+            ASSERT_TRUE(desktop) << "no bare desktop to click on";
+            asked = shell_.click(desktop->first, desktop->second, 1);
+        } else {
+            const auto rect = windowRect(tried.after.is);
+            asked = rect.is_object() && shell_.click(number(rect, "x") + number(rect, "width") / 2,
+                                                     number(rect, "y") + number(rect, "height") / 2, 1);
+        }
+        ASSERT_TRUE(asked);
+        const bool closed = DesktopSession::waitUntil([&] { return popoverWindows().empty(); }, 6s);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(shellRuns()) << "GNOME Shell ended as the popover closed\n" << output();
+        EXPECT_TRUE(closed) << output();
+        EXPECT_EQ(takeFocusWithdrawals(), "") << "windows of the application withdrawn as the shell's focus window";
+        const std::string went = whereTheKeysGo(targets, letter++);
+        EXPECT_EQ(went, tried.after.name);
+        std::cout << what << ": the popover " << (closed ? "closed" : "stays open") << ", the keys then go to "
+                  << went << std::endl;
+        if (!closed) closeMenus();
+    }
+    EXPECT_EQ(shellPid(), pid) << "GNOME Shell was started again";
+    EXPECT_EQ(app_.terminate(), 0) << output();
+}
 
 }  // namespace
 }  // namespace vexo

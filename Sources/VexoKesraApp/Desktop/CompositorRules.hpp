@@ -25,7 +25,9 @@ struct CompositorRules {
         /// None: the plain popup, which sees clicks and keys only on the application's windows.
         none,
         /// A clear window under the popup that takes the focus with the host's token as its
-        /// `_NET_STARTUP_ID` (mutter reads an X client's token there, with the click's time).
+        /// `_NET_STARTUP_ID` (mutter reads an X client's token there, with the click's time), of
+        /// the desktop's kind (under every other window), and that hands the focus back through
+        /// the root window (mutter then focuses the window that had it last).
         startupId,
         /// A clear window under the popup, mapped minimised and then raised and focused by a
         /// `_NET_ACTIVE_WINDOW` request of a pager's kind: KWin reads no activation token of an X

@@ -160,8 +160,8 @@ public:
     static std::string rowKey(bool showBrandIcon, const std::vector<KesraMetricKind>& metrics);
 
     /// What the user does to an item, at the point the host names (if it does). A click on the
-    /// item that opened the popover, within the desktop's double-click interval of the one that
-    /// opened it, leaves it open: GNOME's tray calls `Activate` for a double click, at times twice,
+    /// item that opened the popover, within Qt's double-click interval of the one that opened
+    /// it, leaves it open: GNOME's tray calls `Activate` for a double click, at times twice,
     /// and swaybar once for each click of it. (Where the tray hands the clicks to the item's own
     /// window, or the popover has the pointer, the second click of a double click reaches the
     /// popover: see `isSecondPressOfOpening`.)
@@ -181,9 +181,10 @@ public:
     TrayItem* itemAt(QPoint position) const;
     bool isPopoverShown() const;
     /// Whether a press at the global `position` is the second of a double click whose first
-    /// opened the popover: within the desktop's double-click interval of it, on the item (where
-    /// the tray says where it is) or within the desktop's double-click distance of the first
-    /// click (the host's point, else the pointer's). The popover, which has the pointer while
+    /// opened the popover: within Qt's double-click interval of it, on the item (where the tray
+    /// says where it is) or within Qt's double-click distance of the first click (the host's
+    /// point, else the pointer's). Qt's are GTK's where Qt's GTK platform theme runs, else Qt's
+    /// own (400 ms and 5 pixels unless set in Qt). The popover, which has the pointer while
     /// open, then stays open.
     bool isSecondPressOfOpening(QPoint position) const;
 
@@ -242,7 +243,7 @@ private:
         QPoint point;
     };
     std::optional<PopoverOpening> popoverOpening_;
-    /// The popover is open, from a click no longer ago than the desktop's double-click interval.
+    /// The popover is open, from a click no longer ago than Qt's double-click interval.
     bool isWithinDoubleClickOfOpening() const;
     bool missingTrayReported_ = false;
     bool droppedItemReported_ = false;

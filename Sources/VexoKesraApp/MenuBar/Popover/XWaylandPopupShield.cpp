@@ -1,6 +1,5 @@
 #include "VexoKesraApp/MenuBar/Popover/XWaylandPopupShield.hpp"
 
-#include <cstdlib>
 #include <utility>
 
 #include <QGuiApplication>
@@ -48,22 +47,33 @@ void XWaylandPopupShield::cover(QRect area, const std::optional<std::string>& ac
     setGeometry(area);
     if (!testAttribute(Qt::WA_WState_Created)) {
         create();
-        // It takes the focus the compositor gives it; nothing offers it.
-        if (x11_) x11_->withdrawTakeFocus(static_cast<xcb_window_t>(winId()));
+        if (x11_) {
+            const auto window = static_cast<xcb_window_t>(winId());
+            // It takes the focus the compositor gives it; nothing offers it.
+            x11_->withdrawTakeFocus(window);
+            if (way_ == CompositorRules::PopupShield::startupId) {
+                // Of the desktop's kind: mutter keeps it under every other window, so that a click
+                // on one reaches that window (which mutter focuses, and the popup closes as the
+                // focus leaves), and only a click on the bare desktop lands here.
+                const xcb_atom_t kind = x11_->atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+                xcb_change_property(x11_->raw(), XCB_PROP_MODE_REPLACE, window, x11_->atom("_NET_WM_WINDOW_TYPE"),
+                                    XCB_ATOM_ATOM, 32, 1, &kind);
+            }
+        }
     }
     if (!activationToken) {
         if (x11_) x11_->setInputHint(static_cast<xcb_window_t>(winId()), false);
         show();
         return;
     }
-    // Asked before the shield shows, which takes the focus.
-    QWindow* focused = activeWindowOfTheApplication();
-    previousFocus_ = focused != windowHandle() && (!popup || focused != popup->windowHandle()) ? focused : nullptr;
     if (way_ != CompositorRules::PopupShield::activationRequest) {
         pendingToken_ = activationToken;
         show();
         return;
     }
+    // Asked before the shield shows, which takes the focus.
+    QWindow* focused = activeWindowOfTheApplication();
+    previousFocus_ = focused != windowHandle() && (!popup || focused != popup->windowHandle()) ? focused : nullptr;
     // Off the task bar and the pager, read as KWin maps it (written each time: KWin takes the
     // states away as the window goes); mapped minimised, which KWin neither focuses nor marks,
     // then raised, shown and focused at KWin's next turn by the request (KWin reads the window's
@@ -110,28 +120,44 @@ QWindow* XWaylandPopupShield::activeWindowOfTheApplication() {
 void XWaylandPopupShield::releaseFocus() {
     if (!x11_ || !isVisible() || !testAttribute(Qt::WA_WState_Created)) return;
     xcb_connection_t* connection = x11_->raw();
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    if (reply == nullptr) return;
+    const auto reply = ownXcb(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!reply) return;
     const xcb_window_t focus = reply->focus;
-    std::free(reply);
-    const bool ours =
-        focus == static_cast<xcb_window_t>(winId()) ||
-        (popup_ && popup_->testAttribute(Qt::WA_WState_Created) && focus == static_cast<xcb_window_t>(popup_->winId()));
+    const auto window = static_cast<xcb_window_t>(winId());
+    const bool ours = focus == window || (popup_ && popup_->testAttribute(Qt::WA_WState_Created) &&
+                                          focus == static_cast<xcb_window_t>(popup_->winId()));
     if (!ours) return;
+    if (way_ == CompositorRules::PopupShield::startupId) {
+        // The focus goes to the root window, which mutter reads as a focus that left every
+        // window: it gives the focus to its most recently used window that takes it, the one that
+        // had it before the popup opened (another program's, X11 or Wayland, or the
+        // application's) or one clicked meanwhile, else none. No shield takes the focus by then
+        // (input false, no WM_TAKE_FOCUS), nor does the HUD, so the choice is never one of them,
+        // and the shield is no longer mutter's focus window as it goes: a window withdrawn as its
+        // focus window makes mutter choose there and then, and mutter 43 aborts where that choice
+        // leaves the focus as it was. A focus moved to no window mutter does not read at all: the
+        // keys would go nowhere.
+        if (pendingToken_) x11_->setInputHint(window, false);
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, x11_->root(), XCB_CURRENT_TIME);
+        return;
+    }
     // The application's window that had the focus before gets it back, as it keeps it on an X11
     // desktop where the popup never takes it. Handed over directly: an activation asked of the
     // compositor afterwards would carry the closing key's time, older than this focus change, and
     // the X server would refuse the compositor's focus. A window of another program that had it
     // is not the application's to hand it to: the focus goes to none, and a click gives it.
-    xcb_window_t next = XCB_NONE;
+    // Sent before the window is unmapped, so the compositor handles the focus leaving first.
     if (previousFocus_ && previousFocus_->handle() != nullptr && previousFocus_->isVisible() &&
         !previousFocus_->windowStates().testFlag(Qt::WindowMinimized)) {
-        next = static_cast<xcb_window_t>(previousFocus_->winId());
+        // Checked: a window that Qt still counts as shown can be unviewable for the X server (its
+        // unmap on the way), which refuses it the focus, and the focus would stay here.
+        const auto refused = ownXcb(xcb_request_check(
+            connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT,
+                                                    static_cast<xcb_window_t>(previousFocus_->winId()),
+                                                    XCB_CURRENT_TIME)));
+        if (!refused) return;
     }
-    // Sent before the window is unmapped, so the compositor handles the focus leaving first.
-    xcb_set_input_focus(connection, next == XCB_NONE ? XCB_INPUT_FOCUS_NONE : XCB_INPUT_FOCUS_PARENT, next,
-                        XCB_CURRENT_TIME);
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
 }
 
 void XWaylandPopupShield::uncover() {

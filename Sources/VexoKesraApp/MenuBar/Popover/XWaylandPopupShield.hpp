@@ -23,17 +23,20 @@ class X11Connection;
 /// (under KWin the whole screen, its panels too)
 /// and takes the focus, the way the compositor lets it (`CompositorRules::PopupShield`): under
 /// mutter with the activation token the host handed with the click (which carries the click's
-/// time); under KWin, which reads no token of an X client, mapped minimised (so that KWin, which
-/// refuses the focus to a window that maps without a user time, does not mark it as asking for
-/// attention) and then activated by a request of a pager's kind, kept off the task bar and the
-/// pager. A click anywhere on it reaches the popup's hold, which closes it as a click elsewhere
-/// does; Escape reaches the popup; and when the focus goes to another program's window after it
-/// came here, `focusLost`.
+/// time), and of the desktop's kind, under every other window, so that a click on another window
+/// reaches it; under KWin, which reads no token of an X client, mapped minimised (so that KWin,
+/// which refuses the focus to a window that maps without a user time, does not mark it as asking
+/// for attention) and then activated by a request of a pager's kind, kept off the task bar and
+/// the pager, over the other windows. A click on it reaches the popup's hold, which closes it as
+/// a click elsewhere does; Escape reaches the popup; and when the focus goes to another window
+/// after it came here (a click on that window under mutter), `focusLost`.
 ///
 /// It gives the focus up itself before it is withdrawn (and as the application quits): a
 /// compositor left to pick the next window for a withdrawn focus window can end with none picked
 /// and abort (mutter 43 asserts that the withdrawn window is no longer its focus window, which a
 /// window that never takes the focus offered the focus, or a stale time, leaves it short of).
+/// Under mutter the focus goes back to the window that had it before the popup opened, of any
+/// program; under KWin to the application's window that had it, else to none.
 /// Main thread.
 class XWaylandPopupShield final : public QWidget {
     Q_OBJECT
@@ -72,10 +75,12 @@ private:
     /// The application's window that has the focus, or that the window manager counts as active
     /// while something of the shell holds the keyboard (one round trip then).
     QWindow* activeWindowOfTheApplication();
-    /// Moves the X keyboard focus, where the shield or the popup has it, to the application's
-    /// window that had it before, else to no window, so that the compositor sees the focus leave
-    /// before the window goes (one round trip, to learn where the focus is: a focus another
-    /// program took meanwhile is left alone).
+    /// Moves the X keyboard focus away where the shield or the popup has it, so that the
+    /// compositor sees the focus leave before the window goes (one round trip, to learn where the
+    /// focus is: a focus another program took meanwhile is left alone): under mutter to the root
+    /// window, which has mutter give it to the window that had it last; under KWin to the
+    /// application's window that had it before where the X server takes it (one more round
+    /// trip), else to no window.
     void releaseFocus();
 
     CompositorRules::PopupShield way_;
@@ -85,7 +90,8 @@ private:
     /// The token, until the window shows.
     std::optional<std::string> pendingToken_;
     QPointer<QWidget> popup_;
-    /// The application's window that had the focus as the shield covered, which gets it back.
+    /// The application's window that had the focus as the shield covered, which gets it back
+    /// (under KWin).
     QPointer<QWindow> previousFocus_;
     bool hadFocus_ = false;
 };
