@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,87 @@ std::string frameText(const DesktopSession::Geometry& g) {
     return std::to_string(g.width) + " x " + std::to_string(g.height) + " at " + std::to_string(g.x) + ", " +
            std::to_string(g.y);
 }
+
+/// Where each window the window manager frames is as its frame maps, heard from before the
+/// application starts: the frames are the root window's children, and the place and size a frame
+/// has as it maps is the first the user sees of its window. (An xwininfo read after the window
+/// shows may come after the application has moved or resized it.)
+class MappedFrames {
+public:
+    explicit MappedFrames(const std::string& display)
+        : connection_(xcb_connect(display.c_str(), nullptr), &xcb_disconnect) {
+        if (xcb_connection_has_error(connection_.get()) != 0) return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_.get())).data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        const Error error(xcb_request_check(connection_.get(), xcb_change_window_attributes_checked(
+                                                                   connection_.get(), root_, XCB_CW_EVENT_MASK, &mask)),
+                          &std::free);
+        listening_ = !error;
+    }
+
+    /// The frame around `client` (decimal id) as it was mapped, border and all; none when that
+    /// was not heard.
+    std::optional<DesktopSession::Geometry> firstMapped(const std::string& client) {
+        if (!listening_) return std::nullopt;
+        hear();
+        // The frame: the client's ancestor that is a child of the root window.
+        xcb_window_t frame = static_cast<xcb_window_t>(std::stoul(client));
+        while (true) {
+            const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+                xcb_query_tree_reply(connection_.get(), xcb_query_tree(connection_.get(), frame), nullptr), &std::free);
+            if (!tree) return std::nullopt;
+            if (tree->parent == root_) break;
+            frame = tree->parent;
+        }
+        const auto found = mapped_.find(frame);
+        if (found == mapped_.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    using Error = std::unique_ptr<xcb_generic_error_t, decltype(&std::free)>;
+
+    static DesktopSession::Geometry outer(int x, int y, int width, int height, int border) {
+        return {x, y, width + 2 * border, height + 2 * border};
+    }
+
+    void hear() {
+        while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_.get())) {
+            const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(raw, &std::free);
+            switch (event->response_type & 0x7f) {
+                case XCB_CREATE_NOTIFY: {
+                    const auto* made = reinterpret_cast<const xcb_create_notify_event_t*>(raw);
+                    if (made->parent == root_) {
+                        places_[made->window] = outer(made->x, made->y, made->width, made->height, made->border_width);
+                    }
+                    break;
+                }
+                case XCB_CONFIGURE_NOTIFY: {
+                    const auto* moved = reinterpret_cast<const xcb_configure_notify_event_t*>(raw);
+                    if (moved->event == root_) {
+                        places_[moved->window] =
+                            outer(moved->x, moved->y, moved->width, moved->height, moved->border_width);
+                    }
+                    break;
+                }
+                case XCB_MAP_NOTIFY: {
+                    const auto* shown = reinterpret_cast<const xcb_map_notify_event_t*>(raw);
+                    const auto place = places_.find(shown->window);
+                    if (shown->event == root_ && place != places_.end())
+                        mapped_.try_emplace(shown->window, place->second);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection_;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    bool listening_ = false;
+    std::map<xcb_window_t, DesktopSession::Geometry> places_, mapped_;
+};
 
 /// Two monitors side by side on one X screen, polybar along A's top and tint2 along B's bottom.
 struct Layout {
@@ -187,13 +269,14 @@ protected:
             }
         }
         writeSettings({{"isEnabled", false}}, false);
+        MappedFrames frames(session_.display());
         app = startApp();
-        return studioFrames();
+        return studioFrames(frames);
     }
 
-    /// The Studio's frame when first seen once it shows, and once it rests; none, with the reason
-    /// recorded as a failure, when it does not show.
-    std::optional<StudioFrames> studioFrames() const {
+    /// The Studio's frame as it was mapped (`frames` heard it), and once it rests; none, with the
+    /// reason recorded as a failure, when it does not show.
+    std::optional<StudioFrames> studioFrames(MappedFrames& frames) const {
         const auto window = session_.waitForWindow(kStudioTitle);
         if (!window) {
             ADD_FAILURE() << "no Studio" << log();
@@ -202,7 +285,7 @@ protected:
         std::optional<DesktopSession::Geometry> first;
         DesktopSession::waitUntil(
             [&] {
-                first = session_.frameGeometry(*window);
+                first = frames.firstMapped(*window);
                 return first.has_value();
             },
             30s);
@@ -402,7 +485,7 @@ TEST_F(SmallMonitorWorkAreaSession, TheStudioOpensWithinItsMonitorsUsableArea) {
         const auto frames = openStudio(app, c.pointer);
         if (!frames) continue;
         const auto& outer = frames->settled;
-        std::cout << c.what << ": the Studio's frame at its first showing " << frameText(frames->first) << ", at rest "
+        std::cout << c.what << ": the Studio's frame mapped " << frameText(frames->first) << ", at rest "
                   << frameText(outer) << std::endl;
         const bool onA = outer.x + outer.width / 2 < layout_.usableA.right;
         EXPECT_TRUE((onA ? layout_.usableA : layout_.usableB).contains(outer)) << (onA ? "on A" : "on B");
@@ -448,20 +531,20 @@ protected:
 };
 
 /// openbox puts the Studio on the monitor under the pointer, as mutter and KWin do: its frame lies
-/// within that monitor's free part, above tint2, from the moment it is first seen.
+/// within that monitor's free part, above tint2, from the moment it is mapped.
 TEST_P(StudioUnderPointerSession, TheFirstShowingFitsTheMonitorUnderThePointer) {
     DesktopSession::Process app;
     const auto frames = openStudio(app, GetParam().pointer);
     ASSERT_TRUE(frames);
-    std::cout << GetParam().name << ": the Studio's frame at its first showing " << frameText(frames->first)
-              << ", at rest " << frameText(frames->settled) << std::endl;
-    EXPECT_TRUE(layout_.usableB.contains(frames->first)) << "first seen " << frameText(frames->first);
+    std::cout << GetParam().name << ": the Studio's frame mapped " << frameText(frames->first) << ", at rest "
+              << frameText(frames->settled) << std::endl;
+    EXPECT_TRUE(layout_.usableB.contains(frames->first)) << "mapped " << frameText(frames->first);
     EXPECT_TRUE(layout_.usableB.contains(frames->settled)) << "at rest " << frameText(frames->settled);
     EXPECT_EQ(app.terminate(), 0) << log();
 }
 
 /// Closed on A, the Studio opens again with the pointer on B, a window made anew that openbox
-/// places anew: it lies within the free part of the monitor it shows on from the moment it is seen.
+/// places anew: it lies within the free part of the monitor it shows on from the moment it is mapped.
 TEST_P(StudioUnderPointerSession, ALaterShowingLiesWithinTheMonitorItShowsOn) {
     DesktopSession::Process app;
     const auto frames = openStudio(app, std::pair{960, 540});
@@ -474,10 +557,11 @@ TEST_P(StudioUnderPointerSession, ALaterShowingLiesWithinTheMonitorItShowsOn) {
     const auto [x, y] = GetParam().pointer;
     ASSERT_EQ(session_.run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)}).status, 0);
     // A second start opens it again.
+    MappedFrames reopened(session_.display());
     EXPECT_EQ(session_.run({VEXO_APP_PATH}, 20s).status, 0);
-    const auto again = studioFrames();
+    const auto again = studioFrames(reopened);
     ASSERT_TRUE(again);
-    std::cout << GetParam().name << ": opened again on B at " << frameText(again->first) << ", at rest "
+    std::cout << GetParam().name << ": opened again on B, mapped " << frameText(again->first) << ", at rest "
               << frameText(again->settled) << std::endl;
     for (const auto& outer : {again->first, again->settled}) {
         EXPECT_TRUE(layout_.usableA.contains(outer) || layout_.usableB.contains(outer)) << frameText(outer);
