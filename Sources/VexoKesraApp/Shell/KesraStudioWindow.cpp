@@ -123,7 +123,10 @@ QScreen* KesraStudioWindow::screenToShowOn() const {
 }
 
 void KesraStudioWindow::fitToScreen(const QScreen* target, QSize wanted, QMargins frame) {
-    if (!target) return;
+    // A maximised or full-screen window is the window manager's to size: resizing one that mutter
+    // maximised as it placed it (a window larger than the monitor) has it put back where it was
+    // asked for, on the monitor it was fitted to before.
+    if (!target || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
     const Fit fitted = fit(wanted, MonitorWorkAreas::usableGeometry(workAreas_.get(), *target).size(), frame);
     setMinimumSize(fitted.minimum);
     if (fitted.size != size()) resize(fitted.size);
@@ -139,12 +142,13 @@ void KesraStudioWindow::placed() {
     const auto index = placedOn(outer, monitors);
     if (!index) return;
     QScreen* landed = screens[static_cast<qsizetype>(*index)];
+    fittedTo_ = landed;
+    // A window that fits is left as the window manager placed it.
     const QRect area = MonitorWorkAreas::usableGeometry(workAreas_.get(), *landed);
-    if (landed == fittedTo_ && area.contains(outer)) return;
+    if (area.contains(outer)) return;
     const QMargins frame = outer == inner ? unframed(announcedFrame_)
                                           : QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                                                      outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    fittedTo_ = landed;
     fitToScreen(landed, askedSize_, frame);
     const QPoint corner = within(outer.topLeft(), size().grownBy(frame), area);
     if (corner != outer.topLeft()) native->setFramePosition(corner);

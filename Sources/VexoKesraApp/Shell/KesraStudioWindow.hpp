@@ -35,8 +35,8 @@ class MonitorWorkAreas;
 /// showing (closing even destroys the X window), on a monitor of its choosing: mutter and KWin on
 /// the active one, by default the one under the pointer, as openbox can. So the window is fitted
 /// to the monitor under the pointer before it shows, and once the window manager placed it, a
-/// window on another monitor (`placedOn`), or not within its monitor's usable area, is fitted to
-/// that monitor at once and moved within it (`within`). On X11 the window manager is asked for the
+/// window not within the usable area of the monitor it is on (`placedOn`) is fitted to that
+/// monitor at once and moved within it (`within`). On X11 the window manager is asked for the
 /// frame it will give as soon as the window is made, and the answer read when it comes; an answer
 /// that comes after the first showing fits the window again. Closing it only hides it.
 class KesraStudioWindow : public QMainWindow {
@@ -100,10 +100,11 @@ protected:
 private:
     /// The screen the window manager will put the window on as it shows.
     QScreen* screenToShowOn() const;
-    /// Fits the window of `wanted` size with `frame` around it to `target`'s usable area.
+    /// Fits the window of `wanted` size with `frame` around it to `target`'s usable area; not one
+    /// that is maximised or full screen.
     void fitToScreen(const QScreen* target, QSize wanted, QMargins frame);
     /// The window manager placed the window being shown: fitted again to the monitor it is on
-    /// where that is not the one it was fitted to, or it is not within that monitor's usable area.
+    /// where it is not within that monitor's usable area.
     void placed();
     /// The window manager told the frame it will give.
     void frameAnnounced(const X11FrameExtentsRequest::FrameExtents& pixels);
