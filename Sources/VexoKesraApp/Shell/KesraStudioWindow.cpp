@@ -122,14 +122,15 @@ QScreen* KesraStudioWindow::screenToShowOn() const {
     return screen();
 }
 
-void KesraStudioWindow::fitToScreen(const QScreen* target, QSize wanted, QMargins frame) {
+QSize KesraStudioWindow::fitToScreen(const QScreen* target, QSize wanted, QMargins frame) {
     // A maximised or full-screen window is the window manager's to size: resizing one that mutter
     // maximised as it placed it (a window larger than the monitor) has it put back where it was
     // asked for, on the monitor it was fitted to before.
-    if (!target || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    if (!target || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return size();
     const Fit fitted = fit(wanted, MonitorWorkAreas::usableGeometry(workAreas_.get(), *target).size(), frame);
     setMinimumSize(fitted.minimum);
     if (fitted.size != size()) resize(fitted.size);
+    return fitted.size;
 }
 
 void KesraStudioWindow::placed() {
@@ -149,8 +150,8 @@ void KesraStudioWindow::placed() {
     const QMargins frame = outer == inner ? unframed(announcedFrame_)
                                           : QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                                                      outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    fitToScreen(landed, askedSize_, frame);
-    const QPoint corner = within(outer.topLeft(), size().grownBy(frame), area);
+    const QSize fitted = fitToScreen(landed, askedSize_, frame);
+    const QPoint corner = within(outer.topLeft(), fitted.grownBy(frame), area);
     if (corner != outer.topLeft()) native->setFramePosition(corner);
 }
 

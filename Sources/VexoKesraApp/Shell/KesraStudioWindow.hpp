@@ -101,8 +101,8 @@ private:
     /// The screen the window manager will put the window on as it shows.
     QScreen* screenToShowOn() const;
     /// Fits the window of `wanted` size with `frame` around it to `target`'s usable area; not one
-    /// that is maximised or full screen.
-    void fitToScreen(const QScreen* target, QSize wanted, QMargins frame);
+    /// that is maximised or full screen. The size it has then.
+    QSize fitToScreen(const QScreen* target, QSize wanted, QMargins frame);
     /// The window manager placed the window being shown: fitted again to the monitor it is on
     /// where it is not within that monitor's usable area.
     void placed();
