@@ -1,5 +1,6 @@
 // The Studio window's size on screens of every height: no larger than the screen's available
-// area, frame and all, and its least size lowered where the screen is smaller than it.
+// area, frame and all, and its least size lowered where the screen is smaller than it; where a
+// window manager put it, on which monitor, and where it goes to lie within that monitor.
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -121,6 +122,58 @@ TEST(KesraStudioWindow, TheAnnouncedFrameIsTakenInPointsWithinSaneBounds) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KesraStudioWindow::announcedFrame(c.pixels, c.ratio, c.screen), c.expected) << c.what;
+    }
+}
+
+/// The monitor a placed frame is on is the one it covers most, not the one holding its centre or
+/// its corner: a window too wide for B, put at B's left edge, reaches further onto C than its
+/// middle. A: 1920 x 1080, B: 1024 x 768 to its right, C: 1280 x 1024 to B's right.
+TEST(KesraStudioWindow, APlacedFrameIsOnTheMonitorItCoversMost) {
+    const std::vector<QRect> monitors{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1024, 768), QRect(2944, 0, 1280, 1024)};
+    struct Case {
+        const char* what;
+        QRect frame;
+        std::optional<std::size_t> expected;
+    };
+    const std::vector<Case> cases{
+        {"within A", QRect(339, 131, 1242, 817), 0},
+        {"within B", QRect(1920, 13, 1024, 725), 1},
+        {"too wide for B, its middle on C", QRect(1920, 0, 1242, 817), 1},
+        {"mostly on C, its corner on B", QRect(2900, 0, 1242, 817), 2},
+        {"a title bar above A's top", QRect(100, -22, 1242, 817), 0},
+        {"as much on A as on B: the first", QRect(1420, 0, 1000, 700), 0},
+        {"below every monitor", QRect(0, 1100, 800, 600), std::nullopt},
+        {"an empty frame", QRect(100, 100, 0, 0), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KesraStudioWindow::placedOn(c.frame, monitors), c.expected) << c.what;
+    }
+    EXPECT_EQ(KesraStudioWindow::placedOn(QRect(0, 0, 800, 600), {}), std::nullopt) << "no monitors";
+}
+
+/// A placed frame is moved only as far as it takes to lie within its monitor's usable area; one
+/// larger than the area keeps its title bar and left edge within it. B's usable area: 1024 x 738
+/// at 1920, 0 (a panel along its bottom).
+TEST(KesraStudioWindow, APlacedFrameMovesTheLeastToLieWithinTheArea) {
+    const QRect area(1920, 0, 1024, 738);
+    struct Case {
+        const char* what;
+        QPoint placed;
+        QSize size;
+        QPoint expected;
+    };
+    const std::vector<Case> cases{
+        {"within already", QPoint(2000, 10), QSize(800, 600), QPoint(2000, 10)},
+        {"exactly the area", QPoint(1920, 0), QSize(1024, 738), QPoint(1920, 0)},
+        {"over the right edge", QPoint(2300, 10), QSize(800, 600), QPoint(2144, 10)},
+        {"under the panel", QPoint(2000, 300), QSize(800, 600), QPoint(2000, 138)},
+        {"left of and above the area", QPoint(1800, -30), QSize(800, 600), QPoint(1920, 0)},
+        {"over the right and bottom edges", QPoint(2900, 700), QSize(800, 600), QPoint(2144, 138)},
+        {"too wide and too high", QPoint(1920, 24), QSize(1242, 817), QPoint(1920, 0)},
+        {"too wide, placed left of it", QPoint(1702, 24), QSize(1242, 700), QPoint(1920, 24)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KesraStudioWindow::within(c.placed, c.size, area), c.expected) << c.what;
     }
 }
 

@@ -5,11 +5,13 @@
 #include <cstdint>
 
 #include <QAction>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
 #include "VexoKesraApp/Shell/KesraStudioMainMenu.hpp"
@@ -80,20 +82,86 @@ std::optional<QMargins> KesraStudioWindow::announcedFrame(const X11FrameExtentsR
     return QMargins(points(pixels.left), points(pixels.top), points(pixels.right), points(pixels.bottom));
 }
 
+std::optional<std::size_t> KesraStudioWindow::placedOn(QRect frame, const std::vector<QRect>& monitors) {
+    std::optional<std::size_t> most;
+    qint64 mostCovered = 0;
+    for (std::size_t index = 0; index < monitors.size(); ++index) {
+        const QRect covered = monitors[index].intersected(frame);
+        const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (area > mostCovered) {
+            most = index;
+            mostCovered = area;
+        }
+    }
+    return most;
+}
+
+QPoint KesraStudioWindow::within(QPoint placed, QSize size, QRect area) {
+    const auto along = [](int at, int length, int first, int extent) {
+        return std::max(std::min(at, first + extent - length), first);
+    };
+    return {along(placed.x(), size.width(), area.left(), area.width()),
+            along(placed.y(), size.height(), area.top(), area.height())};
+}
+
 void KesraStudioWindow::frameAnnounced(const X11FrameExtentsRequest::FrameExtents& pixels) {
     const QScreen* target = screen();
     const QSize screenPixels = target ? target->geometry().size() * target->devicePixelRatio() : QSize();
     announcedFrame_ = announcedFrame(pixels, devicePixelRatioF(), screenPixels);
     // The first showing came before the answer: fitted again at once.
-    if (announcedFrame_ && showings_ == 1 && isVisible()) fitToScreen(unframed(announcedFrame_));
+    if (announcedFrame_ && showings_ == 1 && isVisible()) fitToScreen(fittedTo_, size(), unframed(announcedFrame_));
 }
 
-void KesraStudioWindow::fitToScreen(QMargins frame) {
-    const QScreen* target = screen();
-    if (!target) return;
-    const Fit fitted = fit(size(), MonitorWorkAreas::usableGeometry(workAreas_.get(), *target).size(), frame);
+QScreen* KesraStudioWindow::screenToShowOn() const {
+    // Window managers put a new window on the active monitor, mutter and KWin by default the one
+    // under the pointer. Qt knows where the pointer is on X11 alone; elsewhere the window's own
+    // screen stands.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (QScreen* underPointer = QGuiApplication::screenAt(QCursor::pos())) return underPointer;
+    }
+    return screen();
+}
+
+QSize KesraStudioWindow::fitToScreen(const QScreen* target, QSize wanted, QMargins frame) {
+    // A maximised or full-screen window is the window manager's to size: resizing one that mutter
+    // maximised as it placed it (a window larger than the monitor) has it put back where it was
+    // asked for, on the monitor it was fitted to before.
+    if (!target || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return size();
+    const Fit fitted = fit(wanted, MonitorWorkAreas::usableGeometry(workAreas_.get(), *target).size(), frame);
     setMinimumSize(fitted.minimum);
     if (fitted.size != size()) resize(fitted.size);
+    return fitted.size;
+}
+
+void KesraStudioWindow::placed() {
+    QWindow* native = windowHandle();
+    // The frame as the window manager gave it (`_NET_FRAME_EXTENTS`), read afresh.
+    const QRect outer = native->frameGeometry(), inner = native->geometry();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    std::vector<QRect> monitors;
+    for (const QScreen* each : screens) monitors.push_back(each->geometry());
+    const auto index = placedOn(outer, monitors);
+    if (!index) return;
+    QScreen* landed = screens[static_cast<qsizetype>(*index)];
+    fittedTo_ = landed;
+    // A window that fits is left as the window manager placed it.
+    const QRect area = MonitorWorkAreas::usableGeometry(workAreas_.get(), *landed);
+    if (area.contains(outer)) return;
+    const QMargins frame = outer == inner ? unframed(announcedFrame_)
+                                          : QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QSize fitted = fitToScreen(landed, askedSize_, frame);
+    const QPoint corner = within(outer.topLeft(), fitted.grownBy(frame), area);
+    if (corner != outer.topLeft()) native->setFramePosition(corner);
+}
+
+bool KesraStudioWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (awaitingPlacement_ && event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        awaitingPlacement_ = false;
+        if (isVisible()) placed();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void KesraStudioWindow::showEvent(QShowEvent* event) {
@@ -107,7 +175,15 @@ void KesraStudioWindow::showEvent(QShowEvent* event) {
         const std::optional<QMargins> announced = announcedFrame_  ? announcedFrame_
                                                   : known.isNull() ? std::nullopt
                                                                    : std::optional<QMargins>(known);
-        fitToScreen(showings_ == 0 || known.isNull() ? unframed(announced) : known);
+        askedSize_ = size();
+        fittedTo_ = screenToShowOn();
+        fitToScreen(fittedTo_, askedSize_, showings_ == 0 || known.isNull() ? unframed(announced) : known);
+        // The first exposure of the window shown tells where the window manager placed it (a
+        // closed window's is a window made anew).
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && windowHandle()) {
+            windowHandle()->installEventFilter(this);
+            awaitingPlacement_ = true;
+        }
         ++showings_;
     }
     QMainWindow::showEvent(event);

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include "VexoKesraApp/Shell/KesraCommandMenuModel.hpp"
@@ -13,6 +18,7 @@
 #include "VexoKit/Localization/VexoLanguage.hpp"
 
 class QMenu;
+class QScreen;
 
 namespace vexo {
 
@@ -24,10 +30,15 @@ class MonitorWorkAreas;
 /// The Studio window: "VexoKesra — by Morvane", 1240 × 790 at first, no smaller than 880 × 620,
 /// under the window manager's own title bar, with the Studio root as its content and its main
 /// menu (with the command menu) in its menu bar. Each time it is shown it is made to fit the
-/// usable area of its screen's monitor (`MonitorWorkAreas`), frame and all (`fit`): a screen too
-/// small for either size gets a smaller window. On X11 the window manager is asked for the frame
-/// it will give as soon as the window is made, and the answer read when it comes; an answer that
-/// comes after the first showing fits the window again. Closing it only hides it.
+/// usable area of a monitor (`MonitorWorkAreas`), frame and all (`fit`): a screen too small for
+/// either size gets a smaller window. An X11 window manager places the window anew at each
+/// showing (closing even destroys the X window), on a monitor of its choosing: mutter and KWin on
+/// the active one, by default the one under the pointer, as openbox can. So the window is fitted
+/// to the monitor under the pointer before it shows, and once the window manager placed it, a
+/// window not within the usable area of the monitor it is on (`placedOn`) is fitted to that
+/// monitor at once and moved within it (`within`). On X11 the window manager is asked for the
+/// frame it will give as soon as the window is made, and the answer read when it comes; an answer
+/// that comes after the first showing fits the window again. Closing it only hides it.
 class KesraStudioWindow : public QMainWindow {
 public:
     static constexpr const char* title = "VexoKesra — by Morvane";
@@ -63,6 +74,15 @@ public:
     static std::optional<QMargins> announcedFrame(const X11FrameExtentsRequest::FrameExtents& pixels, double ratio,
                                                   QSize screenPixels);
 
+    /// Which of `monitors` a frame the window manager put at `frame` is on: the one it covers most
+    /// (the first of those that cover as much); none where it covers none.
+    static std::optional<std::size_t> placedOn(QRect frame, const std::vector<QRect>& monitors);
+
+    /// Where a frame of `size` put with its top-left corner at `placed` goes to lie within `area`:
+    /// moved along each axis only as far as that takes; one larger than the area starts at the
+    /// area's top or left edge.
+    static QPoint within(QPoint placed, QSize size, QRect area);
+
     explicit KesraStudioWindow(KesraStudioViewModel& viewModel, MainKesraStudioView::Options options = {},
                                QWidget* parent = nullptr);
     ~KesraStudioWindow() override;
@@ -75,10 +95,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// Fits the window with `frame` around it to its screen's usable area.
-    void fitToScreen(QMargins frame);
+    /// The screen the window manager will put the window on as it shows.
+    QScreen* screenToShowOn() const;
+    /// Fits the window of `wanted` size with `frame` around it to `target`'s usable area; not one
+    /// that is maximised or full screen. The size it has then.
+    QSize fitToScreen(const QScreen* target, QSize wanted, QMargins frame);
+    /// The window manager placed the window being shown: fitted again to the monitor it is on
+    /// where it is not within that monitor's usable area.
+    void placed();
     /// The window manager told the frame it will give.
     void frameAnnounced(const X11FrameExtentsRequest::FrameExtents& pixels);
 
@@ -92,6 +119,11 @@ private:
     std::optional<QMargins> announcedFrame_;
     /// The showings the application asked for so far.
     int showings_ = 0;
+    /// The size the last showing asked for, before it was fitted, and the screen it was fitted to.
+    QSize askedSize_;
+    QPointer<QScreen> fittedTo_;
+    /// Shown and not placed by the window manager yet (X11).
+    bool awaitingPlacement_ = false;
 };
 
 }  // namespace vexo
