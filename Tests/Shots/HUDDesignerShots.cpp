@@ -25,10 +25,6 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-/// The page's width in the Studio window at its first size and at its smallest.
-constexpr int kWideWidth = 1003;
-constexpr int kNarrowWidth = 683;
-
 /// The whole page at `width`, as tall as its content.
 QImage drawWholeDesignerPage(ShotStudio& studio, int width) {
     OnGround<HUDAndTrayDesignerView> host(studio.viewModel());
@@ -51,12 +47,12 @@ const ShotGroup hudDesignerShots([](ShotList& shots) {
             shots.add("hud-designer/page-" + std::string(layoutCase.raw) + "-laptop-" + lang, [language, layout] {
                 ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
                 studio.viewModel().setHUDLayout(layout);
-                return drawWholeDesignerPage(studio, kWideWidth);
+                return drawWholeDesignerPage(studio, kWidePageArea.width());
             });
         }
         shots.add("hud-designer/page-narrow-laptop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
-            return drawWholeDesignerPage(studio, kNarrowWidth);
+            return drawWholeDesignerPage(studio, kNarrowPageArea.width());
         });
         shots.add("hud-designer/page-two-screens-memra-desktop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::desktop,
@@ -70,7 +66,7 @@ const ShotGroup hudDesignerShots([](ShotList& shots) {
                 config.memoryDisplayFormat = MemoryDisplayFormat::both;
                 config.tray.style = TrayDisplayStyle::sparklinePro;
             });
-            return drawWholeDesignerPage(studio, kWideWidth);
+            return drawWholeDesignerPage(studio, kWidePageArea.width());
         });
         shots.add("hud-designer/page-ghost-coral-hybrid-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::hybrid, .language = language});
@@ -84,7 +80,7 @@ const ShotGroup hudDesignerShots([](ShotList& shots) {
                 config.hud.scale = 1.3;
                 config.hud.marginX = 119.99;
             });
-            return drawWholeDesignerPage(studio, kWideWidth);
+            return drawWholeDesignerPage(studio, kWidePageArea.width());
         });
         shots.add("hud-designer/page-one-metric-narrow-laptop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
@@ -94,7 +90,7 @@ const ShotGroup hudDesignerShots([](ShotList& shots) {
                 config.hud.isEnabled = false;
                 config.tray.isEnabled = false;
             });
-            return drawWholeDesignerPage(studio, kNarrowWidth);
+            return drawWholeDesignerPage(studio, kNarrowPageArea.width());
         });
     }
 });

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 
+#include "Shots/ShotPageHost.hpp"
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "Support/HostileText.hpp"
@@ -81,9 +82,9 @@ QImage drawStudio(KesraStudioTab tab, VexoLanguage language) {
 QImage drawWholeHostilePage(KesraStudioTab tab, VexoLanguage language) {
     ShotStudio studio(hostileScene(language));
     std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(tab, studio.viewModel()));
-    constexpr int width = 1003;
-    grabWidget(*page, {width, 662});
-    int height = 662;
+    const int width = kWidePageArea.width();
+    grabWidget(*page, kWidePageArea);
+    int height = kWidePageArea.height();
     if (auto* area = page->findChild<QScrollArea*>(); area && area->widget()) {
         QWidget* column = area->widget();
         const int wanted = column->hasHeightForWidth() ? column->heightForWidth(area->viewport()->width())
