@@ -29,7 +29,7 @@ using namespace vexo;
 using namespace vexo::shots;
 
 constexpr int kCardWidth = 640;
-constexpr int kMargin = 16;
+constexpr int kCardMargin = 16;
 
 constexpr const char* kOllamaTags =
     R"({"models":[{"name":"llama3.2:latest","size":2019393189},{"name":"qwen3:8b","size":5225388164},)"
@@ -82,7 +82,7 @@ QImage render(const Scene& scene, VexoLanguage language) {
     VexoAIConfig config = scene.config;
     VexoGroundBackground ground(VexoProductPalette::deepEmerald);
     auto* layout = new QVBoxLayout(&ground);
-    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
     auto* card = new VexoAIUnifiedSettingsCard(
         VexoAIConfigBinding{[&config] { return config; }, [&config](const VexoAIConfig& c) { config = c; }},
         scene.hasSavedKey, [](const std::string&) {}, [] {}, [] {}, QColor(169, 139, 255), language,
@@ -90,21 +90,21 @@ QImage render(const Scene& scene, VexoLanguage language) {
     layout->addWidget(card);
     if (scene.prepare) scene.prepare(*card);
     card->refreshNow();
-    ground.resize(kCardWidth + 2 * kMargin, 400);
+    ground.resize(kCardWidth + 2 * kCardMargin, 400);
     QCoreApplication::processEvents();
     card->refreshNow();
-    const int height = layout->totalHeightForWidth(kCardWidth + 2 * kMargin);
+    const int height = layout->totalHeightForWidth(kCardWidth + 2 * kCardMargin);
     if (scene.whenShown) {
-        ground.resize(kCardWidth + 2 * kMargin, height);
+        ground.resize(kCardWidth + 2 * kCardMargin, height);
         ground.show();
         QCoreApplication::processEvents();
         scene.whenShown(*card);
         QCoreApplication::processEvents();
     }
-    return grabWidget(ground, QSize(kCardWidth + 2 * kMargin, height));
+    return grabWidget(ground, QSize(kCardWidth + 2 * kCardMargin, height));
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup aiSettingsShots([](ShotList& shots) {
     struct Named {
         const char* name;
         Scene scene;

@@ -30,7 +30,6 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-constexpr int kPageWidth = 1003;
 constexpr int kPageMargin = 18;
 
 /// A card at `width` (the Studio's page width by default), as tall as its content with every row,
@@ -57,7 +56,7 @@ QImage drawCard(ShotStudio& studio, const QString& typed = {}, int width = kPage
 }
 
 /// The whole page at the Studio's page width, as tall as its content.
-QImage drawPage(ShotStudio& studio) {
+QImage drawAlertsPage(ShotStudio& studio) {
     OnGround<AlertsAndSettingsView> host(studio.viewModel(), 0);
     host.resize(kPageWidth, 700);
     host.show();
@@ -178,7 +177,7 @@ void withFullAppRules(KesraAppConfiguration& config) {
     }
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup alertsSettingsShots([](ShotList& shots) {
     for (const VexoLanguage language : shotLanguages) {
         const std::string lang = languageSuffix(language);
         shots.add("alerts-settings/app-aware-rules-laptop-" + lang, [language] {
@@ -188,7 +187,7 @@ const ShotGroup group([](ShotList& shots) {
         });
         shots.add("alerts-settings/page-quiet-desktop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::desktop, .language = language});
-            return drawPage(studio);
+            return drawAlertsPage(studio);
         });
         shots.add("alerts-settings/page-alerts-lan-laptop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::laptop, .language = language, .configure = [](KesraAppConfiguration& config) {
@@ -199,7 +198,7 @@ const ShotGroup group([](ShotList& shots) {
             // The log keeps what the eager thresholds raised; the sliders show the user's own.
             studio.viewModel().updateConfig(withAutomation);
             studio.harness().queue->drain();
-            return drawPage(studio);
+            return drawAlertsPage(studio);
         });
         shots.add("alerts-settings/app-aware-empty-desktop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::desktop, .language = language, .historyCount = 10});

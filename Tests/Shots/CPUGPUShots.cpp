@@ -30,14 +30,14 @@ void startBenchmark(ShotStudio& studio) {
     studio.harness().queue->advance(std::chrono::seconds(4));
 }
 
-QImage drawPage(ShotStudio& studio, QSize size) {
+QImage drawCPUGPUPage(ShotStudio& studio, QSize size) {
     OnGround<CPUGPUDetailView> host(studio.viewModel());
     host.page().refresher().flush();
     return grabWidget(host, size);
 }
 
 /// The whole page at a width, as tall as its content.
-QImage drawWholePage(ShotStudio& studio, int width) {
+QImage drawWholeCPUGPUPage(ShotStudio& studio, int width) {
     OnGround<CPUGPUDetailView> host(studio.viewModel());
     return grabWholePage(host, width);
 }
@@ -58,25 +58,21 @@ void withWorkingSet(SystemKesraSnapshot& sample) {
     sample.silicon.aneWatts = 0.034;
 }
 
-std::string suffix(ShotMachine machine, VexoLanguage language) {
-    return std::string(machineName(machine)) + "-" + languageSuffix(language);
-}
-
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup cpuGPUShots([](ShotList& shots) {
     for (const ShotMachine machine : allShotMachines) {
         for (const VexoLanguage language : shotLanguages) {
-            shots.add("cpugpu/page-" + suffix(machine, language), [machine, language] {
+            shots.add("cpugpu/page-" + sceneSuffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
-                return drawWholePage(studio, kWidePageArea.width());
+                return drawWholeCPUGPUPage(studio, kWidePageArea.width());
             });
-            shots.add("cpugpu/running-" + suffix(machine, language), [machine, language] {
+            shots.add("cpugpu/running-" + sceneSuffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
                 startBenchmark(studio);
-                return drawWholePage(studio, kWidePageArea.width());
+                return drawWholeCPUGPUPage(studio, kWidePageArea.width());
             });
-            shots.add("cpugpu/page-880-" + suffix(machine, language), [machine, language] {
+            shots.add("cpugpu/page-880-" + sceneSuffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
-                return drawPage(studio, kNarrowPageArea);
+                return drawCPUGPUPage(studio, kNarrowPageArea);
             });
         }
     }
@@ -86,7 +82,7 @@ const ShotGroup group([](ShotList& shots) {
                                .language = language,
                                .shape = withWorkingSet,
                                .usesSceneProfile = true});
-            return drawPage(studio, kWidePageArea);
+            return drawCPUGPUPage(studio, kWidePageArea);
         });
     }
 });

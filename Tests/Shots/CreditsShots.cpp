@@ -108,7 +108,7 @@ private:
 };
 
 /// `panel` on the default palette's ground, 16 points in, at its size hint.
-QImage onGround(QWidget* panel, int width, CreditsWorld& world) {
+QImage settledOnGround(QWidget* panel, int width, CreditsWorld& world) {
     VexoGroundBackground ground(VexoProductPalette::deepEmerald);
     auto* layout = new QVBoxLayout(&ground);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -142,7 +142,7 @@ QImage walletShot(VexoLanguage language, const std::function<void(CreditsWorld&)
     auto* wallet = new VexoCreditsWalletPopover(world.store(), kAccent, language, std::make_shared<VexoFakeClipboard>(),
                                                 [](const std::string&) {});
     if (interact) interact(*wallet, world);
-    return onGround(wallet, 352 + 32, world);
+    return settledOnGround(wallet, 352 + 32, world);
 }
 
 const ShotGroup credits([](ShotList& shots) {

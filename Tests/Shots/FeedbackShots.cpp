@@ -245,7 +245,7 @@ QImage buttonsShot(VexoLanguage language) {
     return grabWidget(ground, QSize(460, 48));
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup feedbackShots([](ShotList& shots) {
     const std::vector<std::pair<SheetScene, std::string>> scenes{{SheetScene::empty, "empty"},
                                                                  {SheetScene::filled, "filled"},
                                                                  {SheetScene::longDetails, "long-details"},

@@ -25,12 +25,8 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-/// The page's width in the Studio window at its first size and at its smallest.
-constexpr int kWideWidth = 1003;
-constexpr int kNarrowWidth = 683;
-
 /// The whole page at `width`, as tall as its content.
-QImage drawWholePage(ShotStudio& studio, int width) {
+QImage drawWholeDesignerPage(ShotStudio& studio, int width) {
     OnGround<HUDAndTrayDesignerView> host(studio.viewModel());
     host.resize(width, 700);
     host.show();
@@ -43,7 +39,7 @@ QImage drawWholePage(ShotStudio& studio, int width) {
     return grabWidget(host, QSize(width, height > 0 ? height : 2000));
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup hudDesignerShots([](ShotList& shots) {
     for (const VexoLanguage language : shotLanguages) {
         const std::string lang = languageSuffix(language);
         for (const auto& layoutCase : EnumTraits<HUDLayoutMode>::cases) {
@@ -51,12 +47,12 @@ const ShotGroup group([](ShotList& shots) {
             shots.add("hud-designer/page-" + std::string(layoutCase.raw) + "-laptop-" + lang, [language, layout] {
                 ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
                 studio.viewModel().setHUDLayout(layout);
-                return drawWholePage(studio, kWideWidth);
+                return drawWholeDesignerPage(studio, kWidePageArea.width());
             });
         }
         shots.add("hud-designer/page-narrow-laptop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
-            return drawWholePage(studio, kNarrowWidth);
+            return drawWholeDesignerPage(studio, kNarrowPageArea.width());
         });
         shots.add("hud-designer/page-two-screens-memra-desktop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::desktop,
@@ -70,7 +66,7 @@ const ShotGroup group([](ShotList& shots) {
                 config.memoryDisplayFormat = MemoryDisplayFormat::both;
                 config.tray.style = TrayDisplayStyle::sparklinePro;
             });
-            return drawWholePage(studio, kWideWidth);
+            return drawWholeDesignerPage(studio, kWidePageArea.width());
         });
         shots.add("hud-designer/page-ghost-coral-hybrid-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::hybrid, .language = language});
@@ -84,7 +80,7 @@ const ShotGroup group([](ShotList& shots) {
                 config.hud.scale = 1.3;
                 config.hud.marginX = 119.99;
             });
-            return drawWholePage(studio, kWideWidth);
+            return drawWholeDesignerPage(studio, kWidePageArea.width());
         });
         shots.add("hud-designer/page-one-metric-narrow-laptop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
@@ -94,7 +90,7 @@ const ShotGroup group([](ShotList& shots) {
                 config.hud.isEnabled = false;
                 config.tray.isEnabled = false;
             });
-            return drawWholePage(studio, kNarrowWidth);
+            return drawWholeDesignerPage(studio, kNarrowPageArea.width());
         });
     }
 });

@@ -27,9 +27,9 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-constexpr double kMargin = 30;
+constexpr double kShadowMargin = 30;
 
-void paintDesktop(QPainter& painter, const QRectF& rect) {
+void paintWallpaper(QPainter& painter, const QRectF& rect) {
     QLinearGradient wallpaper(rect.topLeft(), rect.bottomRight());
     wallpaper.setColorAt(0, QColor(36, 52, 86));
     wallpaper.setColorAt(0.55, QColor(58, 44, 92));
@@ -45,7 +45,8 @@ QImage renderPanel(KesraStudioViewModel& viewModel) {
     const auto& hud = viewModel.config().hud;
     const QSizeF fitting = view.fittingSize();
     const auto panel = FloatingHUDWindowController::panelSize({fitting.width(), fitting.height()}, hud.scale);
-    const QSize size(static_cast<int>(panel.width + kMargin * 2), static_cast<int>(panel.height + kMargin * 2));
+    const QSize size(static_cast<int>(panel.width + kShadowMargin * 2),
+                     static_cast<int>(panel.height + kShadowMargin * 2));
     view.resize(size);
     view.refreshNow();
 
@@ -58,7 +59,7 @@ QImage renderPanel(KesraStudioViewModel& viewModel) {
     QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
-    paintDesktop(painter, QRectF(0, 0, size.width(), size.height()));
+    paintWallpaper(painter, QRectF(0, 0, size.width(), size.height()));
     painter.setOpacity(FloatingHUDWindowController::clampedOpacity(hud.opacity));
     painter.drawImage(QPointF(0, 0), layer);
     return image;
@@ -147,7 +148,7 @@ QImage renderNotchedScreen(KesraStudioViewModel& viewModel) {
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintDesktop(painter, QRectF(QPointF(0, 0), size));
+    paintWallpaper(painter, QRectF(QPointF(0, 0), size));
     painter.translate(-left, 0);
     // The menu bar's strip and the camera housing in the middle of it.
     painter.fillRect(QRectF(0, 0, 1512, 32), QColor(20, 22, 28, 200));
@@ -167,7 +168,7 @@ QImage renderNotchedScreen(KesraStudioViewModel& viewModel) {
     return image;
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup hudShots([](ShotList& shots) {
     for (const auto& layoutCase : EnumTraits<HUDLayoutMode>::cases) {
         for (const double scale : {1.0, 1.35}) {
             for (const ShotMachine machine : {ShotMachine::laptop, ShotMachine::desktop}) {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 
+#include "Shots/ShotPageHost.hpp"
 #include "Shots/ShotRegistry.hpp"
 #include "Shots/ShotScenes.hpp"
 #include "Support/HostileText.hpp"
@@ -57,7 +58,7 @@ QImage drawHUD(HUDLayoutMode layout, VexoLanguage language) {
     return grabWidget(view, view.sizeHint());
 }
 
-QImage drawPopover(VexoLanguage language) {
+QImage drawHostilePopover(VexoLanguage language) {
     ShotStudio studio(hostileScene(language));
     MenuBarKesraPopoverView::Environment environment;
     environment.siblings = noSiblings(studio.harness());
@@ -78,12 +79,12 @@ QImage drawStudio(KesraStudioTab tab, VexoLanguage language) {
 }
 
 /// The page alone at the Studio's page width, tall enough for everything it scrolls through.
-QImage drawWholePage(KesraStudioTab tab, VexoLanguage language) {
+QImage drawWholeHostilePage(KesraStudioTab tab, VexoLanguage language) {
     ShotStudio studio(hostileScene(language));
     std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(tab, studio.viewModel()));
-    constexpr int width = 1003;
-    grabWidget(*page, {width, 662});
-    int height = 662;
+    const int width = kWidePageArea.width();
+    grabWidget(*page, kWidePageArea);
+    int height = kWidePageArea.height();
     if (auto* area = page->findChild<QScrollArea*>(); area && area->widget()) {
         QWidget* column = area->widget();
         const int wanted = column->hasHeightForWidth() ? column->heightForWidth(area->viewport()->width())
@@ -93,7 +94,7 @@ QImage drawWholePage(KesraStudioTab tab, VexoLanguage language) {
     return grabWidget(*page, {width, height});
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup hostileTextShots([](ShotList& shots) {
     for (const VexoLanguage language : shotLanguages) {
         const std::string suffix = "-laptop-" + languageSuffix(language);
         for (const auto& layout : EnumTraits<HUDLayoutMode>::cases) {
@@ -101,13 +102,13 @@ const ShotGroup group([](ShotList& shots) {
             shots.add("hostile-text/hud-" + std::string(layout.raw) + suffix,
                       [value, language] { return drawHUD(value, language); });
         }
-        shots.add("hostile-text/popover" + suffix, [language] { return drawPopover(language); });
+        shots.add("hostile-text/popover" + suffix, [language] { return drawHostilePopover(language); });
         for (const auto& tab : EnumTraits<KesraStudioTab>::cases) {
             const KesraStudioTab value = tab.value;
             shots.add("hostile-text/studio-" + std::string(tab.raw) + suffix,
                       [value, language] { return drawStudio(value, language); });
             shots.add("hostile-text/page-" + std::string(tab.raw) + suffix,
-                      [value, language] { return drawWholePage(value, language); });
+                      [value, language] { return drawWholeHostilePage(value, language); });
         }
     }
 });

@@ -71,7 +71,7 @@ private:
 
 /// The panel on the default palette's ground, `margin` points in, at the top leading corner at
 /// its size hint, or across the whole width when `stretch`.
-QImage onGround(QWidget* panel, QSize size, int margin = 14, bool stretch = false) {
+QImage panelOnGround(QWidget* panel, QSize size, int margin = 14, bool stretch = false) {
     VexoGroundBackground ground(VexoProductPalette::deepEmerald);
     auto* layout = new QVBoxLayout(&ground);
     layout->setContentsMargins(margin, margin, margin, margin);
@@ -128,7 +128,7 @@ const ShotGroup pills([](ShotList& shots) {
                       [edit = state.edit, language] {
                           ShotSuite suite;
                           auto* pill = new VexoVirtualMemoryHeaderPill(figures(edit), language, {}, suite.siblings());
-                          return onGround(pill, QSize(420, 50), 12);
+                          return panelOnGround(pill, QSize(420, 50), 12);
                       });
         }
     }
@@ -173,7 +173,8 @@ const ShotGroup strips([](ShotList& shots) {
                 if (state.problems) halt = haltProblems(*state.problems);
                 auto* strip = new VexoSuiteQuickActionsStrip(state.host, summary, halt, language, state.compact, {},
                                                              suite.siblings());
-                return state.compact ? onGround(strip, QSize(420, 64), 12, true) : onGround(strip, QSize(1240, 64), 0, true);
+                return state.compact ? panelOnGround(strip, QSize(420, 64), 12, true)
+                                     : panelOnGround(strip, QSize(1240, 64), 0, true);
             });
         }
     }
@@ -245,7 +246,7 @@ const ShotGroup banners([](ShotList& shots) {
                                                                  state.cancel ? std::function<void()>([] {}) : nullptr,
                                                                  state.dismiss ? std::function<void()>([] {}) : nullptr);
                     const QSize size = compact ? QSize(420, 150) : QSize(1000, 150);
-                    return onGround(banner, size, compact ? 12 : 14, true);
+                    return panelOnGround(banner, size, compact ? 12 : 14, true);
                 });
             }
         }
@@ -254,7 +255,7 @@ const ShotGroup banners([](ShotList& shots) {
     for (const VexoLanguage language : shotLanguages) {
         shots.add("kit-panels/banner-full-narrow-" + languageSuffix(language), [language] {
             auto* banner = new VexoOffloadProgressBanner(offload([](auto&) {}), language, false);
-            return onGround(banner, QSize(440, 260), 14, true);
+            return panelOnGround(banner, QSize(440, 260), 14, true);
         });
     }
 });
@@ -326,7 +327,7 @@ const ShotGroup gaugeCards([](ShotList& shots) {
                               VexoProductPaletteColors::accentColor(VexoProductPalette::deepEmerald), App::vexoKesra,
                               {}, suite.siblings());
                           const int height = card->heightForWidth(state.width - 28) + 28;
-                          return onGround(card, QSize(state.width, height), 14, true);
+                          return panelOnGround(card, QSize(state.width, height), 14, true);
                       });
         }
     }

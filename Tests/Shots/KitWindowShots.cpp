@@ -110,7 +110,7 @@ protected:
 };
 
 /// A quiet desktop for the panel to float over.
-void paintDesktop(QPainter& painter, const QRect& area) {
+void paintQuietDesktop(QPainter& painter, const QRect& area) {
     QLinearGradient gradient(area.topLeft(), area.bottomRight());
     gradient.setColorAt(0, QColor(38, 44, 58));
     gradient.setColorAt(1, QColor(16, 19, 26));
@@ -156,7 +156,7 @@ const ShotGroup floatingPanels([](ShotList& shots) {
             QImage image(desktop * scale, QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(scale);
             QPainter painter(&image);
-            paintDesktop(painter, QRect(QPoint(), desktop));
+            paintQuietDesktop(painter, QRect(QPoint(), desktop));
             paintShadow(painter, at, 16);
             panel->render(&painter, at.topLeft().toPoint(), QRegion(), QWidget::DrawChildren);
             painter.end();

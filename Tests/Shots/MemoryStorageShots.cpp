@@ -27,9 +27,9 @@ using namespace vexo::shots;
 
 
 /// A temporary home whose "Applications" holds VexoMemra's bundle, nothing running.
-class ShotSiblings {
+class MemraHomeSiblings {
 public:
-    ShotSiblings() : root_(folder_.path().toStdString()) {
+    MemraHomeSiblings() : root_(folder_.path().toStdString()) {
         std::filesystem::create_directories(root_ / "home" / "Applications" / "VexoMemra.app");
     }
     VexoSuiteSiblings siblings() {
@@ -58,35 +58,31 @@ public:
     }
 
 private:
-    ShotSiblings siblings_;
+    MemraHomeSiblings siblings_;
 };
 
-QImage drawPage(ShotStudio& studio, QSize size) {
+QImage drawMemoryPage(ShotStudio& studio, QSize size) {
     MemoryOnGround host(studio.viewModel(), studio.options().memraInstalled);
     host.page().refresher().flush();
     return grabWidget(host, size);
 }
 
 /// The whole page at a width, as tall as its content.
-QImage drawWholePage(ShotStudio& studio, int width) {
+QImage drawWholeMemoryPage(ShotStudio& studio, int width) {
     MemoryOnGround host(studio.viewModel(), studio.options().memraInstalled);
     return grabWholePage(host, width);
 }
 
-std::string suffix(ShotMachine machine, VexoLanguage language) {
-    return std::string(machineName(machine)) + "-" + languageSuffix(language);
-}
-
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup memoryStorageShots([](ShotList& shots) {
     for (const ShotMachine machine : allShotMachines) {
         for (const VexoLanguage language : shotLanguages) {
-            shots.add("memory-storage/whole-" + suffix(machine, language), [machine, language] {
+            shots.add("memory-storage/whole-" + sceneSuffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
-                return drawWholePage(studio, kWidePageArea.width());
+                return drawWholeMemoryPage(studio, kWidePageArea.width());
             });
-            shots.add("memory-storage/page-880-" + suffix(machine, language), [machine, language] {
+            shots.add("memory-storage/page-880-" + sceneSuffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
-                return drawPage(studio, kNarrowPageArea);
+                return drawMemoryPage(studio, kNarrowPageArea);
             });
         }
     }
@@ -96,7 +92,7 @@ const ShotGroup group([](ShotList& shots) {
                                .language = language,
                                .memraInstalled = true,
                                .usesSceneProfile = true});
-            return drawWholePage(studio, kWidePageArea.width());
+            return drawWholeMemoryPage(studio, kWidePageArea.width());
         });
     }
 });

@@ -48,14 +48,14 @@ private:
     test::OverviewSiblings siblings_;
 };
 
-QImage drawPage(ShotStudio& studio, QSize size) {
+QImage drawOverviewPage(ShotStudio& studio, QSize size) {
     OverviewOnGround host(studio.viewModel(), studio.harness());
     host.page().refresher().flush();
     return grabWidget(host, size);
 }
 
 /// The whole page at a width, as tall as its content.
-QImage drawWholePage(ShotStudio& studio, int width) {
+QImage drawWholeOverviewPage(ShotStudio& studio, int width) {
     OverviewOnGround host(studio.viewModel(), studio.harness());
     return grabWholePage(host, width);
 }
@@ -121,11 +121,7 @@ QImage drawLowerHalf(ShotMachine machine, VexoLanguage language, bool sleepBlock
     return image;
 }
 
-std::string suffix(ShotMachine machine, VexoLanguage language) {
-    return std::string(machineName(machine)) + "-" + languageSuffix(language);
-}
-
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup overviewShots([](ShotList& shots) {
     // The suite beside it: VexoMemra installed (its gauge card and the memory card's virtual RAM
     // line), every companion installed, and a machine under memory pressure (Free RAM).
     for (const VexoLanguage language : shotLanguages) {
@@ -139,28 +135,27 @@ const ShotGroup group([](ShotList& shots) {
     }
     for (const ShotMachine machine : allShotMachines) {
         for (const VexoLanguage language : shotLanguages) {
-            shots.add("overview/page-1240-" + suffix(machine, language), [machine, language] {
+            shots.add("overview/page-1240-" + sceneSuffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
-                return drawPage(studio, kWidePageArea);
+                return drawOverviewPage(studio, kWidePageArea);
             });
-            shots.add("overview/page-880-" + suffix(machine, language), [machine, language] {
+            shots.add("overview/page-880-" + sceneSuffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
-                return drawPage(studio, kNarrowPageArea);
+                return drawOverviewPage(studio, kNarrowPageArea);
             });
-            shots.add("overview/lower-frozen-" + suffix(machine, language),
+            shots.add("overview/lower-frozen-" + sceneSuffix(machine, language),
                       [machine, language] { return drawLowerHalf(machine, language, true); });
-            shots.add("overview/lower-frozen-noblockers-" + suffix(machine, language),
+            shots.add("overview/lower-frozen-noblockers-" + sceneSuffix(machine, language),
                       [machine, language] { return drawLowerHalf(machine, language, false); });
             if (machine == ShotMachine::laptop) {
-                shots.add("overview/lower-frozen-880-" + suffix(machine, language),
+                shots.add("overview/lower-frozen-880-" + sceneSuffix(machine, language),
                           [machine, language] { return drawLowerHalf(machine, language, true, kNarrowPageArea); });
-                shots.add("overview/lower-collapsed-" + suffix(machine, language), [machine, language] {
-                    return drawLowerHalf(machine, language, true, kWidePageArea, true);
-                });
+                shots.add("overview/lower-collapsed-" + sceneSuffix(machine, language),
+                          [machine, language] { return drawLowerHalf(machine, language, true, kWidePageArea, true); });
             }
-            shots.add("overview/whole-" + suffix(machine, language), [machine, language] {
+            shots.add("overview/whole-" + sceneSuffix(machine, language), [machine, language] {
                 ShotStudio studio({.machine = machine, .language = language, .usesSceneProfile = true});
-                return drawWholePage(studio, kWidePageArea.width());
+                return drawWholeOverviewPage(studio, kWidePageArea.width());
             });
         }
     }

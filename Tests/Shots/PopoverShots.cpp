@@ -26,9 +26,9 @@ using namespace vexo::shots;
 enum class Siblings { none, memra, halt, offload };
 
 /// The siblings the quick-actions strip finds: bundles in a temporary home, never this machine's.
-class ShotSiblings {
+class QuickActionSiblings {
 public:
-    explicit ShotSiblings(bool installed) {
+    explicit QuickActionSiblings(bool installed) {
         std::filesystem::create_directories(root_ / "home" / "Applications");
         std::filesystem::create_directories(root_ / "system");
         if (installed) {
@@ -121,7 +121,7 @@ void publishSiblings(ShotStudio& studio, Siblings siblings) {
     studio.sampleAgain();
 }
 
-std::unique_ptr<MenuBarKesraPopoverView> makeView(ShotStudio& studio, ShotSiblings& siblings) {
+std::unique_ptr<MenuBarKesraPopoverView> makeView(ShotStudio& studio, QuickActionSiblings& siblings) {
     MenuBarKesraPopoverView::Environment environment;
     test::ViewModelHarness& harness = studio.harness();
     environment.siblings = siblings.siblings(harness);
@@ -133,7 +133,7 @@ std::unique_ptr<MenuBarKesraPopoverView> makeView(ShotStudio& studio, ShotSiblin
 
 QImage drawPopover(ShotMachine machine, VexoLanguage language, Siblings siblings, bool wholeColumn) {
     const bool memra = siblings == Siblings::memra || siblings == Siblings::offload;
-    ShotSiblings installed(memra);
+    QuickActionSiblings installed(memra);
     ShotStudio studio({.machine = machine, .language = language, .memraInstalled = memra,
                        .usesSceneProfile = true});
     if (siblings != Siblings::none) publishSiblings(studio, siblings);
@@ -155,7 +155,7 @@ QImage drawPopover(ShotMachine machine, VexoLanguage language, Siblings siblings
 /// The popover on a screen lower than it (960 × 540 points, clicked 15 points down a top bar): 521
 /// points high, as it opens and scrolled to the column's end.
 QImage drawShortPopover(VexoLanguage language, bool scrolled) {
-    ShotSiblings installed(false);
+    QuickActionSiblings installed(false);
     ShotStudio studio({.machine = ShotMachine::laptop, .language = language, .usesSceneProfile = true});
     auto view = makeView(studio, installed);
     const QSize size(MenuBarKesraPopoverView::width, 521);
@@ -166,7 +166,7 @@ QImage drawShortPopover(VexoLanguage language, bool scrolled) {
     return grabWidget(*view, size);
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup popoverShots([](ShotList& shots) {
     for (const VexoLanguage language : shotLanguages) {
         const std::string suffix = "-laptop-" + std::string(languageSuffix(language));
         shots.add("popover/short" + suffix, [language] { return drawShortPopover(language, false); });

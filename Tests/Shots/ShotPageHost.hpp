@@ -16,8 +16,11 @@
 
 namespace vexo::shots {
 
+/// The Studio's page width in its default window (1240 × 790).
+inline constexpr int kPageWidth = 1003;
+
 /// The Studio's page area in its default window (1240 × 790) and in its smallest (880 × 620).
-inline const QSize kWidePageArea(1003, 662);
+inline const QSize kWidePageArea(kPageWidth, 662);
 inline const QSize kNarrowPageArea(683, 492);
 
 /// A Studio page (or card) over the window's ground in the settings' palette, as the Studio

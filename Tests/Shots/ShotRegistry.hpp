@@ -30,7 +30,7 @@ private:
 std::vector<std::function<void(ShotList&)>>& shotGroups();
 
 /// Registers a group of shots at start-up. Each surface's file declares one:
-///     const vexo::shots::ShotGroup group([](vexo::shots::ShotList& shots) { shots.add(...); });
+///     const vexo::shots::ShotGroup overviewShots([](vexo::shots::ShotList& shots) { shots.add(...); });
 struct ShotGroup {
     explicit ShotGroup(std::function<void(ShotList&)> registerShots) {
         shotGroups().push_back(std::move(registerShots));

@@ -123,6 +123,10 @@ std::string_view machineName(ShotMachine machine) {
 
 std::string languageSuffix(VexoLanguage language) { return std::string(language.rawValue()); }
 
+std::string sceneSuffix(ShotMachine machine, VexoLanguage language) {
+    return std::string(machineName(machine)) + "-" + languageSuffix(language);
+}
+
 HardwareProfile sceneProfile(ShotMachine machine) {
     HardwareProfile profile = base(machine).profile;
     if (profile.hostName.empty()) profile.hostName = machine == ShotMachine::laptop ? "ada-air" : "workstation";

@@ -47,6 +47,8 @@ constexpr std::array<VexoLanguage, 2> shotLanguages{VexoLanguage::en, VexoLangua
 std::string_view machineName(ShotMachine machine);
 /// "en", "tr", … as file names carry the language.
 std::string languageSuffix(VexoLanguage language);
+/// "<machine>-<language>", the end of a scene shot's name, e.g. "laptop-en".
+std::string sceneSuffix(ShotMachine machine, VexoLanguage language);
 
 HardwareProfile sceneProfile(ShotMachine machine);
 /// The machine's snapshot `tick` seconds before the shown one (0: the shown one), stamped

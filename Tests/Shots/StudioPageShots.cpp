@@ -89,7 +89,7 @@ QImage studioWindow(ShotStudio& studio, QSize size, bool siblingsInstalled, bool
     return grabWidget(window, size);
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup studioPageShots([](ShotList& shots) {
     for (const auto& tabCase : EnumTraits<KesraStudioTab>::cases) {
         for (const WindowSize& size : kSizes) {
             for (const VexoLanguage language : shotLanguages) {

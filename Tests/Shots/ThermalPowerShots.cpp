@@ -24,15 +24,14 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-
-QImage drawPage(ShotStudio& studio, QSize size) {
+QImage drawThermalPage(ShotStudio& studio, QSize size) {
     OnGround<ThermalPowerDetailView> host(studio.viewModel());
     host.page().refresher().flush();
     return grabWidget(host, size);
 }
 
 /// The whole page at a width, as tall as its content.
-QImage drawWholePage(ShotStudio& studio, int width) {
+QImage drawWholeThermalPage(ShotStudio& studio, int width) {
     OnGround<ThermalPowerDetailView> host(studio.viewModel());
     return grabWholePage(host, width);
 }
@@ -69,26 +68,22 @@ void pluggedIn(SystemKesraSnapshot& sample) {
     sample.batteryCells.hardwareChargingPaused = false;
 }
 
-std::string suffix(ShotMachine machine, VexoLanguage language) {
-    return std::string(machineName(machine)) + "-" + languageSuffix(language);
-}
-
 ShotStudio::Options sceneOptions(ShotMachine machine, VexoLanguage language) {
     ShotStudio::Options options{.machine = machine, .language = language, .usesSceneProfile = true};
     if (machine == ShotMachine::laptop) options.shape = withPortsAndCells;
     return options;
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup thermalPowerShots([](ShotList& shots) {
     for (const ShotMachine machine : allShotMachines) {
         for (const VexoLanguage language : shotLanguages) {
-            shots.add("thermals/whole-" + suffix(machine, language), [machine, language] {
+            shots.add("thermals/whole-" + sceneSuffix(machine, language), [machine, language] {
                 ShotStudio studio(sceneOptions(machine, language));
-                return drawWholePage(studio, kWidePageArea.width());
+                return drawWholeThermalPage(studio, kWidePageArea.width());
             });
-            shots.add("thermals/page-683-" + suffix(machine, language), [machine, language] {
+            shots.add("thermals/page-683-" + sceneSuffix(machine, language), [machine, language] {
                 ShotStudio studio(sceneOptions(machine, language));
-                return drawPage(studio, kNarrowPageArea);
+                return drawThermalPage(studio, kNarrowPageArea);
             });
         }
     }
@@ -96,7 +91,7 @@ const ShotGroup group([](ShotList& shots) {
         // The whole page in the smallest window: the cards stacked, the header rows wrapping.
         shots.add("thermals/whole-683-laptop-" + languageSuffix(language), [language] {
             ShotStudio studio(sceneOptions(ShotMachine::laptop, language));
-            return drawWholePage(studio, kNarrowPageArea.width());
+            return drawWholeThermalPage(studio, kNarrowPageArea.width());
         });
         shots.add("thermals/charging-curve-laptop-" + languageSuffix(language), [language] {
             ShotStudio studio({.machine = ShotMachine::laptop,
@@ -115,7 +110,7 @@ const ShotGroup group([](ShotList& shots) {
             model.applyFanControlMode(FanControlMode::customCurve);
             model.applyHardwareChargeAction(ChargeControlAction::pause);
             studio.harness().queue->drain();
-            return drawWholePage(studio, kWidePageArea.width());
+            return drawWholeThermalPage(studio, kWidePageArea.width());
         });
         // The curve's live line without a headline temperature: 55 °C.
         shots.add("thermals/fan-curve-no-temperature-laptop-" + languageSuffix(language), [language] {
@@ -133,7 +128,7 @@ const ShotGroup group([](ShotList& shots) {
                                        sample.thermal.sensors.clear();
                                    },
                                .usesSceneProfile = true});
-            return drawWholePage(studio, kNarrowPageArea.width());
+            return drawWholeThermalPage(studio, kNarrowPageArea.width());
         });
     }
 });

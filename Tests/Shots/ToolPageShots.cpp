@@ -27,11 +27,9 @@ namespace {
 using namespace vexo;
 using namespace vexo::shots;
 
-constexpr int kPageWidth = 1003;
-
 /// The whole page at the Studio's page width, as tall as its content; `act` runs on the shown page.
 template <typename Page>
-QImage drawWholePage(ShotStudio& studio, const std::function<void(Page&)>& act = {}) {
+QImage drawWholeToolPage(ShotStudio& studio, const std::function<void(Page&)>& act = {}) {
     OnGround<Page> host(studio.viewModel());
     host.resize(kPageWidth, 600);
     host.show();
@@ -84,35 +82,35 @@ void recordRun(ShotStudio& studio, const std::string& label, int seconds) {
     studio.harness().queue->drain();
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup toolPageShots([](ShotList& shots) {
     for (const VexoLanguage language : shotLanguages) {
         const std::string lang = languageSuffix(language);
         shots.add("tool-pages/blackbox-24h-laptop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::laptop, .language = language, .prepare = writeDayOfMinutes});
-            return drawWholePage<BlackboxTimelineView>(studio);
+            return drawWholeToolPage<BlackboxTimelineView>(studio);
         });
         shots.add("tool-pages/blackbox-empty-desktop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::desktop, .language = language, .historyCount = 20});
             studio.viewModel().clearBlackboxHistory();
             studio.harness().queue->drain();
-            return drawWholePage<BlackboxTimelineView>(studio);
+            return drawWholeToolPage<BlackboxTimelineView>(studio);
         });
         shots.add("tool-pages/flight-idle-laptop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
-            return drawWholePage<FlightRecorderView>(studio);
+            return drawWholeToolPage<FlightRecorderView>(studio);
         });
         shots.add("tool-pages/flight-recording-hybrid-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::hybrid, .language = language});
             recordRun(studio, "Kernel build (make -j8)", 24);
             studio.viewModel().startFlightRecording("Llama 3 8B (llama.cpp)");
             for (int step = 0; step < 26; ++step) studio.harness().queue->advance(std::chrono::milliseconds(500));
-            return drawWholePage<FlightRecorderView>(studio);
+            return drawWholeToolPage<FlightRecorderView>(studio);
         });
         shots.add("tool-pages/flight-compare-laptop-" + lang, [language] {
             ShotStudio studio({.machine = ShotMachine::laptop, .language = language});
             recordRun(studio, "Kernel build (make -j8)", 30);
             recordRun(studio, "Kernel build (ccache)", 14);
-            return drawWholePage<FlightRecorderView>(studio, [](FlightRecorderView& page) {
+            return drawWholeToolPage<FlightRecorderView>(studio, [](FlightRecorderView& page) {
                 page.refresher().flush();
                 page.pickAButton(1)->click();
                 page.pickBButton(0)->click();

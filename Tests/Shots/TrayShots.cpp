@@ -156,7 +156,7 @@ QImage drawQuickMenu(VexoLanguage language, bool siblings) {
     return grabWidget(controller.quickMenu());
 }
 
-const ShotGroup group([](ShotList& shots) {
+const ShotGroup trayShots([](ShotList& shots) {
     for (const auto& styleCase : EnumTraits<TrayDisplayStyle>::cases) {
         for (const bool dark : {true, false}) {
             for (const bool semantic : {true, false}) {

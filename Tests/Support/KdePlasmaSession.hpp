@@ -291,7 +291,8 @@ public:
         }
         const int y = area->centreY();
         std::vector<int> firstPlaces;
-        for (int x = area->x + 2; x < area->x + area->width; x += 4) {
+        // Every 8 px: a tray icon is at least 16 px wide, so each is reached at least twice.
+        for (int x = area->x + 2; x < area->x + area->width; x += 8) {
             const std::size_t before = countOf(readFile(log), "member=Scroll");
             if (!scrollAt(x, y)) continue;
             std::string destination;
@@ -487,10 +488,14 @@ private:
                   {activation})) {
             return fail("the session bus refused the activation environment");
         }
+        // The watcher the tray's host takes items through: kded's module, which a full session's
+        // startup loads in kded's second phase. kded starts (some seconds) while plasmashell does.
+        kdedLoad_ = startInside({"dbus-send", "--bus=" + busAddress(), "--print-reply", "--dest=org.kde.kded5", "/kded",
+                                 "org.kde.kded5.loadModule", "string:statusnotifierwatcher"},
+                                root_ / "kded-load.log");
         plasma_ = startInside({"plasmashell", "--no-respawn"}, root_ / "plasmashell.log",
                               {display_ == Display::wayland ? "QT_QPA_PLATFORM=wayland" : "QT_QPA_PLATFORM=xcb"});
-        // The system tray's host, then the watcher it hosts items through (kded's module, which a
-        // full session's startup loads in kded's second phase).
+        // The system tray's host, then the watcher with the host registered.
         const bool hosting = DesktopSession::waitUntil(
             [&] {
                 const auto names =
@@ -499,7 +504,6 @@ private:
             },
             std::chrono::seconds(90));
         if (!hosting) return fail("plasmashell's system tray did not start: " + plasmaLog());
-        call("org.kde.kded5", "/kded", "org.kde.kded5.loadModule", {"string:statusnotifierwatcher"});
         const bool watched = DesktopSession::waitUntil(
             [&] {
                 const auto answer = call(
@@ -508,7 +512,10 @@ private:
                 return answer && answer->find("boolean true") != std::string::npos;
             },
             std::chrono::seconds(30));
-        if (!watched) return fail("no StatusNotifierWatcher with plasmashell's host: " + plasmaLog());
+        if (!watched) {
+            return fail("no StatusNotifierWatcher with plasmashell's host: " + readFile(root_ / "kded-load.log") +
+                        plasmaLog());
+        }
         const bool laidOut =
             DesktopSession::waitUntil([&] { return trayArea().has_value(); }, std::chrono::seconds(60));
         return laidOut || fail("plasmashell's panel did not show its system tray: " + plasmaLog());
@@ -521,6 +528,7 @@ private:
     mutable int scripts_ = 0;
     mutable int probes_ = 0;
     DesktopSession::Process kwin_;
+    Program kdedLoad_;
     Program plasma_;
 };
 

@@ -23,16 +23,17 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SessionApplication.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::hudEnabled;
+using testing::kHUDTitle;
+using testing::kStudioTitle;
 using testing::readFile;
-
-constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
-constexpr const char* kHUDTitle = "VexoKesra HUD";
 
 std::filesystem::path configFile(const DesktopSession& session) { return session.dataHome() / "VexoKesra" / "config.json"; }
 
@@ -49,12 +50,6 @@ std::optional<nlohmann::json> readConfig(const DesktopSession& session) {
 void writeConfig(const DesktopSession& session, const nlohmann::json& document) {
     std::filesystem::create_directories(configFile(session).parent_path());
     std::ofstream(configFile(session)) << document.dump(2);
-}
-
-std::optional<bool> hudEnabled(const DesktopSession& session) {
-    const auto config = readConfig(session);
-    if (!config || !config->contains("hud") || !(*config)["hud"].contains("isEnabled")) return std::nullopt;
-    return (*config)["hud"]["isEnabled"].get<bool>();
 }
 
 std::size_t blackboxLines(const DesktopSession& session) {

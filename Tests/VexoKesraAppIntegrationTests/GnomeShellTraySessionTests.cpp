@@ -22,22 +22,22 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/GnomeShellSession.hpp"
+#include "Support/SessionApplication.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
-using testing::GnomeShellSession;
 using testing::findProgram;
+using testing::GnomeShellSession;
+using testing::kNetworkAndCPURow;
+using testing::kNetworkAndCPURowSettings;
 using testing::readFile;
 
-constexpr const char* kRow = "brand, network, cpu";
-/// The row's settings, without the HUD; the Studio window opens at the start.
-constexpr const char* kRowSettings =
-    R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": false}})";
-/// The same, with the Studio window hidden at the start: the desktop stays bare.
-constexpr const char* kBareDesktopSettings =
+/// The row's settings (kNetworkAndCPURowSettings) with the Studio window hidden at the start: the
+/// desktop stays bare.
+constexpr const char* kRowHiddenStudioSettings =
     R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": false},)"
     R"( "startMinimized": true})";
 
@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(shell_.isReady()) << shell_.failure();
     }
 
-    void startApp(const char* settings = kRowSettings) {
+    void startApp(const char* settings = kNetworkAndCPURowSettings) {
         const auto folder = shell_.dataHome() / "VexoKesra";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "config.json") << settings;
@@ -149,14 +149,14 @@ protected:
         return found;
     }
 
-    /// The row once it reads `kRow` (or after 30 s): each item's kind, left to right.
+    /// The row once it reads `kNetworkAndCPURow` (or after 30 s): each item's kind, left to right.
     std::string shownRow() const {
         std::string row;
         DesktopSession::waitUntil(
             [&] {
                 row.clear();
                 for (const auto& item : items()) row += (row.empty() ? "" : ", ") + item.kind();
-                return row == kRow;
+                return row == kNetworkAndCPURow;
             },
             30s);
         return row;
@@ -268,10 +268,10 @@ protected:
     void expectMetricOrderNowAndAfterARestart(const std::string& host) {
         const std::string first = shownRow();
         if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
-        EXPECT_EQ(first, kRow) << output();
+        EXPECT_EQ(first, kNetworkAndCPURow) << output();
         ASSERT_TRUE(shell_.restartExtension()) << output();
         const std::string again = shownRow();
-        EXPECT_EQ(again, kRow) << output();
+        EXPECT_EQ(again, kNetworkAndCPURow) << output();
         std::cout << host << " shows: " << first << "; after it restarts: " << again << std::endl;
         EXPECT_EQ(app_.terminate(), 0) << output();
     }
@@ -340,7 +340,7 @@ TEST_F(GnomeShellTraySession, ClicksOpenTheShellsQuickMenuAndADoubleClickThePopo
     startApp();
     const std::string row = shownRow();
     if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
-    ASSERT_EQ(row, kRow) << output();
+    ASSERT_EQ(row, kNetworkAndCPURow) << output();
     const ShellItem cpu = items().back();
 
     for (const int button : {3, 1}) {
@@ -382,10 +382,10 @@ TEST_F(GnomeShellTraySession, ClicksOpenTheShellsQuickMenuAndADoubleClickThePopo
 /// by a double click in the top bar closes on a click on the bare desktop and on Escape, as on an
 /// X11 desktop, and leaves nothing of the application over the desktop.
 TEST_F(GnomeShellTraySession, APopoverOpenedFromTheTopBarClosesOnAClickOnTheDesktopAndOnEscape) {
-    startApp(kBareDesktopSettings);
+    startApp(kRowHiddenStudioSettings);
     const std::string row = shownRow();
     if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
-    ASSERT_EQ(row, kRow) << output();
+    ASSERT_EQ(row, kNetworkAndCPURow) << output();
     const ShellItem cpu = items().back();
     struct Way {
         const char* what;
@@ -431,10 +431,10 @@ TEST_F(GnomeShellTwoMonitors, ThePopoverStandsUnderTheTopBarAndAClickOnEitherMon
     ASSERT_TRUE(monitors.is_array() && monitors.size() == 2) << monitors.dump();
     const int second = number(monitors[1], "x");
     ASSERT_GE(second, 1280) << monitors.dump();
-    startApp(kBareDesktopSettings);
+    startApp(kRowHiddenStudioSettings);
     const std::string row = shownRow();
     if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
-    ASSERT_EQ(row, kRow) << output();
+    ASSERT_EQ(row, kNetworkAndCPURow) << output();
     const ShellItem cpu = items().back();
     const int barBottom = std::stoi(shell_
                                         .eval("(() => { const bar = imports.ui.main.panel; return "
@@ -500,7 +500,7 @@ TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
     startApp(state == StudioState::neverShown ? kRowAndHUDHiddenStudioSettings : kRowAndHUDSettings);
     const std::string row = shownRow();
     if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
-    ASSERT_EQ(row, kRow) << output();
+    ASSERT_EQ(row, kNetworkAndCPURow) << output();
     if (state != StudioState::neverShown) {
         // Shown and activated, as the application asks at its start.
         ASSERT_TRUE(DesktopSession::waitUntil([&] { return studioFocused(); }, 30s)) << output();
@@ -733,7 +733,7 @@ TEST_F(GnomeShellPopoverFocus, TheKeysGoWhereTheyWentBeforeThePopoverOpenedOrToT
     startApp(kRowAndHUDSettings);
     const std::string row = shownRow();
     if (turnedAwayWithoutAMenu()) GTEST_SKIP() << kNoMenu;
-    ASSERT_EQ(row, kRow) << output();
+    ASSERT_EQ(row, kNetworkAndCPURow) << output();
     ASSERT_TRUE(DesktopSession::waitUntil([&] { return studioFocused(); }, 30s)) << output();
     const std::string studio = std::string(kIsAppWindow) + " && window.get_window_type() === " +
                                std::to_string(kNormalWindow);

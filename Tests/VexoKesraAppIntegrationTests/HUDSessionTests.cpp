@@ -22,16 +22,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Support/XcbAtoms.hpp"
 #include "Support/DesktopSession.hpp"
+#include "Support/SessionApplication.hpp"
+#include "Support/XcbAtoms.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
-
-constexpr const char* kHUDTitle = "VexoKesra HUD";
+using testing::kHUDTitle;
 
 /// A client of the session's X server of its own: reads input shapes and plays another
 /// application that goes full screen.

@@ -14,24 +14,16 @@
 
 #include "Support/DesktopSession.hpp"
 #include "Support/FakeDesktopPortal.hpp"
+#include "Support/SessionApplication.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::hudEnabled;
+using testing::kStudioTitle;
 using testing::readFile;
-
-constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
-
-std::optional<bool> hudEnabled(const DesktopSession& session) {
-    try {
-        const auto config = nlohmann::json::parse(readFile(session.dataHome() / "VexoKesra" / "config.json"));
-        return config.at("hud").at("isEnabled").get<bool>();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 TEST(HotKeySession, UnderThePortalCtrlAltHInTheFocusedStudioAndThePortalsActivatedEachToggleTheHUD) {
     DesktopSession session;

@@ -22,15 +22,16 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SessionApplication.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::kHUDTitle;
+using testing::kStudioTitle;
 
-constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
-constexpr const char* kHUDTitle = "VexoKesra HUD";
 /// The sidebar's rows in the Studio window at its first size: the first row's centre and the
 /// distance from one row to the next, in window coordinates (menu bar included), and the column
 /// the sidebar and the page take.

@@ -23,15 +23,16 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SessionApplication.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::kStudioTitle;
 using testing::readFile;
 
-constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
 /// The sidebar's width in a window of the default width, and its rows' gap.
 constexpr int kSidebarWidth = 236;
 constexpr int kNavRowSpacing = 6;

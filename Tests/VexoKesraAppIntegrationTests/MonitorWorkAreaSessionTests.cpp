@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SessionApplication.hpp"
 #include "Support/XcbAtoms.hpp"
 
 namespace vexo {
@@ -31,10 +32,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::kHUDTitle;
+using testing::kStudioTitle;
 using testing::readFile;
-
-constexpr const char* kHUDTitle = "VexoKesra HUD";
-constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
 
 /// polybar on monitor A, without a tray of its own.
 constexpr const char* kPolybarConfig = R"([bar/top]

@@ -23,6 +23,7 @@
 
 #include "Support/DesktopSession.hpp"
 #include "Support/PrivateSessionBus.hpp"
+#include "Support/SessionApplication.hpp"
 #include "Support/TrayRowReader.hpp"
 
 namespace vexo {
@@ -30,13 +31,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::kNetworkAndCPURow;
+using testing::kNetworkAndCPURowSettings;
 using testing::readFile;
 
-constexpr const char* kRow = "brand, network, cpu";
-/// A stored document with the brand mark, the network and the CPU, in that order; no HUD, which
-/// would stand over the panel's right end.
-constexpr const char* kRowSettings =
-    R"({"tray": {"useSeparateItems": true, "enabledMetrics": ["network", "cpu"]}, "hud": {"isEnabled": false}})";
 constexpr int kScreenWidth = 1600;
 
 /// Xfce's panel along the top, 26 pixels high, holding only its tray plugin; `knownItems` are the
@@ -181,10 +179,10 @@ protected:
     }
     std::vector<testing::TrayRowItem> items() const { return panelArea().items(); }
 
-    /// The row as the panel shows it once it reads `kRow` (or after 30 s).
+    /// The row as the panel shows it once it reads `kNetworkAndCPURow` (or after 30 s).
     std::string shownRow() const {
         std::string row;
-        DesktopSession::waitUntil([&] { return (row = panelArea().row()) == kRow; }, 30s);
+        DesktopSession::waitUntil([&] { return (row = panelArea().row()) == kNetworkAndCPURow; }, 30s);
         return row;
     }
 
@@ -192,7 +190,7 @@ protected:
     /// whose panel starts after the application, it starts a few seconds after the Studio window
     /// showed (items were made for no tray by then).
     void expectMetricOrderAcrossAPanelRestart(const std::vector<std::string>& extraEnvironment = {}) {
-        writeSettings(kRowSettings);
+        writeSettings(kNetworkAndCPURowSettings);
         auto app = startApp(extraEnvironment);
         if (!panel_.options.tray) {
             ASSERT_TRUE(session_->waitForWindow("VexoKesra — by Morvane")) << output();
@@ -200,10 +198,10 @@ protected:
             ASSERT_TRUE(session_->startTray()) << session_->failure() << "\n" << output();
         }
         const std::string first = shownRow();
-        EXPECT_EQ(first, kRow) << panel_.name << ", first start\n" << output();
+        EXPECT_EQ(first, kNetworkAndCPURow) << panel_.name << ", first start\n" << output();
         ASSERT_TRUE(session_->restartTray()) << output();
         const std::string again = shownRow();
-        EXPECT_EQ(again, kRow) << panel_.name << ", after a restart\n" << output();
+        EXPECT_EQ(again, kNetworkAndCPURow) << panel_.name << ", after a restart\n" << output();
         std::cout << panel_.name << " shows: " << first << "; after a restart: " << again << std::endl;
         EXPECT_EQ(app.terminate(), 0) << output();
     }
@@ -294,9 +292,9 @@ protected:
     /// closing, whatever the application has done by then: that click is made again, a few times
     /// at most, and said.
     void expectClicksOnTheItems() {
-        writeSettings(kRowSettings);
+        writeSettings(kNetworkAndCPURowSettings);
         auto app = startApp();
-        ASSERT_EQ(shownRow(), kRow) << output();
+        ASSERT_EQ(shownRow(), kNetworkAndCPURow) << output();
         // The Studio window the start opens, once shown, takes the focus no more (as it is
         // mapped it would close a popover opened just before).
         ASSERT_TRUE(session_->waitForWindow("VexoKesra — by Morvane")) << output();
@@ -421,17 +419,17 @@ protected:
 /// it (they carry the row's key) and find their places in metric order; the next run, whose ids
 /// it knows now, and a restart of the panel keep them.
 TEST_F(XfceRememberingPanelTraySession, ItemsReadInMetricOrderWhateverAnEarlierRunLeftInKnownItems) {
-    writeSettings(kRowSettings);
+    writeSettings(kNetworkAndCPURowSettings);
     {
         auto app = startApp();
-        EXPECT_EQ(shownRow(), kRow) << "the first run\n" << output();
+        EXPECT_EQ(shownRow(), kNetworkAndCPURow) << "the first run\n" << output();
         EXPECT_EQ(app.terminate(), 0) << output();
         ASSERT_TRUE(DesktopSession::waitUntil([&] { return items().empty(); }, 10s)) << output();
     }
     auto app = startApp();
-    EXPECT_EQ(shownRow(), kRow) << "the second run\n" << output();
+    EXPECT_EQ(shownRow(), kNetworkAndCPURow) << "the second run\n" << output();
     ASSERT_TRUE(session_->restartTray()) << output();
-    EXPECT_EQ(shownRow(), kRow) << "after the panel restarts\n" << output();
+    EXPECT_EQ(shownRow(), kNetworkAndCPURow) << "after the panel restarts\n" << output();
     const std::string known =
         session_->run({"xfconf-query", "-c", "xfce4-panel", "-p", "/plugins/plugin-1/known-items"}).output;
     std::cout << "Xfce's known-items:\n" << known << std::endl;

@@ -12,14 +12,14 @@
 #include <utility>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SessionApplication.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
-
-constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
+using testing::kStudioTitle;
 
 class WindowDragSession : public ::testing::Test {
 protected:

@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SessionApplication.hpp"
 #include "Support/SilentDisplayServer.hpp"
 #include "Support/SpawnedProgram.hpp"
 
@@ -40,10 +41,10 @@ namespace {
 using namespace std::chrono_literals;
 using Process = testing::DesktopSession::Process;
 using testing::findProgram;
+using testing::kHUDTitle;
+using testing::kStudioTitle;
 using testing::readFile;
 
-constexpr const char* kStudioTitle = "VexoKesra — by Morvane";
-constexpr const char* kHUDTitle = "VexoKesra HUD";
 /// The unprivileged user sway runs as when the tests run as root.
 constexpr uid_t kNobody = 65534;
 

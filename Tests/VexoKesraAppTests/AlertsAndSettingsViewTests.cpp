@@ -30,8 +30,8 @@ namespace {
 using Toggle = AlertsAndSettingsPresenter::Toggle;
 using Threshold = AlertsAndSettingsPresenter::Threshold;
 
-struct PageFixture {
-    explicit PageFixture(std::function<void(test::ViewModelHarness&)> prepare = {}) {
+struct AlertsSettingsPageRig {
+    explicit AlertsSettingsPageRig(std::function<void(test::ViewModelHarness&)> prepare = {}) {
         if (prepare) prepare(harness);
         harness.make();
         harness.queue->drain();
@@ -59,13 +59,13 @@ struct PageFixture {
 };
 
 TEST(AlertsAndSettingsView, IsTheAlertsTabsPage) {
-    PageFixture f;
+    AlertsSettingsPageRig f;
     std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(KesraStudioTab::alertsSettings, f.model()));
     EXPECT_NE(dynamic_cast<AlertsAndSettingsView*>(page.get()), nullptr);
 }
 
 TEST(AlertsAndSettingsView, PresetsUnitAndLifecycleWriteTheSettings) {
-    PageFixture f;
+    AlertsSettingsPageRig f;
     auto& page = *f.page;
     QTest::mouseClick(page.presetButton(3), Qt::LeftButton);
     f.settle();
@@ -99,7 +99,7 @@ TEST(AlertsAndSettingsView, PresetsUnitAndLifecycleWriteTheSettings) {
 }
 
 TEST(AlertsAndSettingsView, TheLANCardFollowsTheServerAndCopiesItsAddresses) {
-    PageFixture f;
+    AlertsSettingsPageRig f;
     auto& page = *f.page;
     EXPECT_FALSE(page.liveBadge()->isVisibleTo(&page));
     EXPECT_FALSE(page.copyURLButton()->isVisibleTo(&page));
@@ -134,7 +134,7 @@ TEST(AlertsAndSettingsView, TheLANCardFollowsTheServerAndCopiesItsAddresses) {
 }
 
 TEST(AlertsAndSettingsView, AServerThatFailsToStartLeavesTheCardOffWithTheToggleOn) {
-    PageFixture f([](test::ViewModelHarness& harness) { harness.refusedLANPorts = {48620}; });
+    AlertsSettingsPageRig f([](test::ViewModelHarness& harness) { harness.refusedLANPorts = {48620}; });
     auto& page = *f.page;
     QTest::mouseClick(page.lanToggle(), Qt::LeftButton);
     f.settle();
@@ -146,7 +146,7 @@ TEST(AlertsAndSettingsView, AServerThatFailsToStartLeavesTheCardOffWithTheToggle
 }
 
 TEST(AlertsAndSettingsView, CommandButtonsCopyTheToolsCommands) {
-    PageFixture f;
+    AlertsSettingsPageRig f;
     auto& page = *f.page;
     const std::string path = page.cliBinaryPath();
     ASSERT_FALSE(path.empty());
@@ -161,7 +161,7 @@ TEST(AlertsAndSettingsView, CommandButtonsCopyTheToolsCommands) {
 }
 
 TEST(AlertsAndSettingsView, ThresholdsWriteTheAlertSettings) {
-    PageFixture f;
+    AlertsSettingsPageRig f;
     auto& page = *f.page;
     QTest::mouseClick(page.notificationsCheck(), Qt::LeftButton);
     QTest::mouseClick(page.soundCheck(), Qt::LeftButton);
@@ -196,7 +196,7 @@ TEST(AlertsAndSettingsView, ThresholdsWriteTheAlertSettings) {
 }
 
 TEST(AlertsAndSettingsView, TheLogListsAlertsClearsThemAndExports) {
-    PageFixture f([](test::ViewModelHarness& harness) {
+    AlertsSettingsPageRig f([](test::ViewModelHarness& harness) {
         harness.shape = [](SystemKesraSnapshot& sample) {
             sample.cpu.userPercent = 70;
             sample.cpu.systemPercent = 25;
@@ -235,7 +235,7 @@ TEST(AlertsAndSettingsView, TheLogListsAlertsClearsThemAndExports) {
 }
 
 TEST(AutomationRulesCard, TheFieldsKeepARulesLimitsAndAFullListTurnsAddingOff) {
-    PageFixture f;
+    AlertsSettingsPageRig f;
     AutomationRulesCard& card = *f.page->automationCard();
     for (const auto& [field, limit] : {std::pair{card.nameField(), AutomationRule::nameLimit},
                                        std::pair{card.shortcutField(), AutomationActionKind::shortcutNameLimit}}) {
@@ -270,7 +270,7 @@ TEST(AutomationRulesCard, TheFieldsKeepARulesLimitsAndAFullListTurnsAddingOff) {
 }
 
 TEST(AutomationRulesCard, AddingSwitchingAndRemovingRules) {
-    PageFixture f;
+    AlertsSettingsPageRig f;
     AutomationRulesCard& card = *f.page->automationCard();
     EXPECT_TRUE(card.emptyText()->isVisibleTo(f.page.get()));
     EXPECT_FALSE(card.eventsSection()->isVisibleTo(f.page.get()));

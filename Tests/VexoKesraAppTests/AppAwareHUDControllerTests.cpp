@@ -14,10 +14,6 @@ namespace {
 
 using Application = FrontmostApplicationSource::Application;
 
-AppHUDRule rule(std::string name, std::string identifier, AppHUDRuleAction action, bool enabled = true) {
-    return AppHUDRule{UUID::random(), std::move(name), std::move(identifier), action, enabled};
-}
-
 /// An app-aware controller over a harness view model and a scripted frontmost application; it
 /// counts the view model's transient applies.
 struct AppAwareBench {
@@ -48,11 +44,11 @@ struct AppAwareBench {
 };
 
 TEST(AppAwareHUDController, TheFirstEnabledRuleMatchesByIdentifierThenNameIgnoringCase) {
-    const auto editor = rule("Code", "code", AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
-    const auto renderer = rule("Blender", "", AppHUDRuleAction::applyPreset(HUDPreset::gpuRenderWatch));
-    const auto disabled = rule("", "Gimp", AppHUDRuleAction::hideHUD(), false);
-    const auto gimpByName = rule("GIMP", "", AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal));
-    const auto shadowed = rule("Code", "", AppHUDRuleAction::hideHUD());
+    const auto editor = test::appHUDRule("Code", "code", AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
+    const auto renderer = test::appHUDRule("Blender", "", AppHUDRuleAction::applyPreset(HUDPreset::gpuRenderWatch));
+    const auto disabled = test::appHUDRule("", "Gimp", AppHUDRuleAction::hideHUD(), false);
+    const auto gimpByName = test::appHUDRule("GIMP", "", AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal));
+    const auto shadowed = test::appHUDRule("Code", "", AppHUDRuleAction::hideHUD());
 
     struct Case {
         const char* name;
@@ -85,8 +81,8 @@ TEST(AppAwareHUDController, TheFirstEnabledRuleMatchesByIdentifierThenNameIgnori
 
 TEST(AppAwareHUDController, RulesApplyOnTheSameBaselineAndItComesBackUnsaved) {
     AppAwareBench bench;
-    const auto editor = rule("Code", "code", AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
-    const auto renderer = rule("Blender", "", AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal));
+    const auto editor = test::appHUDRule("Code", "code", AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
+    const auto renderer = test::appHUDRule("Blender", "", AppHUDRuleAction::applyPreset(HUDPreset::ghostMinimal));
     bench.rules({editor, renderer});
     bench.controller->startObserving();
     bench.harness.queue->advance(KesraStudioViewModel::configSaveDelay * 2);  // the user's settings are saved
@@ -111,7 +107,7 @@ TEST(AppAwareHUDController, RulesApplyOnTheSameBaselineAndItComesBackUnsaved) {
 
 TEST(AppAwareHUDController, OwnApplicationAndRepeatedActivationsChangeNothing) {
     AppAwareBench bench;
-    const auto hider = rule("mpv", "mpv", AppHUDRuleAction::hideHUD());
+    const auto hider = test::appHUDRule("mpv", "mpv", AppHUDRuleAction::hideHUD());
     bench.rules({hider});
     bench.controller->startObserving();
     bench.activate("mpv", "mpv");
@@ -131,7 +127,7 @@ TEST(AppAwareHUDController, OwnApplicationAndRepeatedActivationsChangeNothing) {
 }
 
 TEST(AppAwareHUDController, TheBaselineReturnsWhenNoRuleMatchesTheFeatureGoesOffOrObservationStops) {
-    const auto hider = rule("mpv", "mpv", AppHUDRuleAction::hideHUD());
+    const auto hider = test::appHUDRule("mpv", "mpv", AppHUDRuleAction::hideHUD());
 
     // No rule matches: an activation of another application (or of no application at all).
     {
@@ -174,7 +170,7 @@ TEST(AppAwareHUDController, TheBaselineReturnsWhenNoRuleMatchesTheFeatureGoesOff
 
 TEST(AppAwareHUDController, ObservationStartsOnceAndEvaluatesOnlyActivations) {
     AppAwareBench bench;
-    const auto hider = rule("mpv", "mpv", AppHUDRuleAction::hideHUD());
+    const auto hider = test::appHUDRule("mpv", "mpv", AppHUDRuleAction::hideHUD());
     bench.rules({hider});
     bench.source->frontmost = Application{"mpv", "mpv", 77};
     bench.controller->startObserving();

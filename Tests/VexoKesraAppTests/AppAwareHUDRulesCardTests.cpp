@@ -17,44 +17,40 @@
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLengthValidator.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 
 namespace vexo {
 namespace {
 
-using Presenter = AppAwareHUDRulesPresenter;
-
-AppHUDRule rule(std::string name, std::string bundleID, AppHUDRuleAction action, bool enabled = true) {
-    return AppHUDRule{UUID::random(), std::move(name), std::move(bundleID), std::move(action), enabled};
-}
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
-
 TEST(AppAwareHUDRulesPresenter, AddRequestTakesTheIdentifierOnlyWhileTheFieldHoldsTheChosenName) {
     struct Case {
         const char* what;
-        Presenter::Editor editor;
-        std::optional<Presenter::AddRequest> expected;
+        AppAwareHUDRulesPresenter::Editor editor;
+        std::optional<AppAwareHUDRulesPresenter::AddRequest> expected;
     };
     const auto dev = AppHUDRuleAction::applyPreset(HUDPreset::developerPro);
     const std::vector<Case> cases{
-        {"typed with blanks, nothing chosen", {"", "", "  Ollama \n", "developerPro"}, Presenter::AddRequest{"Ollama", "", dev}},
-        {"chosen and untouched", {"com.apple.dt.Xcode", "Xcode", "Xcode", "hideHUD"},
-         Presenter::AddRequest{"Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::hideHUD()}},
-        {"chosen, blanks around it", {"com.apple.dt.Xcode", "Xcode", " Xcode\t", "developerPro"},
-         Presenter::AddRequest{"Xcode", "com.apple.dt.Xcode", dev}},
-        {"chosen, one letter changed", {"com.apple.dt.Xcode", "Xcode", "Xcodes", "developerPro"},
-         Presenter::AddRequest{"Xcodes", "", dev}},
-        {"chosen, case changed", {"com.apple.dt.Xcode", "Xcode", "xcode", "developerPro"},
-         Presenter::AddRequest{"xcode", "", dev}},
+        {"typed with blanks, nothing chosen",
+         {"", "", "  Ollama \n", "developerPro"},
+         AppAwareHUDRulesPresenter::AddRequest{"Ollama", "", dev}},
+        {"chosen and untouched",
+         {"com.apple.dt.Xcode", "Xcode", "Xcode", "hideHUD"},
+         AppAwareHUDRulesPresenter::AddRequest{"Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::hideHUD()}},
+        {"chosen, blanks around it",
+         {"com.apple.dt.Xcode", "Xcode", " Xcode\t", "developerPro"},
+         AppAwareHUDRulesPresenter::AddRequest{"Xcode", "com.apple.dt.Xcode", dev}},
+        {"chosen, one letter changed",
+         {"com.apple.dt.Xcode", "Xcode", "Xcodes", "developerPro"},
+         AppAwareHUDRulesPresenter::AddRequest{"Xcodes", "", dev}},
+        {"chosen, case changed",
+         {"com.apple.dt.Xcode", "Xcode", "xcode", "developerPro"},
+         AppAwareHUDRulesPresenter::AddRequest{"xcode", "", dev}},
         {"chosen, field cleared", {"com.apple.dt.Xcode", "Xcode", "", "developerPro"}, std::nullopt},
         {"only blanks and newlines", {"", "", " \n\t ", "developerPro"}, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(Presenter::addRequest(c.editor), c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(AppAwareHUDRulesPresenter::addRequest(c.editor), c.expected) << c.what;
 }
 
 TEST(AppAwareHUDRulesPresenter, ActionTagsMapToPresetsOrHidingWithDeveloperProAsFallback) {
@@ -69,41 +65,42 @@ TEST(AppAwareHUDRulesPresenter, ActionTagsMapToPresetsOrHidingWithDeveloperProAs
         {"GhostMinimal", AppHUDRuleAction::applyPreset(HUDPreset::developerPro)},
         {"", AppHUDRuleAction::applyPreset(HUDPreset::developerPro)},
     };
-    for (const auto& [tag, action] : cases) EXPECT_EQ(Presenter::action(tag), action) << tag;
+    for (const auto& [tag, action] : cases) EXPECT_EQ(AppAwareHUDRulesPresenter::action(tag), action) << tag;
 }
 
 TEST(AppAwareHUDRulesPresenter, ChoosingFillsTheFieldAndAddingEmptiesItButKeepsTheAction) {
-    Presenter::Editor editor;
+    AppAwareHUDRulesPresenter::Editor editor;
     EXPECT_EQ(editor.selectedActionTag, "developerPro");
     editor.selectedActionTag = "ghostMinimal";
     editor.customAppName = "typed";
-    editor = Presenter::choosing(editor, "Blender", "org.blender");
-    EXPECT_EQ(editor, (Presenter::Editor{"org.blender", "Blender", "Blender", "ghostMinimal"}));
-    EXPECT_EQ(Presenter::addBar(editor, VexoLanguage::en).menuLabel, "Blender");
-    editor = Presenter::afterAdding(editor);
-    EXPECT_EQ(editor, (Presenter::Editor{"", "", "", "ghostMinimal"}));
-    EXPECT_EQ(Presenter::addBar(editor, VexoLanguage::en).menuLabel, "Pick Running App…");
-    EXPECT_EQ(Presenter::addBar(editor, VexoLanguage::tr).menuLabel, "Çalışan Uygulama Seç…");
+    editor = AppAwareHUDRulesPresenter::choosing(editor, "Blender", "org.blender");
+    EXPECT_EQ(editor, (AppAwareHUDRulesPresenter::Editor{"org.blender", "Blender", "Blender", "ghostMinimal"}));
+    EXPECT_EQ(AppAwareHUDRulesPresenter::addBar(editor, VexoLanguage::en).menuLabel, "Blender");
+    editor = AppAwareHUDRulesPresenter::afterAdding(editor);
+    EXPECT_EQ(editor, (AppAwareHUDRulesPresenter::Editor{"", "", "", "ghostMinimal"}));
+    EXPECT_EQ(AppAwareHUDRulesPresenter::addBar(editor, VexoLanguage::en).menuLabel, "Pick Running App…");
+    EXPECT_EQ(AppAwareHUDRulesPresenter::addBar(editor, VexoLanguage::tr).menuLabel, "Çalışan Uygulama Seç…");
 }
 
 TEST(AppAwareHUDRulesPresenter, AChosenNameIsCutAsTheRuleWouldBeAndTheFullListStopsAdding) {
     // A name the desktop reports longer than a rule keeps is cut, and the choice keeps its identifier.
     const std::string longName = QString(150, QChar(0x6F22)).toStdString();  // 漢
-    const auto chosen = Presenter::choosing({}, longName, "org.long");
+    const auto chosen = AppAwareHUDRulesPresenter::choosing({}, longName, "org.long");
     EXPECT_EQ(chosen.customAppName, AppHUDRule::appNameLimit.fitted(longName));
-    EXPECT_EQ(Presenter::addRequest(chosen)->bundleIdentifier, "org.long");
+    EXPECT_EQ(AppAwareHUDRulesPresenter::addRequest(chosen)->bundleIdentifier, "org.long");
 
     auto config = KesraAppConfiguration::makeDefault();
-    const Presenter::Editor typed{"", "", "Ollama", "developerPro"};
-    config.appAwareHUD.rules.assign(AppAwareHUDSettings::maxRules - 1, rule("App", "", AppHUDRuleAction::hideHUD()));
-    auto bar = Presenter::card(config, std::nullopt, typed, VexoLanguage::en).addBar;
+    const AppAwareHUDRulesPresenter::Editor typed{"", "", "Ollama", "developerPro"};
+    config.appAwareHUD.rules.assign(AppAwareHUDSettings::maxRules - 1,
+                                    test::appHUDRule("App", "", AppHUDRuleAction::hideHUD()));
+    auto bar = AppAwareHUDRulesPresenter::card(config, std::nullopt, typed, VexoLanguage::en).addBar;
     EXPECT_TRUE(bar.canAdd);
     EXPECT_EQ(bar.fullText, "");
-    config.appAwareHUD.rules.push_back(rule("Last", "", AppHUDRuleAction::hideHUD()));
-    bar = Presenter::card(config, std::nullopt, typed, VexoLanguage::en).addBar;
+    config.appAwareHUD.rules.push_back(test::appHUDRule("Last", "", AppHUDRuleAction::hideHUD()));
+    bar = AppAwareHUDRulesPresenter::card(config, std::nullopt, typed, VexoLanguage::en).addBar;
     EXPECT_FALSE(bar.canAdd);
     EXPECT_EQ(bar.fullText, "At most 100 app rules can be kept; remove one to add another.");
-    EXPECT_EQ(Presenter::card(config, std::nullopt, typed, VexoLanguage::tr).addBar.fullText,
+    EXPECT_EQ(AppAwareHUDRulesPresenter::card(config, std::nullopt, typed, VexoLanguage::tr).addBar.fullText,
               "En fazla 100 uygulama kuralı tutulabilir; yenisini eklemek için birini silin.");
 }
 
@@ -119,7 +116,7 @@ TEST(AppAwareHUDRulesPresenter, AddBarOffersSixActionsAndEnablesAddOnlyForANonBl
          {"Geliştirici Pro", "Minimal Üst Bar", "AI / GPU Render", "Çentik Kanatları", "Hayalet Hap", "HUD'ı Gizle"}},
     };
     for (const auto& c : cases) {
-        const auto bar = Presenter::addBar({}, c.language);
+        const auto bar = AppAwareHUDRulesPresenter::addBar({}, c.language);
         std::vector<std::string> titles;
         for (const auto& option : bar.actions) titles.push_back(option.title);
         EXPECT_EQ(titles, c.titles);
@@ -127,27 +124,30 @@ TEST(AppAwareHUDRulesPresenter, AddBarOffersSixActionsAndEnablesAddOnlyForANonBl
         EXPECT_FALSE(bar.canAdd);
     }
     // Other languages keep the preset titles in English.
-    const auto german = Presenter::addBar({}, VexoLanguage::de);
+    const auto german = AppAwareHUDRulesPresenter::addBar({}, VexoLanguage::de);
     EXPECT_EQ(german.actions[4].title, "Ghost Pill");
     EXPECT_EQ(german.actions[5].tag, "hideHUD");
 
     const std::vector<std::pair<std::string, bool>> names{{"", false}, {"  \n", false}, {" a ", true}, {"Ollama", true}};
     for (const auto& [name, canAdd] : names) {
-        EXPECT_EQ(Presenter::addBar({"", "", name, "hideHUD"}, VexoLanguage::en).canAdd, canAdd) << name;
+        EXPECT_EQ(AppAwareHUDRulesPresenter::addBar({"", "", name, "hideHUD"}, VexoLanguage::en).canAdd, canAdd)
+            << name;
     }
-    EXPECT_EQ(Presenter::addBar({"", "", "", "hideHUD"}, VexoLanguage::en).selectedAction, 5);
-    EXPECT_EQ(Presenter::addBar({"", "", "", "nothing"}, VexoLanguage::en).selectedAction, std::nullopt);
+    EXPECT_EQ(AppAwareHUDRulesPresenter::addBar({"", "", "", "hideHUD"}, VexoLanguage::en).selectedAction, 5);
+    EXPECT_EQ(AppAwareHUDRulesPresenter::addBar({"", "", "", "nothing"}, VexoLanguage::en).selectedAction,
+              std::nullopt);
 }
 
 TEST(AppAwareHUDRulesPresenter, OnlyTheRuleOfTheActiveIdentityIsHighlighted) {
     auto config = KesraAppConfiguration::makeDefault();
     const QColor accent = VexoProductPaletteColors::accentColor(config.hud.palette);
-    const auto xcode = rule("Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
+    const auto xcode =
+        test::appHUDRule("Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::applyPreset(HUDPreset::developerPro));
     // Same name and identifier, another rule: not in force.
-    const auto twin = rule("Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::hideHUD(), false);
+    const auto twin = test::appHUDRule("Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::hideHUD(), false);
     config.appAwareHUD.rules = {xcode, twin};
 
-    const auto idle = Presenter::card(config, std::nullopt, {}, VexoLanguage::en);
+    const auto idle = AppAwareHUDRulesPresenter::card(config, std::nullopt, {}, VexoLanguage::en);
     EXPECT_FALSE(idle.header.badge);
     ASSERT_EQ(idle.rows.size(), 2u);
     for (const auto& row : idle.rows) {
@@ -156,7 +156,7 @@ TEST(AppAwareHUDRulesPresenter, OnlyTheRuleOfTheActiveIdentityIsHighlighted) {
         EXPECT_EQ(row.border, VexoGlassTokens::borderSubtle());
     }
 
-    const auto card = Presenter::card(config, xcode, {}, VexoLanguage::en);
+    const auto card = AppAwareHUDRulesPresenter::card(config, xcode, {}, VexoLanguage::en);
     EXPECT_EQ(card.header.badge, "Xcode → Developer Pro");
     const auto& active = card.rows[0];
     EXPECT_TRUE(active.isActive);
@@ -174,12 +174,12 @@ TEST(AppAwareHUDRulesPresenter, OnlyTheRuleOfTheActiveIdentityIsHighlighted) {
     EXPECT_EQ(other.actionTitle, "Hide HUD");
     EXPECT_EQ(other.actionColor, VexoGlassTokens::warning());
 
-    const auto turkish = Presenter::card(config, twin, {}, VexoLanguage::tr);
+    const auto turkish = AppAwareHUDRulesPresenter::card(config, twin, {}, VexoLanguage::tr);
     EXPECT_EQ(turkish.header.badge, "Xcode → HUD'ı Gizle");
     EXPECT_EQ(turkish.rows[1].actionTitle, "HUD'ı Gizle");
     EXPECT_TRUE(turkish.rows[1].isActive);
     EXPECT_EQ(turkish.header.switchText, "Otomatik Geçiş");
-    EXPECT_EQ(Presenter::card(config, twin, {}, VexoLanguage::de).rows[1].actionTitle, "Hide HUD");
+    EXPECT_EQ(AppAwareHUDRulesPresenter::card(config, twin, {}, VexoLanguage::de).rows[1].actionTitle, "Hide HUD");
 }
 
 // The card over a real view model.
@@ -333,7 +333,8 @@ TEST(AppAwareHUDRulesCard, TheNameFieldKeepsARulesLimitAndAFullListTurnsAddingOf
     EXPECT_FALSE(card.fullText()->isVisibleTo(&card));
 
     f.model().updateConfig([](KesraAppConfiguration& config) {
-        config.appAwareHUD.rules.assign(AppAwareHUDSettings::maxRules, rule("App", "", AppHUDRuleAction::hideHUD()));
+        config.appAwareHUD.rules.assign(AppAwareHUDSettings::maxRules,
+                                        test::appHUDRule("App", "", AppHUDRuleAction::hideHUD()));
         for (auto& each : config.appAwareHUD.rules) each.id = UUID::random();
     });
     QTest::keyClicks(card.nameField(), "Ollama");
@@ -355,8 +356,10 @@ TEST(AppAwareHUDRulesCard, ANameInForceTooLongForTheHeaderIsCutInItsBadgeNotTheC
     CardFixture f;
     auto& card = *f.card;
     const int narrowest = card.minimumSizeHint().width();
-    const auto longest = rule(std::string(AppHUDRule::appNameLimit.characters, 'W'), "", AppHUDRuleAction::hideHUD());
-    for (const auto& inForce : {rule("Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::hideHUD()), longest}) {
+    const auto longest =
+        test::appHUDRule(std::string(AppHUDRule::appNameLimit.characters, 'W'), "", AppHUDRuleAction::hideHUD());
+    for (const auto& inForce :
+         {test::appHUDRule("Xcode", "com.apple.dt.Xcode", AppHUDRuleAction::hideHUD()), longest}) {
         f.model().setActiveAppAwareRule(inForce);
         f.settle();
         // Each layout above the badge takes its new size on its own turn of the event loop.

@@ -13,8 +13,6 @@
 namespace vexo {
 namespace {
 
-using Presenter = BlackboxTimelinePresenter;
-
 /// 14 December 2026 at hh:mm:ss in the local time zone, so time labels read as written.
 Date localTime(int hour, int minute, int second = 0) {
     std::tm parts{};
@@ -46,21 +44,22 @@ BlackboxMinuteRecord record(int hour, int minute, double avgCPU, double peakCPU,
 TEST(BlackboxTimelinePresenter, EmptyWindowShowsPlaceholdersAndEmptyStates) {
     const auto config = KesraAppConfiguration::makeDefault();
     for (const auto language : {VexoLanguage::en, VexoLanguage::tr}) {
-        const auto page = Presenter::present({}, BlackboxWindowReport{}, 24, config, language);
+        const auto page = BlackboxTimelinePresenter::present({}, BlackboxWindowReport{}, 24, config, language);
         const bool en = language == VexoLanguage::en;
         EXPECT_FALSE(page.showsClear);
         EXPECT_EQ(page.windowIndex, 4);
-        EXPECT_EQ(page.tiles[0], (Presenter::Tile{"flame.fill", en ? "Hottest Moment" : "En Sıcak An", "--",
-                                                  en ? "Recording…" : "Kaydediliyor…", VexoGlassTokens::textSecondary()}));
+        EXPECT_EQ(page.tiles[0], (BlackboxTimelinePresenter::Tile{"flame.fill", en ? "Hottest Moment" : "En Sıcak An",
+                                                                  "--", en ? "Recording…" : "Kaydediliyor…",
+                                                                  VexoGlassTokens::textSecondary()}));
         EXPECT_EQ(page.tiles[1].value, "--");
         EXPECT_EQ(page.tiles[1].detail, "--");
         EXPECT_EQ(page.tiles[2].value, "--");
         EXPECT_EQ(page.tiles[2].detail, "--");
         EXPECT_EQ(page.tiles[2].color, VexoGlassTokens::success());
-        EXPECT_EQ(page.tiles[3], (Presenter::Tile{"exclamationmark.triangle.fill",
-                                                  en ? "Hot / Throttled" : "Sıcak / Kısıtlı Süre", "0 min",
-                                                  en ? "0 recorded mins" : "0 dakikalık kayıt",
-                                                  VexoGlassTokens::success()}));
+        EXPECT_EQ(page.tiles[3],
+                  (BlackboxTimelinePresenter::Tile{
+                      "exclamationmark.triangle.fill", en ? "Hot / Throttled" : "Sıcak / Kısıtlı Süre", "0 min",
+                      en ? "0 recorded mins" : "0 dakikalık kayıt", VexoGlassTokens::success()}));
         EXPECT_TRUE(page.chart.isEmpty);
         EXPECT_TRUE(page.chart.emptyText.starts_with(en ? "Collecting minute buckets (0 saved). "
                                                         : "Dakikalık kayıtlar toplanıyor (0 kayıt). "))
@@ -76,7 +75,7 @@ TEST(BlackboxTimelinePresenter, OneRecordKeepsTheChartEmptyButLogsIt) {
     const auto config = KesraAppConfiguration::makeDefault();
     const std::vector records{record(9, 5, 20, 49.5, std::nullopt, 87, "Safari")};
     const auto report = BlackboxWindowReport::analyze(records);
-    const auto page = Presenter::present(records, report, 3, config, VexoLanguage::en);
+    const auto page = BlackboxTimelinePresenter::present(records, report, 3, config, VexoLanguage::en);
     EXPECT_TRUE(page.showsClear);
     EXPECT_EQ(page.windowIndex, 1);
     EXPECT_TRUE(page.chart.isEmpty);
@@ -99,7 +98,7 @@ TEST(BlackboxTimelinePresenter, TileTextsAndColours) {
     report.busiestRecord = record(13, 9, 40, 12.4, 60);
     report.throttledMinutes = 3;
     config.temperatureUnit = TemperatureUnit::fahrenheit;
-    auto tiles = Presenter::tiles(report, config, VexoLanguage::en);
+    auto tiles = BlackboxTimelinePresenter::tiles(report, config, VexoLanguage::en);
     EXPECT_EQ(tiles[0].value, "189.5°F");
     EXPECT_EQ(tiles[0].color, KesraColorSemantics::forTemperature(87.5));
     EXPECT_EQ(tiles[0].detail, "13:07 \u2022 System");
@@ -128,7 +127,7 @@ TEST(BlackboxTimelinePresenter, TileTextsAndColours) {
         report.batteryDeltaPercent = c.delta;
         report.batteryDrainPerHour = c.drain;
         report.avgWatts = c.watts;
-        const auto tile = Presenter::tiles(report, config, VexoLanguage::tr)[2];
+        const auto tile = BlackboxTimelinePresenter::tiles(report, config, VexoLanguage::tr)[2];
         EXPECT_EQ(tile.title, "Pil Değişimi");
         EXPECT_EQ(tile.value, c.value);
         EXPECT_EQ(tile.detail, c.detail);
@@ -140,7 +139,8 @@ TEST(BlackboxTimelinePresenter, MinuteLogShowsTheNewest24NewestFirst) {
     auto config = KesraAppConfiguration::makeDefault();
     std::vector<BlackboxMinuteRecord> records;
     for (int m = 0; m < 60; ++m) records.push_back(record(10, m, 10 + m * 0.5, 20 + m, 50 + m * 0.25));
-    const auto page = Presenter::present(records, BlackboxWindowReport::analyze(records), 1, config, VexoLanguage::en);
+    const auto page = BlackboxTimelinePresenter::present(records, BlackboxWindowReport::analyze(records), 1, config,
+                                                         VexoLanguage::en);
     EXPECT_EQ(page.minuteCount, "60 / 1440");
     ASSERT_EQ(page.minutes.size(), 24u);
     EXPECT_EQ(page.minutes.front().time, "10:59");
@@ -158,7 +158,7 @@ TEST(BlackboxTimelinePresenter, MinuteRowColumns) {
     auto charging = record(8, 30, 37.5, 91.6, 71.96, 87, "kwin_x11");
     charging.isPluggedIn = true;
     charging.avgWatts = 14.5;
-    auto row = Presenter::minuteRow(charging, config);
+    auto row = BlackboxTimelinePresenter::minuteRow(charging, config);
     EXPECT_EQ(row.time, "08:30");
     EXPECT_EQ(row.cpu, "CPU 38% (pk 92%)");
     EXPECT_EQ(row.temp, "72.0°C");  // one decimal rounds up, the colour judges the Celsius value
@@ -169,16 +169,16 @@ TEST(BlackboxTimelinePresenter, MinuteRowColumns) {
 
     auto bare = record(8, 31, 5, 9, std::nullopt);
     config.temperatureUnit = TemperatureUnit::fahrenheit;
-    row = Presenter::minuteRow(bare, config);
+    row = BlackboxTimelinePresenter::minuteRow(bare, config);
     EXPECT_EQ(row.temp, "--");
     EXPECT_EQ(row.tempColor, VexoGlassTokens::textSecondary());
     EXPECT_FALSE(row.battery);
     EXPECT_FALSE(row.watts);
     EXPECT_FALSE(row.culprit);
     bare.batteryPercent = 87;
-    EXPECT_EQ(Presenter::minuteRow(bare, config).battery, "87%");
+    EXPECT_EQ(BlackboxTimelinePresenter::minuteRow(bare, config).battery, "87%");
     bare.peakTempCelsius = 40;
-    EXPECT_EQ(Presenter::minuteRow(bare, config).temp, "104.0°F");
+    EXPECT_EQ(BlackboxTimelinePresenter::minuteRow(bare, config).temp, "104.0°F");
 }
 
 TEST(BlackboxTimelinePresenter, ChartSeriesLeaveGapsForMissingValuesAndMinutes) {
@@ -189,7 +189,7 @@ TEST(BlackboxTimelinePresenter, ChartSeriesLeaveGapsForMissingValuesAndMinutes) 
         record(7, 2, 14, 20, 52, 79),
         record(7, 9, 16, 20, 53, 78),  // seven minutes without a sample before it
     };
-    const auto series = Presenter::chartSeries(records, accent);
+    const auto series = BlackboxTimelinePresenter::chartSeries(records, accent);
     ASSERT_EQ(series.size(), 3u);
     EXPECT_EQ(series[0].id, "temp");
     EXPECT_EQ(series[0].name, "Temp");
@@ -212,20 +212,19 @@ TEST(BlackboxTimelinePresenter, CulpritRowsAndTexts) {
     auto config = KesraAppConfiguration::makeDefault();
     BlackboxWindowReport report;
     report.topCulprits = {{"clang", "clang", 42, 98.6, 91.0}, {"baloo", "baloo", 3, 12.5, std::nullopt}};
-    auto page = Presenter::present({}, report, 6, config, VexoLanguage::tr);
+    auto page = BlackboxTimelinePresenter::present({}, report, 6, config, VexoLanguage::tr);
     EXPECT_EQ(page.culpritTitle, "Seçili Dönemde En Çok Isı & Yük Üretenler");
     ASSERT_EQ(page.culprits.size(), 2u);
-    EXPECT_EQ(page.culprits[0],
-              (Presenter::CulpritRow{"clang", "clang", "42 min", "Peak 99%", "91.0°C",
-                                     KesraColorSemantics::forTemperature(91.0)}));
-    EXPECT_EQ(page.culprits[1],
-              (Presenter::CulpritRow{"baloo", "baloo", "3 min", "Peak 12%", "--", VexoGlassTokens::textSecondary()}));
+    EXPECT_EQ(page.culprits[0], (BlackboxTimelinePresenter::CulpritRow{"clang", "clang", "42 min", "Peak 99%", "91.0°C",
+                                                                       KesraColorSemantics::forTemperature(91.0)}));
+    EXPECT_EQ(page.culprits[1], (BlackboxTimelinePresenter::CulpritRow{"baloo", "baloo", "3 min", "Peak 12%", "--",
+                                                                       VexoGlassTokens::textSecondary()}));
     EXPECT_EQ(page.windowIndex, 2);
     EXPECT_EQ(page.title, "24 Saatlik Pil & Isı Kara Kutusu");
     EXPECT_EQ(page.snapshotText, "Şimdi Kaydet");
-    EXPECT_EQ(page.chart.legend[1], (Presenter::LegendItem{"CPU %", page.accent}));
+    EXPECT_EQ(page.chart.legend[1], (BlackboxTimelinePresenter::LegendItem{"CPU %", page.accent}));
     EXPECT_EQ(page.chart.legend[2].label, "Pil %");
-    EXPECT_EQ(Presenter::present({}, report, 2, config, VexoLanguage::en).windowIndex, -1);
+    EXPECT_EQ(BlackboxTimelinePresenter::present({}, report, 2, config, VexoLanguage::en).windowIndex, -1);
 }
 
 }  // namespace

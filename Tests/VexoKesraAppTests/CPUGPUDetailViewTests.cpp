@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/QtEventDrain.hpp"
 #include "VexoKesraApp/Studio/Hardware/CPUGPUDetailView.hpp"
 #include "VexoKesraApp/Studio/Hardware/CPUSummaryCardView.hpp"
 #include "VexoKesraApp/Studio/Hardware/CoreLoadTileView.hpp"
@@ -15,8 +16,8 @@
 #include "VexoKesraApp/Studio/Hardware/SiliconFrequencyPowerCardView.hpp"
 #include "VexoKesraApp/Studio/Hardware/ThermalBenchmarkCardView.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
-#include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
+#include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
@@ -28,17 +29,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
 /// A desktop whose cores carry no cluster mapping (the usual Linux machine), sampled with a
 /// scripted load; `siliconAvailable` and `metal` switch the optional cards.
-struct Fixture {
-    Fixture() {
+struct CPUGPUPageRig {
+    CPUGPUPageRig() {
         harness.hardwareProfile =
             HardwareProfile{.chipName = "AMD Ryzen 7 5800X", .architecture = "x86_64", .totalCores = 8};
         harness.shape = [this](SystemKesraSnapshot& sample) {
@@ -63,14 +57,14 @@ struct Fixture {
     void sample() {
         model().sampleNow();
         harness.queue->drain();
-        settle();
+        test::drainEvents();
         page->refresher().flush();
-        settle();
+        test::drainEvents();
     }
     void advance(std::chrono::seconds by) {
         harness.queue->advance(by);
         page->refresher().flush();
-        settle();
+        test::drainEvents();
     }
     const ThermalBenchmarkCardView::Arrangement& benchmark() const { return page->benchmarkCard()->shown(); }
 
@@ -81,13 +75,13 @@ struct Fixture {
 };
 
 TEST(CPUGPUDetailView, IsTheCPUGPUTabsPage) {
-    Fixture fixture;
+    CPUGPUPageRig fixture;
     std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(KesraStudioTab::cpuGpu, fixture.model()));
     EXPECT_NE(dynamic_cast<CPUGPUDetailView*>(page.get()), nullptr);
 }
 
 TEST(CPUGPUDetailView, UnifiedCoresShowOneGroupWithoutAverages) {
-    Fixture fixture;
+    CPUGPUPageRig fixture;
     const PerCoreMatrixCardView& matrix = *fixture.page->matrixCard();
     EXPECT_TRUE(matrix.averagesLabel()->isHidden());
     EXPECT_TRUE(matrix.section(CoreClusterKind::performance).box->isHidden());
@@ -105,7 +99,7 @@ TEST(CPUGPUDetailView, UnifiedCoresShowOneGroupWithoutAverages) {
 }
 
 TEST(CPUGPUDetailView, OptionalCardsComeAndGoWithTheSnapshot) {
-    Fixture fixture;
+    CPUGPUPageRig fixture;
     EXPECT_TRUE(fixture.page->clocksCard()->isHidden());
     EXPECT_TRUE(fixture.page->aiCard()->isHidden());
     // Without clocks and Metal data the benchmark follows the summary directly.
@@ -126,7 +120,7 @@ TEST(CPUGPUDetailView, OptionalCardsComeAndGoWithTheSnapshot) {
 }
 
 TEST(CPUGPUDetailView, ShortRunClickStartsTheBenchmarkAndCountsDownOnTheVirtualClock) {
-    Fixture fixture;
+    CPUGPUPageRig fixture;
     const auto* idle = &fixture.benchmark();
     EXPECT_FALSE(idle->idleButtons->isHidden());
     EXPECT_TRUE(idle->runningButtons->isHidden());
@@ -141,7 +135,7 @@ TEST(CPUGPUDetailView, ShortRunClickStartsTheBenchmarkAndCountsDownOnTheVirtualC
     QTest::mouseClick(idle->shortRun, Qt::LeftButton);
     fixture.harness.queue->drain();
     fixture.page->refresher().flush();
-    settle();
+    test::drainEvents();
     ASSERT_EQ(fixture.harness.benchmark->starts.size(), 1u);
     EXPECT_EQ(fixture.harness.benchmark->starts[0], (std::pair<std::int64_t, double>{8, 15.0}));
 
@@ -164,7 +158,7 @@ TEST(CPUGPUDetailView, ShortRunClickStartsTheBenchmarkAndCountsDownOnTheVirtualC
     QTest::mouseClick(fixture.benchmark().stop, Qt::LeftButton);
     fixture.harness.queue->drain();
     fixture.page->refresher().flush();
-    settle();
+    test::drainEvents();
     EXPECT_EQ(fixture.harness.benchmark->stops, 1);
     EXPECT_FALSE(fixture.benchmark().idleButtons->isHidden());
     EXPECT_EQ(fixture.benchmark().title->color(), VexoGlassTokens::textPrimary());
@@ -173,22 +167,22 @@ TEST(CPUGPUDetailView, ShortRunClickStartsTheBenchmarkAndCountsDownOnTheVirtualC
 }
 
 TEST(CPUGPUDetailView, NarrowCardPutsTheButtonsUnderTheDescription) {
-    Fixture fixture;
+    CPUGPUPageRig fixture;
     ThermalBenchmarkCardView& card = *fixture.page->benchmarkCard();
     EXPECT_TRUE(card.fits()->isShowingWide());
     fixture.page->resize(380, 662);
-    settle();
+    test::drainEvents();
     EXPECT_FALSE(card.fits()->isShowingWide());
     const auto& narrow = card.narrow();
     EXPECT_GT(narrow.shortRun->mapTo(narrow.root, QPoint()).y(), narrow.explanation->geometry().bottom());
 }
 
 TEST(CPUGPUDetailView, LanguageSwitchRedrawsTheTwoFormTexts) {
-    Fixture fixture;
+    CPUGPUPageRig fixture;
     fixture.model().setLanguage(VexoLanguage::tr);
     fixture.harness.queue->drain();
     fixture.page->refresher().flush();
-    settle();
+    test::drainEvents();
     const auto& unified = fixture.page->matrixCard()->section(CoreClusterKind::unified);
     EXPECT_EQ(unified.title->text(), QStringLiteral("CPU Çekirdekleri (8)"));
     EXPECT_EQ(unified.tiles[0]->titleLabel()->text(), QStringLiteral("Core 1"));

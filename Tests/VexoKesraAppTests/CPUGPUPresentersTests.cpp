@@ -7,6 +7,8 @@
 #include "VexoKesraApp/Studio/Hardware/MetalAIMemoryPresenter.hpp"
 #include "VexoKesraApp/Studio/Hardware/SiliconFrequencyPowerPresenter.hpp"
 #include "VexoKesraApp/Studio/Hardware/ThermalBenchmarkCardPresenter.hpp"
+#include "VexoKesraAppTests/PresenterColors.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 
@@ -18,10 +20,8 @@ using Clocks = SiliconFrequencyPowerPresenter;
 using AI = MetalAIMemoryPresenter;
 using Benchmark = ThermalBenchmarkCardPresenter;
 
-const QColor kCyan = QColor::fromRgb(56, 232, 255);
 const QColor kViolet = QColor::fromRgb(169, 139, 255);
 const QColor kPink = QColor::fromRgb(244, 114, 208);
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 CoreLoadEntry core(std::int64_t index, CoreClusterKind cluster, double user, double system = 0) {
     return {index + 100, index, cluster, user, system};
@@ -32,7 +32,7 @@ QColor accentOf(const KesraAppConfiguration& config) { return VexoProductPalette
 // MARK: Per-core matrix
 
 TEST(CPUGPUDetailPresenter, TileColourAndTextFollowTheLoad) {
-    const QColor group = kCyan;
+    const QColor group = test::kCyan;
     struct Case {
         double user;
         double system;
@@ -47,7 +47,7 @@ TEST(CPUGPUDetailPresenter, TileColourAndTextFollowTheLoad) {
         {60, 28, "88%", 0.88, VexoGlassTokens::danger()},
         {100, 30, "100%", 1.0, VexoGlassTokens::danger()},
         {-5, -10, "0%", 0.0, group},
-        {kNaN, 3, "0%", 0.0, group},
+        {test::kNaN, 3, "0%", 0.0, group},
         {42.5, 0, "43%", 0.425, group},
     };
     for (const Case& c : cases) {
@@ -93,7 +93,7 @@ TEST(CPUGPUDetailPresenter, GroupsByClusterInFixedOrderKeepingSnapshotOrder) {
          7.49,
          VexoLanguage::en,
          {"Performance Cores (2)", "Efficiency Cores (2)"},
-         {accent, kCyan},
+         {accent, test::kCyan},
          {{"Core 1", "Core 2"}, {"Core 5", "Core 6"}},
          "P-Core Avg: 43%  •  E-Core Avg: 7%"},
         {"Turkish titles, one-form tiles and averages",
@@ -102,13 +102,27 @@ TEST(CPUGPUDetailPresenter, GroupsByClusterInFixedOrderKeepingSnapshotOrder) {
          5,
          VexoLanguage::tr,
          {"Performans Çekirdekleri (1)", "Verimlilik Çekirdekleri (1)"},
-         {accent, kCyan},
+         {accent, test::kCyan},
          {{"Core 1"}, {"Core 2"}},
          "P-Core Avg: 50%  •  E-Core Avg: 5%"},
-        {"Turkish unified", {core(0, K::unified, 1)}, 0, 0, VexoLanguage::tr, {"CPU Çekirdekleri (1)"}, {accent},
-         {{"Core 1"}}, std::nullopt},
-        {"averages that are not numbers", {core(0, K::performance, 1)}, kNaN, kNaN, VexoLanguage::en,
-         {"Performance Cores (1)"}, {accent}, {{"Core 1"}}, "P-Core Avg: --%  •  E-Core Avg: --%"},
+        {"Turkish unified",
+         {core(0, K::unified, 1)},
+         0,
+         0,
+         VexoLanguage::tr,
+         {"CPU Çekirdekleri (1)"},
+         {accent},
+         {{"Core 1"}},
+         std::nullopt},
+        {"averages that are not numbers",
+         {core(0, K::performance, 1)},
+         test::kNaN,
+         test::kNaN,
+         VexoLanguage::en,
+         {"Performance Cores (1)"},
+         {accent},
+         {{"Core 1"}},
+         "P-Core Avg: --%  •  E-Core Avg: --%"},
         {"no cores at all", {}, 0, 0, VexoLanguage::en, {}, {}, {}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -178,7 +192,7 @@ TEST(CPUGPUDetailPresenter, SummaryHeaderAndBlocks) {
     EXPECT_EQ(en.loadAverages, "2.35  •  1.50  •  0.99");
     const std::vector<Detail::MetricBlock> expected{
         {"Total CPU", "49.8%", 0.4975, accent},
-        {"User Space", "37.5%", 0.375, kCyan},
+        {"User Space", "37.5%", 0.375, test::kCyan},
         {"Kernel / System", "12.2%", 0.1225, VexoGlassTokens::warning()},
         {"Idle", "50.2%", 0.5025, VexoGlassTokens::textSecondary()},
     };
@@ -213,7 +227,7 @@ TEST(CPUGPUDetailPresenter, GPUCard) {
     EXPECT_FALSE(card.temperature.has_value());
     ASSERT_EQ(card.blocks.size(), 3u);
     EXPECT_EQ(card.blocks[0].title, "Device Utilization");
-    EXPECT_EQ(card.blocks[0].color, kCyan);
+    EXPECT_EQ(card.blocks[0].color, test::kCyan);
     EXPECT_EQ(card.blocks[1].title, "Renderer");
     EXPECT_EQ(card.blocks[1].color, QColor::fromRgb(124, 164, 255));
     EXPECT_EQ(card.blocks[2].title, "Tiler");
@@ -264,7 +278,7 @@ TEST(SiliconFrequencyPowerPresenter, ClockTiles) {
         {1200, std::nullopt, "1.20 GHz", std::nullopt, 0.0},
         {std::nullopt, 3000, "--", "Max 3.00 GHz", 0.0},
         {0, 3000, "--", "Max 3.00 GHz", 0.05},
-        {kNaN, 3000, "--", "Max 3.00 GHz", 0.05},
+        {test::kNaN, 3000, "--", "Max 3.00 GHz", 0.05},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current.value_or(-1) << " / " << c.maximum.value_or(-1));
@@ -291,7 +305,7 @@ TEST(SiliconFrequencyPowerPresenter, PowerRowShowsOnlyReportedFigures) {
     snapshot.silicon.dramWatts = 0.55;
     model = Clocks::present(snapshot, config, VexoLanguage::tr);
     EXPECT_EQ(model.power, (std::vector<Clocks::PowerText>{{"CPU/SoC: 5.3 W", accent},
-                                                           {"GPU: 1.0 W", kCyan},
+                                                           {"GPU: 1.0 W", test::kCyan},
                                                            {"ANE (Neural Engine): 0.04 W", kPink},
                                                            {"DRAM: 0.6 W", VexoGlassTokens::warning()}}));
     EXPECT_EQ(model.title, "Apple Silicon Canlı Frekans (DVFS) & Paket Gücü");
@@ -300,7 +314,7 @@ TEST(SiliconFrequencyPowerPresenter, PowerRowShowsOnlyReportedFigures) {
     EXPECT_EQ(model.tiles[0].title, "P-Core Clock");
     EXPECT_EQ(model.tiles[0].color, accent);
     EXPECT_EQ(model.tiles[1].title, "E-Core Clock");
-    EXPECT_EQ(model.tiles[1].color, kCyan);
+    EXPECT_EQ(model.tiles[1].color, test::kCyan);
     EXPECT_EQ(model.tiles[2].title, "GPU Clock");
     EXPECT_EQ(model.tiles[2].color, kViolet);
 
@@ -385,7 +399,7 @@ TEST(MetalAIMemoryPresenter, RingTilesAndUsage) {
     EXPECT_EQ(model.tiles[0].title, "Metal Üst Sınırı");
     EXPECT_EQ(model.tiles[0].color, kViolet);
     EXPECT_EQ(model.tiles[1].title, "Aktif GPU Belleği");
-    EXPECT_EQ(model.tiles[1].color, kCyan);
+    EXPECT_EQ(model.tiles[1].color, test::kCyan);
     EXPECT_EQ(model.tiles[2].title, "Güvenli LLM Alanı");
     EXPECT_EQ(model.tiles[3], (AI::Tile{"ANE / GPU Power", "ANE 0.03 W", kPink}));
     EXPECT_EQ(model.usage, model.tiles[1].value + " / " + model.tiles[0].value);

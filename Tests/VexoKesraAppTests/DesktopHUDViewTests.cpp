@@ -33,7 +33,6 @@ namespace vexo {
 namespace {
 
 using Entry = HUDContextMenuPresenter::Entry;
-using Action = HUDContextMenuPresenter::Action;
 
 TEST(HUDFramePresenter, RadiusScaleAndTheAlertGlow) {
     EXPECT_EQ(HUDFramePresenter::cornerRadius(HUDLayoutMode::compactCard), 15);
@@ -95,7 +94,9 @@ TEST(HUDContextMenuPresenter, EntriesMarksAndTheVexoMemraItems) {
                                                                   "✓ Bottom-Left", "Free / Draggable"}));
     EXPECT_EQ(titles(menu[2].children), (std::vector<std::string>{"Compact Card", "Horizontal Pill", "Vertical Strip",
                                                                   "Pro Telemetry", "✓ Sleek Top Bar", "Notch Island"}));
-    EXPECT_EQ(menu[2].children[3].action, (Action{Action::Kind::setLayout, {}, {}, HUDLayoutMode::proTelemetry}));
+    EXPECT_EQ(menu[2].children[3].action,
+              (HUDContextMenuPresenter::Action{
+                  HUDContextMenuPresenter::Action::Kind::setLayout, {}, {}, HUDLayoutMode::proTelemetry}));
 
     input.isVexoMemraInstalled = true;
     input.hud.isPositionLocked = true;
@@ -113,20 +114,30 @@ TEST(HUDContextMenuPresenter, ActionsGoThroughTheViewModel) {
     auto& viewModel = harness.make();
     int opened = 0;
     viewModel.onOpenStudioRequested = [&] { ++opened; };
-    HUDContextMenuPresenter::perform({Action::Kind::setLayout, {}, {}, HUDLayoutMode::notchIsland}, viewModel, harness.commandBus);
+    HUDContextMenuPresenter::perform(
+        {HUDContextMenuPresenter::Action::Kind::setLayout, {}, {}, HUDLayoutMode::notchIsland}, viewModel,
+        harness.commandBus);
     EXPECT_EQ(viewModel.config().hud.layout, HUDLayoutMode::notchIsland);
     EXPECT_EQ(viewModel.config().hud.anchor, HUDPositionAnchor::topCenter);
-    HUDContextMenuPresenter::perform({Action::Kind::setAnchor, {}, HUDPositionAnchor::bottomRight, {}}, viewModel, harness.commandBus);
+    HUDContextMenuPresenter::perform(
+        {HUDContextMenuPresenter::Action::Kind::setAnchor, {}, HUDPositionAnchor::bottomRight, {}}, viewModel,
+        harness.commandBus);
     EXPECT_EQ(viewModel.config().hud.anchor, HUDPositionAnchor::bottomRight);
-    HUDContextMenuPresenter::perform({Action::Kind::applyPreset, HUDPreset::ghostMinimal, {}, {}}, viewModel, harness.commandBus);
+    HUDContextMenuPresenter::perform(
+        {HUDContextMenuPresenter::Action::Kind::applyPreset, HUDPreset::ghostMinimal, {}, {}}, viewModel,
+        harness.commandBus);
     EXPECT_EQ(viewModel.config().hud.layout, HUDLayoutMode::horizontalPill);
-    HUDContextMenuPresenter::perform({Action::Kind::togglePositionLock, {}, {}, {}}, viewModel, harness.commandBus);
+    HUDContextMenuPresenter::perform({HUDContextMenuPresenter::Action::Kind::togglePositionLock, {}, {}, {}}, viewModel,
+                                     harness.commandBus);
     EXPECT_FALSE(viewModel.config().hud.isPositionLocked) << "the ghost pill locked it; the item unlocks";
-    HUDContextMenuPresenter::perform({Action::Kind::toggleClickThrough, {}, {}, {}}, viewModel, harness.commandBus);
+    HUDContextMenuPresenter::perform({HUDContextMenuPresenter::Action::Kind::toggleClickThrough, {}, {}, {}}, viewModel,
+                                     harness.commandBus);
     EXPECT_FALSE(viewModel.config().hud.isClickThrough);
-    HUDContextMenuPresenter::perform({Action::Kind::openStudio, {}, {}, {}}, viewModel, harness.commandBus);
+    HUDContextMenuPresenter::perform({HUDContextMenuPresenter::Action::Kind::openStudio, {}, {}, {}}, viewModel,
+                                     harness.commandBus);
     EXPECT_EQ(opened, 1);
-    HUDContextMenuPresenter::perform({Action::Kind::hideHUD, {}, {}, {}}, viewModel, harness.commandBus);
+    HUDContextMenuPresenter::perform({HUDContextMenuPresenter::Action::Kind::hideHUD, {}, {}, {}}, viewModel,
+                                     harness.commandBus);
     EXPECT_FALSE(viewModel.config().hud.isEnabled);
 }
 

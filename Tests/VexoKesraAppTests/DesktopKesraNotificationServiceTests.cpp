@@ -14,8 +14,6 @@ namespace vexo {
 namespace {
 
 using Request = KesraNotificationServer::Request;
-using std::chrono::milliseconds;
-using std::chrono::seconds;
 
 constexpr const char* kCriticalEN = "VexoKesra Critical Alert";
 constexpr const char* kHardwareEN = "VexoKesra Hardware Alert";
@@ -31,13 +29,14 @@ KesraAlertEvent event(KesraAlertKind kind, KesraAlertSeverity severity, Date tim
     return e;
 }
 
-const Date t0 = Date(seconds(1'700'000'000));
-const KesraAlertEvent hotCritical = event(KesraAlertKind::highCPUTemperature, KesraAlertSeverity::critical,
-                                          t0 + milliseconds(999), "CPU temperature is 97 °C", "CPU sıcaklığı 97 °C");
-const KesraAlertEvent busyWarning = event(KesraAlertKind::highCPUUsage, KesraAlertSeverity::warning, t0 + seconds(1),
-                                          "CPU usage is 93%", "CPU kullanımı %93");
-const KesraAlertEvent lowBattery = event(KesraAlertKind::lowBattery, KesraAlertSeverity::warning, t0 + seconds(2),
-                                         "Battery is at 9%", "Pil %9 seviyesinde");
+const Date t0 = Date(std::chrono::seconds(1'700'000'000));
+const KesraAlertEvent hotCritical =
+    event(KesraAlertKind::highCPUTemperature, KesraAlertSeverity::critical, t0 + std::chrono::milliseconds(999),
+          "CPU temperature is 97 °C", "CPU sıcaklığı 97 °C");
+const KesraAlertEvent busyWarning = event(KesraAlertKind::highCPUUsage, KesraAlertSeverity::warning,
+                                          t0 + std::chrono::seconds(1), "CPU usage is 93%", "CPU kullanımı %93");
+const KesraAlertEvent lowBattery = event(KesraAlertKind::lowBattery, KesraAlertSeverity::warning,
+                                         t0 + std::chrono::seconds(2), "Battery is at 9%", "Pil %9 seviyesinde");
 
 AlertSettings settings(bool notifications, bool sound) {
     AlertSettings s = AlertSettings::defaultRecord();
@@ -119,10 +118,11 @@ TEST(DesktopKesraNotificationService, IdentifiersCountWholeSecondsTowardZero) {
     };
     const Case cases[] = {
         {KesraAlertKind::highCPUTemperature, t0, "vexokesra-highCPUTemperature-1700000000"},
-        {KesraAlertKind::highCPUUsage, t0 + milliseconds(999), "vexokesra-highCPUUsage-1700000000"},
-        {KesraAlertKind::highMemoryPressure, t0 + seconds(59), "vexokesra-highMemoryPressure-1700000059"},
-        {KesraAlertKind::lowBattery, Date(seconds(0)), "vexokesra-lowBattery-0"},
-        {KesraAlertKind::chargeTargetReached, Date(milliseconds(-1500)), "vexokesra-chargeTargetReached--1"},
+        {KesraAlertKind::highCPUUsage, t0 + std::chrono::milliseconds(999), "vexokesra-highCPUUsage-1700000000"},
+        {KesraAlertKind::highMemoryPressure, t0 + std::chrono::seconds(59), "vexokesra-highMemoryPressure-1700000059"},
+        {KesraAlertKind::lowBattery, Date(std::chrono::seconds(0)), "vexokesra-lowBattery-0"},
+        {KesraAlertKind::chargeTargetReached, Date(std::chrono::milliseconds(-1500)),
+         "vexokesra-chargeTargetReached--1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DesktopKesraNotificationService::requestIdentifier(
@@ -134,9 +134,9 @@ TEST(DesktopKesraNotificationService, IdentifiersCountWholeSecondsTowardZero) {
 TEST(DesktopKesraNotificationService, SameKindInOneSecondSharesTheIdentifier) {
     Harness h;
     const KesraAlertEvent first = event(KesraAlertKind::highCPUUsage, KesraAlertSeverity::warning,
-                                        t0 + milliseconds(100), "CPU usage is 91%", "");
+                                        t0 + std::chrono::milliseconds(100), "CPU usage is 91%", "");
     const KesraAlertEvent second = event(KesraAlertKind::highCPUUsage, KesraAlertSeverity::critical,
-                                         t0 + milliseconds(900), "CPU usage is 99%", "");
+                                         t0 + std::chrono::milliseconds(900), "CPU usage is 99%", "");
     h.service->deliver({first}, settings(true, true), VexoLanguage::en);
     h.service->deliver({second}, settings(true, true), VexoLanguage::en);
     ASSERT_EQ(h.server->posted.size(), 2u);

@@ -106,7 +106,8 @@ struct DunstDesktop {
     }
 };
 
-KesraAlertEvent event(KesraAlertKind kind, KesraAlertSeverity severity, int seconds, std::string en, std::string tr) {
+KesraAlertEvent alertEvent(KesraAlertKind kind, KesraAlertSeverity severity, int seconds, std::string en,
+                           std::string tr) {
     KesraAlertEvent e;
     e.timestamp = Date(std::chrono::seconds(1'700'000'000 + seconds));
     e.kind = kind;
@@ -134,15 +135,15 @@ TEST(DunstNotifications, TheServerShowsTheAlertsTitleAndMessage) {
     settings.soundAlertEnabled = true;
 
     // Three alerts in one sample: the first two are posted. Then one in Turkish.
-    service.deliver({event(KesraAlertKind::highCPUUsage, KesraAlertSeverity::warning, 0,
-                           "CPU load sustained at 93% (threshold 90%)", "CPU yükü %93 seviyesinde (eşik %90)"),
-                     event(KesraAlertKind::highCPUTemperature, KesraAlertSeverity::critical, 0,
-                           "CPU temperature critical: 97 °C", "CPU sıcaklığı kritik: 97 °C"),
-                     event(KesraAlertKind::lowBattery, KesraAlertSeverity::warning, 0, "Battery low: 9% remaining",
-                           "Düşük pil: %9 kaldı")},
+    service.deliver({alertEvent(KesraAlertKind::highCPUUsage, KesraAlertSeverity::warning, 0,
+                                "CPU load sustained at 93% (threshold 90%)", "CPU yükü %93 seviyesinde (eşik %90)"),
+                     alertEvent(KesraAlertKind::highCPUTemperature, KesraAlertSeverity::critical, 0,
+                                "CPU temperature critical: 97 °C", "CPU sıcaklığı kritik: 97 °C"),
+                     alertEvent(KesraAlertKind::lowBattery, KesraAlertSeverity::warning, 0, "Battery low: 9% remaining",
+                                "Düşük pil: %9 kaldı")},
                     settings, VexoLanguage::en);
-    service.deliver({event(KesraAlertKind::highMemoryPressure, KesraAlertSeverity::warning, 5,
-                           "Memory pressure high: 91% used", "Bellek basıncı yüksek: %91 kullanımda")},
+    service.deliver({alertEvent(KesraAlertKind::highMemoryPressure, KesraAlertSeverity::warning, 5,
+                                "Memory pressure high: 91% used", "Bellek basıncı yüksek: %91 kullanımda")},
                     settings, VexoLanguage::tr);
     ASSERT_TRUE(serverView->waitUntilSent(15s));
 

@@ -5,12 +5,11 @@
 
 #include "VexoKesraApp/Studio/Hardware/FanControlPresenter.hpp"
 #include "VexoKesraApp/Views/KesraColorSemantics.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 
 namespace vexo {
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 KesraAppConfiguration configWith(FanControlMode mode) {
     KesraAppConfiguration config = KesraAppConfiguration::makeDefault();
@@ -113,8 +112,9 @@ TEST(FanControlPresenter, LiveLine) {
 
 TEST(FanControlPresenter, CurveRowsKeepTheStoredOrder) {
     KesraAppConfiguration config = configWith(FanControlMode::customCurve);
-    config.fanControl.curvePoints = {FanCurvePoint::make(UUID::random(), 92, 100), FanCurvePoint::make(UUID::random(), 72.9, 47.5),
-                                     FanCurvePoint::make(UUID::random(), kNaN, 20)};
+    config.fanControl.curvePoints = {FanCurvePoint::make(UUID::random(), 92, 100),
+                                     FanCurvePoint::make(UUID::random(), 72.9, 47.5),
+                                     FanCurvePoint::make(UUID::random(), test::kNaN, 20)};
     const auto m = present(config, withFan(50));
     ASSERT_EQ(m.rows.size(), 3u);
     EXPECT_EQ(m.rows[0].temperature, "92°C");
@@ -130,8 +130,8 @@ TEST(FanControlPresenter, CanvasMapping) {
         double celsius, percent;
         QPointF expected;
     } cases[] = {
-        {30, 0, {0, h - 4}},       {105, 100, {w, 4}},    {67.5, 50, {w / 2, h / 2}},
-        {10, -20, {0, h - 4}},     {140, 180, {w, 4}},    {kNaN, kNaN, {0, h - 4}},
+        {30, 0, {0, h - 4}},   {105, 100, {w, 4}}, {67.5, 50, {w / 2, h / 2}},
+        {10, -20, {0, h - 4}}, {140, 180, {w, 4}}, {test::kNaN, test::kNaN, {0, h - 4}},
     };
     for (const auto& c : cases) {
         const QPointF p = FanControlPresenter::canvasPoint(c.celsius, c.percent, w, h);
@@ -159,7 +159,7 @@ TEST(FanControlPresenter, CanvasPolyline) {
 TEST(FanControlPresenter, SliderSteps) {
     struct Case {
         double value, stored;
-    } cases[] = {{15, 15}, {52.4, 50}, {52.5, 55}, {100, 100}, {3, 15}, {140, 100}, {kNaN, 15}};
+    } cases[] = {{15, 15}, {52.4, 50}, {52.5, 55}, {100, 100}, {3, 15}, {140, 100}, {test::kNaN, 15}};
     for (const auto& c : cases) EXPECT_EQ(FanControlPresenter::steppedPercent(c.value), c.stored) << c.value;
 }
 

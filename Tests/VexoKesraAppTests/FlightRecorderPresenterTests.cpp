@@ -11,8 +11,6 @@
 namespace vexo {
 namespace {
 
-using Presenter = FlightRecorderPresenter;
-
 FlightRecordingRun run(std::string label, double duration) {
     FlightRecordingRun out;
     out.id = UUID::random();
@@ -33,7 +31,7 @@ TEST(FlightRecorderPresenter, ComparisonLookup) {
     const UUID gone = UUID::random();
     struct Case {
         const char* name;
-        Presenter::Picks picks;
+        FlightRecorderPresenter::Picks picks;
         bool found;
     };
     const Case cases[] = {
@@ -46,27 +44,28 @@ TEST(FlightRecorderPresenter, ComparisonLookup) {
         {"A and B", {a.id, b.id}, true},
     };
     for (const auto& c : cases) {
-        const auto found = Presenter::comparison(runs, c.picks);
+        const auto found = FlightRecorderPresenter::comparison(runs, c.picks);
         EXPECT_EQ(found.has_value(), c.found) << c.name;
-        EXPECT_EQ(Presenter::comparisonCard(runs, c.picks, VexoLanguage::en).has_value(), c.found) << c.name;
+        EXPECT_EQ(FlightRecorderPresenter::comparisonCard(runs, c.picks, VexoLanguage::en).has_value(), c.found)
+            << c.name;
     }
-    const auto found = Presenter::comparison(runs, {a.id, b.id});
+    const auto found = FlightRecorderPresenter::comparison(runs, {a.id, b.id});
     EXPECT_EQ(found->baseline.id, a.id);
     EXPECT_EQ(found->candidate.id, b.id);
 
-    const auto card = Presenter::comparisonCard(runs, {a.id, b.id}, VexoLanguage::en);
+    const auto card = FlightRecorderPresenter::comparisonCard(runs, {a.id, b.id}, VexoLanguage::en);
     EXPECT_EQ(card->heading, "Side-by-Side Comparison: Debug build vs Release build");
     EXPECT_EQ(card->clearText, "Clear Compare");
     // Power and energy are missing in both runs, so their tiles are left out.
-    const std::vector<Presenter::Tile> expected{
+    const std::vector<FlightRecorderPresenter::Tile> expected{
         {"Duration Delta", "-24.5 s", VexoGlassTokens::success()},
         {"Peak Temp Delta", "-5.5 °C", VexoGlassTokens::success()},
         {"Throttle Delta", "+0 s", VexoGlassTokens::textSecondary()},
     };
     EXPECT_EQ(card->tiles, expected);
-    const auto turkish = Presenter::comparisonCard(runs, {b.id, a.id}, VexoLanguage::tr);
+    const auto turkish = FlightRecorderPresenter::comparisonCard(runs, {b.id, a.id}, VexoLanguage::tr);
     EXPECT_EQ(turkish->heading, "Yan Yana Kıyaslama: Release build vs Debug build");
-    EXPECT_EQ(turkish->tiles[0], (Presenter::Tile{"Süre Farkı", "+24.5 s", VexoGlassTokens::danger()}));
+    EXPECT_EQ(turkish->tiles[0], (FlightRecorderPresenter::Tile{"Süre Farkı", "+24.5 s", VexoGlassTokens::danger()}));
 }
 
 TEST(FlightRecorderPresenter, DeltaTextsAndTints) {
@@ -95,7 +94,7 @@ TEST(FlightRecorderPresenter, DeltaTextsAndTints) {
         b.throttledSeconds = c.throttled;
         b.avgWatts = c.watts;
         b.totalWattHours = c.energy;
-        const auto card = Presenter::comparisonCard({a, b}, {a.id, b.id}, VexoLanguage::en);
+        const auto card = FlightRecorderPresenter::comparisonCard({a, b}, {a.id, b.id}, VexoLanguage::en);
         ASSERT_TRUE(card);
         ASSERT_EQ(card->tiles.size(), 4u);  // no Peak Temp Delta: B has no temperature
         for (std::size_t i = 0; i < 4; ++i) {
@@ -105,40 +104,41 @@ TEST(FlightRecorderPresenter, DeltaTextsAndTints) {
         EXPECT_EQ(card->tiles[1].title, "Avg Power Delta");
         EXPECT_EQ(card->tiles[2].title, "Total Energy Delta");
     }
-    EXPECT_EQ(Presenter::deltaTint(-0.004), grey);
-    EXPECT_EQ(Presenter::deltaTint(-0.01), good);
-    EXPECT_EQ(Presenter::deltaTint(0.01), bad);
+    EXPECT_EQ(FlightRecorderPresenter::deltaTint(-0.004), grey);
+    EXPECT_EQ(FlightRecorderPresenter::deltaTint(-0.01), good);
+    EXPECT_EQ(FlightRecorderPresenter::deltaTint(0.01), bad);
 }
 
 TEST(FlightRecorderPresenter, PickRules) {
     const UUID one = UUID::random(), two = UUID::random();
-    using P = Presenter::Picks;
-    EXPECT_EQ(Presenter::toggledA({}, one), (P{one, std::nullopt}));
-    EXPECT_EQ(Presenter::toggledA({one, two}, one), (P{std::nullopt, two}));  // A again removes it
-    EXPECT_EQ(Presenter::toggledA({one, two}, two), (P{two, two}));          // replaces; one run may be both
-    EXPECT_EQ(Presenter::toggledB({one, std::nullopt}, two), (P{one, two}));
-    EXPECT_EQ(Presenter::toggledB({one, two}, two), (P{one, std::nullopt}));
-    EXPECT_EQ(Presenter::afterDeleting({one, two}, one), (P{std::nullopt, two}));
-    EXPECT_EQ(Presenter::afterDeleting({one, one}, one), (P{}));
-    EXPECT_EQ(Presenter::afterDeleting({one, two}, UUID::random()), (P{one, two}));
+    using P = FlightRecorderPresenter::Picks;
+    EXPECT_EQ(FlightRecorderPresenter::toggledA({}, one), (P{one, std::nullopt}));
+    EXPECT_EQ(FlightRecorderPresenter::toggledA({one, two}, one), (P{std::nullopt, two}));  // A again removes it
+    EXPECT_EQ(FlightRecorderPresenter::toggledA({one, two}, two), (P{two, two}));  // replaces; one run may be both
+    EXPECT_EQ(FlightRecorderPresenter::toggledB({one, std::nullopt}, two), (P{one, two}));
+    EXPECT_EQ(FlightRecorderPresenter::toggledB({one, two}, two), (P{one, std::nullopt}));
+    EXPECT_EQ(FlightRecorderPresenter::afterDeleting({one, two}, one), (P{std::nullopt, two}));
+    EXPECT_EQ(FlightRecorderPresenter::afterDeleting({one, one}, one), (P{}));
+    EXPECT_EQ(FlightRecorderPresenter::afterDeleting({one, two}, UUID::random()), (P{one, two}));
 
     auto first = run("first", 10), second = run("second", 11);
     first.id = one;
     second.id = two;
-    const auto rows = Presenter::savedRuns({first, second}, {two, two}, KesraAppConfiguration::makeDefault(),
-                                           VexoLanguage::en).rows;
+    const auto rows = FlightRecorderPresenter::savedRuns({first, second}, {two, two},
+                                                         KesraAppConfiguration::makeDefault(), VexoLanguage::en)
+                          .rows;
     EXPECT_FALSE(rows[0].isA || rows[0].isB);
     EXPECT_TRUE(rows[1].isA && rows[1].isB);
 }
 
 TEST(FlightRecorderPresenter, LiveBanner) {
     auto config = KesraAppConfiguration::makeDefault();
-    EXPECT_FALSE(Presenter::banner(FlightRecordingLiveState::idle(), config, VexoLanguage::en));
+    EXPECT_FALSE(FlightRecorderPresenter::banner(FlightRecordingLiveState::idle(), config, VexoLanguage::en));
 
     FlightRecordingLiveState live;
     live.isRecording = true;
     live.label = "Run 18:20:05";
-    auto banner = Presenter::banner(live, config, VexoLanguage::en);
+    auto banner = FlightRecorderPresenter::banner(live, config, VexoLanguage::en);
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->heading, "RECORDING LIVE: Run 18:20:05");
     EXPECT_EQ(banner->status, "00:00 · 0 samples");
@@ -160,10 +160,11 @@ TEST(FlightRecorderPresenter, LiveBanner) {
     for (const auto& c : cases) {
         live.elapsedSeconds = c.elapsed;
         live.peakPCoreMHz = c.mhz;
-        banner = Presenter::banner(live, config, VexoLanguage::tr);
+        banner = FlightRecorderPresenter::banner(live, config, VexoLanguage::tr);
         EXPECT_EQ(banner->status, c.status);
-        EXPECT_EQ(banner->tiles[1], (Presenter::Tile{"Tepe P-Core", c.clock,
-                                                     VexoProductPaletteColors::accentColor(config.hud.palette)}));
+        EXPECT_EQ(banner->tiles[1],
+                  (FlightRecorderPresenter::Tile{"Tepe P-Core", c.clock,
+                                                 VexoProductPaletteColors::accentColor(config.hud.palette)}));
     }
     EXPECT_EQ(banner->heading, "CANLI KAYIT: Run 18:20:05");
 
@@ -171,25 +172,26 @@ TEST(FlightRecorderPresenter, LiveBanner) {
     live.peakTempCelsius = 72;
     live.avgWatts = 18.26;
     live.totalWattHours = 0.0456;
-    banner = Presenter::banner(live, config, VexoLanguage::en);
-    EXPECT_EQ(banner->tiles[0], (Presenter::Tile{"Peak Temp", "161.6°F", VexoGlassTokens::warning()}));
-    EXPECT_EQ(banner->tiles[2], (Presenter::Tile{"Avg Power", "18.3 W", VexoGlassTokens::warning()}));
-    EXPECT_EQ(banner->tiles[3], (Presenter::Tile{"Energy Used", "0.046 Wh", QColor::fromRgb(56, 232, 255)}));
+    banner = FlightRecorderPresenter::banner(live, config, VexoLanguage::en);
+    EXPECT_EQ(banner->tiles[0], (FlightRecorderPresenter::Tile{"Peak Temp", "161.6°F", VexoGlassTokens::warning()}));
+    EXPECT_EQ(banner->tiles[2], (FlightRecorderPresenter::Tile{"Avg Power", "18.3 W", VexoGlassTokens::warning()}));
+    EXPECT_EQ(banner->tiles[3],
+              (FlightRecorderPresenter::Tile{"Energy Used", "0.046 Wh", QColor::fromRgb(56, 232, 255)}));
 }
 
 TEST(FlightRecorderPresenter, ControlCardAndSavedRuns) {
     auto config = KesraAppConfiguration::makeDefault();
-    auto control = Presenter::control(FlightRecordingLiveState::idle(), config, VexoLanguage::en);
+    auto control = FlightRecorderPresenter::control(FlightRecordingLiveState::idle(), config, VexoLanguage::en);
     EXPECT_FALSE(control.isRecording);
     EXPECT_EQ(control.buttonText, "Start Recording");
     EXPECT_EQ(control.buttonSymbol, "record.circle.fill");
     FlightRecordingLiveState live;
     live.isRecording = true;
-    control = Presenter::control(live, config, VexoLanguage::tr);
+    control = FlightRecorderPresenter::control(live, config, VexoLanguage::tr);
     EXPECT_EQ(control.buttonText, "Durdur ve Kaydet");
     EXPECT_EQ(control.buttonSymbol, "stop.circle.fill");
 
-    auto empty = Presenter::savedRuns({}, {}, config, VexoLanguage::en);
+    auto empty = FlightRecorderPresenter::savedRuns({}, {}, config, VexoLanguage::en);
     EXPECT_EQ(empty.heading, "Saved Flight Recordings (0)");
     EXPECT_FALSE(empty.showsClearAll);
     EXPECT_TRUE(empty.rows.empty());
@@ -202,7 +204,7 @@ TEST(FlightRecorderPresenter, ControlCardAndSavedRuns) {
     saved.totalWattHours = 1.23456;
     saved.peakMetalVRAMBytes = 0;
     config.temperatureUnit = TemperatureUnit::fahrenheit;
-    const auto list = Presenter::savedRuns({saved}, {}, config, VexoLanguage::tr);
+    const auto list = FlightRecorderPresenter::savedRuns({saved}, {}, config, VexoLanguage::tr);
     EXPECT_EQ(list.heading, "Kayıtlı Görev Profilleri (1)");
     EXPECT_TRUE(list.showsClearAll);
     ASSERT_EQ(list.rows.size(), 1u);
@@ -218,7 +220,7 @@ TEST(FlightRecorderPresenter, ControlCardAndSavedRuns) {
     saved.peakTempCelsius.reset();
     saved.totalWattHours.reset();
     saved.peakPCoreMHz.reset();
-    const auto bare = Presenter::runRow(saved, {}, config);
+    const auto bare = FlightRecorderPresenter::runRow(saved, {}, config);
     EXPECT_EQ(bare.temp, "--");
     EXPECT_EQ(bare.tempColor, VexoGlassTokens::textSecondary());
     EXPECT_EQ(bare.energy, "--");

@@ -50,7 +50,6 @@ namespace vexo {
 namespace {
 
 using M = KesraMetricKind;
-using Flag = DesktopHUDDesignerPresenter::Flag;
 using Field = DesktopHUDDesignerPresenter::SliderField;
 
 /// A shown page over a harness view model, at the Studio's page width.
@@ -188,16 +187,18 @@ TEST(HUDAndTrayDesignerView, SwitchFlagsMenusAndSwatchesWriteOneFieldEach) {
     EXPECT_FALSE(bench.hud().isEnabled);
     EXPECT_FALSE(bench.card().enableSwitch()->isOn());
     HUDSettings before = bench.hud();
-    bench.click(bench.card().checkBox(Flag::isClickThrough));
+    bench.click(bench.card().checkBox(DesktopHUDDesignerPresenter::Flag::isClickThrough));
     before.isClickThrough = true;
     EXPECT_EQ(bench.hud(), before) << "a flag changes only its field and leaves the HUD off";
     // The hot key flips the same field elsewhere: the box follows.
     bench.model().toggleHUDClickThrough();
     bench.settle();
-    EXPECT_FALSE(bench.card().checkBox(Flag::isClickThrough)->isOn());
-    for (const Flag flag : {Flag::isPositionLocked, Flag::autoFadeOnHover, Flag::hideInFullscreen,
-                            Flag::kesraGlowOnAlert, Flag::showOnAllDisplays, Flag::showSparklines,
-                            Flag::showPerCoreBars, Flag::showTopProcesses}) {
+    EXPECT_FALSE(bench.card().checkBox(DesktopHUDDesignerPresenter::Flag::isClickThrough)->isOn());
+    for (const DesktopHUDDesignerPresenter::Flag flag :
+         {DesktopHUDDesignerPresenter::Flag::isPositionLocked, DesktopHUDDesignerPresenter::Flag::autoFadeOnHover,
+          DesktopHUDDesignerPresenter::Flag::hideInFullscreen, DesktopHUDDesignerPresenter::Flag::kesraGlowOnAlert,
+          DesktopHUDDesignerPresenter::Flag::showOnAllDisplays, DesktopHUDDesignerPresenter::Flag::showSparklines,
+          DesktopHUDDesignerPresenter::Flag::showPerCoreBars, DesktopHUDDesignerPresenter::Flag::showTopProcesses}) {
         const bool was = DesktopHUDDesignerPresenter::flag(bench.hud(), flag);
         bench.click(bench.card().checkBox(flag));
         EXPECT_EQ(DesktopHUDDesignerPresenter::flag(bench.hud(), flag), !was);
@@ -369,7 +370,8 @@ TEST(HUDAndTrayDesignerView, TurkishTexts) {
     EXPECT_EQ(bench.card().resetButton()->label().text.toStdString(), "Varsayılana Dön");
     EXPECT_EQ(bench.card().presetButton(HUDPreset::macBookNotchWings)->label().text.toStdString(), "Çentik Kanatları");
     EXPECT_EQ(bench.card().placementGrid()->zone(HUDPositionAnchor::topRight)->text().toStdString(), "Sağ Üst ★");
-    EXPECT_EQ(bench.card().checkBox(Flag::hideInFullscreen)->text().toStdString(), "Tam Ekranda Gizle");
+    EXPECT_EQ(bench.card().checkBox(DesktopHUDDesignerPresenter::Flag::hideInFullscreen)->text().toStdString(),
+              "Tam Ekranda Gizle");
     EXPECT_EQ(bench.card().layoutTile(HUDLayoutMode::horizontalPill)->model().title.toStdString(), "Yatay Hap (Pill)");
     EXPECT_EQ(bench.card().layerMenu()->model().text.toStdString(), "Her Zaman Üstte");
     EXPECT_EQ(bench.card().styleMenu()->model().text.toStdString(), "Vexo Tintrelle");
@@ -408,8 +410,8 @@ TEST(HUDAndTrayDesignerView, AFlagTitleLongerThanItsCellRunsOnToASecondLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language == VexoLanguage::tr ? "tr " : "en ") + std::to_string(c.pageWidth));
         Bench bench({}, false, c.language, c.pageWidth);
-        KesraCheckBox* clickThrough = bench.card().checkBox(Flag::isClickThrough);
-        KesraCheckBox* lock = bench.card().checkBox(Flag::isPositionLocked);
+        KesraCheckBox* clickThrough = bench.card().checkBox(DesktopHUDDesignerPresenter::Flag::isClickThrough);
+        KesraCheckBox* lock = bench.card().checkBox(DesktopHUDDesignerPresenter::Flag::isPositionLocked);
         const int oneLine = clickThrough->sizeHint().height();
         EXPECT_EQ(clickThrough->width() < clickThrough->sizeHint().width(), c.wraps) << clickThrough->width();
         if (c.wraps) {

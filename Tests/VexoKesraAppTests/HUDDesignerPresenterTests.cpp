@@ -16,7 +16,6 @@ namespace vexo {
 namespace {
 
 using Controls = HUDDesignerControlsPresenter;
-using Desktop = DesktopHUDDesignerPresenter;
 using Tray = MenuBarTrayDesignerPresenter;
 using M = KesraMetricKind;
 
@@ -47,9 +46,9 @@ TEST(HUDDesignerPresenter, SliderValueTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(Desktop::opacityText(c.value), c.opacity);
-        EXPECT_EQ(Desktop::scaleText(c.value), c.scale);
-        EXPECT_EQ(Desktop::marginText(c.value), c.margin);
+        EXPECT_EQ(DesktopHUDDesignerPresenter::opacityText(c.value), c.opacity);
+        EXPECT_EQ(DesktopHUDDesignerPresenter::scaleText(c.value), c.scale);
+        EXPECT_EQ(DesktopHUDDesignerPresenter::marginText(c.value), c.margin);
     }
 }
 
@@ -59,22 +58,27 @@ TEST(HUDDesignerPresenter, SlidersCarryTheirFieldsRangesAndTexts) {
     settings.scale = 1.3;
     settings.marginX = 119.99;
     settings.marginY = 200;  // an edited file: shown as stored
-    const auto sliders = Desktop::sliders(settings, VexoLanguage::en);
+    const auto sliders = DesktopHUDDesignerPresenter::sliders(settings, VexoLanguage::en);
     ASSERT_EQ(sliders.size(), 4u);
-    EXPECT_EQ(sliders[0], (Desktop::Slider{Desktop::SliderField::opacity, "Glass Opacity", "35%", 0.35, 0.35, 1.0}));
-    EXPECT_EQ(sliders[1], (Desktop::Slider{Desktop::SliderField::scale, "HUD Scale", "130%", 1.3, 0.8, 1.3}));
-    EXPECT_EQ(sliders[2], (Desktop::Slider{Desktop::SliderField::marginX, "Horizontal Margin X", "119 px", 119.99, 0, 120}));
-    EXPECT_EQ(sliders[3], (Desktop::Slider{Desktop::SliderField::marginY, "Vertical Margin Y", "200 px", 200, 0, 120}));
-    const auto turkish = Desktop::sliders(settings, VexoLanguage::tr);
+    EXPECT_EQ(sliders[0], (DesktopHUDDesignerPresenter::Slider{DesktopHUDDesignerPresenter::SliderField::opacity,
+                                                               "Glass Opacity", "35%", 0.35, 0.35, 1.0}));
+    EXPECT_EQ(sliders[1], (DesktopHUDDesignerPresenter::Slider{DesktopHUDDesignerPresenter::SliderField::scale,
+                                                               "HUD Scale", "130%", 1.3, 0.8, 1.3}));
+    EXPECT_EQ(sliders[2], (DesktopHUDDesignerPresenter::Slider{DesktopHUDDesignerPresenter::SliderField::marginX,
+                                                               "Horizontal Margin X", "119 px", 119.99, 0, 120}));
+    EXPECT_EQ(sliders[3], (DesktopHUDDesignerPresenter::Slider{DesktopHUDDesignerPresenter::SliderField::marginY,
+                                                               "Vertical Margin Y", "200 px", 200, 0, 120}));
+    const auto turkish = DesktopHUDDesignerPresenter::sliders(settings, VexoLanguage::tr);
     EXPECT_EQ(turkish[0].title, "Cam Opaklığı");
     EXPECT_EQ(turkish[1].title, "HUD Ölçeği");
     EXPECT_EQ(turkish[2].title, "Yatay Kenar Boşluğu X");
     EXPECT_EQ(turkish[3].title, "Dikey Kenar Boşluğu Y");
-    for (const auto field : {Desktop::SliderField::opacity, Desktop::SliderField::scale, Desktop::SliderField::marginX,
-                             Desktop::SliderField::marginY}) {
+    for (const auto field :
+         {DesktopHUDDesignerPresenter::SliderField::opacity, DesktopHUDDesignerPresenter::SliderField::scale,
+          DesktopHUDDesignerPresenter::SliderField::marginX, DesktopHUDDesignerPresenter::SliderField::marginY}) {
         HUDSettings written = settings;
-        Desktop::setSliderValue(written, field, 0.5);
-        EXPECT_EQ(Desktop::sliderValue(written, field), 0.5);
+        DesktopHUDDesignerPresenter::setSliderValue(written, field, 0.5);
+        EXPECT_EQ(DesktopHUDDesignerPresenter::sliderValue(written, field), 0.5);
     }
 }
 
@@ -201,7 +205,7 @@ TEST(HUDDesignerPresenter, DisplayMenuNeedsTwoScreensAndMarksThePreferredOne) {
         SCOPED_TRACE(c.name);
         HUDSettings settings = hud();
         settings.preferredScreenName = c.preferred;
-        const auto menu = Desktop::displayMenu(settings, c.screens, VexoLanguage::en);
+        const auto menu = DesktopHUDDesignerPresenter::displayMenu(settings, c.screens, VexoLanguage::en);
         ASSERT_EQ(menu.has_value(), c.present);
         if (!menu) continue;
         EXPECT_EQ(menu->heading, "Target Display");
@@ -209,34 +213,36 @@ TEST(HUDDesignerPresenter, DisplayMenuNeedsTwoScreensAndMarksThePreferredOne) {
         EXPECT_EQ(menu->selectedIndex, c.selected);
         EXPECT_EQ(menu->shownText, c.shown);
     }
-    const auto turkish = Desktop::displayMenu(hud(), two, VexoLanguage::tr);
+    const auto turkish = DesktopHUDDesignerPresenter::displayMenu(hud(), two, VexoLanguage::tr);
     EXPECT_EQ(turkish->heading, "Hedef Ekran");
     EXPECT_EQ(turkish->entries.front(), "Ana Ekran");
-    EXPECT_EQ(Desktop::chosenScreen(0, two), std::nullopt);
-    EXPECT_EQ(Desktop::chosenScreen(1, two), "DELL U2720Q");
-    EXPECT_EQ(Desktop::chosenScreen(2, two), "Display 2");
-    EXPECT_EQ(Desktop::chosenScreen(3, two), std::nullopt);
+    EXPECT_EQ(DesktopHUDDesignerPresenter::chosenScreen(0, two), std::nullopt);
+    EXPECT_EQ(DesktopHUDDesignerPresenter::chosenScreen(1, two), "DELL U2720Q");
+    EXPECT_EQ(DesktopHUDDesignerPresenter::chosenScreen(2, two), "Display 2");
+    EXPECT_EQ(DesktopHUDDesignerPresenter::chosenScreen(3, two), std::nullopt);
 }
 
 TEST(HUDDesignerPresenter, MenusListEveryCaseInOrder) {
     HUDSettings settings = hud();
     settings.layerLevel = HUDLayerLevel::desktopWidget;
     settings.themeStyle = HUDThemeStyle::crystalFrost;
-    const auto layer = Desktop::layerMenu(settings, VexoLanguage::tr);
-    EXPECT_EQ(layer, (Desktop::Menu{"Pencere Katmanı", {"Her Zaman Üstte", "Masaüstü Katmanı"}, 1, "Masaüstü Katmanı"}));
-    const auto style = Desktop::styleMenu(settings, VexoLanguage::en);
-    EXPECT_EQ(style, (Desktop::Menu{"Glass Style",
-                                    {"Vexo Tintrelle", "Obsidian HUD Glass", "Deep Frost Translucent"},
-                                    2,
-                                    "Deep Frost Translucent"}));
-    EXPECT_EQ(Desktop::styleMenu(settings, VexoLanguage::tr).entries,
+    const auto layer = DesktopHUDDesignerPresenter::layerMenu(settings, VexoLanguage::tr);
+    EXPECT_EQ(layer, (DesktopHUDDesignerPresenter::Menu{
+                         "Pencere Katmanı", {"Her Zaman Üstte", "Masaüstü Katmanı"}, 1, "Masaüstü Katmanı"}));
+    const auto style = DesktopHUDDesignerPresenter::styleMenu(settings, VexoLanguage::en);
+    EXPECT_EQ(style,
+              (DesktopHUDDesignerPresenter::Menu{"Glass Style",
+                                                 {"Vexo Tintrelle", "Obsidian HUD Glass", "Deep Frost Translucent"},
+                                                 2,
+                                                 "Deep Frost Translucent"}));
+    EXPECT_EQ(DesktopHUDDesignerPresenter::styleMenu(settings, VexoLanguage::tr).entries,
               (std::vector<std::string>{"Vexo Tintrelle", "Obsidyen HUD Cam", "Buzlu Şeffaf Cam"}));
 }
 
 TEST(HUDDesignerPresenter, SwatchesAreTheCaseNamesWithTheSelectedOneEnlarged) {
     HUDSettings settings = hud();
     settings.palette = VexoProductPalette::deepCoral;
-    const auto swatches = Desktop::swatches(settings);
+    const auto swatches = DesktopHUDDesignerPresenter::swatches(settings);
     const std::vector<std::string> names{"deepViolet", "deepCrimson", "deepAmber", "deepEmerald", "deepCobalt",
                                          "deepIndigo", "deepAbyss",   "deepCoral", "deepCyan"};
     ASSERT_EQ(swatches.size(), names.size());
@@ -259,7 +265,7 @@ TEST(HUDDesignerPresenter, CardInBothLanguages) {
     settings.layout = HUDLayoutMode::notchIsland;
     settings.palette = VexoProductPalette::deepCoral;
     const QColor coral = VexoProductPaletteColors::accentColor(VexoProductPalette::deepCoral);
-    const auto en = Desktop::card(settings, {"A"}, false, VexoLanguage::en);
+    const auto en = DesktopHUDDesignerPresenter::card(settings, {"A"}, false, VexoLanguage::en);
     EXPECT_EQ(en.accent, coral);
     EXPECT_EQ(en.header.title, "Fixed / Floating Desktop HUD");
     EXPECT_EQ(en.header.enableTitle, "Enable HUD");
@@ -271,9 +277,10 @@ TEST(HUDDesignerPresenter, CardInBothLanguages) {
     EXPECT_EQ(en.strip->chips.size(), 9u);
     EXPECT_EQ(en.strip->chips[3].code, "VRAM");
     ASSERT_EQ(en.presets.size(), 5u);
-    EXPECT_EQ(en.presets[0], (Desktop::Preset{HUDPreset::developerPro, "chevron.left.forwardslash.chevron.right",
-                                              "Developer Pro"}));
-    EXPECT_EQ(en.presets[4], (Desktop::Preset{HUDPreset::ghostMinimal, "cursorarrow.slash", "Ghost Pill"}));
+    EXPECT_EQ(en.presets[0], (DesktopHUDDesignerPresenter::Preset{
+                                 HUDPreset::developerPro, "chevron.left.forwardslash.chevron.right", "Developer Pro"}));
+    EXPECT_EQ(en.presets[4],
+              (DesktopHUDDesignerPresenter::Preset{HUDPreset::ghostMinimal, "cursorarrow.slash", "Ghost Pill"}));
     ASSERT_EQ(en.layouts.size(), 6u);
     for (const auto& tile : en.layouts) {
         const bool selected = tile.mode == HUDLayoutMode::notchIsland;
@@ -293,7 +300,7 @@ TEST(HUDDesignerPresenter, CardInBothLanguages) {
     ASSERT_EQ(en.metricFlags.size(), 3u);
     EXPECT_EQ(en.metricFlags[2].title, "Show Top Processes (Pro Layout)");
 
-    const auto tr = Desktop::card(settings, {"A", "B"}, true, VexoLanguage::tr);
+    const auto tr = DesktopHUDDesignerPresenter::card(settings, {"A", "B"}, true, VexoLanguage::tr);
     EXPECT_EQ(tr.header.title, "Sabit / Yüzen Masaüstü HUD Paneli");
     EXPECT_EQ(tr.header.subtitle,
               "Canlı CPU, RAM ve sıcaklığı sağ üstte sabit tutun, köşelere hizalayın veya serbestçe sürükleyin.");
@@ -320,17 +327,17 @@ TEST(HUDDesignerPresenter, CardInBothLanguages) {
 }
 
 TEST(HUDDesignerPresenter, FlagsReadAndWriteTheirOwnField) {
-    using Flag = Desktop::Flag;
+    using Flag = DesktopHUDDesignerPresenter::Flag;
     for (const Flag flag : {Flag::isPositionLocked, Flag::isClickThrough, Flag::autoFadeOnHover, Flag::hideInFullscreen,
                             Flag::kesraGlowOnAlert, Flag::showOnAllDisplays, Flag::showSparklines,
                             Flag::showPerCoreBars, Flag::showTopProcesses}) {
         HUDSettings settings = hud();
-        const bool before = Desktop::flag(settings, flag);
-        Desktop::setFlag(settings, flag, !before);
-        EXPECT_EQ(Desktop::flag(settings, flag), !before);
+        const bool before = DesktopHUDDesignerPresenter::flag(settings, flag);
+        DesktopHUDDesignerPresenter::setFlag(settings, flag, !before);
+        EXPECT_EQ(DesktopHUDDesignerPresenter::flag(settings, flag), !before);
         // Exactly one field changed.
         HUDSettings back = settings;
-        Desktop::setFlag(back, flag, before);
+        DesktopHUDDesignerPresenter::setFlag(back, flag, before);
         EXPECT_EQ(back, hud());
         EXPECT_NE(settings, hud());
     }

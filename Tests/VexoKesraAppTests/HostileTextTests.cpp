@@ -29,8 +29,8 @@ namespace vexo {
 namespace {
 
 /// A view model whose every sample carries the plain or the hostile names.
-struct Scene {
-    explicit Scene(bool hostile) {
+struct HostileTextScene {
+    explicit HostileTextScene(bool hostile) {
         harness.shape = hostile ? test::makeHostile : test::makePlain;
         viewModel = &harness.make();
         harness.queue->drain();
@@ -72,12 +72,12 @@ int overhang(QWidget& root) {
 }
 
 TEST(HostileText, EveryHUDLayoutDrawsAtTheSizeOrdinaryNamesGiveIt) {
-    Scene plain(false);
-    Scene hostile(true);
+    HostileTextScene plain(false);
+    HostileTextScene hostile(true);
     for (const auto& layout : EnumTraits<HUDLayoutMode>::cases) {
         QSizeF sizes[2];
         for (int i = 0; i < 2; ++i) {
-            Scene& scene = i == 0 ? plain : hostile;
+            HostileTextScene& scene = i == 0 ? plain : hostile;
             scene.viewModel->updateConfig([&](KesraAppConfiguration& c) {
                 c.hud.layout = layout.value;
                 c.hud.isEnabled = true;
@@ -101,7 +101,7 @@ TEST(HostileText, EveryHUDLayoutDrawsAtTheSizeOrdinaryNamesGiveIt) {
 
 TEST(HostileText, ThePopoverKeepsItsWidthAndDraws) {
     for (const bool hostile : {false, true}) {
-        Scene scene(hostile);
+        HostileTextScene scene(hostile);
         test::TempDir home;
         MenuBarKesraPopoverView::Environment environment;
         VexoSuiteSiblings siblings;
@@ -130,12 +130,12 @@ TEST(HostileText, ThePopoverKeepsItsWidthAndDraws) {
 }
 
 TEST(HostileText, EveryStudioPageKeepsItsMinimumWidthAndDraws) {
-    Scene plain(false);
-    Scene hostile(true);
+    HostileTextScene plain(false);
+    HostileTextScene hostile(true);
     for (const auto& tab : EnumTraits<KesraStudioTab>::cases) {
         int minimumWidths[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
-            Scene& scene = i == 0 ? plain : hostile;
+            HostileTextScene& scene = i == 0 ? plain : hostile;
             std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(tab.value, *scene.viewModel));
             ASSERT_NE(page, nullptr) << tab.raw;
             // The page's room in the Studio window at its minimum size.

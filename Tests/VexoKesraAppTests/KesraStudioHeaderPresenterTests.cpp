@@ -14,8 +14,6 @@
 namespace vexo {
 namespace {
 
-using Stat = KesraStudioHeaderPresenter::Stat;
-
 /// A sample with the figures the capsule reads and nothing else.
 SystemKesraSnapshot sample(double cpu, std::optional<double> pCore, std::optional<double> eCore, double usedPercent,
                            MemoryPressureLevel pressure, std::optional<double> celsius, double gpu) {
@@ -41,7 +39,7 @@ TEST(KesraStudioHeaderPresenter, StatsCapsuleFiguresAndColours) {
     struct Case {
         const char* name;
         SystemKesraSnapshot snapshot;
-        std::vector<Stat> expected;
+        std::vector<KesraStudioHeaderPresenter::Stat> expected;
     };
     const auto normal = MemoryPressureLevel::normal;
     const Case cases[] = {
@@ -70,8 +68,8 @@ TEST(KesraStudioHeaderPresenter, StatsCapsuleFiguresAndColours) {
     SystemKesraSnapshot hot = sample(5, std::nullopt, std::nullopt, 0, normal, 88, 0);
     hot.memory.totalBytes = 0;
     const auto stats = KesraStudioHeaderPresenter::stats(hot, config);
-    EXPECT_EQ(stats[1], (Stat{"RAM", "0%", VexoGlassTokens::success()}));
-    EXPECT_EQ(stats[2], (Stat{"TMP", "190°F", VexoGlassTokens::danger()}));
+    EXPECT_EQ(stats[1], (KesraStudioHeaderPresenter::Stat{"RAM", "0%", VexoGlassTokens::success()}));
+    EXPECT_EQ(stats[2], (KesraStudioHeaderPresenter::Stat{"TMP", "190°F", VexoGlassTokens::danger()}));
 }
 
 TEST(KesraStudioHeaderPresenter, StatusButtonTexts) {

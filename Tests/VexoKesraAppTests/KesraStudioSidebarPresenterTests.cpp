@@ -8,8 +8,6 @@
 namespace vexo {
 namespace {
 
-using Row = KesraStudioSidebarPresenter::Row;
-
 TEST(KesraStudioSidebarPresenter, WidthSwitchesAtAWindowOf1060Points) {
     const std::pair<double, double> cases[] = {{1060, 236}, {1059.5, 196}, {1240, 236}, {880, 196}, {std::nan(""), 196}};
     for (const auto& [content, width] : cases) EXPECT_EQ(KesraStudioSidebarPresenter::width(content), width) << content;
@@ -17,7 +15,7 @@ TEST(KesraStudioSidebarPresenter, WidthSwitchesAtAWindowOf1060Points) {
 
 TEST(KesraStudioSidebarPresenter, NineRowsInPageOrderWithTheirSymbolsTitlesAndBadges) {
     const auto rows = KesraStudioSidebarPresenter::rows(KesraStudioTab::blackbox, VexoLanguage::en, 37, false, 12, 100);
-    const std::vector<Row> expected{
+    const std::vector<KesraStudioSidebarPresenter::Row> expected{
         {KesraStudioTab::overview, "waveform.path.ecg", "Live Overview", 0, false},
         {KesraStudioTab::cpuGpu, "cpu", "CPU & GPU Cores", 0, false},
         {KesraStudioTab::memoryDisk, "memorychip", "Memory & Storage", 0, false},

@@ -31,8 +31,8 @@ namespace vexo {
 namespace {
 
 /// A view model whose samples carry a drive that reports its health, unless told otherwise.
-struct Fixture {
-    explicit Fixture(bool smart = true, bool memra = false) {
+struct MemoryStoragePageRig {
+    explicit MemoryStoragePageRig(bool smart = true, bool memra = false) {
         harness.memraInstalled = memra;
         harness.shape = [this](SystemKesraSnapshot& sample) {
             sample.memory.totalBytes = 17'179'869'184;
@@ -59,13 +59,13 @@ struct Fixture {
 };
 
 TEST(MemoryStorageDetailView, IsTheMemoryTabsPage) {
-    Fixture fixture;
+    MemoryStoragePageRig fixture;
     std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(KesraStudioTab::memoryDisk, fixture.model()));
     EXPECT_NE(dynamic_cast<MemoryStorageDetailView*>(page.get()), nullptr);
 }
 
 TEST(MemoryStorageDetailView, ShowsTheSnapshotInItsCards) {
-    Fixture fixture;
+    MemoryStoragePageRig fixture;
     fixture.sample();
     MemoryStorageDetailView page(fixture.model());
     page.setSweepInstalledCheck([] { return false; });
@@ -85,7 +85,7 @@ TEST(MemoryStorageDetailView, ShowsTheSnapshotInItsCards) {
 }
 
 TEST(MemoryStorageDetailView, CardsFollowWhatTheSnapshotOffers) {
-    Fixture fixture(/*smart=*/false);
+    MemoryStoragePageRig fixture(/*smart=*/false);
     fixture.sample();
     MemoryStorageDetailView page(fixture.model());
     page.refresher().flush();
@@ -106,7 +106,7 @@ TEST(MemoryStorageDetailView, CardsFollowWhatTheSnapshotOffers) {
 }
 
 TEST(MemoryStorageDetailView, ChartFollowsTheCollapseSetting) {
-    Fixture fixture;
+    MemoryStoragePageRig fixture;
     for (int i = 0; i < 3; ++i) fixture.sample();
     MemoryStorageDetailView page(fixture.model());
     page.refresher().flush();
@@ -122,7 +122,7 @@ TEST(MemoryStorageDetailView, ChartFollowsTheCollapseSetting) {
 }
 
 TEST(MemoryStorageDetailView, CleanButtonOnlyWithTheCleanerAndItLaunchesIt) {
-    Fixture fixture;
+    MemoryStoragePageRig fixture;
     fixture.sample();
     MemoryStorageDetailView page(fixture.model());
     bool installed = false;
@@ -146,7 +146,7 @@ TEST(MemoryStorageDetailView, CleanButtonOnlyWithTheCleanerAndItLaunchesIt) {
 }
 
 TEST(MemoryStorageDetailView, NarrowDriveTitleStacks) {
-    Fixture fixture;
+    MemoryStoragePageRig fixture;
     fixture.sample();
     MemoryStorageDetailView page(fixture.model());
     page.setSweepInstalledCheck([] { return true; });
@@ -155,7 +155,7 @@ TEST(MemoryStorageDetailView, NarrowDriveTitleStacks) {
 }
 
 TEST(MemoryStorageDetailView, GaugeCardAndVirtualPartFollowVexoMemra) {
-    Fixture fixture(true, /*memra=*/true);
+    MemoryStoragePageRig fixture(true, /*memra=*/true);
     fixture.sample();
     QTemporaryDir home;
     platform::FakeWorkspace workspace;

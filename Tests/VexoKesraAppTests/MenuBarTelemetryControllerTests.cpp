@@ -23,7 +23,6 @@
 namespace vexo {
 namespace {
 
-using Row = MenuBarQuickMenuPresenter::Row;
 using Activation = TrayItem::Activation;
 
 SystemKesraSnapshot sample() {
@@ -837,12 +836,12 @@ TEST(MenuBarPopoverWindowPlacement, AsHighAsTheRoomBesideTheItemWhereTheWholeDoe
 
 // MARK: Quick menu
 
-std::vector<std::string> titles(const std::vector<Row>& rows) {
+std::vector<std::string> titles(const std::vector<MenuBarQuickMenuPresenter::Row>& rows) {
     std::vector<std::string> lines;
     for (const auto& row : rows) {
-        std::string line = row.kind == Row::Kind::separator ? "--" : row.title;
+        std::string line = row.kind == MenuBarQuickMenuPresenter::Row::Kind::separator ? "--" : row.title;
         if (row.isChecked) line = (*row.isChecked ? "[x] " : "[ ] ") + line;
-        if (row.kind == Row::Kind::submenu) line += " >";
+        if (row.kind == MenuBarQuickMenuPresenter::Row::Kind::submenu) line += " >";
         lines.push_back(line);
     }
     return lines;

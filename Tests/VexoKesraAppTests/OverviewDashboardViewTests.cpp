@@ -7,36 +7,30 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/QtEventDrain.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageFactory.hpp"
-#include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
 #include "VexoKesraApp/Studio/Overview/NetworkLatencyAndTopAppsCard.hpp"
+#include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewHealthAdvisorView.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewHeroCardView.hpp"
+#include "VexoKesraApp/Studio/Overview/OverviewSessionStripView.hpp"
+#include "VexoKesraApp/Studio/Overview/OverviewSiliconStripView.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewTimelineCardView.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewTopConsumersCardView.hpp"
 #include "VexoKesraApp/Studio/Overview/PowerAssertionsInspectorCard.hpp"
-#include "VexoKesraApp/Studio/Overview/OverviewSessionStripView.hpp"
-#include "VexoKesraApp/Studio/Overview/OverviewSiliconStripView.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
 #include "VexoKesraAppTests/OverviewTestSupport.hpp"
 #include "VexoKesraViewModelTests/ViewModelTestSupport.hpp"
-#include "VexoKit/UI/Panels/VexoVirtualMemoryGaugeCard.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
+#include "VexoKit/UI/Panels/VexoVirtualMemoryGaugeCard.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
-
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
 
 /// Counts the paint events of a widget and its children.
 class PaintCounter : public QObject {
@@ -55,8 +49,8 @@ protected:
 };
 
 /// A view model whose every sample is the same busy machine.
-struct Fixture {
-    explicit Fixture(bool memraInstalled = false) {
+struct OverviewPageRig {
+    explicit OverviewPageRig(bool memraInstalled = false) {
         harness.memraInstalled = memraInstalled;
         harness.shape = [](SystemKesraSnapshot& sample) {
             sample.cpu.userPercent = 30;
@@ -81,23 +75,23 @@ struct Fixture {
 };
 
 TEST(OverviewDashboardView, IsTheOverviewTabsPage) {
-    Fixture fixture;
+    OverviewPageRig fixture;
     std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(KesraStudioTab::overview, fixture.model()));
     EXPECT_NE(dynamic_cast<OverviewDashboardView*>(page.get()), nullptr);
 }
 
 TEST(OverviewDashboardView, SessionStripFromTwoSamplesAndGoneAfterAReset) {
-    Fixture fixture;
+    OverviewPageRig fixture;
     OverviewDashboardView page(fixture.model());
     page.setClock([&] { return fixture.harness.steadyNow(); });
     page.resize(1003, 662);
     page.show();
-    settle();
+    test::drainEvents();
     const auto& summary = fixture.model().sessionSummary();
     ASSERT_LT(summary.sampleCount, 2);
     EXPECT_TRUE(page.sessionCard()->isHidden());
     fixture.record(2 - static_cast<int>(summary.sampleCount));
-    settle();
+    test::drainEvents();
     EXPECT_FALSE(page.sessionCard()->isHidden());
 
     // The nine sections in their order; the memory gauge's place stays empty without VexoMemra.
@@ -122,19 +116,19 @@ TEST(OverviewDashboardView, SessionStripFromTwoSamplesAndGoneAfterAReset) {
     QTest::mouseClick(page.sessionStrip()->resetButton(), Qt::LeftButton);
     EXPECT_EQ(fixture.model().sessionSummary().sampleCount, 0);
     EXPECT_EQ(fixture.model().toastMessage(), "Session telemetry statistics reset");
-    settle();
+    test::drainEvents();
     EXPECT_TRUE(page.sessionCard()->isHidden());
 }
 
 TEST(OverviewDashboardView, TheSuiteGaugeCardStandsBetweenAdvisorAndHeroCardsWithVexoMemra) {
     for (const bool installed : {false, true}) {
-        Fixture fixture(installed);
+        OverviewPageRig fixture(installed);
         test::OverviewSiblings siblings;
         OverviewDashboardView page(fixture.model());
         page.setSiblings(siblings.make());
         page.resize(1003, 1400);
         page.show();
-        settle();
+        test::drainEvents();
         const auto sections = page.sections();
         EXPECT_EQ(page.memoryGaugeSlot()->isHidden(), !installed);
         EXPECT_EQ(page.memoryGauge() != nullptr, installed);
@@ -150,14 +144,14 @@ TEST(OverviewDashboardView, TheSuiteGaugeCardStandsBetweenAdvisorAndHeroCardsWit
 }
 
 TEST(OverviewDashboardView, TheGaugeCardsOutcomesBecomeToastsAFailureAnErrorToast) {
-    Fixture fixture(true);
+    OverviewPageRig fixture(true);
     test::OverviewSiblings siblings;
     siblings.suite.install(VexoSuiteApp::vexoMemra);
     OverviewDashboardView page(fixture.model());
     page.setSiblings(siblings.make());
     page.resize(1003, 1400);
     page.show();
-    settle();
+    test::drainEvents();
     ASSERT_NE(page.memoryGauge(), nullptr);
     const auto buttons = page.memoryGauge()->actionButtons();
     ASSERT_FALSE(buttons.empty());
@@ -165,7 +159,7 @@ TEST(OverviewDashboardView, TheGaugeCardsOutcomesBecomeToastsAFailureAnErrorToas
     siblings.suite.nextResult = {true, 0, "Offloaded 1.2 GB", {}, VexoSuiteCommandTransport::cli("vexomemra-cli"),
                                  "Offloaded 1.2 GB"};
     QTest::mouseClick(buttons[0], Qt::LeftButton, {}, buttons[0]->rect().center());
-    settle();
+    test::drainEvents();
     ASSERT_EQ(siblings.suite.executeCalls.size(), 1u);
     EXPECT_EQ(siblings.suite.executeCalls[0].kind, VexoSuiteCommandKind::memraSmartOffload);
     EXPECT_EQ(siblings.suite.executeCalls[0].from, VexoSuiteApp::vexoKesra);
@@ -175,7 +169,7 @@ TEST(OverviewDashboardView, TheGaugeCardsOutcomesBecomeToastsAFailureAnErrorToas
     // A failed command is shown as an error, with the card's reason.
     siblings.suite.nextResult = {false, 1, {}, {}, VexoSuiteCommandTransport::unavailable(), ""};
     QTest::mouseClick(buttons[0], Qt::LeftButton, {}, buttons[0]->rect().center());
-    settle();
+    test::drainEvents();
     EXPECT_EQ(fixture.model().toastMessage(), "VexoMemra command failed (exit code 1)");
     EXPECT_TRUE(fixture.model().toastIsError());
 }
@@ -191,12 +185,12 @@ TEST(OverviewDashboardView, HeroGridColumnsFollowTheWidth) {
     EXPECT_EQ(KesraAdaptiveGridLayout::columnCount(std::numeric_limits<double>::quiet_NaN(), 255, 12), 1);
     EXPECT_DOUBLE_EQ(KesraAdaptiveGridLayout::columnWidth(967, 3, 12), (967.0 - 24) / 3);
 
-    Fixture fixture;
+    OverviewPageRig fixture;
     OverviewDashboardView page(fixture.model());
     for (const auto& [width, columns] : {std::pair{1003, 3}, {683, 2}, {420, 1}}) {
         page.resize(width, 662);
         page.show();
-        settle();
+        test::drainEvents();
         // Cards fill the rows in order: the first row holds `columns` cards at one height.
         int firstRow = 0;
         const int top = page.heroCard(0)->parentWidget()->geometry().center().y();
@@ -214,15 +208,15 @@ TEST(OverviewDashboardView, HeroGridColumnsFollowTheWidth) {
 }
 
 TEST(OverviewDashboardView, SessionStripIsOneRowWhenItFits) {
-    Fixture fixture;
+    OverviewPageRig fixture;
     fixture.record(3);
     OverviewDashboardView page(fixture.model());
     page.resize(1003, 662);
     page.show();
-    settle();
+    test::drainEvents();
     EXPECT_TRUE(page.sessionStrip()->arrangements()->isShowingWide());
     page.resize(560, 662);
-    settle();
+    test::drainEvents();
     EXPECT_FALSE(page.sessionStrip()->arrangements()->isShowingWide());
     // The narrow form's reset button works as well.
     QTest::mouseClick(page.sessionStrip()->resetButton(), Qt::LeftButton);
@@ -230,38 +224,38 @@ TEST(OverviewDashboardView, SessionStripIsOneRowWhenItFits) {
 }
 
 TEST(OverviewDashboardView, RefreshesOncePerTurnAndNeverWhileHidden) {
-    Fixture fixture;
+    OverviewPageRig fixture;
     OverviewDashboardView page(fixture.model());
     page.resize(1003, 662);
     page.show();
-    settle();
+    test::drainEvents();
     const int shown = page.refreshCount();
     fixture.record(1);  // one sample: many published changes
-    settle();
+    test::drainEvents();
     EXPECT_EQ(page.refreshCount(), shown + 1);
 
     page.hide();
     fixture.record(3);
-    settle();
+    test::drainEvents();
     EXPECT_EQ(page.refreshCount(), shown + 1);
     EXPECT_TRUE(page.refresher().isPending());
     page.show();
-    settle();
+    test::drainEvents();
     EXPECT_EQ(page.refreshCount(), shown + 2);  // the waiting changes, once
 }
 
 TEST(OverviewDashboardView, AnUnchangedSampleRepaintsNoCard) {
-    Fixture fixture;
+    OverviewPageRig fixture;
     fixture.record(61);  // the sparklines' whole window holds the same figures
     OverviewDashboardView page(fixture.model());
     page.resize(1003, 3000);  // every section in view
     page.show();
-    settle();
+    test::drainEvents();
     PaintCounter heroes(page.heroGrid());
     PaintCounter strip(page.siliconStrip());
     PaintCounter session(page.sessionCard());
     fixture.record(1);
-    settle();
+    test::drainEvents();
     EXPECT_EQ(heroes.paints, 0);
     EXPECT_EQ(strip.paints, 0);
     EXPECT_GT(session.paints, 0);  // its duration and count moved
@@ -274,7 +268,7 @@ TEST(OverviewDashboardView, AnUnchangedSampleRepaintsNoCard) {
         sample.cpu.userPercent = 80;
     };
     fixture.record(1);
-    settle();
+    test::drainEvents();
     EXPECT_GT(cpu.paints, 0);
     EXPECT_EQ(wifi.paints, 0);
     EXPECT_EQ(page.heroCard(0)->card()->gauge->valueText, "80%");

@@ -10,12 +10,9 @@
 namespace vexo {
 namespace {
 
-using Presenter = OverviewHealthAdvisorPresenter;
-using Action = Presenter::Button::Action;
-
 /// What the advisor is drawn from; each test changes what it looks at.
-struct Scene {
-    Scene() {
+struct AdvisorScene {
+    AdvisorScene() {
         snapshot.healthReport = SystemHealthReport{72, "Warm", "Ilık", {}};
         snapshot.topCPUProcesses = {TopProcessEntry::make(4022, "cc1plus", "/usr/bin/cc1plus", 97, 1, 1, 0, 0, 0),
                                     TopProcessEntry::make(2841, "firefox", "/usr/bin/firefox", 38, 1, 1, 0, 0, 0)};
@@ -41,11 +38,12 @@ struct Scene {
         }
         snapshot.healthReport.insights[atInsight].culpritPID = pid;
     }
-    Presenter::Model present() const {
-        return Presenter::present({snapshot, language, memra, halt, haltStatus, suspended,
-                                   [this](std::int32_t pid, const std::string&) { return protectedPIDs.contains(pid); },
-                                   [this](std::string_view name) { return companions.contains(std::string(name)); }},
-                                  VexoGlassTokens::warning());
+    OverviewHealthAdvisorPresenter::Model present() const {
+        return OverviewHealthAdvisorPresenter::present(
+            {snapshot, language, memra, halt, haltStatus, suspended,
+             [this](std::int32_t pid, const std::string&) { return protectedPIDs.contains(pid); },
+             [this](std::string_view name) { return companions.contains(std::string(name)); }},
+            VexoGlassTokens::warning());
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> out;
@@ -55,7 +53,7 @@ struct Scene {
 };
 
 TEST(OverviewHealthAdvisor, LeadRingStatusAndFirstFinding) {
-    Scene scene;
+    AdvisorScene scene;
     auto lead = scene.present().lead;
     EXPECT_DOUBLE_EQ(lead.progress, 0.72);
     EXPECT_EQ(lead.valueText, "72");
@@ -85,12 +83,14 @@ TEST(OverviewHealthAdvisor, FreeRAMByPressureOrSwap) {
         {false, MemoryPressureLevel::critical, 9'000'000'000, false},
     };
     for (const auto& c : cases) {
-        Scene scene;
+        AdvisorScene scene;
         scene.memra = c.memra;
         scene.snapshot.memory.pressureLevel = c.pressure;
         scene.snapshot.memory.swapUsedBytes = c.swap;
         const auto buttons = scene.present().buttons;
-        EXPECT_EQ(!buttons.empty() && buttons.front().action == Action::freeRAM, c.shown) << c.swap;
+        EXPECT_EQ(!buttons.empty() && buttons.front().action == OverviewHealthAdvisorPresenter::Button::Action::freeRAM,
+                  c.shown)
+            << c.swap;
         if (c.shown) {
             EXPECT_EQ(buttons.front().look.text, "Free RAM");
             EXPECT_EQ(buttons.front().look.symbolName, "bolt.fill");
@@ -100,7 +100,7 @@ TEST(OverviewHealthAdvisor, FreeRAMByPressureOrSwap) {
 }
 
 TEST(OverviewHealthAdvisor, KillHungNeedsVexoHaltAndACount) {
-    Scene scene;
+    AdvisorScene scene;
     scene.haltStatus = VexoHaltLiveStatus{};
     scene.haltStatus->problematicCount = 3;
     EXPECT_TRUE(scene.labels().empty());  // not installed
@@ -131,7 +131,7 @@ TEST(OverviewHealthAdvisor, CulpritLookup) {
         {"protected", 1, 0, std::nullopt},
     };
     for (const auto& c : cases) {
-        Scene scene;
+        AdvisorScene scene;
         scene.snapshot.topCPUProcesses.push_back(TopProcessEntry::make(1, "systemd", "", 0, 0, 0, 0, 0, 0));
         scene.blame(c.pid, c.insight);
         const auto labels = scene.labels();
@@ -142,7 +142,7 @@ TEST(OverviewHealthAdvisor, CulpritLookup) {
         }
     }
 
-    Scene scene;
+    AdvisorScene scene;
     scene.blame(5120);
     scene.suspended = {5120};
     const auto button = scene.present().buttons.at(0);
@@ -159,7 +159,7 @@ TEST(OverviewHealthAdvisor, CulpritLookup) {
 }
 
 TEST(OverviewHealthAdvisor, SevenButtonsInOrder) {
-    Scene scene;
+    AdvisorScene scene;
     scene.memra = true;
     scene.snapshot.memory.pressureLevel = MemoryPressureLevel::warning;
     scene.halt = true;
@@ -195,27 +195,54 @@ TEST(OverviewHealthAdvisor, CompletionToasts) {
         r.stderr = std::move(stderrText);
         return r;
     };
-    using Toast = Presenter::Toast;
+    using Toast = OverviewHealthAdvisorPresenter::Toast;
     const struct {
-        Action action;
+        OverviewHealthAdvisorPresenter::Button::Action action;
         VexoSuiteCommandResult result;
         VexoLanguage language;
         Toast toast;
     } cases[] = {
-        {Action::freeRAM, result(true, "Offloaded 2.1 GB"), VexoLanguage::en, {"Offloaded 2.1 GB", false}},
-        {Action::freeRAM, result(true, ""), VexoLanguage::en, {"Completed VexoMemra Smart RAM Offload", false}},
-        {Action::freeRAM, result(true, ""), VexoLanguage::tr, {"VexoMemra Akıllı RAM Açma tamamlandı", false}},
-        {Action::killHung, result(true, ""), VexoLanguage::en, {"Completed Kill Frozen via VexoHalt CLI", false}},
-        {Action::killHung, result(true, ""), VexoLanguage::tr, {"VexoHalt CLI donmuş uygulamaları temizledi", false}},
+        {OverviewHealthAdvisorPresenter::Button::Action::freeRAM,
+         result(true, "Offloaded 2.1 GB"),
+         VexoLanguage::en,
+         {"Offloaded 2.1 GB", false}},
+        {OverviewHealthAdvisorPresenter::Button::Action::freeRAM,
+         result(true, ""),
+         VexoLanguage::en,
+         {"Completed VexoMemra Smart RAM Offload", false}},
+        {OverviewHealthAdvisorPresenter::Button::Action::freeRAM,
+         result(true, ""),
+         VexoLanguage::tr,
+         {"VexoMemra Akıllı RAM Açma tamamlandı", false}},
+        {OverviewHealthAdvisorPresenter::Button::Action::killHung,
+         result(true, ""),
+         VexoLanguage::en,
+         {"Completed Kill Frozen via VexoHalt CLI", false}},
+        {OverviewHealthAdvisorPresenter::Button::Action::killHung,
+         result(true, ""),
+         VexoLanguage::tr,
+         {"VexoHalt CLI donmuş uygulamaları temizledi", false}},
         // A failure is an error with its reason, never "Completed …".
-        {Action::killHung, result(false, "VexoHalt CLI not found and app is not running in background."), VexoLanguage::en,
+        {OverviewHealthAdvisorPresenter::Button::Action::killHung,
+         result(false, "VexoHalt CLI not found and app is not running in background."),
+         VexoLanguage::en,
          {"VexoHalt CLI not found and app is not running in background.", true}},
-        {Action::freeRAM, result(false, "", "offload refused: no pool"), VexoLanguage::en, {"offload refused: no pool", true}},
-        {Action::freeRAM, result(false, ""), VexoLanguage::en, {"VexoMemra Smart RAM Offload failed", true}},
-        {Action::killHung, result(false, ""), VexoLanguage::tr, {"VexoHalt CLI donmuş uygulamaları temizleyemedi", true}},
+        {OverviewHealthAdvisorPresenter::Button::Action::freeRAM,
+         result(false, "", "offload refused: no pool"),
+         VexoLanguage::en,
+         {"offload refused: no pool", true}},
+        {OverviewHealthAdvisorPresenter::Button::Action::freeRAM,
+         result(false, ""),
+         VexoLanguage::en,
+         {"VexoMemra Smart RAM Offload failed", true}},
+        {OverviewHealthAdvisorPresenter::Button::Action::killHung,
+         result(false, ""),
+         VexoLanguage::tr,
+         {"VexoHalt CLI donmuş uygulamaları temizleyemedi", true}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Presenter::completionToast(c.action, c.result, c.language), c.toast) << c.toast.text;
+        EXPECT_EQ(OverviewHealthAdvisorPresenter::completionToast(c.action, c.result, c.language), c.toast)
+            << c.toast.text;
     }
 }
 

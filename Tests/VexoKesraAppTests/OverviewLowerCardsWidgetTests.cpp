@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "Support/QtEventDrain.hpp"
 #include "VexoKesraApp/Studio/Overview/NetworkLatencyAndTopAppsCard.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewDashboardView.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewHealthAdvisorView.hpp"
@@ -48,13 +49,6 @@ bool settleUntil(const std::function<bool()>& done) {
     return done();
 }
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
 /// The entry a sample shows for `child`, under the name it is listed with.
 TopProcessEntry sampled(const SleepChild& child, std::string name) {
     auto entry = TopProcessEntry::make(child.pid(), std::move(name), "/usr/bin/sleep", 142.6, 412LL << 20, 1, 0, 0, 61);
@@ -66,9 +60,9 @@ TopProcessEntry sampled(const SleepChild& child, std::string name) {
 
 /// A page over a view model whose samples list `entry` first among the busiest processes, as a
 /// sleep blocker and as a network app.
-struct PageFixture {
-    explicit PageFixture(std::optional<TopProcessEntry> entry = std::nullopt,
-                         const std::function<void(test::ViewModelHarness&)>& prepare = {}) {
+struct LowerCardsPageRig {
+    explicit LowerCardsPageRig(std::optional<TopProcessEntry> entry = std::nullopt,
+                               const std::function<void(test::ViewModelHarness&)>& prepare = {}) {
         harness.shape = [entry](SystemKesraSnapshot& sample) {
             sample.networkLatency = NetworkLatencySnapshot{};
             sample.networkLatency.targetHost = "127.0.0.1";
@@ -86,13 +80,13 @@ struct PageFixture {
         page->setSiblings(siblings.make());
         page->resize(1003, 3000);
         page->show();
-        settle();
+        test::drainEvents();
     }
     KesraStudioViewModel& model() { return *harness.viewModel; }
     /// The effects of a command: its immediate sample applied, the page refreshed.
     void apply() {
         harness.queue->drain();
-        settle();
+        test::drainEvents();
     }
     test::ViewModelHarness harness;
     test::OverviewSiblings siblings;
@@ -102,7 +96,7 @@ struct PageFixture {
 TEST(OverviewTopConsumersCard, FreezesAndResumesARealProcessThroughItsButtons) {
     SleepChild child;
     ASSERT_GT(child.pid(), 0);
-    PageFixture fixture(sampled(child, "ffmpeg"));
+    LowerCardsPageRig fixture(sampled(child, "ffmpeg"));
     auto rows = fixture.page->topConsumers()->shownRows();
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(rows[0]->row()->entry.pid, child.pid());
@@ -148,7 +142,7 @@ TEST(OverviewTopConsumersCard, FreezesAndResumesARealProcessThroughItsButtons) {
 }
 
 TEST(OverviewTopConsumersCard, ProtectedProcessesGetTheBlankAndTheSortPickerWrites) {
-    PageFixture fixture;
+    LowerCardsPageRig fixture;
     fixture.harness.shape = [](SystemKesraSnapshot& sample) {
         sample.topCPUProcesses = {TopProcessEntry::make(1, "systemd", "", 1, 1, 1, 0, 0, 0),
                                   TopProcessEntry::make(static_cast<std::int32_t>(::getpid()), "tests", "", 1, 1, 1, 0, 0, 0)};
@@ -172,7 +166,7 @@ TEST(OverviewTopConsumersCard, ProtectedProcessesGetTheBlankAndTheSortPickerWrit
 
 TEST(PowerAssertionsInspectorCard, QuitEndsTheHoldingProcess) {
     SleepChild child;
-    PageFixture fixture(sampled(child, "ffmpeg"));
+    LowerCardsPageRig fixture(sampled(child, "ffmpeg"));
     auto* quit = fixture.page->assertionsCard()->quitButton(0);
     ASSERT_NE(quit, nullptr);
     QTest::mouseClick(quit, Qt::LeftButton);
@@ -184,7 +178,7 @@ TEST(PowerAssertionsInspectorCard, QuitEndsTheHoldingProcess) {
 TEST(OverviewHealthAdvisorCard, SuiteRemedyEndsInOneToastForSuccessAndFailure) {
     test::TempDir home;  // no sibling installed in its Applications folder
     test::ScopedEnv homeVariable("HOME", home.path().string());
-    PageFixture fixture(std::nullopt, [](test::ViewModelHarness& harness) {
+    LowerCardsPageRig fixture(std::nullopt, [](test::ViewModelHarness& harness) {
         harness.memraInstalled = true;
         harness.shape = [](SystemKesraSnapshot& sample) { sample.memory.pressureLevel = MemoryPressureLevel::warning; };
     });
@@ -211,7 +205,7 @@ TEST(OverviewHealthAdvisorCard, SuiteRemedyEndsInOneToastForSuccessAndFailure) {
 }
 
 TEST(OverviewTimelineCard, WindowPickerAndCollapseButtonWriteTheViewModel) {
-    PageFixture fixture;
+    LowerCardsPageRig fixture;
     for (int i = 0; i < 5; ++i) {
         fixture.model().sampleNow();
         fixture.harness.queue->advance(std::chrono::seconds(1));
@@ -240,7 +234,7 @@ TEST(OverviewTimelineCard, WindowPickerAndCollapseButtonWriteTheViewModel) {
 }
 
 TEST(NetworkLatencyCard, TargetPickerAndPingSwitchWriteTheProbeSettings) {
-    PageFixture fixture;
+    LowerCardsPageRig fixture;
     fixture.model().updateConfig([](KesraAppConfiguration& config) { config.networkMonitor = {false, "127.0.0.1"}; });
     fixture.apply();
     auto* card = fixture.page->networkCard();

@@ -6,6 +6,7 @@
 #include "VexoKesraApp/Studio/Overview/OverviewSessionStripPresenter.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewSiliconStripPresenter.hpp"
 #include "VexoKesraApp/Views/KesraColorSemantics.hpp"
+#include "VexoKesraAppTests/PresenterColors.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 
@@ -14,8 +15,6 @@ namespace {
 
 using Session = OverviewSessionStripPresenter;
 using Silicon = OverviewSiliconStripPresenter;
-
-const QColor kCyan = QColor::fromRgb(56, 232, 255);
 
 TEST(OverviewSessionStrip, Pills) {
     auto config = KesraAppConfiguration::makeDefault();
@@ -40,7 +39,7 @@ TEST(OverviewSessionStrip, Pills) {
     const std::array<Session::Pill, 4> expected{
         Session::Pill{"Peak CPU", "74%", "Avg 41%", accent},
         Session::Pill{"Peak Temp", "71.4°C", "Avg 56°C", KesraColorSemantics::forTemperature(71.44)},
-        Session::Pill{"Peak Clock", "3.50 GHz", "Fan 2461", kCyan},
+        Session::Pill{"Peak Clock", "3.50 GHz", "Fan 2461", test::kCyan},
         Session::Pill{"Peak Power", "12.3 W", "0.53 Wh", VexoGlassTokens::warning()},  // energy before the average
     };
     EXPECT_EQ(model.pills, expected);
@@ -57,7 +56,7 @@ TEST(OverviewSessionStrip, Pills) {
     model = Session::present(summary, config, VexoLanguage::tr);
     EXPECT_EQ(model.pills[0].title, "Tepe CPU");
     EXPECT_EQ(model.pills[1], (Session::Pill{"Tepe Sıcaklık", "--", "Avg --", VexoGlassTokens::textSecondary()}));
-    EXPECT_EQ(model.pills[2], (Session::Pill{"Tepe Frekans", "--", "--", kCyan}));
+    EXPECT_EQ(model.pills[2], (Session::Pill{"Tepe Frekans", "--", "--", test::kCyan}));
     EXPECT_EQ(model.pills[3], (Session::Pill{"Tepe Güç", "--", "--", VexoGlassTokens::warning()}));
     EXPECT_EQ(model.title, "Oturum Tepe & Enerji");
     EXPECT_EQ(model.resetToolTip, "Oturum İstatistiklerini Sıfırla");
@@ -102,7 +101,7 @@ TEST(OverviewSiliconStrip, ClockTexts) {
                  {0, std::nullopt, "--", std::nullopt},
                  {std::nullopt, 0, "--", "/ --"}};
     for (const auto& c : cases) {
-        const auto pill = Silicon::clockPill("P-Core", c.mhz, c.max, kCyan);
+        const auto pill = Silicon::clockPill("P-Core", c.mhz, c.max, test::kCyan);
         EXPECT_EQ(pill.value, c.value);
         EXPECT_EQ(pill.maximum, c.maximum);
     }
@@ -128,7 +127,7 @@ TEST(OverviewSiliconStrip, CardsComeAndGoWithTheirData) {
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"P-Core", "E-Core", "GPU"}));
     EXPECT_EQ(values, (std::vector<std::string>{"--", "--", "--"}));
-    EXPECT_EQ(model.silicon->pills[1].color, kCyan);
+    EXPECT_EQ(model.silicon->pills[1].color, test::kCyan);
     EXPECT_EQ(model.silicon->pills[2].color, VexoGlassTokens::accentViolet());
     snapshot.power.gpuWatts = 0.64;
     model = Silicon::present(snapshot, VexoProductPalette::deepEmerald);
@@ -176,7 +175,7 @@ TEST(OverviewSiliconStrip, DisplayCardDescribesTheFirstDisplay) {
         QColor refreshColor;
         std::optional<std::string> hdr;
     } cases[] = {
-        {120, 16, "display", kCyan, "120 Hz ProMotion", kCyan, "HDR 1.0x/16x"},
+        {120, 16, "display", test::kCyan, "120 Hz ProMotion", test::kCyan, "HDR 1.0x/16x"},
         {119, 1.05, "macwindow", accent, "119 Hz", VexoGlassTokens::textPrimary(), std::nullopt},
         {60, 1.06, "macwindow", accent, "60 Hz", VexoGlassTokens::textPrimary(), "HDR 1.0x/1x"},
     };

@@ -13,12 +13,10 @@
 namespace vexo {
 namespace {
 
-using Action = ProcessActionMenuPresenter::Action;
 using Input = ProcessActionMenuPresenter::Input;
-using Row = ProcessActionMenuPresenter::Row;
 
 /// "title" for an enabled item, "(title)" for a disabled one, "--" for a separator.
-std::vector<std::string> describe(const std::vector<Row>& rows) {
+std::vector<std::string> describe(const std::vector<ProcessActionMenuPresenter::Row>& rows) {
     std::vector<std::string> lines;
     for (const auto& row : rows) {
         if (!row) lines.emplace_back("--");
@@ -50,7 +48,9 @@ TEST(ProcessActionMenuPresenter, ItemsFollowTheInstalledSiblings) {
                                         "Inspect in VexoHalt (Ports / File Path)", "VexoMemra: Freeze & Offload to Swap",
                                         "--", "Reveal Binary in Finder", "Copy PID & Path"}));
     const auto both = ProcessActionMenuPresenter::rows(input(true, true));
-    EXPECT_EQ(std::count_if(both.begin(), both.end(), [](const Row& row) { return row.has_value(); }), 8);
+    EXPECT_EQ(std::count_if(both.begin(), both.end(),
+                            [](const ProcessActionMenuPresenter::Row& row) { return row.has_value(); }),
+              8);
 }
 
 TEST(ProcessActionMenuPresenter, ProtectedProcessesKeepOnlyInspectRevealAndCopy) {
@@ -79,11 +79,13 @@ TEST(ProcessActionMenuPresenter, FrozenProcessesOfferResumeAndEveryTitleIsTurkis
                                         "--", "Finder'da Göster", "PID & Yolu Kopyala"}));
     EXPECT_EQ(ProcessActionMenuPresenter::rows(input(false, false)).front()->symbolName, "pause.circle.fill");
     // Roles: force kill and the tree kill are destructive.
-    std::vector<Action> destructive;
+    std::vector<ProcessActionMenuPresenter::Action> destructive;
     for (const auto& row : rows) {
         if (row && row->isDestructive) destructive.push_back(row->action);
     }
-    EXPECT_EQ(destructive, (std::vector<Action>{Action::forceKill, Action::haltTreeKill}));
+    EXPECT_EQ(destructive,
+              (std::vector<ProcessActionMenuPresenter::Action>{ProcessActionMenuPresenter::Action::forceKill,
+                                                               ProcessActionMenuPresenter::Action::haltTreeKill}));
 }
 
 TEST(ProcessActionMenuPresenter, HandOverToastsReportFailuresAsFailures) {
@@ -193,7 +195,7 @@ TEST_F(ProcessActionContextMenuTest, ItemsGoThroughTheViewModelsCommands) {
 TEST_F(ProcessActionContextMenuTest, TreeKillHandsTheProcessToVexoHaltAndToastsItsAnswer) {
     suite.installed = {VexoSuiteApp::vexoHalt};
     harness.workspace.running.push_back({4321, std::string("com.morvane.vexohalt"), std::string("VexoHalt")});
-    ProcessActionContextMenu::perform(Action::haltTreeKill, vanishedProcess(), *viewModel,
+    ProcessActionContextMenu::perform(ProcessActionMenuPresenter::Action::haltTreeKill, vanishedProcess(), *viewModel,
                                       suite.access(harness.commandBus));
     // The running sibling gets the command as its pending file; the answer becomes the toast.
     ASSERT_TRUE(test::processEventsUntil([&] { return viewModel->toastMessage().has_value(); }));
@@ -209,7 +211,7 @@ TEST_F(ProcessActionContextMenuTest, TreeKillHandsTheProcessToVexoHaltAndToastsI
 TEST_F(ProcessActionContextMenuTest, AFailedHandOverIsAnErrorToast) {
     // VexoMemra neither runs nor has its tool here: the bus reports the failure.
     suite.installed = {VexoSuiteApp::vexoMemra};
-    ProcessActionContextMenu::perform(Action::memraFreeze, vanishedProcess(), *viewModel,
+    ProcessActionContextMenu::perform(ProcessActionMenuPresenter::Action::memraFreeze, vanishedProcess(), *viewModel,
                                       suite.access(harness.commandBus));
     ASSERT_TRUE(test::processEventsUntil([&] { return viewModel->toastMessage().has_value(); }));
     EXPECT_TRUE(viewModel->toastIsError());
@@ -219,7 +221,7 @@ TEST_F(ProcessActionContextMenuTest, AFailedHandOverIsAnErrorToast) {
 TEST_F(ProcessActionContextMenuTest, InspectOpensVexoHaltOnTheProcess) {
     suite.installed = {VexoSuiteApp::vexoHalt};
     harness.workspace.running.push_back({4321, std::string("com.morvane.vexohalt"), std::string("VexoHalt")});
-    ProcessActionContextMenu::perform(Action::haltInspect, vanishedProcess(), *viewModel,
+    ProcessActionContextMenu::perform(ProcessActionMenuPresenter::Action::haltInspect, vanishedProcess(), *viewModel,
                                       suite.access(harness.commandBus));
     const auto envelope = harness.commandBus.peekPendingCommand(VexoSuiteApp::vexoHalt, std::chrono::system_clock::now(), 600);
     ASSERT_TRUE(envelope);

@@ -5,13 +5,12 @@
 
 #include "VexoKesraApp/Studio/Hardware/SensorExplorerPresenter.hpp"
 #include "VexoKesraApp/Views/KesraColorSemantics.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 
 namespace vexo {
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 ThermalSensorReading reading(const char* key, const char* name, ThermalSensorCategory category, double celsius,
                              ThermalSensorSource source = ThermalSensorSource::smc) {
@@ -32,7 +31,7 @@ const std::vector<ThermalSensorReading>& sensors() {
         reading("TG0D", "GPU Die", ThermalSensorCategory::gpu, 55),
         reading("TG0P", "GPU Proximity", ThermalSensorCategory::gpu, 55),
         reading("Tg0x", "gpu cpu bridge", ThermalSensorCategory::gpu, 44),
-        reading("acpitz", "acpitz", ThermalSensorCategory::chassis, kNaN, ThermalSensorSource::hid),
+        reading("acpitz", "acpitz", ThermalSensorCategory::chassis, test::kNaN, ThermalSensorSource::hid),
         reading("TB0T", "Battery Main", ThermalSensorCategory::battery, 31),
     };
     return list;
@@ -80,7 +79,7 @@ TEST(SensorExplorerPresenter, SortingManyNaNsStaysDeterministic) {
     std::vector<ThermalSensorReading> list;
     for (int i = 0; i < 64; ++i) {
         const std::string key = "T" + std::to_string(i);
-        list.push_back(reading(key.c_str(), key.c_str(), ThermalSensorCategory::other, i % 3 == 0 ? kNaN : i));
+        list.push_back(reading(key.c_str(), key.c_str(), ThermalSensorCategory::other, i % 3 == 0 ? test::kNaN : i));
     }
     const auto sorted = SensorExplorerPresenter::filtered(list, std::nullopt, "", {});
     ASSERT_EQ(sorted.size(), list.size());
@@ -133,15 +132,15 @@ TEST(SensorExplorerPresenter, TitleAndPills) {
 TEST(SensorExplorerPresenter, BarProgress) {
     struct Case {
         double celsius, progress;
-    } cases[] = {{20, 0.04}, {-5, 0.04}, {23, 0.04}, {62.5, 0.5}, {105, 1}, {130, 1}, {kNaN, 0.04}};
+    } cases[] = {{20, 0.04}, {-5, 0.04}, {23, 0.04}, {62.5, 0.5}, {105, 1}, {130, 1}, {test::kNaN, 0.04}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(SensorExplorerPresenter::barProgress(c.celsius), c.progress) << c.celsius;
 }
 
 TEST(SensorExplorerPresenter, Tiles) {
-    const std::vector<ThermalSensorReading> list{reading("TC0P", "CPU Proximity", ThermalSensorCategory::cpu, 68),
-                                                 reading("acpitz", "acpitz", ThermalSensorCategory::chassis, kNaN,
-                                                         ThermalSensorSource::hid)};
-    const std::map<std::string, SensorMinMaxStats> stats{{"smc:TC0P", {41.2, 78.6}}, {"hid:acpitz", {kNaN, 50}}};
+    const std::vector<ThermalSensorReading> list{
+        reading("TC0P", "CPU Proximity", ThermalSensorCategory::cpu, 68),
+        reading("acpitz", "acpitz", ThermalSensorCategory::chassis, test::kNaN, ThermalSensorSource::hid)};
+    const std::map<std::string, SensorMinMaxStats> stats{{"smc:TC0P", {41.2, 78.6}}, {"hid:acpitz", {test::kNaN, 50}}};
     const std::set<std::string> pinned{"smc:TC0P"};
     const std::optional<ThermalSensorCategory> none;
     const std::string query;

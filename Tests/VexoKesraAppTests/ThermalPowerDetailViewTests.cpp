@@ -46,8 +46,8 @@ SystemKesraSnapshot fixtureLaptop() {
 }
 
 /// A view model whose samples are the fixture laptop's (or the placeholder's when `laptop` is false).
-struct Fixture {
-    explicit Fixture(bool laptop = true) {
+struct ThermalPowerPageRig {
+    explicit ThermalPowerPageRig(bool laptop = true) {
         if (laptop) {
             const SystemKesraSnapshot scene = fixtureLaptop();
             harness.shape = [this, scene](SystemKesraSnapshot& sample) {
@@ -85,13 +85,13 @@ struct Page {
 };
 
 TEST(ThermalPowerDetailView, IsTheThermalsTabsPage) {
-    Fixture fixture;
+    ThermalPowerPageRig fixture;
     std::unique_ptr<QWidget> page(KesraStudioPageFactory::make(KesraStudioTab::thermalsPower, fixture.model()));
     EXPECT_NE(dynamic_cast<ThermalPowerDetailView*>(page.get()), nullptr);
 }
 
 TEST(ThermalPowerDetailView, ShowsTheFixtureLaptop) {
-    Fixture fixture;
+    ThermalPowerPageRig fixture;
     Page p(fixture.model());
     auto& page = p.page;
     ASSERT_EQ(page.headlineTiles().size(), 5u);
@@ -110,7 +110,7 @@ TEST(ThermalPowerDetailView, ShowsTheFixtureLaptop) {
 }
 
 TEST(ThermalPowerDetailView, MachineWithoutBatteryOrFans) {
-    Fixture fixture(false);
+    ThermalPowerPageRig fixture(false);
     Page p(fixture.model());
     auto& page = p.page;
     EXPECT_TRUE(page.chargeCard()->isHidden());
@@ -128,7 +128,7 @@ TEST(ThermalPowerDetailView, MachineWithoutBatteryOrFans) {
 }
 
 TEST(ThermalPowerDetailView, FanModesReachTheElevatedTool) {
-    Fixture fixture;
+    ThermalPowerPageRig fixture;
     Page p(fixture.model());
     auto* card = p.page.fanControlCard();
     ASSERT_EQ(card->modeButtons().size(), 6u);
@@ -175,7 +175,7 @@ TEST(ThermalPowerDetailView, FanModeLabelsTooLongForTheirShareRunOnToASecondLine
                           {VexoLanguage::tr, 1003, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language == VexoLanguage::tr ? "tr " : "en ") + std::to_string(c.pageWidth));
-        Fixture fixture;
+        ThermalPowerPageRig fixture;
         fixture.model().setLanguage(c.language);
         Page p(fixture.model(), c.pageWidth);
         const auto& buttons = p.page.fanControlCard()->modeButtons();
@@ -199,7 +199,7 @@ TEST(ThermalPowerDetailView, FanModeLabelsTooLongForTheirShareRunOnToASecondLine
 }
 
 TEST(ThermalPowerDetailView, CustomCurveOnlyStoresTheModeUntilApplied) {
-    Fixture fixture;
+    ThermalPowerPageRig fixture;
     Page p(fixture.model());
     auto* card = p.page.fanControlCard();
     EXPECT_TRUE(card->editor()->isHidden());
@@ -246,7 +246,7 @@ TEST(ThermalPowerDetailView, CustomCurveOnlyStoresTheModeUntilApplied) {
 }
 
 TEST(ThermalPowerDetailView, ChargeCommandsGoThroughTheViewModel) {
-    Fixture fixture;
+    ThermalPowerPageRig fixture;
     Page p(fixture.model());
     auto* card = p.page.chargeCard();
     EXPECT_FALSE(card->limiterControls()->isHidden());
@@ -295,7 +295,7 @@ TEST(ThermalPowerDetailView, ChargeCommandsGoThroughTheViewModel) {
 }
 
 TEST(ThermalPowerDetailView, CoachOnlyMachineHidesTheLimiterControls) {
-    Fixture fixture;
+    ThermalPowerPageRig fixture;
     fixture.edit = [](SystemKesraSnapshot& sample) {
         sample.batteryCells.chargeControlCapability = ChargeControlCapability::coachOnly;
         sample.batteryCells.hardwareChargingPaused = false;
@@ -310,7 +310,7 @@ TEST(ThermalPowerDetailView, CoachOnlyMachineHidesTheLimiterControls) {
 }
 
 TEST(ThermalPowerDetailView, SensorExplorerWritesTheFilterAndPins) {
-    Fixture fixture;
+    ThermalPowerPageRig fixture;
     Page p(fixture.model());
     auto* explorer = p.page.sensorExplorer();
     EXPECT_TRUE(explorer->isHeaderInOneRow());

@@ -5,12 +5,12 @@
 
 #include "VexoKesraApp/Studio/Hardware/ThermalPowerPresenter.hpp"
 #include "VexoKesraApp/Views/KesraColorSemantics.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const QColor kCyan(56, 232, 255);
 
 FanReading fan(double current, double min, double max, double target = 0) {
@@ -49,7 +49,7 @@ TEST(ThermalPowerPresenter, FanRows) {
         {"exactly 70 % is warning", fan(70, 0, 100), "Min 0 • Target 0 • Max 100 RPM", "70 RPM", "70%", 70,
          VexoGlassTokens::warning()},
         {"69.9 % is cyan", fan(69.9, 0, 100), "Min 0 • Target 0 • Max 100 RPM", "70 RPM", "70%", 69.9, kCyan},
-        {"readings that are not numbers", fan(kNaN, kNaN, std::numeric_limits<double>::infinity(), 1e30),
+        {"readings that are not numbers", fan(test::kNaN, test::kNaN, std::numeric_limits<double>::infinity(), 1e30),
          "Min -- • Target -- • Max -- RPM", "-- RPM", "0%", 0, kCyan},
     };
     for (const auto& c : cases) {

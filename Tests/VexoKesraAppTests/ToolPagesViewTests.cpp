@@ -20,8 +20,8 @@
 namespace vexo {
 namespace {
 
-struct Fixture {
-    Fixture() {
+struct ToolPageRig {
+    ToolPageRig() {
         harness.make();
         harness.queue->drain();
     }
@@ -36,7 +36,7 @@ struct Fixture {
 };
 
 TEST(ToolPages, AreTheBlackboxAndFlightTabsPages) {
-    Fixture fixture;
+    ToolPageRig fixture;
     std::unique_ptr<QWidget> blackbox(KesraStudioPageFactory::make(KesraStudioTab::blackbox, fixture.model()));
     EXPECT_NE(dynamic_cast<BlackboxTimelineView*>(blackbox.get()), nullptr);
     std::unique_ptr<QWidget> flight(KesraStudioPageFactory::make(KesraStudioTab::flightRecorder, fixture.model()));
@@ -44,7 +44,7 @@ TEST(ToolPages, AreTheBlackboxAndFlightTabsPages) {
 }
 
 TEST(BlackboxTimelineView, WindowChoiceSnapshotAndClearGoThroughTheViewModel) {
-    Fixture fixture;
+    ToolPageRig fixture;
     BlackboxTimelineView page(fixture.model());
     page.resize(1000, 700);
     page.show();
@@ -76,7 +76,7 @@ TEST(BlackboxTimelineView, WindowChoiceSnapshotAndClearGoThroughTheViewModel) {
 }
 
 TEST(FlightRecorderView, TheLabelFieldTakesAsManyCharactersAsARunKeeps) {
-    Fixture fixture;
+    ToolPageRig fixture;
     FlightRecorderView page(fixture.model());
     page.show();
     page.refresher().flush();
@@ -89,7 +89,7 @@ TEST(FlightRecorderView, TheLabelFieldTakesAsManyCharactersAsARunKeeps) {
 }
 
 TEST(FlightRecorderView, RecordingTwoRunsAndComparingThem) {
-    Fixture fixture;
+    ToolPageRig fixture;
     FlightRecorderView page(fixture.model());
     page.resize(1000, 700);
     page.show();

@@ -7,8 +7,8 @@
 namespace vexo {
 namespace {
 
-struct Scene {
-    Scene() {
+struct ChargeScene {
+    ChargeScene() {
         snapshot.battery.hasBattery = true;
         snapshot.batteryCells.chargeControlCapability = ChargeControlCapability::smcChargeInhibitCHTE;
     }
@@ -33,7 +33,7 @@ TEST(USBCChargePresenter, AdapterInput) {
         {"no voltage", std::nullopt, 3250, "--"},
     };
     for (const auto& c : cases) {
-        Scene scene;
+        ChargeScene scene;
         scene.snapshot.battery.systemVoltageIn = c.volts;
         scene.snapshot.battery.systemCurrentInMa = c.milliamps;
         const auto m = scene.present();
@@ -64,7 +64,7 @@ TEST(USBCChargePresenter, EnergyAndNetRate) {
         {"exactly 1 V", true, 1, 4000, -1500, std::nullopt, "--", "--", VexoGlassTokens::success()},
     };
     for (const auto& c : cases) {
-        Scene scene;
+        ChargeScene scene;
         auto& b = scene.snapshot.battery;
         b.hasBattery = c.hasBattery;
         b.voltageVolts = c.volts;
@@ -99,7 +99,7 @@ TEST(USBCChargePresenter, Ports) {
     EXPECT_EQ(row.detail, "5.08V · 1480 mA (max 20V/3.0A)");
     EXPECT_EQ(row.watts, "7.52 W");
 
-    Scene scene;
+    ChargeScene scene;
     EXPECT_TRUE(scene.present().ports.empty());
     scene.snapshot.battery.usbCOutputPorts = {USBCOutputPort::make(1, 5, 1000, 5.0, 5, 20, 3000),
                                               USBCOutputPort::make(2, 9, 1000, 9.004, 9, 20, 3000)};
@@ -131,7 +131,7 @@ TEST(USBCChargePresenter, CellBalance) {
         EXPECT_EQ(row.statusColor, c.color) << c.delta;
         EXPECT_EQ(row.chips, (std::vector<std::string>{"C1 4.012V", "C2 3.998V"}));
     }
-    Scene scene;
+    ChargeScene scene;
     EXPECT_FALSE(scene.present().cells);
 }
 
@@ -147,7 +147,7 @@ TEST(USBCChargePresenter, SailingAndLimit) {
         {55, 15, VexoLanguage::en, "Sailing: 45%–55%", "Limit 55%"},  // resume 45, not 40
     };
     for (const auto& c : cases) {
-        Scene scene;
+        ChargeScene scene;
         scene.config.chargeLimit.limitPercent = c.limit;
         scene.config.chargeLimit.sailingDeltaPercent = c.delta;
         const auto m = scene.present(c.language);
@@ -157,7 +157,7 @@ TEST(USBCChargePresenter, SailingAndLimit) {
 }
 
 TEST(USBCChargePresenter, LimiterControls) {
-    Scene scene;
+    ChargeScene scene;
     scene.config.chargeLimit.heatProtectionMaxCelsius = 45.9;
     scene.config.temperatureUnit = TemperatureUnit::fahrenheit;
     scene.message = "Hardware charging paused (80%) — ok";
@@ -198,7 +198,7 @@ TEST(USBCChargePresenter, LimiterControls) {
 }
 
 TEST(USBCChargePresenter, CoachRow) {
-    Scene scene;
+    ChargeScene scene;
     scene.config.chargeCoach = {false, 80};
     auto m = scene.present();
     EXPECT_FALSE(m.coach.isEnabled);
@@ -223,7 +223,7 @@ TEST(USBCChargePresenter, SliderSettings) {
 }
 
 TEST(USBCChargePresenter, ThermalBadge) {
-    Scene scene;
+    ChargeScene scene;
     EXPECT_FALSE(scene.present().thermalBadge);
     scene.snapshot.battery.isChargingThermallyLimited = true;
     EXPECT_EQ(scene.present().thermalBadge, "Thermal Charge Limit");

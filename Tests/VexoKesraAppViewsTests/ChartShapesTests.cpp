@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <QtTest>
 
@@ -12,13 +11,11 @@
 #include "VexoKesraApp/Views/KesraSparklineLineShape.hpp"
 #include "VexoKesraApp/Views/KesraSparklineView.hpp"
 #include "VexoKesraApp/Views/KesraStrokeRuns.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 
 using namespace vexo;
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
 
 QList<QPointF> points(const QPainterPath& path) {
     QList<QPointF> out;
@@ -78,8 +75,8 @@ private slots:
                                                 << QList<QPointF>{{0, 41}, {50, 21}, {100, 1}};
         QTest::newRow("clamped outside the scale") << QList<double>{-20, 140} << 0.0 << 100.0
                                                    << QList<QPointF>{{0, 41}, {100, 1}};
-        QTest::newRow("not a number on the bottom line") << QList<double>{NaN, 100} << 0.0 << 100.0
-                                                         << QList<QPointF>{{0, 41}, {100, 1}};
+        QTest::newRow("not a number on the bottom line")
+            << QList<double>{test::kNaN, 100} << 0.0 << 100.0 << QList<QPointF>{{0, 41}, {100, 1}};
         QTest::newRow("min = max: range 0.001") << QList<double>{5, 5.0005, 5.002} << 5.0 << 5.0
                                                 << QList<QPointF>{{0, 41}, {50, 21}, {100, 1}};
         QTest::newRow("max below min: range 0.001") << QList<double>{4, 10.5} << 10.0 << 2.0
@@ -107,8 +104,8 @@ private slots:
         QTest::newRow("one value") << QList<double>{50} << QSizeF(100, 42) << 0.0;
         QTest::newRow("2 wide") << QList<double>{1, 2} << QSizeF(2, 42) << 0.0;
         QTest::newRow("2 high") << QList<double>{1, 2} << QSizeF(100, 2) << 0.0;
-        QTest::newRow("scale not finite") << QList<double>{1, 2} << QSizeF(100, 42) << NaN;
-        QTest::newRow("scale infinite") << QList<double>{1, 2} << QSizeF(100, 42) << -Inf;
+        QTest::newRow("scale not finite") << QList<double>{1, 2} << QSizeF(100, 42) << test::kNaN;
+        QTest::newRow("scale infinite") << QList<double>{1, 2} << QSizeF(100, 42) << -test::kInf;
     }
     void nothingIsDrawnWithoutTwoSamplesOrRoom() {
         QFETCH(QList<double>, values);
@@ -142,8 +139,8 @@ private slots:
         QTest::newRow("below 1") << 0.4 << 1.0;
         QTest::newRow("negative") << -5.0 << 1.0;
         QTest::newRow("200") << 200.0 << 200.0;
-        QTest::newRow("NaN") << NaN << 1.0;
-        QTest::newRow("infinity") << Inf << 1.0;
+        QTest::newRow("NaN") << test::kNaN << 1.0;
+        QTest::newRow("infinity") << test::kInf << 1.0;
     }
     void chartScaleTop() {
         QFETCH(double, maxValue);
@@ -166,7 +163,7 @@ private slots:
     void missingValuesAreGapsNotDropsToZero() {
         // Points 100 apart; the second value is missing, so the first is a lone dot and only the
         // last two are joined.
-        KesraMultiSeriesChartView chart({{"temp", "Temp", {50, NaN, 50, 50}, QColor(255, 0, 0)}}, 100);
+        KesraMultiSeriesChartView chart({{"temp", "Temp", {50, test::kNaN, 50, 50}, QColor(255, 0, 0)}}, 100);
         const QImage image = test::renderAlone(chart, QSize(301, 102));
         const auto isLine = [&image](int x, int y) {
             const QColor pixel = image.pixelColor(x, y);

@@ -8,6 +8,7 @@
 #include "Support/QtTestRegistry.hpp"
 #include "VexoKesraApp/Views/AnimatedFanIconView.hpp"
 #include "VexoKesraApp/Views/KesraColorSemantics.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 using namespace vexo;
@@ -15,7 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 const Date kReference = Date{} + 978307200s;  // 2001-01-01 00:00 UTC
 
 }  // namespace
@@ -36,7 +36,7 @@ private slots:
         QTest::newRow("87.99") << 87.99 << true << VexoGlassTokens::warning();
         QTest::newRow("88") << 88.0 << true << VexoGlassTokens::danger();
         QTest::newRow("-10") << -10.0 << true << VexoGlassTokens::success();
-        QTest::newRow("NaN") << NaN << true << VexoGlassTokens::success();
+        QTest::newRow("NaN") << test::kNaN << true << VexoGlassTokens::success();
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << true << VexoGlassTokens::danger();
     }
     void temperatureColours() {
@@ -71,7 +71,7 @@ private slots:
     }
 
     void standingFanIsStillAtZero() {
-        for (double rpm : {100.0, 0.0, -5.0, NaN}) {
+        for (double rpm : {100.0, 0.0, -5.0, test::kNaN}) {
             QVERIFY(!AnimatedFanIconView::isTurning(rpm));
             QCOMPARE(AnimatedFanIconView::angle(rpm, kReference + 123456789ms), 0.0);
         }
@@ -85,7 +85,7 @@ private slots:
         AnimatedFanIconView fan(0, 16, Qt::white);
         fan.show();
         QVERIFY(!fan.isAnimating());
-        fan.setRpm(NaN);
+        fan.setRpm(test::kNaN);
         QVERIFY(!fan.isAnimating());
         fan.setRpm(2200);
         QVERIFY(fan.isAnimating());

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <limits>
 
 #include <QtTest>
 
@@ -10,13 +9,12 @@
 #include "VexoKesraApp/Views/PerCoreBarsShape.hpp"
 #include "VexoKesraApp/Views/PerCoreMiniBarsView.hpp"
 #include "VexoKesraApp/Views/SegmentedProgressBarView.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 using namespace vexo;
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 CoreLoadEntry core(CoreClusterKind cluster, double user, double system = 0) {
     CoreLoadEntry entry;
@@ -46,7 +44,7 @@ private slots:
         QTest::addColumn<double>("fraction");
         QTest::newRow("0") << 0.0 << 0.02;
         QTest::newRow("negative") << -0.5 << 0.02;
-        QTest::newRow("NaN") << NaN << 0.02;
+        QTest::newRow("NaN") << test::kNaN << 0.02;
         QTest::newRow("half") << 0.5 << 0.5;
         QTest::newRow("1.3") << 1.3 << 1.0;
     }
@@ -61,7 +59,7 @@ private slots:
         QCOMPARE(KesraRadialGaugeView::labelFontPoints(40), 8.0);
         QCOMPARE(KesraRadialGaugeView::valueFontPoints(100), 24.0);
         QCOMPARE(KesraRadialGaugeView::labelFontPoints(100), 15.0);
-        QCOMPARE(KesraRadialGaugeView::labelFontPoints(NaN), 8.0);
+        QCOMPARE(KesraRadialGaugeView::labelFontPoints(test::kNaN), 8.0);
         // A reading too wide shrinks, but not below 0.7 of its size.
         QCOMPARE(KesraRadialGaugeView::fittedValuePoints("42%", 24, 1000), 24.0);
         QVERIFY(near(KesraRadialGaugeView::fittedValuePoints("123456789012345", 24, 10), 24 * 0.7));
@@ -88,7 +86,7 @@ private slots:
         QTest::newRow("0 %: a round dot") << 0.0 << 6.0;
         QTest::newRow("50 %") << 0.5 << 100.0;
         QTest::newRow("150 %") << 1.5 << 200.0;
-        QTest::newRow("NaN") << NaN << 6.0;
+        QTest::newRow("NaN") << test::kNaN << 6.0;
     }
     void barMeterFill() {
         QFETCH(double, progress);
@@ -101,8 +99,11 @@ private slots:
     }
 
     void segmentedBarDropsTinySegments() {
-        const std::vector<SegmentedProgressBarView::Segment> segments{
-            {"a", 0.5, Qt::red}, {"b", 0.004, Qt::green}, {"c", 0.0041, Qt::blue}, {"d", NaN, Qt::white}, {"e", 0.2, Qt::cyan}};
+        const std::vector<SegmentedProgressBarView::Segment> segments{{"a", 0.5, Qt::red},
+                                                                      {"b", 0.004, Qt::green},
+                                                                      {"c", 0.0041, Qt::blue},
+                                                                      {"d", test::kNaN, Qt::white},
+                                                                      {"e", 0.2, Qt::cyan}};
         const auto pieces = SegmentedProgressBarView::pieces(segments, 200);
         QCOMPARE(pieces.size(), std::size_t(3));
         QCOMPARE(pieces[0].segment, std::size_t(0));
@@ -154,7 +155,7 @@ private slots:
         QTest::newRow("unified is a p-core") << int(C::unified) << 30.0 << int(B::pCoreNormal) << 6.0;
         QTest::newRow("150 danger full") << int(C::performance) << 150.0 << int(B::danger) << 20.0;
         QTest::newRow("0 stub") << int(C::efficiency) << 0.0 << int(B::eCoreNormal) << 2.5;
-        QTest::newRow("NaN stub") << int(C::performance) << NaN << int(B::pCoreNormal) << 2.5;
+        QTest::newRow("NaN stub") << int(C::performance) << test::kNaN << int(B::pCoreNormal) << 2.5;
         QTest::newRow("negative stub") << int(C::performance) << -30.0 << int(B::pCoreNormal) << 2.5;
     }
     void perCoreBuckets() {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCLITests/CLITestSupport.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
@@ -99,9 +100,6 @@ TEST(CLIEntry, SampleOptions) {
     EXPECT_EQ(health, options);
 }
 
-/// Thrown by the scripted sleep to end a watch loop.
-struct StopWatching {};
-
 /// A stream buffer that remembers how much text had been written at every flush.
 class FlushRecorder : public std::stringbuf {
 public:
@@ -180,7 +178,7 @@ struct FakeMachine {
                 [this](double seconds) {
                     sleeps.push_back(seconds);
                     slept += seconds;
-                    if (stopAtSleep != 0 && sleeps.size() >= stopAtSleep) throw StopWatching{};
+                    if (stopAtSleep != 0 && sleeps.size() >= stopAtSleep) throw test::StopWatching{};
                 },
             .runDashboard =
                 [this](SystemKesraEngine&, TemperatureUnit unit, double interval) {
@@ -211,7 +209,7 @@ struct FakeMachine {
         stopAtSleep = repetitions + 1;
         std::ostream out(&buffer);
         std::ostringstream err;
-        EXPECT_THROW(VexoKesraCLIMain::main(args, out, err, environment()), StopWatching);
+        EXPECT_THROW(VexoKesraCLIMain::main(args, out, err, environment()), test::StopWatching);
         return buffer.str();
     }
 };

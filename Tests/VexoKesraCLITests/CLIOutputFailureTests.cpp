@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCLITests/CLITestSupport.hpp"
 
 namespace vexo {
 namespace {
@@ -39,8 +40,6 @@ private:
     std::size_t left_;
 };
 
-struct StopWatching {};
-
 /// A machine without sources whose sleep counts the pauses and stops a watch after `limit`.
 VexoKesraCLIMain::Environment quietMachine(int& sleeps, int limit) {
     return VexoKesraCLIMain::Environment{
@@ -53,13 +52,14 @@ VexoKesraCLIMain::Environment quietMachine(int& sleeps, int limit) {
             },
         .sleep =
             [&sleeps, limit](double) {
-                if (++sleeps > limit) throw StopWatching{};
+                if (++sleeps > limit) throw test::StopWatching{};
             },
         .runDashboard = [](SystemKesraEngine&, TemperatureUnit, double) {},
-        .setFan = [](const std::vector<std::string>&, std::ostream& out, std::ostream&) {
-            out << "Fan control restored\n";
-            return 0;
-        },
+        .setFan =
+            [](const std::vector<std::string>&, std::ostream& out, std::ostream&) {
+                out << "Fan control restored\n";
+                return 0;
+            },
         .setCharge = [](const std::vector<std::string>&, std::ostream&, std::ostream&) { return 1; },
     };
 }
@@ -111,7 +111,7 @@ TEST(CLIOutputFailure, WatchStopsAtTheFirstRepetitionNobodyReads) {
     std::ostringstream probe;
     int probeSleeps = 0;
     EXPECT_THROW(VexoKesraCLIMain::main({"--watch", "1", "--json"}, probe, probe, quietMachine(probeSleeps, 1)),
-                 StopWatching);
+                 test::StopWatching);
     const std::size_t oneDocument = probe.str().size();
     BrokenOutput buffer(oneDocument + 1);
     std::ostream out(&buffer);

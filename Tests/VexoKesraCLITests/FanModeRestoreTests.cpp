@@ -11,19 +11,14 @@
 #include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
 #include "Support/FixtureCopy.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCLITests/CLITestSupport.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
 
 namespace vexo {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 /// Every command is a run of its own: a fresh SMC over the fixture tree, as a new process sees it.
-Result setFan(const FixtureCopy& machine, const std::vector<std::string>& args) {
+test::CommandResult setFanOnFixture(const FixtureCopy& machine, const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const std::filesystem::path root = machine.root().root();
     const int status = VexoKesraCLIMain::handleSetFanWithSMC(args, out, err, [&root] {
@@ -43,11 +38,11 @@ TEST(FanModeRestore, AutomaticGoesBackToTheModeTheDriverHadBeforeTheFirstManualW
     machine.write(fan + "pwm1_enable", "5\n");
     const platform::FanModeRecord record(platform::FanModeRecord::folderUnder(machine.root().root()));
 
-    EXPECT_EQ(setFan(machine, {"percent", "50"}).status, 0);
+    EXPECT_EQ(setFanOnFixture(machine, {"percent", "50"}).status, 0);
     EXPECT_EQ(text(machine, fan + "pwm1_enable"), "1");
     EXPECT_EQ(record.recalled(fan + "pwm1_enable"), 5);
     // A second manual write keeps the first mode, not the manual one it finds.
-    EXPECT_EQ(setFan(machine, {"rpm", "3000"}).status, 0);
+    EXPECT_EQ(setFanOnFixture(machine, {"rpm", "3000"}).status, 0);
     EXPECT_EQ(record.recalled(fan + "pwm1_enable"), 5);
 
     // The record is private to root (the owner).
@@ -55,7 +50,7 @@ TEST(FanModeRestore, AutomaticGoesBackToTheModeTheDriverHadBeforeTheFirstManualW
     ASSERT_EQ(::stat(platform::FanModeRecord::folderUnder(machine.root().root()).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    const Result restored = setFan(machine, {"auto"});
+    const test::CommandResult restored = setFanOnFixture(machine, {"auto"});
     EXPECT_EQ(restored.status, 0);
     EXPECT_EQ(restored.out, "Restored 1 fan(s) to macOS automatic control.\n");
     EXPECT_EQ(text(machine, fan + "pwm1_enable"), "5");
@@ -63,12 +58,12 @@ TEST(FanModeRestore, AutomaticGoesBackToTheModeTheDriverHadBeforeTheFirstManualW
 
     // Without a record a fan found under manual control goes to mode 2.
     machine.write(fan + "pwm1_enable", "1\n");
-    EXPECT_EQ(setFan(machine, {"auto"}).status, 0);
+    EXPECT_EQ(setFanOnFixture(machine, {"auto"}).status, 0);
     EXPECT_EQ(text(machine, fan + "pwm1_enable"), "2");
 
     // A fan already automatic stays in its own mode.
     machine.write(fan + "pwm1_enable", "3\n");
-    EXPECT_EQ(setFan(machine, {"auto"}).status, 0);
+    EXPECT_EQ(setFanOnFixture(machine, {"auto"}).status, 0);
     EXPECT_EQ(text(machine, fan + "pwm1_enable"), "3");
 }
 
@@ -80,9 +75,9 @@ TEST(FanModeRestore, AFanWithoutAnAutomaticModeIsNotCountedAsRestored) {
     machine.write(fan + "fan2_max", "5000\n");
     machine.write(fan + "fan2_target", "1800\n");
 
-    EXPECT_EQ(setFan(machine, {"percent", "50"}).out, "Set 2 fan(s) to 50% target speed.\n");
+    EXPECT_EQ(setFanOnFixture(machine, {"percent", "50"}).out, "Set 2 fan(s) to 50% target speed.\n");
     EXPECT_EQ(text(machine, fan + "fan2_target"), "3000");
-    const Result restored = setFan(machine, {"auto"});
+    const test::CommandResult restored = setFanOnFixture(machine, {"auto"});
     EXPECT_EQ(restored.status, 0);
     EXPECT_EQ(restored.out, "Restored 1 fan(s) to macOS automatic control.\n");
     EXPECT_EQ(text(machine, fan + "pwm1_enable"), "2");
@@ -91,7 +86,7 @@ TEST(FanModeRestore, AFanWithoutAnAutomaticModeIsNotCountedAsRestored) {
     std::filesystem::remove(machine.root().path(fan + "pwm1_enable"));
     std::filesystem::remove(machine.root().path(fan + "pwm1"));
     machine.write(fan + "fan1_target", "2400\n");
-    const Result none = setFan(machine, {"auto"});
+    const test::CommandResult none = setFanOnFixture(machine, {"auto"});
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
     EXPECT_FALSE(none.err.empty());

@@ -7,6 +7,7 @@
 #include "Platform/ElevationRunner/LinuxElevationRunner.hpp"
 #include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
+#include "VexoKesraCLITests/CLITestSupport.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
 #include "VexoKesraCore/Services/BatteryChargeControlService.hpp"
@@ -18,13 +19,13 @@ namespace {
 using platform::FakeSMCUserClient;
 
 /// A fake SMC behind the commands, counting the clients they make.
-struct Machine {
+struct FakeSMCMachine {
     std::shared_ptr<FakeSMCUserClient> fake = std::make_shared<FakeSMCUserClient>();
     int clientsMade = 0;
 
     /// Two fans of 1200…6500 rpm in automatic mode.
-    static Machine withFans(int fans = 2) {
-        Machine machine;
+    static FakeSMCMachine withFans(int fans = 2) {
+        FakeSMCMachine machine;
         auto& fake = *machine.fake;
         fake.setKey("FNum", "ui8 ", FakeSMCUserClient::ui8(static_cast<std::uint8_t>(fans)));
         fake.setKey("Ftst", "ui8 ", {0});
@@ -37,8 +38,8 @@ struct Machine {
         }
         return machine;
     }
-    static Machine withChargeRegister(const std::string& key) {
-        Machine machine;
+    static FakeSMCMachine withChargeRegister(const std::string& key) {
+        FakeSMCMachine machine;
         if (key == "CHTE")
             machine.fake->setKey(key, "ui32", FakeSMCUserClient::ui32(0));
         else
@@ -55,30 +56,19 @@ struct Machine {
     std::optional<double> value(const std::string& key) { return SMCClient(fake).readDouble(key); }
 };
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-    bool operator==(const Result&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& stream, const Result& r) {
-    return stream << "status " << r.status << ", out \"" << r.out << "\", err \"" << r.err << "\"";
-}
-
-Result setFan(Machine& machine, const std::vector<std::string>& args) {
+test::CommandResult setFan(FakeSMCMachine& machine, const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const int status = VexoKesraCLIMain::handleSetFanWithSMC(args, out, err, machine.factory());
     return {status, out.str(), err.str()};
 }
 
-Result setCharge(Machine& machine, const std::vector<std::string>& args) {
+test::CommandResult setCharge(FakeSMCMachine& machine, const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const int status = VexoKesraCLIMain::handleSetChargeWithSMC(args, out, err, machine.factory());
     return {status, out.str(), err.str()};
 }
 
-Result usageError(const std::string& line) {
+test::CommandResult usageError(const std::string& line) {
     return {2, "", line + "\n"};
 }
 
@@ -112,7 +102,7 @@ TEST(SetFanCommand, RefusesBadArgumentsWithoutTouchingTheSMC) {
         {{"--set-fan", "auto"}, "Unknown --set-fan mode '--set-fan'. Expected auto | percent | rpm."},
     };
     for (const auto& c : cases) {
-        Machine machine = Machine::withFans();
+        FakeSMCMachine machine = FakeSMCMachine::withFans();
         EXPECT_EQ(setFan(machine, c.args), usageError(c.err)) << ::testing::PrintToString(c.args);
         EXPECT_EQ(machine.clientsMade, 0);
         EXPECT_TRUE(machine.fake->acceptedWrites().empty());
@@ -136,21 +126,22 @@ TEST(SetFanCommand, SuccessLines) {
         {{"rpm", "2500.5"}, "Set 2 fan(s) to 2501 RPM."},
     };
     for (const auto& c : cases) {
-        Machine machine = Machine::withFans();
-        EXPECT_EQ(setFan(machine, c.args), (Result{0, c.out + "\n", ""})) << ::testing::PrintToString(c.args);
+        FakeSMCMachine machine = FakeSMCMachine::withFans();
+        EXPECT_EQ(setFan(machine, c.args), (test::CommandResult{0, c.out + "\n", ""}))
+            << ::testing::PrintToString(c.args);
     }
 }
 
 TEST(SetFanCommand, WritesTheParsedValue) {
     // 45.5 % of 1200…6500 is 3611.5 rpm: the unrounded percentage reaches the fans.
-    Machine machine = Machine::withFans();
+    FakeSMCMachine machine = FakeSMCMachine::withFans();
     ASSERT_EQ(setFan(machine, {"percent", "45.5"}).status, 0);
     EXPECT_NEAR(*machine.value("F0Tg"), 3611.5, 0.25);
     EXPECT_NEAR(*machine.value("F1Tg"), 3611.5, 0.25);
     EXPECT_EQ(machine.value("F0Md"), 1);
 
     // The client limits 9000 rpm to the fan's maximum; the line names the requested speed.
-    ASSERT_EQ(setFan(machine, {"rpm", "9000"}), (Result{0, "Set 2 fan(s) to 9000 RPM.\n", ""}));
+    ASSERT_EQ(setFan(machine, {"rpm", "9000"}), (test::CommandResult{0, "Set 2 fan(s) to 9000 RPM.\n", ""}));
     EXPECT_NEAR(*machine.value("F0Tg"), 6500, 0.25);
 
     ASSERT_EQ(setFan(machine, {"auto"}).status, 0);
@@ -159,34 +150,34 @@ TEST(SetFanCommand, WritesTheParsedValue) {
 }
 
 TEST(SetFanCommand, HardwareFailures) {
-    const Result noFans{1, "", "Error: No controllable SMC fans detected on this Mac.\n"};
+    const test::CommandResult noFans{1, "", "Error: No controllable SMC fans detected on this Mac.\n"};
     for (const auto& args : std::vector<std::vector<std::string>>{{"auto"}, {"percent", "50"}, {"rpm", "3000"}}) {
-        Machine none;
+        FakeSMCMachine none;
         EXPECT_EQ(setFan(none, args), noFans) << args[0];
-        Machine zero = Machine::withFans(0);
+        FakeSMCMachine zero = FakeSMCMachine::withFans(0);
         EXPECT_EQ(setFan(zero, args), noFans) << args[0];
     }
 
     const auto refusingEverything = [] {
-        Machine machine = Machine::withFans();
+        FakeSMCMachine machine = FakeSMCMachine::withFans();
         for (const char* key : {"Ftst", "F0Md", "F1Md", "F0Tg", "F1Tg"}) machine.fake->refuseWrites(key);
         return machine;
     };
-    Machine rpm = refusingEverything();
+    FakeSMCMachine rpm = refusingEverything();
     EXPECT_EQ(setFan(rpm, {"rpm", "3000"}),
-              (Result{1, "", "Error: SMC fan control failed: SMC write rejected (run with sudo).\n"}));
+              (test::CommandResult{1, "", "Error: SMC fan control failed: SMC write rejected (run with sudo).\n"}));
     const std::string rejected =
         "Error: SMC fan control failed: AppleSMC rejected fan write (requires root privileges or unsupported "
         "hardware).\n";
-    Machine percent = refusingEverything();
-    EXPECT_EQ(setFan(percent, {"percent", "50"}), (Result{1, "", rejected}));
-    Machine automatic = refusingEverything();
-    EXPECT_EQ(setFan(automatic, {"auto"}), (Result{1, "", rejected}));
+    FakeSMCMachine percent = refusingEverything();
+    EXPECT_EQ(setFan(percent, {"percent", "50"}), (test::CommandResult{1, "", rejected}));
+    FakeSMCMachine automatic = refusingEverything();
+    EXPECT_EQ(setFan(automatic, {"auto"}), (test::CommandResult{1, "", rejected}));
 
     // Some fans accepting is a success that counts only them.
-    Machine partial = Machine::withFans();
+    FakeSMCMachine partial = FakeSMCMachine::withFans();
     partial.fake->refuseWrites("F1Tg");
-    EXPECT_EQ(setFan(partial, {"rpm", "3000"}), (Result{0, "Set 1 fan(s) to 3000 RPM.\n", ""}));
+    EXPECT_EQ(setFan(partial, {"rpm", "3000"}), (test::CommandResult{0, "Set 1 fan(s) to 3000 RPM.\n", ""}));
 }
 
 // MARK: - --set-charge
@@ -218,7 +209,7 @@ TEST(SetChargeCommand, RefusesBadArgumentsWithoutTouchingTheSMC) {
         {{"Lımıt", "80"}, "Unknown --set-charge mode 'lımıt'. Expected allow | pause | limit."},
     };
     for (const auto& c : cases) {
-        Machine machine = Machine::withChargeRegister("CHTE");
+        FakeSMCMachine machine = FakeSMCMachine::withChargeRegister("CHTE");
         EXPECT_EQ(setCharge(machine, c.args), usageError(c.err)) << ::testing::PrintToString(c.args);
         EXPECT_EQ(machine.clientsMade, 0);
     }
@@ -242,11 +233,12 @@ TEST(SetChargeCommand, SuccessLines) {
         {"CHIE", {"allow"}, "Restored normal battery charging via SMC CHIE."},
     };
     for (const auto& c : cases) {
-        Machine machine = Machine::withChargeRegister(c.key);
-        EXPECT_EQ(setCharge(machine, c.args), (Result{0, c.out + "\n", ""})) << ::testing::PrintToString(c.args);
+        FakeSMCMachine machine = FakeSMCMachine::withChargeRegister(c.key);
+        EXPECT_EQ(setCharge(machine, c.args), (test::CommandResult{0, c.out + "\n", ""}))
+            << ::testing::PrintToString(c.args);
     }
 
-    Machine intel = Machine::withChargeRegister("BCLM");
+    FakeSMCMachine intel = FakeSMCMachine::withChargeRegister("BCLM");
     ASSERT_EQ(setCharge(intel, {"limit", "70"}).status, 0);
     EXPECT_EQ(intel.fake->bytes("BCLM"), (std::vector<std::uint8_t>{70}));
     ASSERT_EQ(setCharge(intel, {"allow"}).status, 0);
@@ -255,14 +247,15 @@ TEST(SetChargeCommand, SuccessLines) {
 
 TEST(SetChargeCommand, HardwareFailures) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"allow"}, {"pause"}, {"limit", "80"}}) {
-        Machine none;
+        FakeSMCMachine none;
         EXPECT_EQ(setCharge(none, args),
-                  (Result{1, "", "Error: No writable SMC battery charge register found on this Mac.\n"}))
+                  (test::CommandResult{1, "", "Error: No writable SMC battery charge register found on this Mac.\n"}))
             << args[0];
-        Machine refused = Machine::withChargeRegister("CHTE");
+        FakeSMCMachine refused = FakeSMCMachine::withChargeRegister("CHTE");
         refused.fake->refuseWrites("CHTE");
-        EXPECT_EQ(setCharge(refused, args),
-                  (Result{1, "", "Error: SMC write denied for SMC CHTE. Administrator privileges required.\n"}))
+        EXPECT_EQ(
+            setCharge(refused, args),
+            (test::CommandResult{1, "", "Error: SMC write denied for SMC CHTE. Administrator privileges required.\n"}))
             << args[0];
     }
 }
@@ -308,7 +301,7 @@ TEST(HardwareCommandsTool, ElevatedRoadsSpeakTheToolsLanguage) {
         EXPECT_EQ(error, FanControlError::writeFailed("Error: No controllable SMC fans detected on this Mac."));
     }
 
-    Machine noRegister;
+    FakeSMCMachine noRegister;
     const auto result = BatteryChargeControlService::applyWithElevation(
         ChargeControlAction::pause, 30, std::filesystem::path(VEXO_CLI_PATH), noRegister.factory(), runner);
     EXPECT_EQ(result,

@@ -22,13 +22,14 @@
 #include <thread>
 #include <vector>
 
+#include "VexoKesraCLITests/CLITestSupport.hpp"
+
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr std::string_view title = "◆ VexoKesra TUI";
-constexpr std::string_view legend = "[q] Quit   [p] Pause/Resume   [f] °C/°F   [r] Reset Graphs";
 constexpr std::string_view homeAndClear = "\x1b[H\x1b[J";
 
 /// The first executable `name` on PATH.
@@ -212,7 +213,7 @@ TEST(DashboardEndToEnd, KeysInATerminalAndTheTerminalRestoredOnQuit) {
         return [text](const std::string& screen) { return screen.find(text) != std::string::npos; };
     };
     ASSERT_TRUE(server.waitForScreen([](const std::string& screen) {
-        return screen.find(title) != std::string::npos && screen.find(legend) != std::string::npos;
+        return screen.find(title) != std::string::npos && screen.find(test::kDashboardLegend) != std::string::npos;
     })) << server.capture();
     EXPECT_EQ(server.format("#{alternate_on} #{cursor_flag}"), "1 0") << "alternate screen, cursor hidden";
 
@@ -260,8 +261,9 @@ TEST(DashboardEndToEnd, PipedFramesUntilSIGTERM) {
     bool open = true;
     const auto deadline = startedAt + 30s;
     while (open && std::chrono::steady_clock::now() < deadline) {
-        const std::size_t first = output.find(legend);
-        const bool twoFrames = first != std::string::npos && output.find(legend, first + 1) != std::string::npos;
+        const std::size_t first = output.find(test::kDashboardLegend);
+        const bool twoFrames =
+            first != std::string::npos && output.find(test::kDashboardLegend, first + 1) != std::string::npos;
         if (twoFrames && std::chrono::steady_clock::now() - startedAt >= 2s) break;
         open = readSome(fd, output, 50);
     }
@@ -293,7 +295,7 @@ TEST(DashboardEndToEnd, PipedFramesUntilSIGTERM) {
         const std::size_t next = output.find(homeAndClear, at + homeAndClear.size());
         const std::string frame = output.substr(at + homeAndClear.size(), next - at - homeAndClear.size());
         EXPECT_NE(frame.find(title), std::string::npos) << "frame " << frames;
-        EXPECT_TRUE(frame.ends_with(std::string(legend) + "\x1b[0m\n")) << "frame " << frames;
+        EXPECT_TRUE(frame.ends_with(std::string(test::kDashboardLegend) + "\x1b[0m\n")) << "frame " << frames;
         ++frames;
         at = next == std::string::npos ? output.size() : next;
     }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "Support/SpawnedProgram.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCLI/VexoKesraTerminalSession.hpp"
 #include "VexoKesraCLI/VexoKesraTerminalTUI.hpp"
@@ -62,17 +63,10 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Fixture snapshots
 
-HardwareProfile laptopProfile() {
+HardwareProfile busyLaptopProfile() {
     return HardwareProfile{.modelName = "MacBook Pro",
                            .chipName = "Apple M2 Pro",
                            .architecture = "arm64",
@@ -85,7 +79,7 @@ HardwareProfile laptopProfile() {
                            .isAppleSilicon = true};
 }
 
-HardwareProfile desktopProfile() {
+HardwareProfile bareDesktopProfile() {
     return HardwareProfile{.modelName = "Desktop",
                            .chipName = "AMD Ryzen 7 7700X",
                            .architecture = "x86_64",
@@ -102,7 +96,7 @@ CoreLoadEntry core(std::int64_t index, CoreClusterKind cluster, double user, dou
     return CoreLoadEntry{.id = index, .index = index, .cluster = cluster, .userPercent = user, .systemPercent = system};
 }
 
-PowerAssertionEntry assertion(std::string processName, bool preventsSystemSleep) {
+PowerAssertionEntry powerAssertion(std::string processName, bool preventsSystemSleep) {
     return PowerAssertionEntry{.id = processName,
                                .pid = 100,
                                .processName = processName,
@@ -120,7 +114,7 @@ TopProcessEntry process(std::int32_t pid, std::string name, double cpu, std::int
 constexpr const char* longName = "A Very Long Process Name Of 30";  // 30 characters
 
 /// A busy laptop: every optional line and part present, colours across their thresholds.
-SystemKesraSnapshot laptopSnapshot() {
+SystemKesraSnapshot busyLaptopSnapshot() {
     auto s = SystemKesraSnapshot::placeholder(dateFromUnixSeconds(1'800'000'000));
     s.healthReport.score = 72;
     s.healthReport.statusEN = "Fair";
@@ -179,8 +173,8 @@ SystemKesraSnapshot laptopSnapshot() {
     s.networkLatency.vpnInterfaces = {"utun3 (10.8.0.2)", "wg0 (10.9.0.2)"};
     s.wifi.isConnected = true;
     s.wifi.rssiDbm = -58;
-    s.powerAssertions = {assertion("caffeinate", true), assertion("Music", false), assertion("backupd", true),
-                         assertion("zoom.us", true)};
+    s.powerAssertions = {powerAssertion("caffeinate", true), powerAssertion("Music", false),
+                         powerAssertion("backupd", true), powerAssertion("zoom.us", true)};
     s.disk.smart.isAvailable = true;
     s.disk.smart.percentageUsed = 3;
     s.disk.smart.totalBytesWritten = 48.31e12;
@@ -206,7 +200,7 @@ SystemKesraSnapshot laptopSnapshot() {
 }
 
 /// A desktop: no cores listed, no GPU memory, no sensors, no fans, no battery, nothing measured.
-SystemKesraSnapshot desktopSnapshot() {
+SystemKesraSnapshot bareDesktopSnapshot() {
     auto s = SystemKesraSnapshot::placeholder(dateFromUnixSeconds(1'800'000'000));
     s.healthReport.score = 92;
     s.healthReport.statusEN = "Optimal";
@@ -237,11 +231,18 @@ TEST(DashboardFrame, GoldenFrames) {
     const std::vector<double> tempHistory = {30, 50, 70, 74.3, 104, 120};
     const std::vector<double> wattsHistory = {5, 18.46, 60, 100};
     const Golden goldens[] = {
-        {"laptop-celsius.txt", laptopProfile(), laptopSnapshot(), TemperatureUnit::celsius, false, cpuHistory,
+        {"laptop-celsius.txt", busyLaptopProfile(), busyLaptopSnapshot(), TemperatureUnit::celsius, false, cpuHistory,
          tempHistory, wattsHistory},
-        {"laptop-fahrenheit-paused.txt", laptopProfile(), laptopSnapshot(), TemperatureUnit::fahrenheit, true,
+        {"laptop-fahrenheit-paused.txt", busyLaptopProfile(), busyLaptopSnapshot(), TemperatureUnit::fahrenheit, true,
          cpuHistory, tempHistory, wattsHistory},
-        {"desktop-no-fans.txt", desktopProfile(), desktopSnapshot(), TemperatureUnit::celsius, false, {4}, {}, {}},
+        {"desktop-no-fans.txt",
+         bareDesktopProfile(),
+         bareDesktopSnapshot(),
+         TemperatureUnit::celsius,
+         false,
+         {4},
+         {},
+         {}},
     };
     const std::filesystem::path folder = std::filesystem::path(VEXO_FIXTURES_DIR) / "dashboard-frames";
     const bool update = std::getenv("VEXO_UPDATE_GOLDEN_FRAMES") != nullptr;
@@ -249,7 +250,7 @@ TEST(DashboardFrame, GoldenFrames) {
         const std::string frame = TUI::renderFrame(g.profile, g.snapshot, g.unit, g.paused, g.cpu, g.temp, g.watts);
         const std::string actual = readable(frame);
         if (update) std::ofstream(folder / g.file, std::ios::binary | std::ios::trunc) << actual;
-        const std::string expected = readFile(folder / g.file);
+        const std::string expected = testing::readFile(folder / g.file);
         ASSERT_FALSE(expected.empty()) << g.file;
         const auto actualLines = lines(actual), expectedLines = lines(expected);
         EXPECT_EQ(actualLines.size(), expectedLines.size()) << g.file;
@@ -262,7 +263,7 @@ TEST(DashboardFrame, GoldenFrames) {
 
 TEST(DashboardFrame, ProcessNamesAreCutToTheirColumnsByCharacter) {
     const std::string frame =
-        TUI::renderFrame(laptopProfile(), laptopSnapshot(), TemperatureUnit::celsius, false, {}, {}, {});
+        TUI::renderFrame(busyLaptopProfile(), busyLaptopSnapshot(), TemperatureUnit::celsius, false, {}, {}, {});
     const auto rows = lines(frame);
     // Header 1, rule 2, health 3, cores 4, RAM 5, GPU memory 6, rule 7, four detail lines, rule 12,
     // process header 13, rows 14...18.
@@ -277,9 +278,9 @@ TEST(DashboardFrame, ProcessNamesAreCutToTheirColumnsByCharacter) {
     EXPECT_EQ(frame.find("\x07"), std::string::npos);
     EXPECT_EQ(frame.find("\x1b]"), std::string::npos);
     // A combining mark stays with its letter when a name is cut.
-    auto s = laptopSnapshot();
+    auto s = busyLaptopSnapshot();
     s.topCPUProcesses = {process(1, "abcdefghijklmnopqe\xcc\x81xyz", 1, 1)};  // "e" + U+0301 is the 18th character
-    const auto combined = lines(TUI::renderFrame(laptopProfile(), s, TemperatureUnit::celsius, false, {}, {}, {}));
+    const auto combined = lines(TUI::renderFrame(busyLaptopProfile(), s, TemperatureUnit::celsius, false, {}, {}, {}));
     EXPECT_EQ(combined[13].substr(0, 22), " abcdefghijklmnopqe\xcc\x81 ");
 }
 
@@ -287,7 +288,7 @@ TEST(DashboardFrame, ProcessNamesAreCutToTheirColumnsByCharacter) {
 // Colour rules, read back from the readable frame
 
 std::string readableFrame(const SystemKesraSnapshot& s, TemperatureUnit unit = TemperatureUnit::celsius) {
-    return readable(TUI::renderFrame(laptopProfile(), s, unit, false, {}, {}, {}));
+    return readable(TUI::renderFrame(busyLaptopProfile(), s, unit, false, {}, {}, {}));
 }
 
 TEST(DashboardFrame, HealthColourBands) {
@@ -296,7 +297,7 @@ TEST(DashboardFrame, HealthColourBands) {
         {60, "{amber} 60/100"},  {59, "{red} 59/100"},   {5, "{red}  5/100"},
     };
     for (const auto& [score, expected] : cases) {
-        auto s = laptopSnapshot();
+        auto s = busyLaptopSnapshot();
         s.healthReport.score = score;
         EXPECT_NE(readableFrame(s).find(" {bold}Health:{reset} " + expected + " (Fair){reset}"), std::string::npos)
             << score;
@@ -320,7 +321,7 @@ TEST(DashboardFrame, TemperatureColourIsJudgedInCelsius) {
         {std::nullopt, TemperatureUnit::fahrenheit, "{green}CPU --{reset}"},
     };
     for (const auto& c : cases) {
-        auto s = laptopSnapshot();
+        auto s = busyLaptopSnapshot();
         s.thermal.cpuAverageCelsius = c.celsius;
         s.thermal.socAverageCelsius = s.thermal.gpuAverageCelsius = std::nullopt;
         const std::string frame = readableFrame(s, c.unit);
@@ -349,7 +350,7 @@ TEST(DashboardFrame, CoreGlyphColoursAndLevels) {
         {CoreClusterKind::efficiency, std::nan(""), 0, "{cyan}▁{reset}"},
     };
     for (const auto& c : cases) {
-        auto s = laptopSnapshot();
+        auto s = busyLaptopSnapshot();
         s.cpu.perCore = {core(0, c.cluster, c.user, c.system)};
         EXPECT_NE(readableFrame(s).find(" {dim}Cores (1):{reset} [" + c.glyph + "]  {dim}P-Avg "), std::string::npos)
             << c.glyph;
@@ -357,7 +358,7 @@ TEST(DashboardFrame, CoreGlyphColoursAndLevels) {
 }
 
 TEST(DashboardFrame, CoreLineShowsTheFirstTwentyCoresAndCountsAll) {
-    auto s = laptopSnapshot();
+    auto s = busyLaptopSnapshot();
     s.cpu.perCore.clear();
     for (int i = 0; i < 24; ++i) s.cpu.perCore.push_back(core(i, CoreClusterKind::unified, i < 20 ? 0 : 100, 0));
     const std::string frame = readableFrame(s);
@@ -374,7 +375,7 @@ TEST(DashboardFrame, GPUMemoryAndMemoryBarColours) {
         {MetalSwapRiskLevel::swapping, "{red}Free LLM 12.50 GB (Swap Risk){reset}"},
     };
     for (const auto& [risk, expected] : risks) {
-        auto s = laptopSnapshot();
+        auto s = busyLaptopSnapshot();
         s.metalMemory.swapRisk = risk;
         EXPECT_NE(readableFrame(s).find(expected), std::string::npos) << expected;
     }
@@ -384,18 +385,18 @@ TEST(DashboardFrame, GPUMemoryAndMemoryBarColours) {
         {MemoryPressureLevel::critical, "{bold}RAM:{reset} {red}"},
     };
     for (const auto& [level, expected] : pressures) {
-        auto s = laptopSnapshot();
+        auto s = busyLaptopSnapshot();
         s.memory.pressureLevel = level;
         EXPECT_NE(readableFrame(s).find(expected), std::string::npos) << expected;
     }
 }
 
 TEST(DashboardFrame, SleepBlockersCountAllAndNameTwo) {
-    auto s = laptopSnapshot();
+    auto s = busyLaptopSnapshot();
     s.powerAssertions.clear();
     for (const char* name : {"one", "two", "three", "four", "five", "six"})
-        s.powerAssertions.push_back(assertion(name, true));
-    s.powerAssertions.push_back(assertion("display-only", false));
+        s.powerAssertions.push_back(powerAssertion(name, true));
+    s.powerAssertions.push_back(powerAssertion("display-only", false));
     EXPECT_NE(readableFrame(s).find(" Sleep Blockers: {amber}6 active (one, two){reset}  •  "), std::string::npos);
 }
 
@@ -412,7 +413,7 @@ TEST(DashboardFrame, BatteryStatesAndOptionalParts) {
         {false, false, 0.06, false, "  87% BAT (92% · 212 cyc) USB-C Out 0.1W|"},
     };
     for (const auto& c : cases) {
-        auto s = laptopSnapshot();
+        auto s = busyLaptopSnapshot();
         s.battery.isCharging = c.charging;
         s.battery.isPluggedIn = c.pluggedIn;
         s.battery.usbCOutputPorts = {USBCOutputPort::make(1, 5.0, 10, c.usbCWatts, c.usbCWatts, 5.0, 3000)};
@@ -422,7 +423,7 @@ TEST(DashboardFrame, BatteryStatesAndOptionalParts) {
 }
 
 TEST(DashboardFrame, SystemPowerFigureFallsBackLikeTheSummary) {
-    auto s = laptopSnapshot();
+    auto s = busyLaptopSnapshot();
     s.power = PowerSnapshot::placeholder();
     s.power.batteryPowerWatts = -12.34;
     s.silicon.aneWatts = std::nullopt;
@@ -435,7 +436,7 @@ TEST(DashboardFrame, SystemPowerFigureFallsBackLikeTheSummary) {
 TEST(DashboardFrame, NonFiniteFiguresNeverEndTheProgram) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    auto s = laptopSnapshot();
+    auto s = busyLaptopSnapshot();
     s.cpu.userPercent = nan;
     s.cpu.performanceAveragePercent = nan;
     s.cpu.efficiencyAveragePercent = inf;
@@ -444,8 +445,8 @@ TEST(DashboardFrame, NonFiniteFiguresNeverEndTheProgram) {
     s.thermal.fans[0].currentRPM = inf;
     s.metalMemory.ceilingUsagePercent = nan;
     s.memory.totalBytes = 0;
-    const std::string frame =
-        readable(TUI::renderFrame(laptopProfile(), s, TemperatureUnit::celsius, false, {nan, inf, -inf}, {nan}, {inf}));
+    const std::string frame = readable(
+        TUI::renderFrame(busyLaptopProfile(), s, TemperatureUnit::celsius, false, {nan, inf, -inf}, {nan}, {inf}));
     EXPECT_NE(frame.find("{green}  0.0%{reset}"), std::string::npos);
     EXPECT_NE(frame.find("P-Avg --% • E-Avg --%"), std::string::npos);
     EXPECT_NE(frame.find("{red}█{reset}]"), std::string::npos);
@@ -521,7 +522,7 @@ TEST(DashboardLoop, TicksPerInterval) {
 
 TEST(DashboardLoop, HistoriesKeepTheLatest44AndSkipAbsentFigures) {
     std::vector<double> cpu, temp, watts;
-    auto s = laptopSnapshot();
+    auto s = busyLaptopSnapshot();
     for (int i = 0; i < 50; ++i) {
         s.cpu.userPercent = i;
         s.cpu.systemPercent = s.cpu.nicePercent = 0;

@@ -15,14 +15,12 @@
 
 #include "VexoKesraCLI/VexoKesraTerminalSession.hpp"
 #include "VexoKesraCLI/VexoKesraTerminalTUI.hpp"
+#include "VexoKesraCLITests/CLITestSupport.hpp"
 
 namespace vexo {
 namespace {
 
-using TUI = VexoKesraTerminalTUI;
 using namespace std::chrono_literals;
-
-constexpr std::string_view legend = "[q] Quit   [p] Pause/Resume   [f] °C/°F   [r] Reset Graphs";
 
 /// An engine whose only sources are a CPU load that rises by 1 % per sample and a CPU
 /// temperature of 50 °C; it counts its samples.
@@ -108,7 +106,8 @@ public:
     /// Number of complete frames (each ends with the key legend line) since `from`.
     std::size_t framesSince(std::size_t from) const {
         std::size_t count = 0;
-        for (std::size_t at = output_.find(legend, from); at != std::string::npos; at = output_.find(legend, at + 1)) {
+        for (std::size_t at = output_.find(test::kDashboardLegend, from); at != std::string::npos;
+             at = output_.find(test::kDashboardLegend, at + 1)) {
             ++count;
         }
         return count;
@@ -121,7 +120,7 @@ public:
 
     /// The text of the last complete frame.
     std::string lastFrame() const {
-        const std::size_t end = output_.rfind(legend);
+        const std::size_t end = output_.rfind(test::kDashboardLegend);
         if (end == std::string::npos) return {};
         const std::size_t start = output_.rfind("\x1b[H\x1b[J", end);
         return output_.substr(start == std::string::npos ? 0 : start, end - (start == std::string::npos ? 0 : start));
@@ -163,7 +162,8 @@ TEST(DashboardLoopOnATerminal, KeysPauseSwitchUnitResetAndQuitThenTheTerminalIsR
     const StopOnExit stopOnExit(stop);
 
     // Alternate screen and hidden cursor first, then frames each after cursor-home and clear.
-    ASSERT_TRUE(pty.readUntil([](std::string_view out) { return out.find(legend) != std::string_view::npos; }));
+    ASSERT_TRUE(
+        pty.readUntil([](std::string_view out) { return out.find(test::kDashboardLegend) != std::string_view::npos; }));
     EXPECT_EQ(pty.output().rfind("\x1b[?1049h\x1b[?25l\x1b[H\x1b[J", 0), 0u);
     EXPECT_NE(pty.lastFrame().find("◆ VexoKesra TUI"), std::string::npos);
     EXPECT_NE(pty.lastFrame().find("CPU 50.0°C"), std::string::npos);
@@ -239,8 +239,9 @@ TEST(DashboardLoopOnATerminal, EscapeAndSignalsEndTheLoopAndRestoreTheTerminal) 
                                           stop);
         });
         const StopOnExit stopOnExit(stop);
-        ASSERT_TRUE(pty.readUntil([](std::string_view out) { return out.find(legend) != std::string_view::npos; }))
-            << c.name;
+        ASSERT_TRUE(pty.readUntil([](std::string_view out) {
+            return out.find(test::kDashboardLegend) != std::string_view::npos;
+        })) << c.name;
         c.stop(pty);
         ASSERT_TRUE(finishes(done, 2s)) << c.name;
         EXPECT_TRUE(pty.readUntil([](std::string_view out) { return out.ends_with("\x1b[?25h\x1b[?1049l"); }))
@@ -262,7 +263,8 @@ TEST(DashboardLoopOnATerminal, AHungUpTerminalEndsTheLoop) {
                                       stop);
     });
     const StopOnExit stopOnExit(stop);
-    ASSERT_TRUE(pty.readUntil([](std::string_view out) { return out.find(legend) != std::string_view::npos; }));
+    ASSERT_TRUE(
+        pty.readUntil([](std::string_view out) { return out.find(test::kDashboardLegend) != std::string_view::npos; }));
     pty.closeMaster();  // every later write to the terminal side fails
     EXPECT_TRUE(finishes(done, 5s));
     EXPECT_LE(scripted.samples.load(), 3);
@@ -288,7 +290,8 @@ TEST(DashboardLoopPiped, FramesWithoutScreenSwitchingUntilTheOutputFails) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < deadline) {
         std::size_t frames = 0;
-        for (std::size_t at = received.find(legend); at != std::string::npos; at = received.find(legend, at + 1)) {
+        for (std::size_t at = received.find(test::kDashboardLegend); at != std::string::npos;
+             at = received.find(test::kDashboardLegend, at + 1)) {
             ++frames;
         }
         if (frames >= 2) break;

@@ -18,6 +18,7 @@
 #include "Platform/PowerAssertionSource/FakePowerAssertionSource.hpp"
 #include "Platform/TCPHandshakeProbe/FakeTCPHandshakeProbe.hpp"
 #include "Platform/WiFiClient/LinuxWiFiClient.hpp"
+#include "Support/SpawnedProgram.hpp"
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Machine/SystemReaders.hpp"
@@ -104,13 +105,6 @@ struct FixtureTool {
     }
 };
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(WholeTool, OutputsOnTheFixtureMachinesMatchTheirGoldenFiles) {
     struct Machine {
         const char* name;
@@ -134,7 +128,7 @@ TEST(WholeTool, OutputsOnTheFixtureMachinesMatchTheirGoldenFiles) {
             const std::string actual = tool.run(mode.args);
             ASSERT_FALSE(actual.empty()) << file;
             if (update) std::ofstream(folder / file, std::ios::binary | std::ios::trunc) << actual;
-            EXPECT_EQ(actual, readFile(folder / file)) << file;
+            EXPECT_EQ(actual, testing::readFile(folder / file)) << file;
         }
     }
 }

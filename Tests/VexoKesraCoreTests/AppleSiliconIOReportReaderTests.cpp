@@ -10,6 +10,7 @@
 #include "Platform/IOReport/LinuxIOReport.hpp"
 #include "Support/FixtureCopy.hpp"
 #include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
+#include "VexoKesraCoreTests/ReaderClock.hpp"
 
 namespace vexo {
 namespace {
@@ -18,9 +19,6 @@ using platform::FakeIORegistry;
 using platform::FakeIOReport;
 using platform::IOReport;
 using platform::RegistryValue;
-using std::chrono::milliseconds;
-
-const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
 
 IOReport::Channel stateChannel(const char* group, const char* name, std::vector<std::string> states) {
     IOReport::Channel channel;
@@ -52,12 +50,12 @@ RegistryValue::Data table(std::vector<std::uint32_t> frequencies) {
 }
 
 /// A reader over a scripted report source whose subscription is `energy` then `cpu` then `gpu`.
-struct Rig {
+struct SiliconRig {
     std::shared_ptr<FakeIOReport> report = std::make_shared<FakeIOReport>();
     std::shared_ptr<FakeIORegistry> registry = std::make_shared<FakeIORegistry>();
     AppleSiliconIOReportReader reader{report, registry};
 
-    Rig(IOReport::ChannelSet energy, IOReport::ChannelSet cpu = {}, IOReport::ChannelSet gpu = {}) {
+    SiliconRig(IOReport::ChannelSet energy, IOReport::ChannelSet cpu = {}, IOReport::ChannelSet gpu = {}) {
         report->groups[{"Energy Model", ""}] = std::move(energy);
         if (!cpu.empty()) report->groups[{"CPU Stats", "CPU Complex Performance States"}] = std::move(cpu);
         if (!gpu.empty()) report->groups[{"GPU Stats", "GPU Performance States"}] = std::move(gpu);
@@ -80,9 +78,9 @@ void expectMaximaOnly(const SiliconClockPowerSnapshot& s) {
 }
 
 TEST(AppleSiliconIOReportReader, FirstCallGivesMaximaThenIntervalsAreMeasured) {
-    Rig rig({energyChannel("CPU Energy"), energyChannel("GPU Energy")},
-            {stateChannel("CPU Stats", "PCPU", {"IDLE", "V0", "V1", "V2", "V3"})},
-            {stateChannel("GPU Stats", "GPUPH", {"OFF", "P1", "P2", "P3"})});
+    SiliconRig rig({energyChannel("CPU Energy"), energyChannel("GPU Energy")},
+                   {stateChannel("CPU Stats", "PCPU", {"IDLE", "V0", "V1", "V2", "V3"})},
+                   {stateChannel("GPU Stats", "GPUPH", {"OFF", "P1", "P2", "P3"})});
     rig.script({counter(0), counter(0), residencies({0, 0, 0, 0, 0}), residencies({0, 0, 0, 0})});
     rig.script(
         {counter(1'500'000'000), counter(500'000'000), residencies({900, 0, 0, 50, 50}), residencies({100, 0, 10, 0})});
@@ -92,8 +90,8 @@ TEST(AppleSiliconIOReportReader, FirstCallGivesMaximaThenIntervalsAreMeasured) {
     rig.script({counter(4'600'000'000), counter(1'600'000'000), residencies({900, 0, 0, 0, 160}),
                 residencies({100, 0, 20, 5})});
 
-    expectMaximaOnly(rig.reader.sample(t0));
-    const auto second = rig.reader.sample(t0 + milliseconds(1000));
+    expectMaximaOnly(rig.reader.sample(testing::kReaderStart));
+    const auto second = rig.reader.sample(testing::readerMilliseconds(1000));
     EXPECT_TRUE(second.isAvailable);
     EXPECT_DOUBLE_EQ(*second.cpuWatts, 1.5);
     EXPECT_DOUBLE_EQ(*second.gpuWatts, 0.5);
@@ -103,8 +101,8 @@ TEST(AppleSiliconIOReportReader, FirstCallGivesMaximaThenIntervalsAreMeasured) {
     EXPECT_FALSE(second.aneWatts);
     EXPECT_EQ(second.pCoreMaxMHz, 3204);
 
-    expectMaximaOnly(rig.reader.sample(t0 + milliseconds(1040)));
-    const auto fourth = rig.reader.sample(t0 + milliseconds(2040));
+    expectMaximaOnly(rig.reader.sample(testing::readerMilliseconds(1040)));
+    const auto fourth = rig.reader.sample(testing::readerMilliseconds(2040));
     EXPECT_DOUBLE_EQ(*fourth.cpuWatts, 3.0);  // 3 J over the 1 s since the previous call
     EXPECT_DOUBLE_EQ(*fourth.gpuWatts, 1.0);
     EXPECT_DOUBLE_EQ(*fourth.pCoreMHz, 3204);
@@ -112,11 +110,11 @@ TEST(AppleSiliconIOReportReader, FirstCallGivesMaximaThenIntervalsAreMeasured) {
 }
 
 TEST(AppleSiliconIOReportReader, ClusterClocksTakeTheBusiestChannel) {
-    Rig rig({}, {stateChannel("CPU Stats", "ECPU000", {"OFF", "IDLE", "A", "B", "C", "D", "E"}),
-                 stateChannel("CPU Stats", "ECPU010", {"DOWN", "IDLE", "A", "B", "C", "D", "E"}),
-                 stateChannel("CPU Stats", "PCPU000", {"IDLE", "A", "B", "C", "D"}),
-                 stateChannel("CPU Stats", "PCPU100", {"IDLE", "A", "B", "C", "D"}),
-                 stateChannel("CPU Stats", "XCPU", {"A"}), stateChannel("Other", "PCPU9", {"A"})});
+    SiliconRig rig({}, {stateChannel("CPU Stats", "ECPU000", {"OFF", "IDLE", "A", "B", "C", "D", "E"}),
+                        stateChannel("CPU Stats", "ECPU010", {"DOWN", "IDLE", "A", "B", "C", "D", "E"}),
+                        stateChannel("CPU Stats", "PCPU000", {"IDLE", "A", "B", "C", "D"}),
+                        stateChannel("CPU Stats", "PCPU100", {"IDLE", "A", "B", "C", "D"}),
+                        stateChannel("CPU Stats", "XCPU", {"A"}), stateChannel("Other", "PCPU9", {"A"})});
     const std::vector<IOReport::Reading> zero{residencies({0, 0, 0, 0, 0, 0, 0}),
                                               residencies({0, 0, 0, 0, 0, 0, 0}),
                                               residencies({0, 0, 0, 0, 0}),
@@ -127,8 +125,8 @@ TEST(AppleSiliconIOReportReader, ClusterClocksTakeTheBusiestChannel) {
     // (1332 × 1 + 2064 × 3) / 4 = 1881; the second efficiency channel spent the interval idle.
     rig.script({residencies({5, 5, 0, 0, 1, 0, 3}), residencies({10, 90, 0, 0, 0, 0, 0}), residencies({0, 0, 1, 0, 0}),
                 residencies({0, 0, 0, 0, 1}), residencies({9}), residencies({9})});
-    rig.reader.sample(t0);
-    const auto s = rig.reader.sample(t0 + milliseconds(500));
+    rig.reader.sample(testing::kReaderStart);
+    const auto s = rig.reader.sample(testing::readerMilliseconds(500));
     EXPECT_DOUBLE_EQ(*s.eCoreMHz, 1881);
     EXPECT_DOUBLE_EQ(*s.pCoreMHz, 3204);  // 1260 and 3204: the larger
     EXPECT_FALSE(s.cpuWatts);
@@ -151,14 +149,14 @@ TEST(AppleSiliconIOReportReader, WeightedFrequencyRules) {
 }
 
 TEST(AppleSiliconIOReportReader, EnergyChannelsAreSummedFilteredAndConverted) {
-    Rig rig({energyChannel("ANE0"), energyChannel("ANE1"), energyChannel("GPU Energy"), energyChannel("GPU"),
-             energyChannel("DRAM0", " uJ \n"), energyChannel("CPU Energy", "mJ"), energyChannel("EACC_CPU"),
-             energyChannel("CPU Energy", "J"), energyChannel("CPU Energy", "furlongs")});
+    SiliconRig rig({energyChannel("ANE0"), energyChannel("ANE1"), energyChannel("GPU Energy"), energyChannel("GPU"),
+                    energyChannel("DRAM0", " uJ \n"), energyChannel("CPU Energy", "mJ"), energyChannel("EACC_CPU"),
+                    energyChannel("CPU Energy", "J"), energyChannel("CPU Energy", "furlongs")});
     rig.script(std::vector<IOReport::Reading>(9, counter(0)));
     rig.script({counter(1'000'000'000), counter(500'000'000), counter(150'000'000'000), counter(149'950'000'000),
                 counter(2'000'000), counter(0), counter(5'000'000'000), counter(150), counter(-4)});
-    rig.reader.sample(t0);
-    const auto s = rig.reader.sample(t0 + milliseconds(500));
+    rig.reader.sample(testing::kReaderStart);
+    const auto s = rig.reader.sample(testing::readerMilliseconds(500));
     EXPECT_DOUBLE_EQ(*s.aneWatts, 3.0);    // 2 W + 1 W
     EXPECT_DOUBLE_EQ(*s.gpuWatts, 299.9);  // the 300 W channel is dropped, the 299.9 W one counts
     EXPECT_DOUBLE_EQ(*s.dramWatts, 4.0);   // 2,000,000 µJ over 0.5 s
@@ -201,7 +199,7 @@ TEST(AppleSiliconIOReportReader, TablesComeFromTheFirstPowerManagerThatHasThem) 
                                         RegistryValue::Dictionary{{"voltage-states1-sram", table({900})},
                                                                   {"voltage-states5-sram", table({1})}}});
     AppleSiliconIOReportReader reader(report, registry);
-    const auto s = reader.sample(t0);
+    const auto s = reader.sample(testing::kReaderStart);
     EXPECT_EQ(s.gpuMaxMHz, 1296);
     EXPECT_EQ(s.pCoreMaxMHz, 3500);
     EXPECT_EQ(s.eCoreMaxMHz, 900);
@@ -210,48 +208,48 @@ TEST(AppleSiliconIOReportReader, TablesComeFromTheFirstPowerManagerThatHasThem) 
 TEST(AppleSiliconIOReportReader, UnavailableForGoodWhenSetUpFails) {
     const auto unavailable = SiliconClockPowerSnapshot{};
     {
-        Rig rig({});
+        SiliconRig rig({});
         rig.report->opens = false;
         rig.script({});
-        EXPECT_EQ(rig.reader.sample(t0), unavailable);
+        EXPECT_EQ(rig.reader.sample(testing::kReaderStart), unavailable);
         rig.report->opens = true;
-        EXPECT_EQ(rig.reader.sample(t0 + milliseconds(1000)), unavailable);
+        EXPECT_EQ(rig.reader.sample(testing::readerMilliseconds(1000)), unavailable);
         EXPECT_EQ(rig.report->openCalls, 1);
         EXPECT_EQ(rig.registry->queryCount("pmgr"), 1);
         EXPECT_EQ(rig.report->sampleCalls, 0);
     }
     {
-        Rig rig({});
+        SiliconRig rig({});
         rig.report->groups.clear();  // no energy group
         rig.script({});
-        EXPECT_EQ(rig.reader.sample(t0), unavailable);
+        EXPECT_EQ(rig.reader.sample(testing::kReaderStart), unavailable);
     }
     {
-        Rig rig({});
+        SiliconRig rig({});
         rig.report->refusesSubscription = true;
         rig.script({});
-        EXPECT_EQ(rig.reader.sample(t0), unavailable);
+        EXPECT_EQ(rig.reader.sample(testing::kReaderStart), unavailable);
     }
 }
 
 TEST(AppleSiliconIOReportReader, AFailedSampleKeepsTheBaseline) {
-    Rig rig({energyChannel("CPU Energy")});
+    SiliconRig rig({energyChannel("CPU Energy")});
     rig.script({counter(0)});
     rig.report->samples.push_back(std::nullopt);
     rig.script({counter(2'000'000'000)});
     rig.script({counter(2'500'000'000)});
-    expectMaximaOnly(rig.reader.sample(t0));
-    EXPECT_EQ(rig.reader.sample(t0 + milliseconds(1000)), SiliconClockPowerSnapshot{});
-    EXPECT_DOUBLE_EQ(*rig.reader.sample(t0 + milliseconds(2000)).cpuWatts, 1.0);  // 2 J over 2 s
+    expectMaximaOnly(rig.reader.sample(testing::kReaderStart));
+    EXPECT_EQ(rig.reader.sample(testing::readerMilliseconds(1000)), SiliconClockPowerSnapshot{});
+    EXPECT_DOUBLE_EQ(*rig.reader.sample(testing::readerMilliseconds(2000)).cpuWatts, 1.0);  // 2 J over 2 s
     // A clock that went backwards measures nothing, and the baseline still moves.
-    expectMaximaOnly(rig.reader.sample(t0 + milliseconds(1500)));
+    expectMaximaOnly(rig.reader.sample(testing::readerMilliseconds(1500)));
 }
 
 TEST(AppleSiliconIOReportReader, HybridLaptopFromCpufreqRaplAndDRM) {
     const FixtureCopy tree("cpufreq-hybrid");
     AppleSiliconIOReportReader reader(std::make_shared<platform::LinuxIOReport>(tree.root()),
                                       std::make_shared<platform::LinuxIORegistry>(tree.root()));
-    const auto first = reader.sample(t0);
+    const auto first = reader.sample(testing::kReaderStart);
     EXPECT_TRUE(first.isAvailable);
     EXPECT_EQ(first.pCoreMaxMHz, 4700);
     EXPECT_EQ(first.eCoreMaxMHz, 3400);
@@ -265,7 +263,7 @@ TEST(AppleSiliconIOReportReader, HybridLaptopFromCpufreqRaplAndDRM) {
     tree.write("sys/class/powercap/intel-rapl:0:0/energy_uj", "8000000\n");
     tree.write("sys/class/powercap/intel-rapl:0:1/energy_uj", "1300000\n");
     tree.write("sys/class/powercap/intel-rapl:0:2/energy_uj", "389013\n");  // wrapped past its range
-    const auto second = reader.sample(t0 + milliseconds(1000));
+    const auto second = reader.sample(testing::readerMilliseconds(1000));
     EXPECT_DOUBLE_EQ(*second.pCoreMHz, (2400.0 * 100 + 4700.0 * 300) / 400);
     EXPECT_DOUBLE_EQ(*second.eCoreMHz, 1200);
     EXPECT_FALSE(second.gpuMHz);  // DRM gives no clock residency
@@ -279,8 +277,8 @@ TEST(AppleSiliconIOReportReader, MachineWithoutSourcesIsUnavailable) {
     const platform::SysRoot none("/nonexistent-root-for-tests");
     AppleSiliconIOReportReader reader(std::make_shared<platform::LinuxIOReport>(none),
                                       std::make_shared<platform::LinuxIORegistry>(none));
-    EXPECT_EQ(reader.sample(t0), SiliconClockPowerSnapshot{});
-    EXPECT_EQ(reader.sample(t0 + milliseconds(1000)), SiliconClockPowerSnapshot{});
+    EXPECT_EQ(reader.sample(testing::kReaderStart), SiliconClockPowerSnapshot{});
+    EXPECT_EQ(reader.sample(testing::readerMilliseconds(1000)), SiliconClockPowerSnapshot{});
 }
 
 }  // namespace

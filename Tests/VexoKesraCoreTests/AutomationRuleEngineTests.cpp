@@ -13,22 +13,19 @@
 namespace vexo {
 namespace {
 
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-
-SystemKesraSnapshot at(std::chrono::milliseconds offset) {
+SystemKesraSnapshot placeholderAt(std::chrono::milliseconds offset) {
     return SystemKesraSnapshot::placeholder(testing::sampleInstant() + offset);
 }
 
 SystemKesraSnapshot busyAt(std::chrono::milliseconds offset, double cpuPercent = 95) {
-    SystemKesraSnapshot s = at(offset);
+    SystemKesraSnapshot s = placeholderAt(offset);
     s.cpu.userPercent = cpuPercent;
     return s;
 }
 
 /// The snapshot, taken at its timestamp on a wall clock that is never stepped.
-std::vector<AutomationExecutionEvent> evaluateAt(AutomationRuleEngine& engine, const SystemKesraSnapshot& snapshot,
-                                                 const AutomationSettings& settings) {
+std::vector<AutomationExecutionEvent> evaluateRulesAt(AutomationRuleEngine& engine, const SystemKesraSnapshot& snapshot,
+                                                      const AutomationSettings& settings) {
     return engine.evaluate(snapshot, testing::steadyAt(snapshot.timestamp), settings);
 }
 
@@ -54,7 +51,7 @@ std::vector<int> firingSeconds(AutomationRuleEngine& engine, const AutomationSet
     std::vector<int> fired;
     for (int second = 0; second < count; ++second) {
         const bool broken = std::find(breaks.begin(), breaks.end(), second) != breaks.end();
-        const auto firing = evaluateAt(engine, busyAt(seconds(second), broken ? 10 : 95), settings);
+        const auto firing = evaluateRulesAt(engine, busyAt(std::chrono::seconds(second), broken ? 10 : 95), settings);
         if (!firing.empty()) fired.push_back(second);
         if (events) events->insert(events->end(), firing.begin(), firing.end());
     }
@@ -82,7 +79,7 @@ TEST(AutomationRuleEngine, FiresAfterTheSustainedTimeThenByCooldownAndRunsTheSho
     EXPECT_EQ(runner.calls, (std::vector<platform::FakeDetachedProcessLauncher::Call>(3, call)));
     EXPECT_EQ(events[0].messageEN, "Cool down: CPU 95% ≥ 90% → Shortcut:   Quiet Fans\n");
     EXPECT_EQ(events[0].messageTR, "Cool down: CPU %95 ≥ %90 → Kestirme:   Quiet Fans\n");
-    EXPECT_EQ(events[0].timestamp, testing::sampleInstant() + seconds(20));
+    EXPECT_EQ(events[0].timestamp, testing::sampleInstant() + std::chrono::seconds(20));
     EXPECT_NE(events[0].id, events[1].id);
 }
 
@@ -106,11 +103,11 @@ TEST(AutomationRuleEngine, SustainedAndCooldownTimesRunOnTheSteadyClock) {
         AutomationRuleEngine engine;
         std::vector<int> fired;
         for (int second = 0; second < 150; ++second) {
-            std::chrono::milliseconds wall = seconds(second);
+            std::chrono::milliseconds wall = std::chrono::seconds(second);
             if (second >= 10 && second <= 12) wall += step;
             if (second >= 100) wall -= std::chrono::hours(1);
             const SystemKesraSnapshot busy = busyAt(wall);
-            const SteadyTime sampledAt = testing::steadyAt(testing::sampleInstant()) + seconds(second);
+            const SteadyTime sampledAt = testing::steadyAt(testing::sampleInstant()) + std::chrono::seconds(second);
             for (const auto& event : engine.evaluate(busy, sampledAt, {.isEnabled = true, .rules = {cool}})) {
                 fired.push_back(second);
                 EXPECT_EQ(event.timestamp, busy.timestamp);
@@ -177,11 +174,11 @@ TEST(AutomationRuleEngine, TriggerConditionsAndTheirTexts) {
          nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        SystemKesraSnapshot snapshot = at(seconds(0));
+        SystemKesraSnapshot snapshot = placeholderAt(std::chrono::seconds(0));
         c.change(snapshot);
         AutomationRuleEngine engine;
         const auto events =
-            evaluateAt(engine, snapshot, {.isEnabled = true, .rules = {rule("R", c.trigger, c.threshold)}});
+            evaluateRulesAt(engine, snapshot, {.isEnabled = true, .rules = {rule("R", c.trigger, c.threshold)}});
         if (!c.messageEN) {
             EXPECT_TRUE(events.empty()) << c.name;
             continue;
@@ -200,10 +197,10 @@ TEST(AutomationRuleEngine, LowBatteryThresholdsThatAreNoWholeNumber) {
         {20.999, "R: Battery 20% ≤ 20% → Notify & Log Alert"},
     };
     for (const auto& [threshold, message] : cases) {
-        SystemKesraSnapshot snapshot = at(seconds(0));
+        SystemKesraSnapshot snapshot = placeholderAt(std::chrono::seconds(0));
         snapshot.battery = {.hasBattery = true, .chargePercent = 20};
         AutomationRuleEngine engine;
-        const auto events = evaluateAt(
+        const auto events = evaluateRulesAt(
             engine, snapshot, {.isEnabled = true, .rules = {rule("R", AutomationTriggerKind::lowBattery, threshold)}});
         ASSERT_EQ(events.size(), 1u) << threshold;
         EXPECT_EQ(events[0].messageEN, message);
@@ -215,11 +212,11 @@ TEST(AutomationRuleEngine, TimersFollowTheSwitchesAndTheConditions) {
     AutomationRule hot = rule("Hot", AutomationTriggerKind::highCPUTemperature, 80, 5, 0);
     AutomationRuleEngine engine;
     const auto evaluate = [&](int second, bool enabled, bool busyEnabled, bool withTemperature) {
-        SystemKesraSnapshot s = busyAt(seconds(second));
+        SystemKesraSnapshot s = busyAt(std::chrono::seconds(second));
         if (withTemperature) s.thermal.cpuAverageCelsius = 85;
         busy.isEnabled = busyEnabled;
         std::vector<std::string> names;
-        for (const auto& event : evaluateAt(engine, s, {.isEnabled = enabled, .rules = {busy, hot}})) {
+        for (const auto& event : evaluateRulesAt(engine, s, {.isEnabled = enabled, .rules = {busy, hot}})) {
             names.push_back(event.ruleName);
         }
         return names;

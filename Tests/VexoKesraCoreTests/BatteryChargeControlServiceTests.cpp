@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using platform::FakeElevationRunner;
 using platform::FakeSMCUserClient;
 using Decision = ChargeControlDecision;
-using Service = BatteryChargeControlService;
+using ChargeControl = BatteryChargeControlService;
 
 HardwareChargeLimitSettings limiter(std::int64_t limit, std::int64_t delta) {
     return HardwareChargeLimitSettings{
@@ -109,7 +109,8 @@ TEST(BatteryChargeControlService, DecisionTable) {
         {"desktop hot", heat, batteryAt(50, false), 60.0, false, Decision::noChange()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Service::evaluateDecision(c.settings, c.battery, c.temperature, c.paused), c.expected) << c.name;
+        EXPECT_EQ(ChargeControl::evaluateDecision(c.settings, c.battery, c.temperature, c.paused), c.expected)
+            << c.name;
     }
 }
 
@@ -117,7 +118,7 @@ TEST(BatteryChargeControlService, DecisionTable) {
 
 struct ChargeRig {
     std::shared_ptr<FakeSMCUserClient> fake = std::make_shared<FakeSMCUserClient>();
-    Service::SMCFactory factory() {
+    ChargeControl::SMCFactory factory() {
         return [fake = fake] { return std::make_unique<SMCClient>(fake); };
     }
 };
@@ -126,7 +127,7 @@ std::optional<ChargeControlError> directError(ChargeRig& rig, ChargeControlActio
                                               std::optional<std::int64_t> limit) {
     SMCClient smc(rig.fake);
     try {
-        Service::applyDirect(action, limit, smc);
+        ChargeControl::applyDirect(action, limit, smc);
     } catch (const ChargeControlError& error) {
         return error;
     }
@@ -137,16 +138,18 @@ TEST(BatteryChargeControlService, DirectWriteThroughTheFirstRegister) {
     ChargeRig rig;
     rig.fake->setKey("CHTE", "ui32", FakeSMCUserClient::ui32(0));
     SMCClient smc(rig.fake);
-    EXPECT_EQ(Service::applyDirect(ChargeControlAction::pause, 80, smc), ChargeControlCapability::smcChargeInhibitCHTE);
+    EXPECT_EQ(ChargeControl::applyDirect(ChargeControlAction::pause, 80, smc),
+              ChargeControlCapability::smcChargeInhibitCHTE);
     EXPECT_EQ(rig.fake->bytes("CHTE"), (std::vector<std::uint8_t>{1, 0, 0, 0}));
-    EXPECT_EQ(Service::applyDirect(ChargeControlAction::allow, std::nullopt, smc),
+    EXPECT_EQ(ChargeControl::applyDirect(ChargeControlAction::allow, std::nullopt, smc),
               ChargeControlCapability::smcChargeInhibitCHTE);
     EXPECT_EQ(rig.fake->bytes("CHTE"), (std::vector<std::uint8_t>{0, 0, 0, 0}));
 
     ChargeRig intel;
     intel.fake->setKey("BCLM", "ui8 ", {100});
     SMCClient intelSMC(intel.fake);
-    EXPECT_EQ(Service::applyDirect(ChargeControlAction::pause, 70, intelSMC), ChargeControlCapability::smcIntelBCLM);
+    EXPECT_EQ(ChargeControl::applyDirect(ChargeControlAction::pause, 70, intelSMC),
+              ChargeControlCapability::smcIntelBCLM);
     EXPECT_EQ(intel.fake->bytes("BCLM"), (std::vector<std::uint8_t>{70}));
 }
 
@@ -185,22 +188,26 @@ struct ToolDir {
 
 TEST(BatteryChargeControlService, ElevatedArguments) {
     using A = ChargeControlAction;
-    EXPECT_EQ(Service::elevatedArguments(A::pause, 30), (std::vector<std::string>{"--set-charge", "limit", "50"}));
-    EXPECT_EQ(Service::elevatedArguments(A::pause, 99), (std::vector<std::string>{"--set-charge", "limit", "95"}));
-    EXPECT_EQ(Service::elevatedArguments(A::pause, 80), (std::vector<std::string>{"--set-charge", "limit", "80"}));
-    EXPECT_EQ(Service::elevatedArguments(A::pause, std::nullopt), (std::vector<std::string>{"--set-charge", "pause"}));
-    EXPECT_EQ(Service::elevatedArguments(A::allow, 80), (std::vector<std::string>{"--set-charge", "allow"}));
+    EXPECT_EQ(ChargeControl::elevatedArguments(A::pause, 30),
+              (std::vector<std::string>{"--set-charge", "limit", "50"}));
+    EXPECT_EQ(ChargeControl::elevatedArguments(A::pause, 99),
+              (std::vector<std::string>{"--set-charge", "limit", "95"}));
+    EXPECT_EQ(ChargeControl::elevatedArguments(A::pause, 80),
+              (std::vector<std::string>{"--set-charge", "limit", "80"}));
+    EXPECT_EQ(ChargeControl::elevatedArguments(A::pause, std::nullopt),
+              (std::vector<std::string>{"--set-charge", "pause"}));
+    EXPECT_EQ(ChargeControl::elevatedArguments(A::allow, 80), (std::vector<std::string>{"--set-charge", "allow"}));
 }
 
 TEST(BatteryChargeControlService, DirectSuccessNeedsNoElevation) {
     ChargeRig rig;
     rig.fake->setKey("CH0B", "ui8 ", {0});
     FakeElevationRunner runner;
-    EXPECT_EQ(Service::applyWithElevation(ChargeControlAction::pause, 80, std::nullopt, rig.factory(), runner),
-              Service::ElevationResult(std::string("Paused charging via SMC CH0B/CH0C")));
-    EXPECT_EQ(
-        Service::applyWithElevation(ChargeControlAction::allow, std::nullopt, std::nullopt, rig.factory(), runner),
-        Service::ElevationResult(std::string("Resumed charging via SMC CH0B/CH0C")));
+    EXPECT_EQ(ChargeControl::applyWithElevation(ChargeControlAction::pause, 80, std::nullopt, rig.factory(), runner),
+              ChargeControl::ElevationResult(std::string("Paused charging via SMC CH0B/CH0C")));
+    EXPECT_EQ(ChargeControl::applyWithElevation(ChargeControlAction::allow, std::nullopt, std::nullopt, rig.factory(),
+                                                runner),
+              ChargeControl::ElevationResult(std::string("Resumed charging via SMC CH0B/CH0C")));
     EXPECT_TRUE(runner.calls.empty());
 }
 
@@ -212,15 +219,16 @@ TEST(BatteryChargeControlService, RefusedDirectWriteRunsTheToolElevated) {
 
     FakeElevationRunner runner;
     runner.outcomes.push_back(FakeElevationRunner::succeeded("Applied battery charge limit (50%) via SMC CHTE.\n"));
-    EXPECT_EQ(Service::applyWithElevation(ChargeControlAction::pause, 30, tool.tool, rig.factory(), runner),
-              Service::ElevationResult(std::string("Applied battery charge limit (50%) via SMC CHTE.")));
+    EXPECT_EQ(ChargeControl::applyWithElevation(ChargeControlAction::pause, 30, tool.tool, rig.factory(), runner),
+              ChargeControl::ElevationResult(std::string("Applied battery charge limit (50%) via SMC CHTE.")));
     ASSERT_EQ(runner.calls.size(), 1u);
     EXPECT_EQ(runner.calls[0], (FakeElevationRunner::Call{tool.tool.string(), {"--set-charge", "limit", "50"}}));
 
     // Output that is not UTF-8 still means success.
     runner.outcomes.push_back(FakeElevationRunner::succeeded(std::string("\xc3\x28", 2)));
-    EXPECT_EQ(Service::applyWithElevation(ChargeControlAction::allow, std::nullopt, tool.tool, rig.factory(), runner),
-              Service::ElevationResult(std::string("OK")));
+    EXPECT_EQ(
+        ChargeControl::applyWithElevation(ChargeControlAction::allow, std::nullopt, tool.tool, rig.factory(), runner),
+        ChargeControl::ElevationResult(std::string("OK")));
     EXPECT_EQ(runner.calls[1].arguments, (std::vector<std::string>{"--set-charge", "allow"}));
 }
 
@@ -230,10 +238,11 @@ TEST(BatteryChargeControlService, ElevatedFailuresCarryTheToolsStatusAndText) {
     const auto attempt = [&](FakeElevationRunner::Outcome outcome) {
         FakeElevationRunner runner;
         runner.outcomes.push_back(std::move(outcome));
-        return Service::applyWithElevation(ChargeControlAction::pause, std::nullopt, tool.tool, rig.factory(), runner);
+        return ChargeControl::applyWithElevation(ChargeControlAction::pause, std::nullopt, tool.tool, rig.factory(),
+                                                 runner);
     };
     const auto error = [](int code, std::string text) {
-        return Service::ElevationResult(ChargeControlError("VexoKesra.ChargeControl", code, std::move(text)));
+        return ChargeControl::ElevationResult(ChargeControlError("VexoKesra.ChargeControl", code, std::move(text)));
     };
 
     EXPECT_EQ(attempt(FakeElevationRunner::failed(1,
@@ -246,22 +255,24 @@ TEST(BatteryChargeControlService, ElevatedFailuresCarryTheToolsStatusAndText) {
     EXPECT_EQ(attempt(FakeElevationRunner::failed(2, std::string("\xff", 1))),
               error(2, "Authorization canceled or SMC write failed."));
     EXPECT_EQ(attempt(FakeElevationRunner::notStarted(ENOENT)),
-              Service::ElevationResult(ChargeControlError("POSIX", ENOENT, std::strerror(ENOENT))));
+              ChargeControl::ElevationResult(ChargeControlError("POSIX", ENOENT, std::strerror(ENOENT))));
 }
 
 TEST(BatteryChargeControlService, MissingToolIsCodeThree) {
     ChargeRig rig;
     FakeElevationRunner runner;
-    const auto missing = Service::ElevationResult(
+    const auto missing = ChargeControl::ElevationResult(
         ChargeControlError("VexoKesra.ChargeControl", 3, "vexokesra-cli helper not found in app bundle."));
-    EXPECT_EQ(Service::applyWithElevation(ChargeControlAction::pause, 80, fs::path("/nonexistent/vexokesra-cli"),
-                                          rig.factory(), runner),
+    EXPECT_EQ(ChargeControl::applyWithElevation(ChargeControlAction::pause, 80, fs::path("/nonexistent/vexokesra-cli"),
+                                                rig.factory(), runner),
               missing);
 
     ToolDir tool;
     fs::permissions(tool.tool, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(Service::applyWithElevation(ChargeControlAction::pause, 80, tool.tool, rig.factory(), runner), missing);
-    EXPECT_EQ(Service::applyWithElevation(ChargeControlAction::pause, 80, tool.dir, rig.factory(), runner), missing);
+    EXPECT_EQ(ChargeControl::applyWithElevation(ChargeControlAction::pause, 80, tool.tool, rig.factory(), runner),
+              missing);
+    EXPECT_EQ(ChargeControl::applyWithElevation(ChargeControlAction::pause, 80, tool.dir, rig.factory(), runner),
+              missing);
     EXPECT_TRUE(runner.calls.empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include "Platform/HostStatistics/FakeHostStatistics.hpp"
 #include "Platform/HostStatistics/LinuxHostStatistics.hpp"
+#include "Support/FixtureTrees.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/CPUTelemetryReader.hpp"
 
@@ -17,8 +18,6 @@ using platform::FakeHostStatistics;
 using platform::HostStatistics;
 using Cluster = platform::CPUClusterTopology::Cluster;
 using Ticks = HostStatistics::LoadTicks;
-
-const std::string kFixtures = VEXO_FIXTURES_DIR;
 
 /// `n` processors all at the same counters, with the given clusters (unknown when none given).
 HostStatistics::LoadReading reading(Ticks host, std::vector<Ticks> cores, std::vector<Cluster> clusters = {}) {
@@ -32,7 +31,7 @@ HostStatistics::LoadReading reading(Ticks host, std::vector<Ticks> cores, std::v
     return r;
 }
 
-struct Rig {
+struct CPURig {
     std::shared_ptr<FakeHostStatistics> host = std::make_shared<FakeHostStatistics>();
     SteadyTime boot = SteadyTime{} + std::chrono::hours(1);
     CPUTelemetryReader make(std::int64_t performance, std::int64_t efficiency) {
@@ -47,7 +46,7 @@ std::vector<CoreClusterKind> clustersOf(const CPUSnapshot& snapshot) {
 }
 
 TEST(CPUTelemetryReader, FirstCallHasNothingToCompareWith) {
-    Rig rig;
+    CPURig rig;
     rig.host->pushReading(reading({100, 50, 800, 10}, std::vector<Ticks>(8, {10, 5, 80, 1})));
     rig.host->setLoadAverage({1.5, 1.25, 1.0});
     auto reader = rig.make(4, 4);
@@ -82,7 +81,7 @@ TEST(CPUTelemetryReader, MapsClustersFromCountsWhenThePlatformNamesNone) {
         {4, 4, 10, SIZE_MAX}, {-4, -4, 8, SIZE_MAX}, {-1, 9, 8, SIZE_MAX},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        CPURig rig;
         rig.host->pushReading(reading({1, 1, 1, 1}, std::vector<Ticks>(c.processors)));
         auto reader = rig.make(c.performance, c.efficiency);
         const auto kinds = clustersOf(reader.sample());
@@ -99,7 +98,7 @@ TEST(CPUTelemetryReader, MapsClustersFromCountsWhenThePlatformNamesNone) {
 TEST(CPUTelemetryReader, UsesTheClustersThePlatformNames) {
     // A hybrid x86 machine lists its performance threads first, and the profile counts physical
     // cores (2P + 4E on 8 threads): the platform's naming stands, not the counting rule.
-    Rig rig;
+    CPURig rig;
     const std::vector<Cluster> named{Cluster::performance, Cluster::performance, Cluster::performance,
                                      Cluster::performance, Cluster::efficiency,  Cluster::efficiency,
                                      Cluster::efficiency,  Cluster::unknown};
@@ -127,7 +126,7 @@ TEST(CPUTelemetryReader, UsesTheClustersThePlatformNames) {
 }
 
 TEST(CPUTelemetryReader, ComputesSharesFromCounterDifferences) {
-    Rig rig;
+    CPURig rig;
     rig.host->pushReading(reading({1000, 1000, 1000, 1000}, {{1000, 1000, 1000, 1000}}));
     // Host: user 30, system 20, idle 40, nice 10. Core: user 30, nice 10, system 20, idle 40.
     rig.host->pushReading(reading({1030, 1020, 1040, 1010}, {{1030, 1020, 1040, 1010}}));
@@ -148,7 +147,7 @@ TEST(CPUTelemetryReader, ComputesSharesFromCounterDifferences) {
 }
 
 TEST(CPUTelemetryReader, UnchangedAndDecreasingCountersGiveNoLoad) {
-    Rig rig;
+    CPURig rig;
     rig.host->pushReading(reading({500, 500, 500, 500}, {{500, 500, 500, 500}}));
     rig.host->pushReading(reading({500, 500, 500, 500}, {{500, 500, 500, 500}}));
     // A counter that went down contributes 0, not a wrap-around near 2^64: user and nice fell.
@@ -169,7 +168,7 @@ TEST(CPUTelemetryReader, UnchangedAndDecreasingCountersGiveNoLoad) {
 }
 
 TEST(CPUTelemetryReader, NewProcessorsStartAtZero) {
-    Rig rig;
+    CPURig rig;
     rig.host->pushReading(reading({0, 0, 0, 0}, {{0, 0, 0, 0}, {0, 0, 0, 0}}));
     rig.host->pushReading(reading({0, 0, 0, 0}, {{50, 0, 50, 0}, {50, 0, 50, 0}, {90, 0, 10, 0}}));
     rig.host->pushReading(reading({0, 0, 0, 0}, {{100, 0, 100, 0}, {100, 0, 100, 0}, {180, 0, 20, 0}}));
@@ -184,7 +183,7 @@ TEST(CPUTelemetryReader, NewProcessorsStartAtZero) {
 }
 
 TEST(CPUTelemetryReader, FailedReadingsKeepTheirBaselines) {
-    Rig rig;
+    CPURig rig;
     rig.host->pushReading(reading({100, 100, 100, 100}, {{100, 100, 100, 100}}));
     rig.host->pushReading(HostStatistics::LoadReading{});  // both queries fail
     rig.host->pushReading(reading({110, 100, 110, 100}, {{110, 100, 110, 100}}));
@@ -204,7 +203,7 @@ TEST(CPUTelemetryReader, FailedReadingsKeepTheirBaselines) {
 }
 
 TEST(CPUTelemetryReader, ReportsUptimeAndPartialLoadAverages) {
-    Rig rig;
+    CPURig rig;
     rig.host->setLoadAverage({0.75});
     auto reader = rig.make(0, 0);
     const auto snapshot = reader.sample();
@@ -219,7 +218,7 @@ TEST(CPUTelemetryReader, ReportsUptimeAndPartialLoadAverages) {
 TEST(CPUTelemetryReader, ReadsAHybridTreeThroughTheLinuxBackend) {
     const auto dir = std::filesystem::temp_directory_path() / ("vexo-cpu-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    std::filesystem::copy(kFixtures + "/linux-hybrid-laptop", dir, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(test::fixturePath("linux-hybrid-laptop"), dir, std::filesystem::copy_options::recursive);
     auto host = std::make_shared<platform::LinuxHostStatistics>(platform::SysRoot(dir));
     CPUTelemetryReader reader(2, 4, host);
     reader.sample();

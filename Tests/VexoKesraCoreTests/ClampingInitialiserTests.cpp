@@ -7,12 +7,11 @@
 #include "VexoKesraCore/Models/ChargeCoachSettings.hpp"
 #include "VexoKesraCore/Models/FanCurvePoint.hpp"
 #include "VexoKesraCore/Models/HardwareChargeLimitSettings.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
 namespace vexo {
 namespace {
-
-const double kNaN = std::nan("");
 
 TEST(ClampingInitialisers, LimitTheirValues) {
     EXPECT_EQ(ChargeCoachSettings::make(true, 30).targetPercent, 50);
@@ -23,7 +22,7 @@ TEST(ClampingInitialisers, LimitTheirValues) {
     const UUID id = UUID::random();
     EXPECT_EQ(FanCurvePoint::make(id, 60, 120).fanPercent, 100);
     EXPECT_EQ(FanCurvePoint::make(id, 60, -5).fanPercent, 0);
-    EXPECT_EQ(FanCurvePoint::make(id, 60, kNaN).fanPercent, 100);
+    EXPECT_EQ(FanCurvePoint::make(id, 60, test::kNaN).fanPercent, 100);
     EXPECT_EQ(FanCurvePoint::make(id, -300, 42), (FanCurvePoint{id, -300, 42}));
 
     const auto low = HardwareChargeLimitSettings::make(true, 30, 1, true, 60.0, true, false);
@@ -36,7 +35,8 @@ TEST(ClampingInitialisers, LimitTheirValues) {
     EXPECT_EQ(high.limitPercent, 95);
     EXPECT_EQ(high.sailingDeltaPercent, 15);
     EXPECT_EQ(high.heatProtectionMaxCelsius, 32.0);
-    EXPECT_EQ(HardwareChargeLimitSettings::make(false, 80, 5, true, kNaN, false, true).heatProtectionMaxCelsius, 48.0);
+    EXPECT_EQ(HardwareChargeLimitSettings::make(false, 80, 5, true, test::kNaN, false, true).heatProtectionMaxCelsius,
+              48.0);
 
     const auto action = AutomationActionKind::notifyOnly();
     const auto rule =
@@ -44,7 +44,8 @@ TEST(ClampingInitialisers, LimitTheirValues) {
     EXPECT_EQ(rule.sustainedSeconds, 0);
     EXPECT_EQ(rule.cooldownSeconds, 15);
     EXPECT_EQ(rule.threshold, 250);
-    const auto nan = AutomationRule::make(id, "r", true, AutomationTriggerKind::highCPUUsage, 1, kNaN, kNaN, action);
+    const auto nan =
+        AutomationRule::make(id, "r", true, AutomationTriggerKind::highCPUUsage, 1, test::kNaN, test::kNaN, action);
     EXPECT_EQ(nan.sustainedSeconds, 0);
     EXPECT_EQ(nan.cooldownSeconds, 15);
     EXPECT_EQ(AutomationRule::make(id, "r", true, AutomationTriggerKind::lowBattery, 1, 7, 30, action).cooldownSeconds,

@@ -6,6 +6,7 @@
 #include "Platform/PeripheralBatterySource/FakePeripheralBatterySource.hpp"
 #include "Platform/WiFiClient/FakeWiFiClient.hpp"
 #include "VexoKesraCore/Readers/ConnectivityAndPeripheralsReader.hpp"
+#include "VexoKesraCoreTests/ReaderClock.hpp"
 
 namespace vexo {
 namespace {
@@ -15,29 +16,23 @@ using platform::FakeWiFiClient;
 using Band = platform::WiFiClient::ChannelBand;
 using Channel = platform::WiFiClient::Channel;
 using Interface = platform::WiFiClient::Interface;
-using Service = platform::PeripheralBatterySource::Service;
+using PeripheralService = platform::PeripheralBatterySource::Service;
 
-const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
-
-std::chrono::steady_clock::time_point at(double seconds) {
-    return t0 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-struct Fixture {
+struct ConnectivityFixture {
     std::shared_ptr<FakeWiFiClient> wifi = std::make_shared<FakeWiFiClient>();
     std::shared_ptr<FakePeripheralBatterySource> peripherals = std::make_shared<FakePeripheralBatterySource>();
     ConnectivityAndPeripheralsReader reader{wifi, peripherals};
 };
 
 TEST(ConnectivityAndPeripheralsReader, RereadsWiFiEveryFiveSeconds) {
-    Fixture f;
+    ConnectivityFixture f;
     f.wifi->next = Interface{"wlan0", -55, -92, 866.7, Channel{36, Band::band5GHz}};
-    const auto first = f.reader.sampleWiFi(at(0));
+    const auto first = f.reader.sampleWiFi(testing::readerSeconds(0));
     EXPECT_EQ(first, (WiFiSignalSnapshot{true, "wlan0", -55, -92, 866.7, 36, "5 GHz"}));
     f.wifi->next = Interface{"wlan0", -70, -92, 144, Channel{6, Band::band2GHz}};
-    EXPECT_EQ(f.reader.sampleWiFi(at(4)), first);
+    EXPECT_EQ(f.reader.sampleWiFi(testing::readerSeconds(4)), first);
     EXPECT_EQ(f.wifi->calls, 1);
-    EXPECT_EQ(f.reader.sampleWiFi(at(5)).bandLabel, "2.4 GHz");
+    EXPECT_EQ(f.reader.sampleWiFi(testing::readerSeconds(5)).bandLabel, "2.4 GHz");
     EXPECT_EQ(f.wifi->calls, 2);
     // Peripherals keep their own clock: a Wi-Fi read never scans them.
     EXPECT_EQ(f.peripherals->calls, 0);
@@ -60,33 +55,33 @@ TEST(ConnectivityAndPeripheralsReader, JudgesTheLinkFromRateSignalAndChannel) {
              Case{Interface{"", -50, 0, 0, std::nullopt}, {false, "en0", -50, 0, 0, 0, ""}},
              Case{std::nullopt, WiFiSignalSnapshot::placeholder()},
          }) {
-        Fixture f;
+        ConnectivityFixture f;
         f.wifi->next = c.interface;
-        const auto s = f.reader.sampleWiFi(at(0));
+        const auto s = f.reader.sampleWiFi(testing::readerSeconds(0));
         EXPECT_EQ(s, c.expected) << c.expected.interfaceName << " " << c.expected.channel;
     }
-    Fixture none;
+    ConnectivityFixture none;
     none.wifi->next = std::nullopt;
-    const auto s = none.reader.sampleWiFi(at(0));
+    const auto s = none.reader.sampleWiFi(testing::readerSeconds(0));
     EXPECT_EQ(s.interfaceName, "en0");
     EXPECT_EQ(s.snrDb(), 0);
     EXPECT_EQ(s.signalQualityPercent(), 0);
 }
 
 TEST(ConnectivityAndPeripheralsReader, ListsPeripheralsOnceEachLowestBatteryFirst) {
-    Fixture f;
+    ConnectivityFixture f;
     f.peripherals->next = {
-        Service{80, "Magic Keyboard", "Bluetooth"},
-        Service{20, " Magic Mouse\n", "Bluetooth"},
-        Service{80, "Magic Trackpad", "Bluetooth"},
-        Service{50, "Magic Keyboard", "Bluetooth"},  // the same keyboard seen again: the first level stays
-        Service{101, "Broken Sensor", "USB"},
-        Service{-1, "Broken Sensor", "USB"},
-        Service{std::nullopt, "No Level", "USB"},
-        Service{0, "   ", std::nullopt},
-        Service{45, "Magic Keyboard", "USB"},  // same name over another transport: a device of its own
+        PeripheralService{80, "Magic Keyboard", "Bluetooth"},
+        PeripheralService{20, " Magic Mouse\n", "Bluetooth"},
+        PeripheralService{80, "Magic Trackpad", "Bluetooth"},
+        PeripheralService{50, "Magic Keyboard", "Bluetooth"},  // the same keyboard seen again: the first level stays
+        PeripheralService{101, "Broken Sensor", "USB"},
+        PeripheralService{-1, "Broken Sensor", "USB"},
+        PeripheralService{std::nullopt, "No Level", "USB"},
+        PeripheralService{0, "   ", std::nullopt},
+        PeripheralService{45, "Magic Keyboard", "USB"},  // same name over another transport: a device of its own
     };
-    const auto list = f.reader.samplePeripherals(at(0));
+    const auto list = f.reader.samplePeripherals(testing::readerSeconds(0));
     const std::vector<PeripheralBatteryEntry> expected{
         {"Wireless Device:Bluetooth", "Wireless Device", "Bluetooth", 0},
         {"Magic Mouse:Bluetooth", "Magic Mouse", "Bluetooth", 20},
@@ -98,17 +93,17 @@ TEST(ConnectivityAndPeripheralsReader, ListsPeripheralsOnceEachLowestBatteryFirs
 }
 
 TEST(ConnectivityAndPeripheralsReader, RescansPeripheralsEveryFifteenSeconds) {
-    Fixture f;
-    f.peripherals->next = {Service{60, "Headset", "Bluetooth"}};
-    EXPECT_EQ(f.reader.samplePeripherals(at(0)).size(), 1u);
+    ConnectivityFixture f;
+    f.peripherals->next = {PeripheralService{60, "Headset", "Bluetooth"}};
+    EXPECT_EQ(f.reader.samplePeripherals(testing::readerSeconds(0)).size(), 1u);
     f.peripherals->next.clear();
-    EXPECT_EQ(f.reader.samplePeripherals(at(14)).size(), 1u);  // cached
+    EXPECT_EQ(f.reader.samplePeripherals(testing::readerSeconds(14)).size(), 1u);  // cached
     EXPECT_EQ(f.peripherals->calls, 1);
-    EXPECT_TRUE(f.reader.samplePeripherals(at(15)).empty());
+    EXPECT_TRUE(f.reader.samplePeripherals(testing::readerSeconds(15)).empty());
     EXPECT_EQ(f.peripherals->calls, 2);
     // An empty result is cached like any other.
-    f.peripherals->next = {Service{60, "Headset", "Bluetooth"}};
-    EXPECT_TRUE(f.reader.samplePeripherals(at(29)).empty());
+    f.peripherals->next = {PeripheralService{60, "Headset", "Bluetooth"}};
+    EXPECT_TRUE(f.reader.samplePeripherals(testing::readerSeconds(29)).empty());
     EXPECT_EQ(f.wifi->calls, 0);
 }
 

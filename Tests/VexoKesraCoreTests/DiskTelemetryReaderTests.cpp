@@ -11,6 +11,7 @@
 #include "Platform/NVMeSmartDevices/LinuxNVMeSmartDevices.hpp"
 #include "VexoKesraCore/Readers/DiskTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/NVMeSmartReader.hpp"
+#include "VexoKesraCoreTests/ReaderClock.hpp"
 
 namespace vexo {
 namespace {
@@ -21,12 +22,6 @@ using platform::FakeMountedVolumes;
 using platform::FakeNVMeSmartDevices;
 using platform::MountedVolume;
 using platform::NVMeSmartDevices;
-
-const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
-
-std::chrono::steady_clock::time_point at(double seconds) {
-    return t0 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
-}
 
 void putLE(NVMeSmartDevices::LogPage& page, std::size_t offset, std::uint64_t value, std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; ++i) page[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -109,18 +104,18 @@ TEST(NVMeSmartReader, CachesFor15SecondsAndFallsThroughRefusingDrives) {
         {platform::NVMeService{platform::NVMeService::Properties{std::nullopt, "Second"}}, 0, healthyPage()},
     };
     NVMeSmartReader reader(devices);
-    const auto first = reader.sample(t0);
+    const auto first = reader.sample(testing::kReaderStart);
     EXPECT_TRUE(first.isAvailable);
     EXPECT_EQ(first.modelName, "Second");
     EXPECT_EQ(devices->reads, 2);
 
-    EXPECT_EQ(reader.sample(at(10)), first);
+    EXPECT_EQ(reader.sample(testing::readerSeconds(10)), first);
     EXPECT_EQ(devices->reads, 2);
-    reader.sample(at(10), true);
+    reader.sample(testing::readerSeconds(10), true);
     EXPECT_EQ(devices->reads, 4);
-    reader.sample(at(24.9));
+    reader.sample(testing::readerSeconds(24.9));
     EXPECT_EQ(devices->reads, 4);
-    reader.sample(at(25));
+    reader.sample(testing::readerSeconds(25));
     EXPECT_EQ(devices->reads, 6);
 }
 
@@ -128,10 +123,10 @@ TEST(NVMeSmartReader, NoAnsweringDriveGivesTheUnavailableFormAndRetriesLater) {
     auto devices = std::make_shared<FakeNVMeSmartDevices>();
     devices->drives = std::nullopt;
     NVMeSmartReader reader(devices);
-    EXPECT_EQ(reader.sample(t0), NVMeSmartSnapshot::unavailable());
+    EXPECT_EQ(reader.sample(testing::kReaderStart), NVMeSmartSnapshot::unavailable());
     devices->drives = std::vector<FakeNVMeSmartDevices::Drive>{{platform::NVMeService{}, 0, healthyPage()}};
-    EXPECT_FALSE(reader.sample(at(5)).isAvailable);
-    EXPECT_TRUE(reader.sample(at(15)).isAvailable);
+    EXPECT_FALSE(reader.sample(testing::readerSeconds(5)).isAvailable);
+    EXPECT_TRUE(reader.sample(testing::readerSeconds(15)).isAvailable);
 }
 
 struct DiskFixture {
@@ -152,7 +147,7 @@ struct DiskFixture {
 TEST(DiskTelemetryReader, RatesFollowTheCounters) {
     DiskFixture f;
     f.counters(1'000'000, 500'000, 100, 50);
-    auto first = f.reader.sample(t0);
+    auto first = f.reader.sample(testing::kReaderStart);
     EXPECT_EQ(first.readBytesPerSec, 0);
     EXPECT_EQ(first.writeIOPS, 0);
     EXPECT_EQ(first.totalReadBytes, 1'000'000u);
@@ -160,7 +155,7 @@ TEST(DiskTelemetryReader, RatesFollowTheCounters) {
     EXPECT_EQ(first.smart, NVMeSmartSnapshot::unavailable());
 
     f.counters(1'000'000 + 10'485'760, 600'000, 300, 50);
-    auto second = f.reader.sample(at(1));
+    auto second = f.reader.sample(testing::readerSeconds(1));
     EXPECT_DOUBLE_EQ(second.readBytesPerSec, 10'485'760);
     EXPECT_DOUBLE_EQ(second.writeBytesPerSec, 100'000);
     EXPECT_DOUBLE_EQ(second.readIOPS, 200);
@@ -168,21 +163,21 @@ TEST(DiskTelemetryReader, RatesFollowTheCounters) {
 
     // 0.05 s later: no rates, but the counters become the new baseline.
     f.counters(2'000'000'000, 600'000, 300, 50);
-    auto third = f.reader.sample(at(1.05));
+    auto third = f.reader.sample(testing::readerSeconds(1.05));
     EXPECT_EQ(third.readBytesPerSec, 0);
     f.counters(2'000'000'000 + 2'000, 600'000, 300, 50);
-    auto fourth = f.reader.sample(at(2.05));
+    auto fourth = f.reader.sample(testing::readerSeconds(2.05));
     EXPECT_NEAR(fourth.readBytesPerSec, 2'000, 1e-3);
 
     // A drive detached: the read counter falls, that rate alone is 0.
     f.counters(1'000, 700'000, 300, 50);
-    auto fifth = f.reader.sample(at(3.05));
+    auto fifth = f.reader.sample(testing::readerSeconds(3.05));
     EXPECT_EQ(fifth.readBytesPerSec, 0);
     EXPECT_NEAR(fifth.writeBytesPerSec, 100'000, 1e-3);
 
     // A failed query gives zero totals.
     f.drivers->next = std::nullopt;
-    auto sixth = f.reader.sample(at(4.05));
+    auto sixth = f.reader.sample(testing::readerSeconds(4.05));
     EXPECT_EQ(sixth.totalReadBytes, 0u);
     EXPECT_EQ(sixth.writeBytesPerSec, 0);
 }
@@ -200,7 +195,7 @@ TEST(DiskTelemetryReader, VolumeRulesAndOrder) {
         MountedVolume{"/unsized", true, "Unsized", std::nullopt, std::nullopt, 0, true, true},
         MountedVolume{"/broken", false, "Broken", tb2, std::nullopt, 0, true, true},
     };
-    const auto volumes = f.reader.sample(t0).volumes;
+    const auto volumes = f.reader.sample(testing::kReaderStart).volumes;
     ASSERT_EQ(volumes.size(), 3u);
     EXPECT_EQ(volumes[0].mountPath, "/");
     EXPECT_EQ(volumes[0].id, "/");
@@ -216,17 +211,17 @@ TEST(DiskTelemetryReader, VolumeRulesAndOrder) {
 
 TEST(DiskTelemetryReader, VolumeCacheServesFoundVolumesFor8Seconds) {
     DiskFixture f;
-    f.reader.sample(t0);  // finds nothing
+    f.reader.sample(testing::kReaderStart);  // finds nothing
     EXPECT_EQ(f.volumes->calls, 1);
     f.volumes->volumes = {MountedVolume{"/srv/x", true, std::nullopt, 10, 5, 5, true, true}};
-    auto found = f.reader.sample(at(1));  // an empty result is never served
+    auto found = f.reader.sample(testing::readerSeconds(1));  // an empty result is never served
     EXPECT_EQ(f.volumes->calls, 2);
     ASSERT_EQ(found.volumes.size(), 1u);
     EXPECT_EQ(found.volumes[0].name, "x");
     f.volumes->volumes.clear();
-    EXPECT_EQ(f.reader.sample(at(8.9)).volumes.size(), 1u);
+    EXPECT_EQ(f.reader.sample(testing::readerSeconds(8.9)).volumes.size(), 1u);
     EXPECT_EQ(f.volumes->calls, 2);
-    EXPECT_TRUE(f.reader.sample(at(9)).volumes.empty());
+    EXPECT_TRUE(f.reader.sample(testing::readerSeconds(9)).volumes.empty());
     EXPECT_EQ(f.volumes->calls, 3);
 }
 
@@ -235,7 +230,7 @@ TEST(DiskTelemetryReader, FixtureTreeCountsEachDiskOnce) {
     DiskTelemetryReader reader(std::make_shared<platform::LinuxBlockStorageDrivers>(platform::SysRoot(root)),
                                std::make_shared<FakeMountedVolumes>(),
                                std::make_shared<platform::LinuxNVMeSmartDevices>(platform::SysRoot(root)));
-    const auto disk = reader.sample(t0);
+    const auto disk = reader.sample(testing::kReaderStart);
     EXPECT_EQ(disk.totalReadBytes, (200000u + 1000u) * 512u);
     EXPECT_EQ(disk.totalWrittenBytes, (400000u + 80u) * 512u);
     EXPECT_FALSE(disk.smart.isAvailable);
@@ -273,7 +268,7 @@ TEST(DiskTelemetryReader, VolumeFiguresAgreeWithDf) {
                     return figures;
                 }),
             std::make_shared<FakeNVMeSmartDevices>());
-        const auto volumes = reader.sample(t0).volumes;
+        const auto volumes = reader.sample(testing::kReaderStart).volumes;
         ASSERT_FALSE(volumes.empty()) << c.what;
         const VolumeUsageEntry& v = volumes.front();
         ASSERT_EQ(v.mountPath, "/") << c.what;

@@ -147,14 +147,14 @@ TEST(FanControlService, FanCountAndRefusals) {
 
 // MARK: - Locating the tool
 
-struct TempDir {
+struct ToolFolder {
     fs::path path;
-    explicit TempDir(const std::string& name) {
+    explicit ToolFolder(const std::string& name) {
         path = fs::temp_directory_path() / ("vexo-fan-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(path);
         fs::create_directories(path);
     }
-    ~TempDir() { fs::remove_all(path); }
+    ~ToolFolder() { fs::remove_all(path); }
     fs::path addFile(const std::string& name, fs::perms permissions) const {
         const auto file = path / name;
         std::ofstream(file) << "#!/bin/sh\n";
@@ -164,7 +164,7 @@ struct TempDir {
 };
 
 TEST(FanControlService, FindsAnExecutableToolNextToTheExecutable) {
-    TempDir dir("locate");
+    ToolFolder dir("locate");
     EXPECT_EQ(FanControlService::locateCLIHelper(dir.path), std::nullopt);
 
     dir.addFile("vexokesra-cli", fs::perms::owner_read | fs::perms::owner_write);
@@ -174,7 +174,7 @@ TEST(FanControlService, FindsAnExecutableToolNextToTheExecutable) {
     fs::permissions(dir.path / "vexokesra-cli", fs::perms::owner_all);
     EXPECT_EQ(FanControlService::locateCLIHelper(dir.path), dir.path / "vexokesra-cli");
 
-    TempDir folder("folder");
+    ToolFolder folder("folder");
     fs::create_directories(folder.path / "vexokesra-cli");
     EXPECT_EQ(FanControlService::locateCLIHelper(folder.path), std::nullopt);
     EXPECT_EQ(FanControlService::locateCLIHelper(fs::path()), std::nullopt);
@@ -198,7 +198,7 @@ TEST(FanControlService, ElevatedArguments) {
 
 TEST(FanControlService, ElevatedRunPassesAnArgumentVector) {
     // Quotes, backslashes and spaces reach the tool unchanged: nothing is parsed by a shell.
-    TempDir dir("it's \"odd\" \\ dir");
+    ToolFolder dir("it's \"odd\" \\ dir");
     const auto tool = dir.addFile("vexokesra-cli", fs::perms::owner_all);
     FakeElevationRunner runner;
     FanControlService::applyElevated(54.5, runner, FanControlService::locateCLIHelper(dir.path));

@@ -23,14 +23,14 @@ using namespace std::chrono_literals;
 using testing::readFile;
 using testing::writeFile;
 
-const Date t0 = testing::sampleInstant();
+const Date kFlightT0 = testing::sampleInstant();
 
 SystemKesraSnapshot sampleAt(Date when) {
     return SystemKesraSnapshot::placeholder(when);
 }
 
 /// Both clocks at a wall time, for a wall clock that is never stepped.
-ClockPair::Reading at(Date wall) {
+ClockPair::Reading clocksAt(Date wall) {
     return {wall, testing::steadyAt(wall)};
 }
 
@@ -53,8 +53,9 @@ protected:
     }
 
     /// One run of one sample, labelled `label`, stopped a second after it started.
-    static FlightRecordingRun recordOne(FlightRecorderService& service, const std::string& label, Date start = t0) {
-        service.start(label, at(start));
+    static FlightRecordingRun recordOne(FlightRecorderService& service, const std::string& label,
+                                        Date start = kFlightT0) {
+        service.start(label, clocksAt(start));
         ingest(service, sampleAt(start));
         return *service.stop(testing::steadyAt(start + 1s));
     }
@@ -69,16 +70,16 @@ protected:
         return fromJSON<std::vector<FlightRecordingRun>>(Json::parse(readFile(file())));
     }
 
-    testing::TempDir folder_;
-    Date now_ = t0;
+    test::TempDir folder_;
+    Date now_ = kFlightT0;
 };
 
 TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
     FlightRecorderService service = makeService();
-    service.start("Render", at(t0));
+    service.start("Render", clocksAt(kFlightT0));
 
     // First sample 30 s after the start: its dt is clamped to 10 s.
-    SystemKesraSnapshot s1 = sampleAt(t0 + 30s);
+    SystemKesraSnapshot s1 = sampleAt(kFlightT0 + 30s);
     s1.cpu.userPercent = 50;
     s1.silicon.pCoreMHz = 3000;
     s1.thermal.cpuAverageCelsius = 60;
@@ -89,7 +90,7 @@ TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
     s1.thermal.systemState = SystemThermalState::serious;
     s1.healthReport.score = 80;
     // Power from the battery's system load; the battery reports from here on; fair adds no time.
-    SystemKesraSnapshot s2 = sampleAt(t0 + 35s);
+    SystemKesraSnapshot s2 = sampleAt(kFlightT0 + 35s);
     s2.cpu.userPercent = 30;
     s2.thermal.cpuAverageCelsius = 70;
     s2.gpu.inUseMemoryBytes = 50;
@@ -97,7 +98,7 @@ TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
     s2.thermal.systemState = SystemThermalState::fair;
     s2.healthReport.score = 90;
     // Stamped before the previous sample: dt 0, no energy and no throttled time.
-    SystemKesraSnapshot s3 = sampleAt(t0 + 33s);
+    SystemKesraSnapshot s3 = sampleAt(kFlightT0 + 33s);
     s3.cpu.userPercent = 120;
     s3.silicon.pCoreMHz = 3400;
     s3.power.systemTotalWatts = 40;
@@ -105,7 +106,7 @@ TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
     s3.battery = BatterySnapshot{.hasBattery = true, .chargePercent = 77};
     s3.healthReport.score = 95;
     // 3 s after the earlier-stamped sample.
-    SystemKesraSnapshot s4 = sampleAt(t0 + 36s);
+    SystemKesraSnapshot s4 = sampleAt(kFlightT0 + 36s);
     s4.power.systemTotalWatts = 30;
     s4.thermal.systemState = SystemThermalState::critical;
     s4.battery = BatterySnapshot{.hasBattery = true, .chargePercent = 75};
@@ -122,12 +123,12 @@ TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
                                               .avgWatts = 25,
                                               .totalWattHours = energyWattSeconds / 3600}));
 
-    const auto run = service.stop(testing::steadyAt(t0 + 60s));
+    const auto run = service.stop(testing::steadyAt(kFlightT0 + 60s));
     ASSERT_TRUE(run);
     EXPECT_EQ(*run, (FlightRecordingRun{.id = run->id,
                                         .label = "Render",
-                                        .startedAt = t0,
-                                        .endedAt = t0 + 60s,
+                                        .startedAt = kFlightT0,
+                                        .endedAt = kFlightT0 + 60s,
                                         .durationSeconds = 60,
                                         .sampleCount = 4,
                                         .avgCPUPercent = 45,
@@ -152,9 +153,9 @@ TEST_F(FlightRecorderServiceTest, FoldsSnapshotsIntoOneRunAndSavesIt) {
 TEST_F(FlightRecorderServiceTest, FiguresWithoutReadingsStayAbsentOrZero) {
     FlightRecorderService service = makeService();
     // One idle sample at the start time, stopped at once: no power, battery, temperature or clock.
-    service.start("Idle", at(t0));
-    ingest(service, sampleAt(t0));
-    const auto idle = service.stop(testing::steadyAt(t0));
+    service.start("Idle", clocksAt(kFlightT0));
+    ingest(service, sampleAt(kFlightT0));
+    const auto idle = service.stop(testing::steadyAt(kFlightT0));
     ASSERT_TRUE(idle);
     EXPECT_EQ(idle->durationSeconds, 0.5);
     EXPECT_EQ(idle->peakCPUPercent, 0);
@@ -172,11 +173,11 @@ TEST_F(FlightRecorderServiceTest, FiguresWithoutReadingsStayAbsentOrZero) {
     }
 
     // Power seen only with dt 0: an average but no energy.
-    service.start("Spike", at(t0));
-    SystemKesraSnapshot spike = sampleAt(t0);
+    service.start("Spike", clocksAt(kFlightT0));
+    SystemKesraSnapshot spike = sampleAt(kFlightT0);
     spike.power.systemTotalWatts = 20;
     ingest(service, spike);
-    const auto spikeRun = service.stop(testing::steadyAt(t0 + 5s));
+    const auto spikeRun = service.stop(testing::steadyAt(kFlightT0 + 5s));
     ASSERT_TRUE(spikeRun);
     EXPECT_EQ(spikeRun->avgWatts, 20);
     EXPECT_FALSE(spikeRun->totalWattHours);
@@ -184,7 +185,7 @@ TEST_F(FlightRecorderServiceTest, FiguresWithoutReadingsStayAbsentOrZero) {
 
 TEST_F(FlightRecorderServiceTest, TheSavedFileIsASortedArrayWithWholeSecondDatesAndUpperCaseIDs) {
     FlightRecorderService service = makeService();
-    const FlightRecordingRun run = recordOne(service, "Compile", t0 + 250ms);
+    const FlightRecordingRun run = recordOne(service, "Compile", kFlightT0 + 250ms);
     const std::string text = readFile(file());
     const Json saved = Json::parse(text);
     ASSERT_TRUE(saved.is_array());
@@ -220,7 +221,7 @@ TEST_F(FlightRecorderServiceTest, LabelsAreCutToTheirLimitBetweenCharacters) {
     EXPECT_EQ(limit.fitted(cjkLabel).size(), 3 * limit.characters);
     EXPECT_EQ(recordOne(service, emojiLabel).label, emojiLabel.substr(0, 4 * limit.characters));
     EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
-    service.start(cjkLabel, at(t0));
+    service.start(cjkLabel, clocksAt(kFlightT0));
     EXPECT_EQ(service.liveState().label, limit.fitted(cjkLabel));
 }
 
@@ -281,11 +282,11 @@ TEST_F(FlightRecorderServiceTest, ALabelThatIsNotUTF8IsSavedWithReplacementsAndA
     const std::string written = readFile(file());
 
     // A figure that is not a number cannot be written: the file stays, and the save says why.
-    service.start("broken", at(t0));
-    SystemKesraSnapshot broken = sampleAt(t0);
+    service.start("broken", clocksAt(kFlightT0));
+    SystemKesraSnapshot broken = sampleAt(kFlightT0);
     broken.silicon.pCoreMHz = std::numeric_limits<double>::quiet_NaN();
     ingest(service, broken);
-    ASSERT_TRUE(service.stop(testing::steadyAt(t0 + 1s)));
+    ASSERT_TRUE(service.stop(testing::steadyAt(kFlightT0 + 1s)));
     EXPECT_EQ(service.lastSaveError(), file().string() + ": non-finite number cannot be encoded");
     EXPECT_EQ(service.lastSaveErrorTR(), service.lastSaveError());
     EXPECT_EQ(readFile(file()), written);
@@ -293,23 +294,23 @@ TEST_F(FlightRecorderServiceTest, ALabelThatIsNotUTF8IsSavedWithReplacementsAndA
 
 TEST_F(FlightRecorderServiceTest, StartingAgainDropsTheRunningRunAndStoppingWithoutSamplesSavesNothing) {
     FlightRecorderService service = makeService();
-    service.start("first", at(t0));
-    ingest(service, sampleAt(t0 + 1s));
-    service.start("second", at(t0 + 2s));
-    ingest(service, sampleAt(t0 + 3s));
-    const auto run = service.stop(testing::steadyAt(t0 + 4s));
+    service.start("first", clocksAt(kFlightT0));
+    ingest(service, sampleAt(kFlightT0 + 1s));
+    service.start("second", clocksAt(kFlightT0 + 2s));
+    ingest(service, sampleAt(kFlightT0 + 3s));
+    const auto run = service.stop(testing::steadyAt(kFlightT0 + 4s));
     ASSERT_TRUE(run);
     EXPECT_EQ(run->label, "second");
     EXPECT_EQ(run->sampleCount, 1);
     EXPECT_EQ(labels(service.allRuns()), std::vector<std::string>{"second"});
 
     fs::remove(file());
-    service.start("empty", at(t0 + 5s));
-    EXPECT_FALSE(service.stop(testing::steadyAt(t0 + 6s)));
+    service.start("empty", clocksAt(kFlightT0 + 5s));
+    EXPECT_FALSE(service.stop(testing::steadyAt(kFlightT0 + 6s)));
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
-    EXPECT_FALSE(service.stop(testing::steadyAt(t0 + 7s)));
-    EXPECT_EQ(ingest(service, sampleAt(t0 + 8s)), FlightRecordingLiveState::idle());
+    EXPECT_FALSE(service.stop(testing::steadyAt(kFlightT0 + 7s)));
+    EXPECT_EQ(ingest(service, sampleAt(kFlightT0 + 8s)), FlightRecordingLiveState::idle());
 }
 
 TEST_F(FlightRecorderServiceTest, KeepsTheNewestFiftyRunsAfterEachStop) {
@@ -436,14 +437,14 @@ TEST_F(FlightRecorderServiceTest, ClearingSetsAnUndecodableFileAsideAndDeletesAG
     fs::remove(invalidCopy());
     FlightRecorderService service = makeService();
     recordOne(service, "one");
-    service.start("running", at(t0));
-    ingest(service, sampleAt(t0));
+    service.start("running", clocksAt(kFlightT0));
+    ingest(service, sampleAt(kFlightT0));
     service.clearAll();
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_FALSE(fs::exists(invalidCopy()));
     EXPECT_TRUE(service.allRuns().empty());
     EXPECT_EQ(service.liveState(), FlightRecordingLiveState::idle());
-    EXPECT_FALSE(service.stop(testing::steadyAt(t0 + 1s)));
+    EXPECT_FALSE(service.stop(testing::steadyAt(kFlightT0 + 1s)));
 }
 
 TEST_F(FlightRecorderServiceTest, NoCopyIsMadeOfAMissingOrEmptyFile) {
@@ -496,13 +497,13 @@ TEST_F(FlightRecorderServiceTest, AFailedSaveKeepsTheRunsAndItsReasonUntilASaveW
 
 TEST_F(FlightRecorderServiceTest, LiveStateRunsOnTheClockBetweenSamples) {
     FlightRecorderService service = makeService();
-    service.start("live", at(t0));
-    now_ = t0 - 5s;  // a clock behind the start shows 0
+    service.start("live", clocksAt(kFlightT0));
+    now_ = kFlightT0 - 5s;  // a clock behind the start shows 0
     EXPECT_EQ(service.liveState().elapsedSeconds, 0);
-    SystemKesraSnapshot s = sampleAt(t0 + 5s);
+    SystemKesraSnapshot s = sampleAt(kFlightT0 + 5s);
     s.thermal.cpuAverageCelsius = 55;
     ingest(service, s);
-    now_ = t0 + 12s;
+    now_ = kFlightT0 + 12s;
     EXPECT_EQ(
         service.liveState(),
         (FlightRecordingLiveState{
@@ -515,24 +516,24 @@ TEST_F(FlightRecorderServiceTest, AWallClockSteppedDuringARunChangesNoneOfItsTim
     // the end is the start plus the duration, in the run and in the file (at whole seconds).
     for (const auto step : {-25h, 25h}) {
         SCOPED_TRACE(step.count());
-        const SteadyTime start = testing::steadyAt(t0);
-        Date wall = t0;
+        const SteadyTime start = testing::steadyAt(kFlightT0);
+        Date wall = kFlightT0;
         SteadyTime steady = start;
         FlightRecorderService service(file(), ClockPair{[&] { return wall; }, [&] { return steady; }});
-        service.start("Stepped", {t0, start});
+        service.start("Stepped", {kFlightT0, start});
         for (int i = 1; i <= 3; ++i) {
-            SystemKesraSnapshot s = sampleAt(t0 + (i >= 2 ? step : 0h) + std::chrono::seconds(5 * i));
+            SystemKesraSnapshot s = sampleAt(kFlightT0 + (i >= 2 ? step : 0h) + std::chrono::seconds(5 * i));
             s.power.systemTotalWatts = 20;
             s.thermal.systemState = SystemThermalState::serious;
             EXPECT_EQ(service.ingest(s, start + std::chrono::seconds(5 * i)).elapsedSeconds, 5 * i);
         }
-        wall = t0 + step + 16370ms;
+        wall = kFlightT0 + step + 16370ms;
         steady = start + 16370ms;
         EXPECT_EQ(service.liveState().elapsedSeconds, 16.37);
         const auto run = service.stop(steady);
         ASSERT_TRUE(run);
-        EXPECT_EQ(run->startedAt, t0);
-        EXPECT_EQ(run->endedAt, t0 + 16370ms);
+        EXPECT_EQ(run->startedAt, kFlightT0);
+        EXPECT_EQ(run->endedAt, kFlightT0 + 16370ms);
         EXPECT_EQ(run->durationSeconds, 16.37);
         EXPECT_EQ(run->throttledSeconds, 15);
         EXPECT_EQ(run->totalWattHours, 20.0 * 15 / 3600);

@@ -15,7 +15,6 @@ namespace {
 
 using platform::FakeIORegistry;
 using platform::RegistryValue;
-using Dictionary = RegistryValue::Dictionary;
 
 constexpr std::int64_t GB = 1'000'000'000;
 
@@ -25,16 +24,16 @@ GPUSnapshot readGPU(std::vector<platform::IORegistry::Service> services) {
     return GPUTelemetryReader(registry).sample();
 }
 
-Dictionary accelerator(Dictionary statistics, const char* model = nullptr) {
-    Dictionary properties{{"PerformanceStatistics", std::move(statistics)}};
+RegistryValue::Dictionary accelerator(RegistryValue::Dictionary statistics, const char* model = nullptr) {
+    RegistryValue::Dictionary properties{{"PerformanceStatistics", std::move(statistics)}};
     if (model) properties["model"] = model;
     return properties;
 }
 
 TEST(GPUTelemetryReader, NoUsableAcceleratorGivesTheEmptyResult) {
     EXPECT_EQ(readGPU({}), GPUTelemetryReader::emptyResult());
-    EXPECT_EQ(readGPU({Dictionary{{"model", "Apple M2"}}, std::nullopt,
-                       Dictionary{{"model", "X"}, {"PerformanceStatistics", "not a dictionary"}}}),
+    EXPECT_EQ(readGPU({RegistryValue::Dictionary{{"model", "Apple M2"}}, std::nullopt,
+                       RegistryValue::Dictionary{{"model", "X"}, {"PerformanceStatistics", "not a dictionary"}}}),
               GPUTelemetryReader::emptyResult());
     auto failing = std::make_shared<FakeIORegistry>();
     failing->failQueries("IOAccelerator");
@@ -63,9 +62,10 @@ TEST(GPUTelemetryReader, StatisticsFallbacksAndClamps) {
     EXPECT_DOUBLE_EQ(gpu.deviceUtilizationPercent, 22);
     EXPECT_DOUBLE_EQ(gpu.tilerUtilizationPercent, 0);
 
-    gpu = readGPU({Dictionary{
+    gpu = readGPU({RegistryValue::Dictionary{
         {"IOClass", "AGXAcceleratorG15X"},
-        {"PerformanceStatistics", Dictionary{{"In use system memory", 3 * GB}, {"Alloc system memory", 5 * GB}}}}});
+        {"PerformanceStatistics",
+         RegistryValue::Dictionary{{"In use system memory", 3 * GB}, {"Alloc system memory", 5 * GB}}}}});
     EXPECT_EQ(gpu.modelName, "AGXAcceleratorG15X");
     EXPECT_EQ(gpu.inUseMemoryBytes, 3 * GB);
     EXPECT_EQ(gpu.allocatedMemoryBytes, 5 * GB);

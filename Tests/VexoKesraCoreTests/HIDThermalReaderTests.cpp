@@ -11,13 +11,13 @@ namespace {
 
 using platform::FakeHIDTemperatureServices;
 using Service = platform::HIDTemperatureServices::Service;
-using C = ThermalSensorCategory;
 
 Service service(std::optional<std::string> product, std::optional<double> celsius) {
     return Service{product, celsius};
 }
 
 TEST(HIDThermalReader, MergesServicesOfOneNameIntoTheirMean) {
+    using C = ThermalSensorCategory;
     auto fake = std::make_shared<FakeHIDTemperatureServices>();
     fake->setServices(std::vector<Service>{
         service("PMU tdie1", 40), service("PMU tdie1\n", 44), service("  PMU tdie1", 45.5),
@@ -51,6 +51,7 @@ TEST(HIDThermalReader, KeepsOnlyNamedServicesWithAPlausibleTemperature) {
 }
 
 TEST(HIDThermalReader, NamesAndCategoriesFollowTheFirstMatchingRule) {
+    using C = ThermalSensorCategory;
     struct Case {
         const char* name;
         const char* display;

@@ -5,6 +5,7 @@
 
 #include "Platform/MachineFacts/FakeMachineFacts.hpp"
 #include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "Support/FixtureTrees.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 
 namespace vexo {
@@ -12,8 +13,6 @@ namespace {
 
 using namespace std::string_literals;
 using platform::FakeMachineFacts;
-
-const std::string kFixtures = VEXO_FIXTURES_DIR;
 
 TEST(HardwareProfileReader, EveryFailedQueryTakesItsFallback) {
     FakeMachineFacts facts;
@@ -86,7 +85,7 @@ TEST(HardwareProfileReader, DecidesAppleSiliconByArchitectureOrChip) {
 
 TEST(HardwareProfileReader, ReadsAHybridLaptopTree) {
     const auto profile =
-        HardwareProfileReader::read(platform::LinuxMachineFacts(platform::SysRoot(kFixtures + "/linux-hybrid-laptop")));
+        HardwareProfileReader::read(platform::LinuxMachineFacts(test::fixtureRoot("linux-hybrid-laptop")));
     EXPECT_EQ(profile.modelName, "XPS 13 9320");
     EXPECT_EQ(profile.chipName, "12th Gen Intel(R) Core(TM) i5-1240P");
     EXPECT_EQ(profile.architecture, "x86_64");
@@ -100,8 +99,7 @@ TEST(HardwareProfileReader, ReadsAHybridLaptopTree) {
 }
 
 TEST(HardwareProfileReader, ReadsAnAppleSiliconTree) {
-    const auto profile =
-        HardwareProfileReader::read(platform::LinuxMachineFacts(platform::SysRoot(kFixtures + "/linux-asahi")));
+    const auto profile = HardwareProfileReader::read(platform::LinuxMachineFacts(test::fixtureRoot("linux-asahi")));
     EXPECT_EQ(profile.modelName, "Apple MacBook Air (M1, 2020)");
     EXPECT_EQ(profile.chipName, "Apple Silicon");
     EXPECT_EQ(profile.architecture, "aarch64");

@@ -10,7 +10,6 @@
 namespace vexo {
 namespace {
 
-using std::chrono::seconds;
 using namespace std::chrono_literals;
 
 /// A calm machine with no battery: nothing raises an alert.
@@ -113,7 +112,7 @@ TEST(KesraAlertEvaluator, ThresholdsAndSeverities) {
          S::warning, 0},
     };
     for (const Case& c : cases) {
-        SystemKesraSnapshot snapshot = calmAt(seconds(0));
+        SystemKesraSnapshot snapshot = calmAt(std::chrono::seconds(0));
         c.change(snapshot);
         AlertSettings settings = thresholds();
         settings.lowBatteryPercent = c.lowBatteryPercent;
@@ -152,7 +151,7 @@ TEST(KesraAlertEvaluator, MessagesInBothLanguages) {
          "Battery low: 7% remaining", "Düşük pil: %7 kaldı"},
     };
     for (const Case& c : cases) {
-        SystemKesraSnapshot snapshot = calmAt(seconds(0));
+        SystemKesraSnapshot snapshot = calmAt(std::chrono::seconds(0));
         c.change(snapshot);
         const auto event = only(snapshot, thresholds(), c.unit);
         ASSERT_TRUE(event) << c.messageEN;
@@ -161,7 +160,7 @@ TEST(KesraAlertEvaluator, MessagesInBothLanguages) {
     }
 
     // Only the texts follow the display unit: the figures stay in degrees Celsius.
-    SystemKesraSnapshot snapshot = calmAt(seconds(0));
+    SystemKesraSnapshot snapshot = calmAt(std::chrono::seconds(0));
     hot(snapshot);
     const auto fahrenheit = only(snapshot, thresholds(), TemperatureUnit::fahrenheit);
     ASSERT_TRUE(fahrenheit);
@@ -172,7 +171,7 @@ TEST(KesraAlertEvaluator, MessagesInBothLanguages) {
 TEST(KesraAlertEvaluator, EveryKindHasItsOwnCooldownOfAtLeastFiveSeconds) {
     KesraAlertEvaluator evaluator;
     const auto at = [](int s, double celsius, double cpu) {
-        SystemKesraSnapshot snapshot = calmAt(seconds(s));
+        SystemKesraSnapshot snapshot = calmAt(std::chrono::seconds(s));
         snapshot.thermal.cpuAverageCelsius = celsius;
         snapshot.cpu.userPercent = cpu;
         return snapshot;
@@ -218,9 +217,10 @@ TEST(KesraAlertEvaluator, TheCooldownRunsOnTheSteadyClockWhateverTheWallClockRea
     for (const auto& [name, steps] : cases) {
         KesraAlertEvaluator evaluator;
         for (const Step& step : steps) {
-            SystemKesraSnapshot busy = calmAt(seconds(step.steadySeconds) + step.wallStep);
+            SystemKesraSnapshot busy = calmAt(std::chrono::seconds(step.steadySeconds) + step.wallStep);
             busy.cpu.userPercent = 99;
-            const SteadyTime sampledAt = testing::steadyAt(testing::sampleInstant()) + seconds(step.steadySeconds);
+            const SteadyTime sampledAt =
+                testing::steadyAt(testing::sampleInstant()) + std::chrono::seconds(step.steadySeconds);
             const auto events = evaluator.evaluate(busy, sampledAt, thresholds(60), coachOff, TemperatureUnit::celsius);
             EXPECT_EQ(events.size(), step.fires ? 1u : 0u) << name << " at " << step.steadySeconds << " s";
             for (const auto& event : events) EXPECT_EQ(event.timestamp, busy.timestamp) << name;
@@ -229,7 +229,7 @@ TEST(KesraAlertEvaluator, TheCooldownRunsOnTheSteadyClockWhateverTheWallClockRea
 }
 
 TEST(KesraAlertEvaluator, EventsComeCoachTemperatureCPUMemoryBattery) {
-    SystemKesraSnapshot everything = calmAt(seconds(0));
+    SystemKesraSnapshot everything = calmAt(std::chrono::seconds(0));
     everything.thermal.cpuAverageCelsius = 99;
     everything.cpu.userPercent = 99;
     everything.memory.usedBytes = 99;
@@ -282,7 +282,7 @@ TEST(KesraAlertEvaluator, ChargeCoachFiresOncePerChargingCycle) {
         settings.alertsEnabled = false;
         int second = 0;
         for (const Step& step : steps) {
-            SystemKesraSnapshot s = calmAt(seconds(second++));
+            SystemKesraSnapshot s = calmAt(std::chrono::seconds(second++));
             s.battery = {.hasBattery = true, .chargePercent = step.charge, .isPluggedIn = step.pluggedIn};
             const auto events = evaluateAt(evaluator, s, settings, coach, TemperatureUnit::celsius);
             EXPECT_EQ(events.size(), step.fires ? 1u : 0u)
@@ -305,7 +305,7 @@ TEST(KesraAlertEvaluator, ChargeCoachFiresOncePerChargingCycle) {
     // A disabled coach or a machine without battery leaves the flag as it is; reset re-arms it.
     KesraAlertEvaluator evaluator;
     AlertSettings settings = thresholds();
-    SystemKesraSnapshot s = calmAt(seconds(0));
+    SystemKesraSnapshot s = calmAt(std::chrono::seconds(0));
     s.battery = {.hasBattery = true, .chargePercent = 90, .isPluggedIn = true};
     const ChargeCoachSettings on{.isEnabled = true, .targetPercent = 80};
     const ChargeCoachSettings off{.isEnabled = false, .targetPercent = 80};

@@ -213,7 +213,7 @@ TEST_F(KesraConfigStoreTest, AnUnreadableDocumentGivesTheWholeFreshDocumentAndIs
 }
 
 TEST_F(KesraConfigStoreTest, EachUnreadableFileIsMovedAsideUnderAFreeNameBeforeASaveAndTheMoveIsLogged) {
-    const testing::TempDir log;
+    const test::TempDir log;
     const KesraConfigStore store(configPath(), testing::logIn(log.path()));
     const std::string broken = R"({"refreshIntervalSeconds": 3, "lanPortalPort": 70000})";
     write(configPath(), broken);
@@ -249,7 +249,7 @@ TEST_F(KesraConfigStoreTest, EachUnreadableFileIsMovedAsideUnderAFreeNameBeforeA
 }
 
 TEST_F(KesraConfigStoreTest, AFileAboveTheCapIsNoDocumentAndIsMovedAsideUnread) {
-    const testing::TempDir log;
+    const test::TempDir log;
     const KesraConfigStore store(configPath(), testing::logIn(log.path()));
     // A document padded with spaces to the cap reads; one more byte and it is not read at all.
     const std::string document = R"({"historyCapacity": 10})";

@@ -26,12 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::bodyOf;
-using testing::SpawnedProgram;
 using testing::findProgram;
-using testing::readFile;
-using testing::TempDir;
 using testing::freeLoopbackPort;
 using testing::httpGet;
+using testing::readFile;
+using testing::SpawnedProgram;
 
 /// Polls `done` every 200 ms until it holds or `limit` passes.
 template <typename Done>
@@ -44,7 +43,7 @@ bool eventually(std::chrono::milliseconds limit, Done done) {
     return done();
 }
 
-HardwareProfile labProfile() {
+HardwareProfile browserProfile() {
     HardwareProfile p;
     p.chipName = "Core i7";
     p.totalCores = 8;
@@ -52,7 +51,7 @@ HardwareProfile labProfile() {
     return p;
 }
 
-SystemKesraSnapshot labSnapshot() {
+SystemKesraSnapshot browserSnapshot() {
     auto s = testing::fullSnapshot();
     s.healthReport.score = 88;
     s.healthReport.statusEN = "Excellent";
@@ -73,9 +72,9 @@ TEST(LANServerInBrowser, LivePageShowsTheSnapshotAndKeepsNamesAsText) {
     LANTelemetryServer server;
     const std::uint16_t port = freeLoopbackPort();
     server.start(port);
-    server.update(labProfile(), labSnapshot(), TemperatureUnit::celsius, std::nullopt);
+    server.update(browserProfile(), browserSnapshot(), TemperatureUnit::celsius, std::nullopt);
 
-    TempDir dir;
+    testing::TempDir dir;
     const fs::path dom = dir.path() / "dom.html";
     SpawnedProgram browser({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -103,7 +102,7 @@ TEST(LANServerInBrowser, LivePageShowsTheSnapshotAndKeepsNamesAsText) {
 }
 
 /// promtool's verdict on a metrics text: "" when it accepts it, else its complaints.
-std::string promtoolComplaints(const std::string& promtool, const std::string& text, const TempDir& dir) {
+std::string promtoolComplaints(const std::string& promtool, const std::string& text, const testing::TempDir& dir) {
     const fs::path input = dir.path() / "metrics.txt";
     const fs::path output = dir.path() / "promtool.txt";
     std::ofstream(input, std::ios::binary) << text;
@@ -140,7 +139,7 @@ TEST(LANServerWithPrometheus, FleetOfThreeIsScrapedAndTheTextPassesPromtool) {
     const std::string promtool = findProgram("promtool");
     if (prometheus.empty() || promtool.empty()) GTEST_SKIP() << "prometheus is not installed";
 
-    TempDir dir;
+    testing::TempDir dir;
     // Three servers on the real engine.
     std::vector<std::uint16_t> ports;
     std::vector<std::unique_ptr<SpawnedProgram>> servers;
@@ -157,7 +156,8 @@ TEST(LANServerWithPrometheus, FleetOfThreeIsScrapedAndTheTextPassesPromtool) {
 
     // The text promtool reads: one live server's, and the formatter's on a sample with every source.
     EXPECT_EQ(promtoolComplaints(promtool, bodyOf(httpGet(ports[0], "/metrics")), dir), "");
-    EXPECT_EQ(promtoolComplaints(promtool, LANTelemetryServer::buildPrometheusMetrics(labProfile(), labSnapshot()), dir),
+    EXPECT_EQ(promtoolComplaints(promtool,
+                                 LANTelemetryServer::buildPrometheusMetrics(browserProfile(), browserSnapshot()), dir),
               "");
     EXPECT_NE(promtoolComplaints(promtool, "# TYPE vexokesra_info gauge\nvexokesra_info{chip=\"x} 1\n", dir), "");
 

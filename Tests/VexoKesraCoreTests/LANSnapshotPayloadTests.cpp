@@ -12,9 +12,7 @@
 namespace vexo {
 namespace {
 
-using nlohmann::json;
-
-HardwareProfile profile() {
+HardwareProfile payloadProfile() {
     HardwareProfile p;
     p.chipName = "Core i7-1260P";
     p.totalCores = 12;
@@ -43,9 +41,9 @@ VexoVirtualMemorySummary memra() {
     return vm;
 }
 
-json payload(const SystemKesraSnapshot& s, TemperatureUnit unit = TemperatureUnit::celsius,
+Json payload(const SystemKesraSnapshot& s, TemperatureUnit unit = TemperatureUnit::celsius,
              const std::optional<VexoVirtualMemorySummary>& vm = std::nullopt) {
-    return json::parse(LANTelemetryServer::buildJSON(profile(), s, unit, vm));
+    return Json::parse(LANTelemetryServer::buildJSON(payloadProfile(), s, unit, vm));
 }
 
 // The whole body of a full sample, byte for byte: key order, rounding, formatted texts, compact form.
@@ -53,7 +51,7 @@ TEST(LANSnapshotPayload, FullSampleMatchesTheGoldenFile) {
     auto s = testing::fullSnapshot();
     s.healthReport.score = 87;
     s.healthReport.statusEN = "Good";
-    const std::string body = LANTelemetryServer::buildJSON(profile(), s, TemperatureUnit::celsius, memra());
+    const std::string body = LANTelemetryServer::buildJSON(payloadProfile(), s, TemperatureUnit::celsius, memra());
     const auto golden = std::filesystem::path(VEXO_FIXTURES_DIR) / "lan-payload" / "full-sample.json";
     std::string expected = testing::readFile(golden);
     while (!expected.empty() && expected.back() == '\n') expected.pop_back();
@@ -62,7 +60,7 @@ TEST(LANSnapshotPayload, FullSampleMatchesTheGoldenFile) {
 
 TEST(LANSnapshotPayload, OptionalKeysAreLeftOutWhenTheirSourceIsMissing) {
     auto s = SystemKesraSnapshot::placeholder(dateFromUnixSeconds(1'800'000'000));
-    const json p = payload(s);
+    const Json p = payload(s);
     for (const char* absent : {"pCoreGHz", "eCoreGHz", "gpuMHz", "virtualRamUsedFormatted", "virtualRamTotalFormatted",
                                "virtualRamPercent", "virtualRamDetail", "effectiveMemoryTotalFormatted", "cpuTemp",
                                "gpuTemp", "ssdTemp", "ssdHealthPercent", "ssdTBWritten", "systemWatts", "gpuWatts",
@@ -72,8 +70,8 @@ TEST(LANSnapshotPayload, OptionalKeysAreLeftOutWhenTheirSourceIsMissing) {
     EXPECT_EQ(p.at("virtualRamEnabled"), false);
     EXPECT_EQ(p.at("isCharging"), false);
     EXPECT_EQ(p.at("ramPercent"), 0);  // no memory total
-    EXPECT_EQ(p.at("fans"), json::array());
-    EXPECT_EQ(p.at("topProcesses"), json::array());
+    EXPECT_EQ(p.at("fans"), Json::array());
+    EXPECT_EQ(p.at("topProcesses"), Json::array());
     EXPECT_EQ(p.at("tempUnit"), "°C");
     EXPECT_EQ(p.size(), 21u);
 }
@@ -98,7 +96,7 @@ TEST(LANSnapshotPayload, FiguresAreRoundedAndConverted) {
         s.topCPUProcesses.push_back(TopProcessEntry{.pid = 100 + i, .name = "p" + std::to_string(i), .cpuPercent = 12.25});
     }
 
-    const json p = payload(s, TemperatureUnit::fahrenheit);
+    const Json p = payload(s, TemperatureUnit::fahrenheit);
     EXPECT_EQ(p.at("tempUnit"), "°F");
     EXPECT_DOUBLE_EQ(p.at("cpuTemp").get<double>(), 122);
     EXPECT_DOUBLE_EQ(p.at("gpuTemp").get<double>(), 104.1);
@@ -109,11 +107,12 @@ TEST(LANSnapshotPayload, FiguresAreRoundedAndConverted) {
     EXPECT_DOUBLE_EQ(p.at("gpuPercent").get<double>(), 33.4);
     EXPECT_EQ(p.at("ssdHealthPercent"), 0);
     EXPECT_DOUBLE_EQ(p.at("ssdTBWritten").get<double>(), 2.5);
-    EXPECT_EQ(p.at("fans"), json::parse(R"([{"name":"Left","rpm":3600,"percent":50},
+    EXPECT_EQ(p.at("fans"), Json::parse(R"([{"name":"Left","rpm":3600,"percent":50},
                                             {"name":"Right","rpm":3000,"percent":100}])"));
     EXPECT_EQ(p.at("wifiSummary"), "867 Mbps • -61 dBm");
     ASSERT_EQ(p.at("topProcesses").size(), 5u);
-    EXPECT_EQ(p.at("topProcesses")[4], json::parse(R"({"pid":104,"name":"p4","cpuPercent":12.3,"memoryFormatted":"0 B"})"));
+    EXPECT_EQ(p.at("topProcesses")[4],
+              Json::parse(R"({"pid":104,"name":"p4","cpuPercent":12.3,"memoryFormatted":"0 B"})"));
 }
 
 TEST(LANSnapshotPayload, VirtualMemoryDetailNamesWhatIsActive) {
@@ -143,7 +142,7 @@ TEST(LANSnapshotPayload, VirtualMemoryDetailNamesWhatIsActive) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.detail);
-        const json p = payload(s, TemperatureUnit::celsius, c.vm);
+        const Json p = payload(s, TemperatureUnit::celsius, c.vm);
         EXPECT_EQ(p.at("virtualRamEnabled"), true);
         EXPECT_EQ(p.at("virtualRamDetail"), c.detail);
         EXPECT_DOUBLE_EQ(p.at("virtualRamPercent").get<double>(), c.percent);
@@ -156,19 +155,19 @@ TEST(LANSnapshotPayload, NonFiniteFigureGivesTheEmptyObjectButFanSpeedsDoNot) {
     const double inf = std::numeric_limits<double>::infinity();
     auto s = testing::fullSnapshot();
     s.gpu.deviceUtilizationPercent = nan;
-    EXPECT_EQ(LANTelemetryServer::buildJSON(profile(), s, TemperatureUnit::celsius, std::nullopt), "{}");
+    EXPECT_EQ(LANTelemetryServer::buildJSON(payloadProfile(), s, TemperatureUnit::celsius, std::nullopt), "{}");
     s = testing::fullSnapshot();
     s.thermal.ssdCelsius = inf;
-    EXPECT_EQ(LANTelemetryServer::buildJSON(profile(), s, TemperatureUnit::celsius, std::nullopt), "{}");
+    EXPECT_EQ(LANTelemetryServer::buildJSON(payloadProfile(), s, TemperatureUnit::celsius, std::nullopt), "{}");
     s = testing::fullSnapshot();
     s.topCPUProcesses.front().cpuPercent = nan;
-    EXPECT_EQ(LANTelemetryServer::buildJSON(profile(), s, TemperatureUnit::celsius, std::nullopt), "{}");
+    EXPECT_EQ(LANTelemetryServer::buildJSON(payloadProfile(), s, TemperatureUnit::celsius, std::nullopt), "{}");
 
     // A fan or link rate without a whole-number form is written as 0, and the sample stands.
     s = testing::fullSnapshot();
     s.thermal.fans.front().currentRPM = nan;
     s.wifi.txRateMbps = inf;
-    const json p = payload(s);
+    const Json p = payload(s);
     EXPECT_EQ(p.at("fans")[0].at("rpm"), 0);
     EXPECT_EQ(p.at("fans")[0].at("percent"), 0);
     EXPECT_EQ(p.at("wifiSummary"), "0 Mbps • -62 dBm");
@@ -177,7 +176,7 @@ TEST(LANSnapshotPayload, NonFiniteFigureGivesTheEmptyObjectButFanSpeedsDoNot) {
 TEST(LANSnapshotPayload, TextsThatAreNotUTF8AreRepairedNotFatal) {
     auto s = testing::fullSnapshot();
     s.topCPUProcesses.front().name = "bad\xff name <b>";
-    const json p = payload(s);
+    const Json p = payload(s);
     EXPECT_EQ(p.at("topProcesses")[0].at("name"), "bad\xEF\xBF\xBD name <b>");
 }
 

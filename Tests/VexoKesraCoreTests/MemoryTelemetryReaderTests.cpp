@@ -5,8 +5,10 @@
 #include "Platform/MachineFacts/FakeMachineFacts.hpp"
 #include "Platform/VirtualMemoryStatistics/FakeVirtualMemoryStatistics.hpp"
 #include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
+#include "Support/FixtureTrees.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/MemoryTelemetryReader.hpp"
+#include "VexoKesraCoreTests/ReaderClock.hpp"
 
 namespace vexo {
 namespace {
@@ -15,20 +17,13 @@ using platform::FakeMachineFacts;
 using platform::FakeVirtualMemoryStatistics;
 using platform::VirtualMemoryStatistics;
 
-const std::string kFixtures = VEXO_FIXTURES_DIR;
-const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
-
-std::chrono::steady_clock::time_point at(int milliseconds) {
-    return t0 + std::chrono::milliseconds(milliseconds);
-}
-
 constexpr std::uint64_t kPage = 16384;
 constexpr std::int64_t kTotal = 1000 * static_cast<std::int64_t>(kPage);
 
-VirtualMemoryStatistics::Reading reading(std::uint64_t internal, std::uint64_t purgeable, std::uint64_t external,
-                                         std::uint64_t wired, std::uint64_t compressed,
-                                         std::optional<std::int32_t> level = 1, std::uint64_t pageins = 0,
-                                         std::uint64_t pageouts = 0) {
+VirtualMemoryStatistics::Reading memoryReading(std::uint64_t internal, std::uint64_t purgeable, std::uint64_t external,
+                                               std::uint64_t wired, std::uint64_t compressed,
+                                               std::optional<std::int32_t> level = 1, std::uint64_t pageins = 0,
+                                               std::uint64_t pageouts = 0) {
     VirtualMemoryStatistics::Reading r;
     r.statistics =
         VirtualMemoryStatistics::Statistics{internal, purgeable, external, wired, compressed, pageins, pageouts};
@@ -38,7 +33,7 @@ VirtualMemoryStatistics::Reading reading(std::uint64_t internal, std::uint64_t p
     return r;
 }
 
-struct Rig {
+struct MemoryRig {
     std::shared_ptr<FakeVirtualMemoryStatistics> vm = std::make_shared<FakeVirtualMemoryStatistics>();
     std::shared_ptr<FakeMachineFacts> facts = [] {
         auto f = std::make_shared<FakeMachineFacts>();
@@ -49,9 +44,9 @@ struct Rig {
 };
 
 TEST(MemoryTelemetryReader, BreaksPhysicalMemoryDown) {
-    Rig rig;
-    rig.vm->pushReading(reading(300, 50, 200, 100, 40));
-    const auto m = rig.reader.sample(t0);
+    MemoryRig rig;
+    rig.vm->pushReading(memoryReading(300, 50, 200, 100, 40));
+    const auto m = rig.reader.sample(testing::kReaderStart);
     EXPECT_EQ(m.totalBytes, kTotal);
     EXPECT_EQ(m.appBytes, 250 * static_cast<std::int64_t>(kPage));
     EXPECT_EQ(m.wiredBytes, 100 * static_cast<std::int64_t>(kPage));
@@ -64,31 +59,31 @@ TEST(MemoryTelemetryReader, BreaksPhysicalMemoryDown) {
     EXPECT_EQ(m.pressureLevel, MemoryPressureLevel::normal);
 
     // Purgeable above internal: no app memory. More in use than exists: used is the total.
-    rig.vm->pushReading(reading(50, 300, 0, 900, 200));
-    const auto full = rig.reader.sample(at(1000));
+    rig.vm->pushReading(memoryReading(50, 300, 0, 900, 200));
+    const auto full = rig.reader.sample(testing::readerMilliseconds(1000));
     EXPECT_EQ(full.appBytes, 0);
     EXPECT_EQ(full.usedBytes, kTotal);
     EXPECT_EQ(full.freeBytes, 0);
 }
 
 TEST(MemoryTelemetryReader, FailedStatisticsGiveTheEmptyForm) {
-    Rig rig;
+    MemoryRig rig;
     VirtualMemoryStatistics::Reading failed;
     failed.swap = VirtualMemoryStatistics::SwapUsage{1, 1, 1};  // not consulted when the statistics fail
     failed.pressureLevel = 4;
     rig.vm->pushReading(failed);
     MemorySnapshot expected;
     expected.totalBytes = kTotal;
-    EXPECT_EQ(rig.reader.sample(t0), expected);
+    EXPECT_EQ(rig.reader.sample(testing::kReaderStart), expected);
 }
 
 TEST(MemoryTelemetryReader, MissingSwapAndPageSizeFallBack) {
-    Rig rig;
-    auto r = reading(10, 0, 0, 0, 0);
+    MemoryRig rig;
+    auto r = memoryReading(10, 0, 0, 0, 0);
     r.swap.reset();
     r.pageSize.reset();
     rig.vm->pushReading(r);
-    const auto m = rig.reader.sample(t0);
+    const auto m = rig.reader.sample(testing::kReaderStart);
     EXPECT_EQ(m.appBytes, 10 * 4096);
     EXPECT_EQ(m.swapTotalBytes, 0);
     EXPECT_EQ(m.swapUsedBytes, 0);
@@ -106,9 +101,9 @@ TEST(MemoryTelemetryReader, MapsPressureValuesToLevels) {
         {4, MemoryPressureLevel::critical}, {5, MemoryPressureLevel::critical},
     };
     for (const auto& c : cases) {
-        Rig rig;
-        rig.vm->pushReading(reading(100, 0, 0, 0, 0, c.raw));
-        EXPECT_EQ(rig.reader.sample(t0).pressureLevel, c.level) << c.raw.value_or(-99);
+        MemoryRig rig;
+        rig.vm->pushReading(memoryReading(100, 0, 0, 0, 0, c.raw));
+        EXPECT_EQ(rig.reader.sample(testing::kReaderStart).pressureLevel, c.level) << c.raw.value_or(-99);
     }
 }
 
@@ -129,46 +124,45 @@ TEST(MemoryTelemetryReader, KeepsThePressureGaugeInItsLevelsBand) {
         {4, 500, 0, 89.0},   {4, 950, 0, 95.0}, {4, 1000, 0, 100.0},
     };
     for (const auto& c : cases) {
-        Rig rig;
-        rig.vm->pushReading(reading(c.appPages, 0, 0, c.wiredPages, 0, c.level));
-        EXPECT_NEAR(rig.reader.sample(t0).pressurePercent, c.gauge, 1e-9)
+        MemoryRig rig;
+        rig.vm->pushReading(memoryReading(c.appPages, 0, 0, c.wiredPages, 0, c.level));
+        EXPECT_NEAR(rig.reader.sample(testing::kReaderStart).pressurePercent, c.gauge, 1e-9)
             << "level " << c.level << " app " << c.appPages << " wired " << c.wiredPages;
     }
     // The example of a normal level at 50 % used with 40 % wired and compressed: 36 against 40.
-    Rig rig;
-    rig.vm->pushReading(reading(100, 0, 0, 250, 150, 1));
-    EXPECT_NEAR(rig.reader.sample(t0).pressurePercent, 40.0, 1e-9);
+    MemoryRig rig;
+    rig.vm->pushReading(memoryReading(100, 0, 0, 250, 150, 1));
+    EXPECT_NEAR(rig.reader.sample(testing::kReaderStart).pressurePercent, 40.0, 1e-9);
 }
 
 TEST(MemoryTelemetryReader, MeasuresPagingBetweenCalls) {
-    Rig rig;
-    rig.vm->pushReading(reading(1, 0, 0, 0, 0, 1, 1000, 2000));
-    rig.vm->pushReading(reading(1, 0, 0, 0, 0, 1, 1500, 2100));  // +500 in 2 s
-    rig.vm->pushReading(reading(1, 0, 0, 0, 0, 1, 1600, 2100));  // 30 ms later: no rate, new baseline
-    rig.vm->pushReading(reading(1, 0, 0, 0, 0, 1, 1700, 2000));  // 1 s after that; page-outs went down
-    rig.vm->pushReading(reading(1, 0, 0, 0, 0, 1, 1800, 2000));  // clock went back
-    auto m = rig.reader.sample(at(0));
+    MemoryRig rig;
+    rig.vm->pushReading(memoryReading(1, 0, 0, 0, 0, 1, 1000, 2000));
+    rig.vm->pushReading(memoryReading(1, 0, 0, 0, 0, 1, 1500, 2100));  // +500 in 2 s
+    rig.vm->pushReading(memoryReading(1, 0, 0, 0, 0, 1, 1600, 2100));  // 30 ms later: no rate, new baseline
+    rig.vm->pushReading(memoryReading(1, 0, 0, 0, 0, 1, 1700, 2000));  // 1 s after that; page-outs went down
+    rig.vm->pushReading(memoryReading(1, 0, 0, 0, 0, 1, 1800, 2000));  // clock went back
+    auto m = rig.reader.sample(testing::readerMilliseconds(0));
     EXPECT_EQ(m.pageInsPerSec, 0);
     EXPECT_EQ(m.pageOutsPerSec, 0);
-    m = rig.reader.sample(at(2000));
+    m = rig.reader.sample(testing::readerMilliseconds(2000));
     EXPECT_DOUBLE_EQ(m.pageInsPerSec, 250);
     EXPECT_DOUBLE_EQ(m.pageOutsPerSec, 50);
-    m = rig.reader.sample(at(2030));
+    m = rig.reader.sample(testing::readerMilliseconds(2030));
     EXPECT_EQ(m.pageInsPerSec, 0);
-    m = rig.reader.sample(at(3030));
+    m = rig.reader.sample(testing::readerMilliseconds(3030));
     EXPECT_DOUBLE_EQ(m.pageInsPerSec, 100);
     EXPECT_EQ(m.pageOutsPerSec, 0);
-    m = rig.reader.sample(at(1000));
+    m = rig.reader.sample(testing::readerMilliseconds(1000));
     EXPECT_EQ(m.pageInsPerSec, 0);
 }
 
 TEST(MemoryTelemetryReader, ReadsALaptopTreeThroughTheLinuxBackend) {
-    auto vm =
-        std::make_shared<platform::LinuxVirtualMemoryStatistics>(platform::SysRoot(kFixtures + "/linux-hybrid-laptop"));
+    auto vm = std::make_shared<platform::LinuxVirtualMemoryStatistics>(test::fixtureRoot("linux-hybrid-laptop"));
     auto facts = std::make_shared<FakeMachineFacts>();
     facts->memoryBytes = 16'000'000ULL * 1024;
     MemoryTelemetryReader reader(vm, facts);
-    const auto m = reader.sample(t0);
+    const auto m = reader.sample(testing::kReaderStart);
     constexpr std::int64_t KiB = 1024;
     EXPECT_EQ(m.appBytes, 5'000'000 * KiB);
     EXPECT_EQ(m.cachedBytes, 5'000'000 * KiB);

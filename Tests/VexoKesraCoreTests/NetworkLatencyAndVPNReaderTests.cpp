@@ -6,34 +6,25 @@
 
 #include "Platform/NetworkInterfaceSource/FakeNetworkInterfaceSource.hpp"
 #include "Platform/TCPHandshakeProbe/FakeTCPHandshakeProbe.hpp"
+#include "Support/FixtureTrees.hpp"
 #include "VexoKesraCore/Models/DefaultProbeTarget.hpp"
 #include "VexoKesraCore/Readers/NetworkLatencyAndVPNReader.hpp"
+#include "VexoKesraCoreTests/NetworkInterfaceEntries.hpp"
 
 namespace vexo {
 namespace {
 
 using platform::FakeNetworkInterfaceSource;
 using platform::FakeTCPHandshakeProbe;
-using Entry = platform::NetworkInterfaceSource::Entry;
-using Family = platform::NetworkInterfaceSource::Family;
-using Kind = platform::NetworkInterfaceSource::Kind;
-using Steady = std::chrono::steady_clock;
 
-constexpr unsigned upAndRunning = IFF_UP | IFF_RUNNING;
-const std::string fixture = std::string(VEXO_FIXTURES_DIR) + "/network";
-
-Entry inet(std::string name, std::string address, Kind kind, bool primary = false, unsigned flags = upAndRunning) {
-    return Entry{std::move(name), flags, Family::inet, std::move(address), std::nullopt, kind, primary};
-}
-
-struct Fixture {
+struct LatencyFixture {
     std::shared_ptr<FakeNetworkInterfaceSource> interfaces = std::make_shared<FakeNetworkInterfaceSource>();
     std::shared_ptr<FakeTCPHandshakeProbe> probe = std::make_shared<FakeTCPHandshakeProbe>();
-    Steady::time_point now = Steady::time_point{} + std::chrono::hours(1);
-    NetworkLatencyAndVPNReader reader{interfaces, probe, platform::SysRoot(fixture), [this] { return now; }};
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    NetworkLatencyAndVPNReader reader{interfaces, probe, test::fixtureRoot("network"), [this] { return now; }};
 
     void advance(double seconds) {
-        now += std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
+        now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     }
     /// Probes once per call, with no throttle, answering `result`.
     NetworkLatencySnapshot probeOnce(std::optional<double> result, const std::string& host = "127.0.0.1") {
@@ -68,7 +59,7 @@ TEST(NetworkLatencyAndVPNReader, SanitizesTheTarget) {
 }
 
 TEST(NetworkLatencyAndVPNReader, ThrottlesPerTarget) {
-    Fixture f;
+    LatencyFixture f;
     f.probe->results = {12.5, 30.0, 40.0};
     const auto first = f.reader.sample(" 127.0.0.1 ", true, 5);
     EXPECT_EQ(first.targetHost, "127.0.0.1");
@@ -104,7 +95,7 @@ TEST(NetworkLatencyAndVPNReader, ThrottlesPerTarget) {
 }
 
 TEST(NetworkLatencyAndVPNReader, KeepsTheLast24ResultsOfOneTarget) {
-    Fixture f;
+    LatencyFixture f;
     NetworkLatencySnapshot s;
     for (int i = 0; i < 24; ++i) s = f.probeOnce(i % 4 == 0 ? std::nullopt : std::optional<double>(10 + i));
     EXPECT_DOUBLE_EQ(s.packetLossPercent, 25);  // 6 of 24 lost
@@ -124,7 +115,7 @@ TEST(NetworkLatencyAndVPNReader, KeepsTheLast24ResultsOfOneTarget) {
 }
 
 TEST(NetworkLatencyAndVPNReader, LatencyJitterAndReachability) {
-    Fixture f;
+    LatencyFixture f;
     auto s = f.probeOnce(20);
     EXPECT_EQ(s.latencyMs, 20);
     EXPECT_EQ(s.jitterMs, std::nullopt);  // one success only
@@ -151,9 +142,11 @@ TEST(NetworkLatencyAndVPNReader, LatencyJitterAndReachability) {
 }
 
 TEST(NetworkLatencyAndVPNReader, WithoutProbingStillReadsAddressesTunnelsAndNameServers) {
-    Fixture f;
-    f.interfaces->next = std::vector<Entry>{inet("eth0", "192.168.1.20", Kind::wiredOrWireless, true),
-                                            inet("tun0", "10.8.0.2", Kind::tunnel)};
+    using Entry = platform::NetworkInterfaceSource::Entry;
+    using Kind = platform::NetworkInterfaceSource::Kind;
+    LatencyFixture f;
+    f.interfaces->next = std::vector<Entry>{testing::inet("eth0", "192.168.1.20", Kind::wiredOrWireless, true),
+                                            testing::inet("tun0", "10.8.0.2", Kind::tunnel)};
     const auto s = f.reader.sample("127.0.0.1", false, 5);
     EXPECT_TRUE(f.probe->calls.empty());
     EXPECT_EQ(s.latencyMs, std::nullopt);
@@ -169,6 +162,8 @@ TEST(NetworkLatencyAndVPNReader, WithoutProbingStillReadsAddressesTunnelsAndName
 }
 
 TEST(NetworkLatencyAndVPNReader, PicksTheLocalAddressAndTheTunnels) {
+    using Entry = platform::NetworkInterfaceSource::Entry;
+    using Kind = platform::NetworkInterfaceSource::Kind;
     struct Case {
         const char* what;
         std::vector<Entry> entries;
@@ -177,32 +172,34 @@ TEST(NetworkLatencyAndVPNReader, PicksTheLocalAddressAndTheTunnels) {
     };
     const std::vector<Case> cases{
         {"the primary wins over an earlier port",
-         {inet("eth1", "192.168.5.5", Kind::wiredOrWireless),
-          inet("eth0", "192.168.1.20", Kind::wiredOrWireless, true)},
+         {testing::inet("eth1", "192.168.5.5", Kind::wiredOrWireless),
+          testing::inet("eth0", "192.168.1.20", Kind::wiredOrWireless, true)},
          "192.168.1.20",
          {}},
         {"a link-local primary loses to an ordinary address",
-         {inet("eth0", "169.254.3.4", Kind::wiredOrWireless, true), inet("wlan0", "10.0.0.7", Kind::wiredOrWireless)},
+         {testing::inet("eth0", "169.254.3.4", Kind::wiredOrWireless, true),
+          testing::inet("wlan0", "10.0.0.7", Kind::wiredOrWireless)},
          "10.0.0.7",
          {}},
         {"otherwise the first port in list order",
-         {inet("eth1", "192.168.5.5", Kind::wiredOrWireless), inet("wlan0", "10.0.0.7", Kind::wiredOrWireless)},
+         {testing::inet("eth1", "192.168.5.5", Kind::wiredOrWireless),
+          testing::inet("wlan0", "10.0.0.7", Kind::wiredOrWireless)},
          "192.168.5.5",
          {}},
         {"only tunnels with an ordinary IPv4 address are listed, sorted",
-         {inet("wg0", "10.9.0.1", Kind::tunnel), inet("tun0", "10.8.0.2", Kind::tunnel),
-          inet("ipsec0", "127.0.0.2", Kind::tunnel), inet("ppp0", "169.254.9.9", Kind::tunnel),
-          inet("wwan0", "100.64.0.9", Kind::cellular), inet("br0", "172.17.0.1", Kind::other)},
+         {testing::inet("wg0", "10.9.0.1", Kind::tunnel), testing::inet("tun0", "10.8.0.2", Kind::tunnel),
+          testing::inet("ipsec0", "127.0.0.2", Kind::tunnel), testing::inet("ppp0", "169.254.9.9", Kind::tunnel),
+          testing::inet("wwan0", "100.64.0.9", Kind::cellular), testing::inet("br0", "172.17.0.1", Kind::other)},
          std::nullopt,
          {"tun0 (10.8.0.2)", "wg0 (10.9.0.1)"}},
         {"interfaces that are not running or are loopback are ignored",
-         {inet("eth0", "192.168.1.20", Kind::wiredOrWireless, true, IFF_UP),
-          inet("tun0", "10.8.0.2", Kind::tunnel, false, upAndRunning | IFF_LOOPBACK)},
+         {testing::inet("eth0", "192.168.1.20", Kind::wiredOrWireless, true, IFF_UP),
+          testing::inet("tun0", "10.8.0.2", Kind::tunnel, false, testing::kUpAndRunning | IFF_LOOPBACK)},
          std::nullopt,
          {}},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        LatencyFixture f;
         f.interfaces->next = c.entries;
         const auto s = f.reader.sample("127.0.0.1", false, 5);
         EXPECT_EQ(s.localIP, c.localIP) << c.what;
@@ -215,7 +212,8 @@ TEST(NetworkLatencyAndVPNReader, MissingSourcesLeaveTheirFieldsEmpty) {
     auto interfaces = std::make_shared<FakeNetworkInterfaceSource>();
     interfaces->next = std::nullopt;
     NetworkLatencyAndVPNReader reader{interfaces, std::make_shared<FakeTCPHandshakeProbe>(),
-                                      platform::SysRoot(fixture + "/missing"), [] { return Steady::now(); }};
+                                      test::fixtureRoot("network/missing"),
+                                      [] { return std::chrono::steady_clock::now(); }};
     const auto s = reader.sample("", true, 5);
     EXPECT_EQ(s.targetHost, std::string(defaultProbeTarget));
     EXPECT_EQ(s.localIP, std::nullopt);

@@ -11,27 +11,28 @@ namespace vexo {
 namespace {
 
 using platform::FakePowerAssertionSource;
-using Dictionary = platform::PowerAssertionSource::Dictionary;
+using AssertionDictionary = platform::PowerAssertionSource::Dictionary;
 using Process = platform::PowerAssertionSource::ProcessAssertions;
 
-const Date now = dateFromUnixSeconds(1'800'000'000);
+const Date kReaderNow = dateFromUnixSeconds(1'800'000'000);
 
-struct Fixture {
+struct AssertionsFixture {
     std::shared_ptr<FakePowerAssertionSource> source = std::make_shared<FakePowerAssertionSource>();
-    PowerAssertionsReader reader{source, [] { return now; }};
+    PowerAssertionsReader reader{source, [] { return kReaderNow; }};
 };
 
 TEST(PowerAssertionsReader, BuildsOneEntryPerProcessTypeAndName) {
-    Fixture f;
+    AssertionsFixture f;
     f.source->next = std::vector<Process>{
         {412,
          {
-             Dictionary{{"AssertType", "PreventUserIdleSystemSleep"}, {"AssertName", " Backup "}},
-             Dictionary{{"AssertType", "PreventUserIdleSystemSleep"}, {"AssertName", "Backup"}},  // the same again
-             Dictionary{{"AssertType", "PreventUserIdleDisplaySleep"}},                           // no name
-             Dictionary{{"AssertType", "BackgroundTask"}, {"AssertName", "not a blocker"}},
-             Dictionary{{"AssertName", "no type"}},
-             Dictionary{{"AssertType", 3.0}, {"AssertName", "type is no text"}},
+             AssertionDictionary{{"AssertType", "PreventUserIdleSystemSleep"}, {"AssertName", " Backup "}},
+             AssertionDictionary{{"AssertType", "PreventUserIdleSystemSleep"},
+                                 {"AssertName", "Backup"}},                       // the same again
+             AssertionDictionary{{"AssertType", "PreventUserIdleDisplaySleep"}},  // no name
+             AssertionDictionary{{"AssertType", "BackgroundTask"}, {"AssertName", "not a blocker"}},
+             AssertionDictionary{{"AssertName", "no type"}},
+             AssertionDictionary{{"AssertType", 3.0}, {"AssertName", "type is no text"}},
          }},
     };
     const std::vector<PowerAssertionEntry> expected{
@@ -44,11 +45,11 @@ TEST(PowerAssertionsReader, BuildsOneEntryPerProcessTypeAndName) {
 }
 
 TEST(PowerAssertionsReader, LeavesOutPowerdsOwnDisplayAssertion) {
-    Fixture f;
-    const Dictionary powerd{{"AssertType", "PreventUserIdleSystemSleep"},
-                            {"AssertName", "PREVENT SLEEP while display is on"},
-                            {"Process Name", "powerd"}};
-    Dictionary other = powerd;
+    AssertionsFixture f;
+    const AssertionDictionary powerd{{"AssertType", "PreventUserIdleSystemSleep"},
+                                     {"AssertName", "PREVENT SLEEP while display is on"},
+                                     {"Process Name", "powerd"}};
+    AssertionDictionary other = powerd;
     other["Process Name"] = std::string("caffeinate");
     f.source->next = std::vector<Process>{{88, {powerd}}, {99, {other}}};
     const auto list = f.reader.sample();
@@ -58,21 +59,23 @@ TEST(PowerAssertionsReader, LeavesOutPowerdsOwnDisplayAssertion) {
 }
 
 TEST(PowerAssertionsReader, DisplayBlockersFirstThenLongestHeld) {
-    Fixture f;
+    AssertionsFixture f;
     using std::chrono::seconds;
     f.source->next = std::vector<Process>{
-        {1, {Dictionary{{"AssertType", "NoIdleSleepAssertion"}, {"AssertName", "no age"}}}},
+        {1, {AssertionDictionary{{"AssertType", "NoIdleSleepAssertion"}, {"AssertName", "no age"}}}},
         {2,
-         {Dictionary{
-             {"AssertType", "PreventSystemSleep"}, {"AssertName", "30 s"}, {"AssertStartWhen", now - seconds(30)}}}},
+         {AssertionDictionary{{"AssertType", "PreventSystemSleep"},
+                              {"AssertName", "30 s"},
+                              {"AssertStartWhen", kReaderNow - seconds(30)}}}},
         {3,
-         {Dictionary{{"AssertType", "PreventSystemSleep"}, {"AssertName", "300 s"}, {"AssertionTrueTimedOut", 300.0}}}},
+         {AssertionDictionary{
+             {"AssertType", "PreventSystemSleep"}, {"AssertName", "300 s"}, {"AssertionTrueTimedOut", 300.0}}}},
         {4,
-         {Dictionary{{"AssertType", "NoDisplaySleepAssertion"},
-                     {"AssertName", "future"},
-                     {"AssertStartWhen", now + seconds(60)}}}},
+         {AssertionDictionary{{"AssertType", "NoDisplaySleepAssertion"},
+                              {"AssertName", "future"},
+                              {"AssertStartWhen", kReaderNow + seconds(60)}}}},
         {5,
-         {Dictionary{
+         {AssertionDictionary{
              {"AssertType", "SystemWillSleep"}, {"AssertName", "timed out 0"}, {"AssertionTrueTimedOut", 0.0}}}},
     };
     const auto list = f.reader.sample();
@@ -90,14 +93,14 @@ TEST(PowerAssertionsReader, DisplayBlockersFirstThenLongestHeld) {
 }
 
 TEST(PowerAssertionsReader, NoAnswerGivesAnEmptyList) {
-    Fixture f;
+    AssertionsFixture f;
     f.source->next = std::nullopt;
     EXPECT_TRUE(f.reader.sample().empty());
 }
 
 TEST(PowerAssertionsReader, ReadsLogindInhibitorsAsSleepBlockers) {
     using Inhibitor = platform::LinuxPowerAssertionSource::Inhibitor;
-    Fixture f;
+    AssertionsFixture f;
     f.source->next = platform::LinuxPowerAssertionSource::assertionsFromInhibitors(
         {
             Inhibitor{"sleep", "Transmission", "Downloading", "block", 1000, 700},

@@ -22,7 +22,7 @@ std::string tool(const char* name) {
     return std::string(VEXO_FIXTURES_DIR) + "/nettop/" + name;
 }
 
-struct Fixture {
+struct ProcessNetworkFixture {
     std::shared_ptr<FakeNettopRunner> runner = std::make_shared<FakeNettopRunner>();
     Steady::time_point now = Steady::time_point{} + std::chrono::hours(1);
     ProcessNetworkReader reader{runner, [this] { return now; }};
@@ -58,7 +58,7 @@ TEST(ProcessNetworkReader, ParsesTheToolsCSV) {
 }
 
 TEST(ProcessNetworkReader, RatesBetweenSuccessfulRuns) {
-    Fixture f;
+    ProcessNetworkFixture f;
     f.runner->outputs = {",bytes_in,bytes_out,\nmail.sync.811,1200,300,\nidle.99,0,0,\n",
                          ",bytes_in,bytes_out,\nmail.sync.811,4200,300,\nnew.7,10,0,\nidle.99,0,0,\n"};
     auto list = f.reader.sample(6, 2.5);
@@ -79,7 +79,7 @@ TEST(ProcessNetworkReader, RatesBetweenSuccessfulRuns) {
 }
 
 TEST(ProcessNetworkReader, RunsTooCloseTogetherGiveNoRates) {
-    Fixture f;
+    ProcessNetworkFixture f;
     f.runner->outputs = {"a.1,100,100,\n", "a.1,900,900,\n", "a.1,100,100,\n"};
     f.reader.sample(6, 0);
     f.advance(0.1);
@@ -93,7 +93,7 @@ TEST(ProcessNetworkReader, RunsTooCloseTogetherGiveNoRates) {
 }
 
 TEST(ProcessNetworkReader, RanksByRateWithinOneBytePerSecondByTotals) {
-    Fixture f;
+    ProcessNetworkFixture f;
     f.runner->outputs = {"small.1,0,1000,\nbig.2,0,9000,\nfast.3,0,100,\nquiet.4,0,0,\n",
                          "small.1,0,6000,\nbig.2,0,13999,\nfast.3,0,20100,\nquiet.4,0,0,\n"};
     f.reader.sample(10, 0);
@@ -110,7 +110,7 @@ TEST(ProcessNetworkReader, RanksByRateWithinOneBytePerSecondByTotals) {
 }
 
 TEST(ProcessNetworkReader, AFailedRunKeepsThePreviousResult) {
-    Fixture f;
+    ProcessNetworkFixture f;
     f.runner->outputs = {"a.1,10,10,\n", std::nullopt, std::nullopt};
     const auto first = f.reader.sample(6, 2.5);
     f.advance(3);

@@ -8,7 +8,7 @@
 namespace vexo {
 namespace {
 
-HardwareProfile profile() {
+HardwareProfile metricsProfile() {
     HardwareProfile p;
     p.modelName = "Think\"Pad\nX1";
     p.chipName = "Core i7";
@@ -27,7 +27,7 @@ TEST(PrometheusMetrics, DesktopWithoutOptionalSources) {
     s.cpu.userPercent = 10;
     s.cpu.systemPercent = 5.5;
     s.memory.totalBytes = 16'000'000'000;
-    const std::string text = LANTelemetryServer::buildPrometheusMetrics(profile(), s);
+    const std::string text = LANTelemetryServer::buildPrometheusMetrics(metricsProfile(), s);
 
     EXPECT_EQ(text.rfind("# VexoKesra OpenMetrics / Prometheus Exporter\n", 0), 0u);
     EXPECT_TRUE(hasLine(text, "# HELP vexokesra_info Hardware host info"));
@@ -72,7 +72,7 @@ TEST(PrometheusMetrics, LaptopBlocksAndLabels) {
     s.powerAssertions = {PowerAssertionEntry{"a", 1, "x", "t", "n", true, false, std::nullopt},
                          PowerAssertionEntry{"b", 2, "y", "t", "n", false, true, std::nullopt},
                          PowerAssertionEntry{"c", 1, "x", "t", "n2", true, false, std::nullopt}};
-    const std::string text = LANTelemetryServer::buildPrometheusMetrics(profile(), s);
+    const std::string text = LANTelemetryServer::buildPrometheusMetrics(metricsProfile(), s);
 
     EXPECT_TRUE(hasLine(text, "# HELP vexokesra_fan_rpm Cooling fan speed in RPM"));
     EXPECT_TRUE(hasLine(text, "vexokesra_fan_rpm{fan=\"Left\\\\Fan\",index=\"0\"} 1234.6"));
@@ -97,7 +97,7 @@ TEST(PrometheusMetrics, LaptopBlocksAndLabels) {
 
     s.batteryCells.cellVoltagesVolts = {4.1, 4.12};
     s.batteryCells.deltaMillivolts = 20;
-    EXPECT_TRUE(hasLine(LANTelemetryServer::buildPrometheusMetrics(profile(), s),
+    EXPECT_TRUE(hasLine(LANTelemetryServer::buildPrometheusMetrics(metricsProfile(), s),
                         "vexokesra_battery_cell_imbalance_mv 20.000"));
 }
 
@@ -109,7 +109,7 @@ TEST(PrometheusMetrics, NVMeHealthIsTheLifeLeft) {
         {std::numeric_limits<std::int64_t>::min(), "100.000"}};  // no overflow on a damaged value
     for (const auto& [used, health] : cases) {
         s.disk.smart.percentageUsed = used;
-        EXPECT_TRUE(hasLine(LANTelemetryServer::buildPrometheusMetrics(profile(), s),
+        EXPECT_TRUE(hasLine(LANTelemetryServer::buildPrometheusMetrics(metricsProfile(), s),
                             std::string("vexokesra_nvme_health_percent ") + health))
             << used;
     }
@@ -119,7 +119,7 @@ TEST(PrometheusMetrics, NonFiniteValuesAreWrittenAsIs) {
     auto s = SystemKesraSnapshot::placeholder(dateFromUnixSeconds(1'800'000'000));
     s.gpu.deviceUtilizationPercent = std::nan("");
     s.disk.readBytesPerSec = INFINITY;
-    const std::string text = LANTelemetryServer::buildPrometheusMetrics(profile(), s);
+    const std::string text = LANTelemetryServer::buildPrometheusMetrics(metricsProfile(), s);
     EXPECT_TRUE(hasLine(text, "vexokesra_gpu_utilization_percent nan"));
     EXPECT_TRUE(hasLine(text, "vexokesra_disk_read_bytes_per_sec inf"));
 }

@@ -7,16 +7,15 @@
 
 #include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
 #include "VexoKesraCore/Readers/SMCClient.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 
 namespace vexo {
 namespace {
 
 using platform::FakeSMCUserClient;
 using Bytes = std::vector<std::uint8_t>;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct Rig {
+struct SMCRig {
     std::shared_ptr<FakeSMCUserClient> fake = std::make_shared<FakeSMCUserClient>();
     std::unique_ptr<SMCClient> client;
 
@@ -93,7 +92,7 @@ TEST(SMCClient, DecodesEachTypeOnlyWithItsByteCount) {
         {"ch8*", {0x41, 0x42}, std::nullopt},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        SMCRig rig;
         rig.fake->setKey("KEY0", c.type, c.bytes);
         EXPECT_EQ(rig.smc().readDouble("KEY0"), c.expected) << c.type << " with " << c.bytes.size() << " bytes";
     }
@@ -107,18 +106,27 @@ TEST(SMCClient, EncodesByTypeAndRefusesTheRest) {
         std::optional<Bytes> written;  // absent: refused
     };
     const std::vector<Case> cases{
-        {"fpe2", 2, 2000.4, Bytes{0x1F, 0x41}}, {"fpe2", 2, 20000, Bytes{0xFF, 0xFC}},
-        {"fpe2", 2, -5, Bytes{0x00, 0x00}},     {"fpe2", 2, kNaN, Bytes{0xFF, 0xFC}},
-        {"fpe2", 2, kInf, Bytes{0xFF, 0xFC}},   {"fpe2", 2, -kInf, Bytes{0x00, 0x00}},
-        {"ui8 ", 1, 300, Bytes{0xFF}},          {"ui8 ", 1, 2.5, Bytes{0x03}},
-        {"ui8 ", 1, -4, Bytes{0x00}},           {"ui8 ", 1, kNaN, std::nullopt},
-        {"ui16", 2, 70000, Bytes{0xFF, 0xFF}},  {"ui16", 2, 1.5, Bytes{0x00, 0x02}},
-        {"ui16", 2, -kInf, std::nullopt},       {"flt ", 4, 1.5, FakeSMCUserClient::flt(1.5f)},
-        {"sp78", 2, 40, std::nullopt},          {"si16", 2, 40, std::nullopt},
-        {"ui32", 4, 40, std::nullopt},          {"fpe2", 4, 40, std::nullopt},
+        {"fpe2", 2, 2000.4, Bytes{0x1F, 0x41}},
+        {"fpe2", 2, 20000, Bytes{0xFF, 0xFC}},
+        {"fpe2", 2, -5, Bytes{0x00, 0x00}},
+        {"fpe2", 2, test::kNaN, Bytes{0xFF, 0xFC}},
+        {"fpe2", 2, test::kInf, Bytes{0xFF, 0xFC}},
+        {"fpe2", 2, -test::kInf, Bytes{0x00, 0x00}},
+        {"ui8 ", 1, 300, Bytes{0xFF}},
+        {"ui8 ", 1, 2.5, Bytes{0x03}},
+        {"ui8 ", 1, -4, Bytes{0x00}},
+        {"ui8 ", 1, test::kNaN, std::nullopt},
+        {"ui16", 2, 70000, Bytes{0xFF, 0xFF}},
+        {"ui16", 2, 1.5, Bytes{0x00, 0x02}},
+        {"ui16", 2, -test::kInf, std::nullopt},
+        {"flt ", 4, 1.5, FakeSMCUserClient::flt(1.5f)},
+        {"sp78", 2, 40, std::nullopt},
+        {"si16", 2, 40, std::nullopt},
+        {"ui32", 4, 40, std::nullopt},
+        {"fpe2", 4, 40, std::nullopt},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        SMCRig rig;
         rig.fake->setKey("KEY0", c.type, Bytes(c.size, 0));
         const bool ok = rig.smc().writeDouble("KEY0", c.value);
         EXPECT_EQ(ok, c.written.has_value()) << c.type << " " << c.value;
@@ -130,15 +138,15 @@ TEST(SMCClient, EncodesByTypeAndRefusesTheRest) {
     }
 
     // A "flt " key takes a NaN narrowed as it is.
-    Rig rig;
+    SMCRig rig;
     rig.fake->setKey("KEY0", "flt ", Bytes(4, 0));
-    EXPECT_TRUE(rig.smc().writeDouble("KEY0", kNaN));
+    EXPECT_TRUE(rig.smc().writeDouble("KEY0", test::kNaN));
     const auto b = rig.fake->bytes("KEY0").value();
     EXPECT_TRUE(
         std::isnan(std::bit_cast<float>(static_cast<std::uint32_t>(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24))));
 
     // Once the key's type is known, an sp78 write costs no exchange at all.
-    Rig cached;
+    SMCRig cached;
     cached.fake->setKey("TC0P", "sp78", {0x30, 0x00});
     ASSERT_TRUE(cached.smc().readDouble("TC0P"));
     cached.fake->clearExchanges();
@@ -149,7 +157,7 @@ TEST(SMCClient, EncodesByTypeAndRefusesTheRest) {
 // MARK: - Key information cache, availability, refusals
 
 TEST(SMCClient, KnownKeysAreLookedUpOnceUnknownKeysEveryTime) {
-    Rig rig;
+    SMCRig rig;
     rig.fake->setKey("TC0P", "sp78", {0x30, 0x00});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rig.smc().readDouble("TC0P"), 48.0);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(rig.smc().readDouble("TX0Z").has_value());
@@ -162,7 +170,7 @@ TEST(SMCClient, KnownKeysAreLookedUpOnceUnknownKeysEveryTime) {
 }
 
 TEST(SMCClient, ClosedClientKeepsTryingToOpenButDiscoversOnlyOnce) {
-    Rig rig;
+    SMCRig rig;
     rig.fake->setOpenable(false);
     rig.fake->setKey("TC0P", "sp78", {0x30, 0x00});
     EXPECT_FALSE(rig.smc().isAvailable());
@@ -180,7 +188,7 @@ TEST(SMCClient, ClosedClientKeepsTryingToOpenButDiscoversOnlyOnce) {
 }
 
 TEST(SMCClient, RefusedWritesReportFalseAndChangeNothing) {
-    Rig rig;
+    SMCRig rig;
     rig.fake->setKey("F0Tg", "fpe2", FakeSMCUserClient::fpe2(1200));
     rig.fake->refuseWrites("F0Tg");
     EXPECT_FALSE(rig.smc().writeDouble("F0Tg", 3000));
@@ -191,7 +199,7 @@ TEST(SMCClient, RefusedWritesReportFalseAndChangeNothing) {
 // MARK: - Temperature-key discovery
 
 TEST(SMCClient, DiscoveryFiltersTheEnumerationByPrefixAndPlausibleValue) {
-    Rig rig;
+    SMCRig rig;
     const std::vector<std::pair<std::string, double>> keys{
         {"TC0P", 45},  {"Tp01", 60}, {"TH0a", 10.5}, {"TC0D", 10},
         {"TG0D", 125}, {"TX00", 40}, {"Ab12", 40},   {"TM0P", 124.9},
@@ -215,7 +223,7 @@ TEST(SMCClient, DiscoveryFiltersTheEnumerationByPrefixAndPlausibleValue) {
 }
 
 TEST(SMCClient, DiscoveryVisitsAtMost6000Indices) {
-    Rig rig;
+    SMCRig rig;
     rig.fake->setKey("#KEY", "ui32", FakeSMCUserClient::ui32(7000));
     std::vector<std::string> list(7000, "zzzz");
     list[5999] = "TC0P";
@@ -239,7 +247,7 @@ TEST(SMCClient, DiscoveryVisitsAtMost6000Indices) {
 TEST(SMCClient, DiscoveryFallsBackToTheKnownKeysSorted) {
     // No "#KEY" at all, and an enumeration without any temperature key: both use the fallback list.
     for (bool announce : {false, true}) {
-        Rig rig;
+        SMCRig rig;
         if (announce) {
             rig.fake->setKey("#KEY", "ui32", FakeSMCUserClient::ui32(2));
             rig.fake->setIndexedKeys({"FNum", "#KEY"});
@@ -257,8 +265,8 @@ TEST(SMCClient, DiscoveryFallsBackToTheKnownKeysSorted) {
 
 TEST(SMCClientFans, OutOfRangeIndexOrNonFiniteSpeedWritesNothing) {
     for (auto [index, rpm] : std::vector<std::pair<int, std::optional<double>>>{
-             {8, 2000}, {-1, 2000}, {8, std::nullopt}, {0, kNaN}, {0, kInf}, {0, -kInf}}) {
-        Rig rig;
+             {8, 2000}, {-1, 2000}, {8, std::nullopt}, {0, test::kNaN}, {0, test::kInf}, {0, -test::kInf}}) {
+        SMCRig rig;
         rig.fake->setKey("Ftst", "ui8 ", {0});
         rig.fake->setKey("F0Md", "ui8 ", {0});
         rig.fake->setKey("F0Tg", "fpe2", {0, 0});
@@ -268,7 +276,7 @@ TEST(SMCClientFans, OutOfRangeIndexOrNonFiniteSpeedWritesNothing) {
 }
 
 TEST(SMCClientFans, ForcedSpeedIsClampedToTheFansLimits) {
-    Rig rig;
+    SMCRig rig;
     rig.fake->setKey("Ftst", "ui8 ", {0});
     rig.fake->setKey("F0Md", "ui8 ", {0});
     rig.fake->setKey("F0Tg", "fpe2", {0, 0});
@@ -293,7 +301,7 @@ TEST(SMCClientFans, ForcedSpeedIsClampedToTheFansLimits) {
 }
 
 TEST(SMCClientFans, WithoutAModeKeyTheForcedMaskIsUsed) {
-    Rig rig;
+    SMCRig rig;
     rig.fake->setKey("Ftst", "ui8 ", {0});
     rig.fake->setKey("FS! ", "ui16", FakeSMCUserClient::ui16(0x0001));
     rig.fake->setKey("F1Tg", "fpe2", {0, 0});
@@ -304,14 +312,14 @@ TEST(SMCClientFans, WithoutAModeKeyTheForcedMaskIsUsed) {
     EXPECT_EQ(rig.fake->bytes("Ftst"), Bytes{0});
 
     // Neither a mode key nor a mask: automatic cannot be set; forcing still writes the target.
-    Rig bare;
+    SMCRig bare;
     bare.fake->setKey("F0Tg", "fpe2", {0, 0});
     EXPECT_FALSE(bare.smc().setFanTarget(0, std::nullopt));
     EXPECT_TRUE(bare.smc().setFanTarget(0, 2000));
 }
 
 TEST(SMCClientFans, AutomaticModeClearsTheTestFlagEvenWhenTheModeWriteFails) {
-    Rig rig;
+    SMCRig rig;
     rig.fake->setKey("Ftst", "ui8 ", {1});
     rig.fake->setKey("F0Md", "ui8 ", {1});
     rig.fake->refuseWrites("F0Md");
@@ -322,7 +330,7 @@ TEST(SMCClientFans, AutomaticModeClearsTheTestFlagEvenWhenTheModeWriteFails) {
 TEST(SMCClientFans, AForcedSequenceThatFailsPartWayHandsTheFanBackToAutomatic) {
     // Mode write refused.
     {
-        Rig rig;
+        SMCRig rig;
         rig.fake->setKey("Ftst", "ui8 ", {0});
         rig.fake->setKey("F0Md", "ui8 ", {0});
         rig.fake->setKey("F0Tg", "fpe2", {0, 0});
@@ -335,7 +343,7 @@ TEST(SMCClientFans, AForcedSequenceThatFailsPartWayHandsTheFanBackToAutomatic) {
     }
     // Target write refused after the fan was forced.
     {
-        Rig rig;
+        SMCRig rig;
         rig.fake->setKey("Ftst", "ui8 ", {0});
         rig.fake->setKey("F0Md", "ui8 ", {0});
         rig.fake->setKey("F0Tg", "fpe2", {0, 0});
@@ -347,7 +355,7 @@ TEST(SMCClientFans, AForcedSequenceThatFailsPartWayHandsTheFanBackToAutomatic) {
     }
     // Mask path: the target write fails, the fan's bit is cleared again.
     {
-        Rig rig;
+        SMCRig rig;
         rig.fake->setKey("FS! ", "ui16", FakeSMCUserClient::ui16(0x0004));
         rig.fake->setKey("F0Tg", "fpe2", {0, 0});
         rig.fake->refuseWrites("F0Tg");
@@ -368,7 +376,7 @@ TEST(SMCClientCharge, TheFirstRegisterFamilyFoundDecides) {
         {{}, C::coachOnly},
     };
     for (const auto& [keys, expected] : cases) {
-        Rig rig;
+        SMCRig rig;
         for (const auto& key : keys) rig.fake->setKey(key, "ui8 ", Bytes(key == "CHTE" ? 4 : 1, 0));
         EXPECT_EQ(rig.smc().detectChargeControlCapability(), expected) << keys.size();
     }
@@ -404,7 +412,7 @@ TEST(SMCClientCharge, PauseAndAllowWriteTheRegisterOfTheFamily) {
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto& c = cases[i];
-        Rig rig;
+        SMCRig rig;
         for (const auto& [key, size] : c.keys) rig.fake->setKey(key, "ui8 ", Bytes(size, 0xEE));
         EXPECT_EQ(rig.smc().setHardwareCharging(c.paused, c.limit), c.expected) << "case " << i;
         EXPECT_EQ(rig.fake->acceptedWrites(), c.writes) << "case " << i;
@@ -414,7 +422,7 @@ TEST(SMCClientCharge, PauseAndAllowWriteTheRegisterOfTheFamily) {
 TEST(SMCClientCharge, ATwoRegisterPauseSucceedsOnlyWhenBothWritesDo) {
     for (const char* refused : {"CH0B", "CH0C"}) {
         for (bool paused : {true, false}) {
-            Rig rig;
+            SMCRig rig;
             rig.fake->setKey("CH0B", "ui8 ", {0});
             rig.fake->setKey("CH0C", "ui8 ", {0});
             rig.fake->refuseWrites(refused);
@@ -427,7 +435,7 @@ TEST(SMCClientCharge, ATwoRegisterPauseSucceedsOnlyWhenBothWritesDo) {
 }
 
 TEST(SMCClientCharge, CellVoltagesAndChargeState) {
-    Rig rig;
+    SMCRig rig;
     rig.fake->setKey("BC1V", "ui16", {0x0E, 0xD8});        // LE 55310 out of range, BE 3800
     rig.fake->setKey("BC2V", "ui16", {0x68, 0x10});        // LE 4200
     rig.fake->setKey("BC3V", "ui16", {0x0E, 0xD8, 0x00});  // wrong size
@@ -439,7 +447,7 @@ TEST(SMCClientCharge, CellVoltagesAndChargeState) {
     EXPECT_EQ(cells.chargeControlCapability, ChargeControlCapability::smcIntelBCLM);
     EXPECT_TRUE(cells.hardwareChargingPaused);
 
-    Rig one;
+    SMCRig one;
     one.fake->setKey("BC1V", "ui16", {0xD9, 0x0E});  // 3801 mV
     EXPECT_EQ(one.smc().readBatteryCellsAndChargeState().deltaMillivolts, 0);
     one.fake->setKey("BC2V", "ui16", {0xE4, 0x0E});  // 3812 mV
@@ -460,12 +468,12 @@ TEST(SMCClientCharge, PausedStateByRegister) {
         {{{"BCLM", {99}}}, true},          {{{"CHIE", {0x08}}}, true},       {{{"CHIE", {0xF7}}}, false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        Rig rig;
+        SMCRig rig;
         for (const auto& [key, bytes] : cases[i].keys) rig.fake->setKey(key, "ui8 ", bytes);
         EXPECT_EQ(rig.smc().readBatteryCellsAndChargeState().hardwareChargingPaused, cases[i].paused) << "case " << i;
     }
     // An unreadable register counts as not paused.
-    Rig rig;
+    SMCRig rig;
     rig.fake->setKey("BCLM", "ui8 ", {60});
     rig.fake->refuseReads("BCLM");
     EXPECT_FALSE(rig.smc().readBatteryCellsAndChargeState().hardwareChargingPaused);

@@ -8,7 +8,7 @@
 namespace vexo {
 namespace {
 
-SystemKesraSnapshot snapshotAt(double seconds) {
+SystemKesraSnapshot snapshotAtUnixSeconds(double seconds) {
     return SystemKesraSnapshot::placeholder(dateFromUnixSeconds(seconds));
 }
 
@@ -20,16 +20,16 @@ TEST(SampleStream, EverySubscriberGetsEachSnapshotInOrderUntilItLeaves) {
     const auto first = stream.subscribe([&](const HardwareProfile& profile, const SystemKesraSnapshot& s) {
         seen.push_back("first " + profile.modelName + " " + std::to_string(unixSeconds(s.timestamp)));
     });
-    stream.publish(snapshotAt(10));
+    stream.publish(snapshotAtUnixSeconds(10));
     const auto second = stream.subscribe([&](const HardwareProfile&, const SystemKesraSnapshot& s) {
         seen.push_back("second " + std::to_string(unixSeconds(s.timestamp)));
     });
-    stream.publish(snapshotAt(20));
+    stream.publish(snapshotAtUnixSeconds(20));
     stream.unsubscribe(first);
     stream.unsubscribe(first);  // already gone: ignored
-    stream.publish(snapshotAt(30));
+    stream.publish(snapshotAtUnixSeconds(30));
     stream.unsubscribe(second);
-    stream.publish(snapshotAt(40));
+    stream.publish(snapshotAtUnixSeconds(40));
 
     EXPECT_EQ(seen, (std::vector<std::string>{"first Stream Test 10.000000", "first Stream Test 20.000000",
                                               "second 20.000000", "second 30.000000"}));
@@ -44,9 +44,9 @@ TEST(SampleStream, ASubscriberMayLeaveAndPublishFromItsOwnCall) {
     id = stream.subscribe([&](const HardwareProfile&, const SystemKesraSnapshot&) {
         ++calls;
         stream.unsubscribe(id);
-        stream.publish(snapshotAt(2));  // no lock is held: this neither deadlocks nor reaches it again
+        stream.publish(snapshotAtUnixSeconds(2));  // no lock is held: this neither deadlocks nor reaches it again
     });
-    stream.publish(snapshotAt(1));
+    stream.publish(snapshotAtUnixSeconds(1));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(stream.latest()->timestamp, dateFromUnixSeconds(2));
 }

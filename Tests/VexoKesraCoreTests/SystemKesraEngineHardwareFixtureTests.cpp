@@ -10,6 +10,7 @@
 #include "Platform/MetalDeviceProvider/LinuxMetalDeviceProvider.hpp"
 #include "Platform/PowerSources/LinuxPowerSources.hpp"
 #include "Support/FixtureCopy.hpp"
+#include "Support/FixtureTrees.hpp"
 #include "VexoKesraCore/Readers/AppleSiliconIOReportReader.hpp"
 #include "VexoKesraCore/Readers/BatteryTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/DisplayTelemetryReader.hpp"
@@ -19,12 +20,6 @@
 
 namespace vexo {
 namespace {
-
-using Engine = SystemKesraEngine;
-
-platform::SysRoot fixture(const char* name) {
-    return platform::SysRoot(std::string(VEXO_FIXTURES_DIR) + "/" + name);
-}
 
 HardwareProfile appleSiliconProfile() {
     return HardwareProfile{.modelName = "Fixture Laptop",
@@ -43,13 +38,13 @@ HardwareProfile appleSiliconProfile() {
 /// other source has no reader, so the SMC contributes no power of its own.
 struct FixtureMachine {
     Date wall = dateFromUnixSeconds(1'750'000'000);
-    Engine::MonotonicTime monotonic = Engine::MonotonicTime{} + std::chrono::hours(1000);
-    std::unique_ptr<Engine> engine;
+    SystemKesraEngine::MonotonicTime monotonic = SystemKesraEngine::MonotonicTime{} + std::chrono::hours(1000);
+    std::unique_ptr<SystemKesraEngine> engine;
 
     FixtureMachine(const platform::SysRoot& battery, const platform::SysRoot& clocks) {
-        Engine::Readers readers;
+        SystemKesraEngine::Readers readers;
         auto gpuReader =
-            std::make_shared<GPUTelemetryReader>(std::make_shared<platform::LinuxIORegistry>(fixture("drm")));
+            std::make_shared<GPUTelemetryReader>(std::make_shared<platform::LinuxIORegistry>(test::fixtureRoot("drm")));
         readers.gpu = [gpuReader] { return gpuReader->sample(); };
         auto metalReader = std::make_shared<MetalMemoryReader>(platform::LinuxMetalDeviceProvider());
         readers.metalMemory = [metalReader](const GPUSnapshot& gpu, const MemorySnapshot& memory) {
@@ -57,20 +52,25 @@ struct FixtureMachine {
         };
         auto siliconReader = std::make_shared<AppleSiliconIOReportReader>(
             std::make_shared<platform::LinuxIOReport>(clocks), std::make_shared<platform::LinuxIORegistry>(clocks));
-        readers.silicon = [siliconReader](const Engine::SampleTime& now) { return siliconReader->sample(now.monotonic); };
+        readers.silicon = [siliconReader](const SystemKesraEngine::SampleTime& now) {
+            return siliconReader->sample(now.monotonic);
+        };
         auto batteryReader =
             std::make_shared<BatteryTelemetryReader>(std::make_shared<platform::LinuxIORegistry>(battery),
                                                      std::make_shared<platform::LinuxPowerSources>(battery));
         readers.battery = [batteryReader] { return batteryReader->sample(); };
         readers.displays = [] {
-            return DisplayTelemetryReader::sampleCoreGraphics(platform::LinuxDisplayConfiguration(fixture("drm")));
+            return DisplayTelemetryReader::sampleCoreGraphics(
+                platform::LinuxDisplayConfiguration(test::fixtureRoot("drm")));
         };
-        engine = std::make_unique<Engine>(
+        engine = std::make_unique<SystemKesraEngine>(
             appleSiliconProfile(), std::move(readers),
-            Engine::Clock{.wall = [this] { return wall; }, .monotonic = [this] { return monotonic; }});
+            SystemKesraEngine::Clock{.wall = [this] { return wall; }, .monotonic = [this] { return monotonic; }});
     }
 
-    SystemKesraSnapshot sample() { return engine->sample(Engine::SampleOptions::full(), TemperatureUnit::celsius); }
+    SystemKesraSnapshot sample() {
+        return engine->sample(SystemKesraEngine::SampleOptions::full(), TemperatureUnit::celsius);
+    }
     void advance(std::chrono::seconds seconds) {
         wall += seconds;
         monotonic += seconds;
@@ -79,7 +79,7 @@ struct FixtureMachine {
 
 TEST(SystemKesraEngineOnFixtures, DischargingLaptopBatteryPowerAndGPU) {
     const FixtureCopy clocks("cpufreq-hybrid");
-    FixtureMachine machine(fixture("battery-discharging"), clocks.root());
+    FixtureMachine machine(test::fixtureRoot("battery-discharging"), clocks.root());
     const auto first = machine.sample();
 
     EXPECT_TRUE(first.battery.hasBattery);
@@ -121,7 +121,7 @@ TEST(SystemKesraEngineOnFixtures, DischargingLaptopBatteryPowerAndGPU) {
 
 TEST(SystemKesraEngineOnFixtures, ChargingLaptopFillsTheBatteryTemperature) {
     const FixtureCopy clocks("cpufreq-hybrid");
-    FixtureMachine machine(fixture("battery-charging"), clocks.root());
+    FixtureMachine machine(test::fixtureRoot("battery-charging"), clocks.root());
     const auto snapshot = machine.sample();
     EXPECT_TRUE(snapshot.battery.isCharging);
     EXPECT_TRUE(snapshot.battery.isPluggedIn);
@@ -135,7 +135,7 @@ TEST(SystemKesraEngineOnFixtures, ChargingLaptopFillsTheBatteryTemperature) {
 
 TEST(SystemKesraEngineOnFixtures, DesktopWithoutSourcesStaysHonestlyUnavailable) {
     const platform::SysRoot nothing("/nonexistent-root-for-tests");
-    FixtureMachine machine(fixture("battery-none"), nothing);
+    FixtureMachine machine(test::fixtureRoot("battery-none"), nothing);
     const auto snapshot = machine.sample();
     EXPECT_EQ(snapshot.battery, BatterySnapshot::placeholder());
     EXPECT_FALSE(snapshot.power.batteryPowerWatts);

@@ -58,7 +58,7 @@ TopProcessEntry entry(std::int32_t pid) {
 
 /// Scripted readers and clocks. Every reader counts its calls and returns figures that change
 /// with the count, so a cached value can be told from a fresh one.
-struct Rig {
+struct EngineRig {
     Date wall = dateFromUnixSeconds(1'750'000'000);
     Engine::MonotonicTime monotonic = Engine::MonotonicTime{} + 1000h;
     std::map<std::string, int> calls;
@@ -248,7 +248,7 @@ TEST(SystemKesraEngine, FullPresetReadsEverySourceButTheCostlyOnes) {
 }
 
 TEST(SystemKesraEngine, SourcesWithoutAReaderKeepTheirPlaceholders) {
-    Rig rig;
+    EngineRig rig;
     Engine engine(profile(true), Engine::Readers{}, rig.clock());
     const SystemKesraSnapshot s = engine.sample(everything(), TemperatureUnit::celsius);
 
@@ -260,7 +260,7 @@ TEST(SystemKesraEngine, SourcesWithoutAReaderKeepTheirPlaceholders) {
 }
 
 TEST(SystemKesraEngine, SourcesSwitchedOffFromTheStartKeepTheirPlaceholders) {
-    Rig rig;
+    EngineRig rig;
     auto engine = rig.engine();
     for (int i = 0; i < 3; ++i) {
         const SystemKesraSnapshot s = engine->sample(nothingOptional(), TemperatureUnit::celsius);
@@ -280,7 +280,7 @@ TEST(SystemKesraEngine, SourcesSwitchedOffFromTheStartKeepTheirPlaceholders) {
 }
 
 TEST(SystemKesraEngine, SourcesSwitchedOffLaterKeepTheirLastValues) {
-    Rig rig;
+    EngineRig rig;
     auto engine = rig.engine();
     const SystemKesraSnapshot first = engine->sample(everything(), TemperatureUnit::celsius);
     rig.advance(60s);
@@ -333,7 +333,7 @@ TEST(SystemKesraEngine, ThrottledSourcesAreReadOnceThenAgainWhenDue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " every " + std::to_string(c.interval));
-        Rig rig;
+        EngineRig rig;
         auto engine = rig.engine();
         Options options = nothingOptional();
         c.enable(options);
@@ -354,7 +354,7 @@ TEST(SystemKesraEngine, ThrottledSourcesAreReadOnceThenAgainWhenDue) {
 }
 
 TEST(SystemKesraEngine, SwitchedOffThrottledSourcesDoNotMoveTheirScanTime) {
-    Rig rig;
+    EngineRig rig;
     auto engine = rig.engine();
     Options on = nothingOptional();
     on.includePowerAssertions = true;
@@ -379,7 +379,7 @@ TEST(SystemKesraEngine, BatteryCellsAreReadOnlyWithABattery) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig;
+        EngineRig rig;
         rig.battery.hasBattery = c.hasBattery;
         auto engine = rig.engine();
         Options options = nothingOptional();
@@ -413,7 +413,7 @@ TEST(SystemKesraEngine, ProcessSettingsReachTheProcessReaders) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.processLimit);
-        Rig rig;
+        EngineRig rig;
         auto engine = rig.engine();
         Options options = nothingOptional();
         options.includeTopProcesses = options.includeProcessNetwork = true;
@@ -428,7 +428,7 @@ TEST(SystemKesraEngine, ProcessSettingsReachTheProcessReaders) {
 }
 
 TEST(SystemKesraEngine, ReadersGetTheOptionsTheyDependOn) {
-    Rig rig;
+    EngineRig rig;
     auto engine = rig.engine();
     Options options = everything();
     options.fullThermalSweep = false;
@@ -456,7 +456,7 @@ TEST(SystemKesraEngine, ReadersGetTheOptionsTheyDependOn) {
 TEST(SystemKesraEngine, SiliconClocksOnlyOnAppleSilicon) {
     for (bool appleSilicon : {false, true}) {
         SCOPED_TRACE(appleSilicon);
-        Rig rig;
+        EngineRig rig;
         rig.silicon.isAvailable = true;
         rig.silicon.pCoreMHz = 3200.0;
         auto engine = rig.engine(appleSilicon);
@@ -467,7 +467,7 @@ TEST(SystemKesraEngine, SiliconClocksOnlyOnAppleSilicon) {
 }
 
 TEST(SystemKesraEngine, DisplaysOverrideOrAskTheReaderWhileEmpty) {
-    Rig rig;
+    EngineRig rig;
     rig.displayAnswers = {{}, {display("Built-in Display")}, {display("never asked")}};
     auto engine = rig.engine();
     Options options = nothingOptional();
@@ -512,7 +512,7 @@ TEST(SystemKesraEngine, PowerMerge) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig;
+        EngineRig rig;
         rig.silicon.cpuWatts = c.siliconCPU;
         rig.silicon.gpuWatts = c.siliconGPU;
         rig.power.cpuWatts = c.readerCPU;
@@ -532,7 +532,7 @@ TEST(SystemKesraEngine, PowerMerge) {
 }
 
 TEST(SystemKesraEngine, BatteryFiguresFillTheGapsOfTheSMC) {
-    Rig rig;
+    EngineRig rig;
     rig.battery.batteryPowerWatts = -12.5;
     rig.battery.temperatureCelsius = 31.5;
     auto engine = rig.engine();
@@ -558,7 +558,7 @@ TEST(SystemKesraEngine, BatteryFiguresFillTheGapsOfTheSMC) {
 }
 
 TEST(SystemKesraEngine, HealthReportComesFromTheDiagnosticsInTheGivenUnit) {
-    Rig rig;
+    EngineRig rig;
     rig.thermal.cpuAverageCelsius = 92.0;
     auto engine = rig.engine();
     const SystemKesraSnapshot s = engine->sample(Options::full(), TemperatureUnit::fahrenheit);
@@ -573,7 +573,7 @@ TEST(SystemKesraEngine, HealthReportComesFromTheDiagnosticsInTheGivenUnit) {
 }
 
 TEST(SystemKesraEngine, ShortFormIsFullWithTheProcessSettings) {
-    Rig rig;
+    EngineRig rig;
     auto engine = rig.engine();
     engine->sample(true, 3, TemperatureUnit::celsius, 10.0);
     rig.advance(9s);
@@ -621,7 +621,7 @@ TEST(SystemKesraEngine, ProcessesStartOverOnlyAfterPassesWentOnWithoutThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig;
+        EngineRig rig;
         auto engine = rig.engine();
         Options options = nothingOptional();
         options.minProcessRefreshSeconds = c.refresh;
@@ -657,7 +657,7 @@ TEST(SystemKesraEngine, AfterAGapAProcessFigureIsMeasuredOverAFreshShortInterval
         table->processes[pid].path = "/usr/bin/p" + std::to_string(pid);
     }
     auto sampler = std::make_shared<TopProcessSampler>(table);
-    Rig rig;
+    EngineRig rig;
     bool stopped = false;
     // Time goes by with the busy processes' CPU time.
     const auto run = [&](std::chrono::nanoseconds span) {

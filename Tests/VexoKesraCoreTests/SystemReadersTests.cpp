@@ -18,14 +18,13 @@ namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
-using Engine = SystemKesraEngine;
 
 TEST(SystemReaders, RatesAndTheUptimeFollowTheirClocksWhateverTheWallClockReads) {
     // A machine whose one wireless link counts the bytes a test gives it; samples 2 s and 3 s
     // apart on the monotonic and the boot clock, while the wall clock is set back an hour, then a
     // day ahead.
     const platform::SysRoot root(std::string(VEXO_FIXTURES_DIR) + "/network");
-    Engine::MonotonicTime monotonic{1000h};
+    SystemKesraEngine::MonotonicTime monotonic{1000h};
     SteadyTime boot = SteadyTime{} + 42min + 35s;
     Date wall = dateFromUnixSeconds(1'800'000'000);
     MachineFacilities machine = LinuxMachine::facilities(root, [&] { return monotonic; });
@@ -45,10 +44,10 @@ TEST(SystemReaders, RatesAndTheUptimeFollowTheirClocksWhateverTheWallClockReads)
     machine.nettop = std::make_shared<platform::FakeNettopRunner>();
     machine.powerAssertions = std::make_shared<platform::FakePowerAssertionSource>();
     machine.wifi = std::make_shared<platform::LinuxWiFiClient>(root, false);
-    const Engine::Clock clock{
+    const SystemKesraEngine::Clock clock{
         .wall = [&] { return wall; }, .monotonic = [&] { return monotonic; }, .boot = [&] { return boot; }};
-    Engine engine(HardwareProfile{}, SystemReaders::make(machine, HardwareProfile{}, clock), clock);
-    Engine::SampleOptions options = Engine::SampleOptions::full();
+    SystemKesraEngine engine(HardwareProfile{}, SystemReaders::make(machine, HardwareProfile{}, clock), clock);
+    SystemKesraEngine::SampleOptions options = SystemKesraEngine::SampleOptions::full();
     options.pingEnabled = false;
 
     link(10'000);

@@ -83,7 +83,7 @@ protected:
         return store.ingest(sample, steadyAt(sample.timestamp));
     }
 
-    testing::TempDir folder_;
+    test::TempDir folder_;
     Date now_ = t0;
     /// The system holds the wall clock synchronised unless a test says otherwise.
     std::shared_ptr<platform::FakeClockSynchronisation> synchronisation_ =
@@ -770,7 +770,7 @@ TEST_F(TelemetryBlackboxStoreTest, UntilTheClockIsTrustedTheFileHoldsItsRecordsA
     // trusted: this run's 5-second records beyond 1440 push out this run's oldest, not the file's.
     const auto memory = testing::memoryBackedTemp();
     const auto tempRoot = memory ? std::make_unique<test::ScopedEnv>("TMPDIR", memory) : nullptr;
-    const testing::TempDir folder;
+    const test::TempDir folder;
     const fs::path path = folder / "blackbox-24h.jsonl";
     std::vector<BlackboxMinuteRecord> day;
     for (int i = 0; i < 1440; ++i) day.push_back(minuteAt(i - 1440 + 0.5));

@@ -10,6 +10,7 @@
 #include "VexoKesraCore/Models/HardwareProfile.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKesraCoreTests/TelemetrySamples.hpp"
 
 namespace vexo {
@@ -17,7 +18,6 @@ namespace {
 
 using testing::sampleInstant;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 using OptD = std::optional<double>;
 
 // ------------------------------------------------------------------------------------------ history point
@@ -33,7 +33,7 @@ TEST(HistoryPoint, SystemWattsFollowsTheHeadlineChainThenTheBatteryLoad) {
         {"tiny total, DC-in wins", {.systemTotalWatts = 0.05, .dcInWatts = 30}, 9.0, 30.0},
         {"tiny total, battery magnitude", {.systemTotalWatts = 0.05, .batteryPowerWatts = -12.3}, 9.0, 12.3},
         {"0.1 exactly fails, SoC 0 taken", {.dcInWatts = 0.1, .socPackageWatts = 0}, 9.0, 0.0},
-        {"NaN total fails the threshold", {.systemTotalWatts = kNaN, .dcInWatts = 22}, std::nullopt, 22.0},
+        {"NaN total fails the threshold", {.systemTotalWatts = test::kNaN, .dcInWatts = 22}, std::nullopt, 22.0},
         {"total above 0.1 wins", {.systemTotalWatts = 18.5, .dcInWatts = 30}, 9.0, 18.5},
         {"battery 0.1 fails, SoC taken", {.socPackageWatts = 0.02, .batteryPowerWatts = -0.1}, 9.0, 0.02},
         {"nothing in power: battery load", {}, 17.5, 17.5},
@@ -90,7 +90,7 @@ TEST(HistoryPoint, CondensesTheSnapshotFieldByField) {
     EXPECT_EQ(p.diskWriteBytesPerSec, 40);
 
     s.silicon.gpuWatts = 0;  // present silicon figure wins, even 0
-    s.cpu.nicePercent = kNaN;
+    s.cpu.nicePercent = test::kNaN;
     s.memory.totalBytes = 100;
     s.memory.usedBytes = 250;
     const auto q = TelemetryHistoryPoint::fromSnapshot(s);
@@ -128,7 +128,7 @@ TEST(CPURecords, TotalsClampAndIgnoreIdle) {
     under.userPercent = -5;
     under.systemPercent = 2;
     EXPECT_EQ(under.totalPercent(), 0);
-    under.userPercent = kNaN;
+    under.userPercent = test::kNaN;
     EXPECT_EQ(under.totalPercent(), 0);
 
     CPUSnapshot cpu = CPUSnapshot::placeholder();
@@ -139,7 +139,7 @@ TEST(CPURecords, TotalsClampAndIgnoreIdle) {
     cpu.nicePercent = 1;
     cpu.idlePercent = 84;
     EXPECT_EQ(cpu.totalPercent(), 16);
-    cpu.userPercent = kNaN;
+    cpu.userPercent = test::kNaN;
     EXPECT_EQ(cpu.totalPercent(), 0);
 }
 
@@ -168,7 +168,7 @@ TEST(ThermalRecords, FanSpeedPercent) {
         double min, max, current, expected;
     };
     for (const auto& c : {Case{1200, 6000, 3600, 50}, Case{1200, 6000, 1000, 0}, Case{1200, 6000, 7000, 100},
-                          Case{0, 1, 0.5, 50}, Case{0, 0, 500, 0}, Case{1200, 6000, kNaN, 0}}) {
+                          Case{0, 1, 0.5, 50}, Case{0, 0, 500, 0}, Case{1200, 6000, test::kNaN, 0}}) {
         const FanReading fan{.id = 0,
                              .index = 0,
                              .name = "Fan",
@@ -274,7 +274,7 @@ TEST(PowerRecords, CellBalance) {
     EXPECT_EQ(BatteryCellBalanceSnapshot::millivoltSpread({4.1}), 0);
     EXPECT_EQ(BatteryCellBalanceSnapshot::millivoltSpread({4.101, 4.06, 4.0995}), 41);
     EXPECT_EQ(BatteryCellBalanceSnapshot::millivoltSpread({3.9156, 3.9}), 16);  // to the nearest millivolt
-    EXPECT_EQ(BatteryCellBalanceSnapshot::millivoltSpread({4.0, kNaN, 3.9}), 0);
+    EXPECT_EQ(BatteryCellBalanceSnapshot::millivoltSpread({4.0, test::kNaN, 3.9}), 0);
 }
 
 TEST(PowerRecords, ChargeControlTexts) {
@@ -318,7 +318,7 @@ TEST(NetworkRecords, ProcessEntriesTakeTheirIdentityFromThePid) {
     EXPECT_EQ(net.downloadBytesPerSec, 0);
     EXPECT_EQ(net.uploadBytesPerSec, 10);
     EXPECT_EQ(net.totalBytesPerSec(), 10);
-    EXPECT_EQ(ProcessNetworkEntry::make(1, "x", kNaN, 0, 0, 0).downloadBytesPerSec, 0);
+    EXPECT_EQ(ProcessNetworkEntry::make(1, "x", test::kNaN, 0, 0, 0).downloadBytesPerSec, 0);
 
     const auto top = TopProcessEntry::make(4242, "make", "/usr/bin/make", 1, 2, 3, 1000, 500, 4);
     EXPECT_EQ(top.id, 4242);

@@ -65,7 +65,7 @@ TEST(TelemetryFileCrash, KilledWhileSavingLeavesEveryFileWholeAndDecodable) {
     // A killed process loses nothing that reached the page cache.
     const auto memory = testing::memoryBackedTemp();
     const auto tempRoot = memory ? std::make_unique<test::ScopedEnv>("TMPDIR", memory) : nullptr;
-    testing::TempDir folder;
+    test::TempDir folder;
     const fs::path flightFile = folder / "flight-recordings.json";
     const fs::path blackboxFile = folder / "blackbox-24h.jsonl";
 

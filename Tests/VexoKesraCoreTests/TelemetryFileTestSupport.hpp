@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Support/ChildProcess.hpp"
+#include "Support/SpawnedProgram.hpp"
 
 #include "VexoKesraCore/Services/BlackboxMinuteRecord.hpp"
 #include "VexoKesraCore/Services/FlightRecordingRun.hpp"
@@ -43,15 +44,7 @@ inline void PrintTo(const FlightRecordingRun& run, std::ostream* out) {
 
 namespace vexo::testing {
 
-using test::TempDir;
 using test::writeFile;
-
-inline std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The file's lines without their line feeds; a last line without one is kept too.
 inline std::vector<std::string> readLines(const std::filesystem::path& file) {

@@ -11,9 +11,6 @@
 namespace vexo {
 namespace {
 
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-
 /// A snapshot `offset` after the sample instant with the given CPU load (user time only) and no
 /// other reading.
 SystemKesraSnapshot snapshotAt(std::chrono::milliseconds offset, double cpuPercent = 0) {
@@ -36,7 +33,7 @@ TelemetryHistoryPoint appendAt(TelemetryHistoryStore& store, const SystemKesraSn
 
 /// Appends one snapshot per second, numbered from `first`.
 void appendNumbered(TelemetryHistoryStore& store, int first, int last) {
-    for (int i = first; i <= last; ++i) appendAt(store, numberedAt(seconds(i), i));
+    for (int i = first; i <= last; ++i) appendAt(store, numberedAt(std::chrono::seconds(i), i));
 }
 
 std::vector<double> numbers(const std::vector<TelemetryHistoryPoint>& points) {
@@ -120,8 +117,9 @@ TEST(TelemetryHistoryStore, RecentPoints) {
 
 TEST(TelemetryHistoryStore, PointsWithinAWindowIncludeLaterOnes) {
     TelemetryHistoryStore store(30);
-    for (int ms : {0, 8'000, 8'999, 9'000, 9'500, 10'000, 12'000}) appendAt(store, numberedAt(milliseconds(ms), ms));
-    const Date reference = testing::sampleInstant() + seconds(10);
+    for (int ms : {0, 8'000, 8'999, 9'000, 9'500, 10'000, 12'000})
+        appendAt(store, numberedAt(std::chrono::milliseconds(ms), ms));
+    const Date reference = testing::sampleInstant() + std::chrono::seconds(10);
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -142,12 +140,12 @@ TEST(TelemetryHistoryStore, SummaryOfTheHeldPoints) {
     EXPECT_EQ(store.sessionSummary(), SessionTelemetrySummary{});
 
     // Temperatures on two of three points, clocks and fans on one, no power at all.
-    SystemKesraSnapshot first = snapshotAt(seconds(0), 10);
+    SystemKesraSnapshot first = snapshotAt(std::chrono::seconds(0), 10);
     first.thermal.cpuAverageCelsius = 50;
-    SystemKesraSnapshot second = snapshotAt(seconds(30), 40);
+    SystemKesraSnapshot second = snapshotAt(std::chrono::seconds(30), 40);
     second.silicon.pCoreMHz = 3200;
     second.thermal.fans = {FanReading{.currentRPM = 2400}};
-    SystemKesraSnapshot third = snapshotAt(seconds(90), 25);
+    SystemKesraSnapshot third = snapshotAt(std::chrono::seconds(90), 25);
     third.thermal.cpuAverageCelsius = 70;
     appendAt(store, first);
     appendAt(store, second);
@@ -170,7 +168,7 @@ TEST(TelemetryHistoryStore, SummaryPowerAndDurationEdges) {
     };
     {
         TelemetryHistoryStore one(30);
-        appendAt(one, powered(seconds(0), 20));
+        appendAt(one, powered(std::chrono::seconds(0), 20));
         const SessionTelemetrySummary summary = one.sessionSummary();
         EXPECT_EQ(summary.durationSeconds, 0);
         EXPECT_EQ(summary.avgCPUPercent, 30);
@@ -179,15 +177,15 @@ TEST(TelemetryHistoryStore, SummaryPowerAndDurationEdges) {
     }
     {
         TelemetryHistoryStore halfSecond(30);
-        appendAt(halfSecond, powered(milliseconds(0), 20));
-        appendAt(halfSecond, powered(milliseconds(500), 20));
+        appendAt(halfSecond, powered(std::chrono::milliseconds(0), 20));
+        appendAt(halfSecond, powered(std::chrono::milliseconds(500), 20));
         EXPECT_EQ(halfSecond.sessionSummary().durationSeconds, 0.5);
         EXPECT_FALSE(halfSecond.sessionSummary().estimatedWattHours);
     }
     {
         TelemetryHistoryStore hour(30);
-        appendAt(hour, powered(seconds(0), 10));
-        appendAt(hour, powered(seconds(3600), 30));
+        appendAt(hour, powered(std::chrono::seconds(0), 10));
+        appendAt(hour, powered(std::chrono::seconds(3600), 30));
         const SessionTelemetrySummary summary = hour.sessionSummary();
         EXPECT_EQ(summary.avgWatts, 20);
         EXPECT_EQ(summary.peakWatts, 30);
@@ -199,22 +197,22 @@ TEST(TelemetryHistoryStore, SummaryPowerAndDurationEdges) {
         // the 100 s that passed.
         TelemetryHistoryStore clockSetBack(30);
         const SteadyTime first = testing::steadyAt(testing::sampleInstant());
-        clockSetBack.append(powered(seconds(100), 20), first);
-        clockSetBack.append(powered(seconds(0), 20), first + seconds(100));
+        clockSetBack.append(powered(std::chrono::seconds(100), 20), first);
+        clockSetBack.append(powered(std::chrono::seconds(0), 20), first + std::chrono::seconds(100));
         EXPECT_EQ(clockSetBack.sessionSummary().durationSeconds, 100);
         EXPECT_DOUBLE_EQ(*clockSetBack.sessionSummary().estimatedWattHours, 100.0 / 3600 * 20);
-        EXPECT_EQ(clockSetBack.allPointTimes(), (std::vector<SteadyTime>{first, first + seconds(100)}));
+        EXPECT_EQ(clockSetBack.allPointTimes(), (std::vector<SteadyTime>{first, first + std::chrono::seconds(100)}));
     }
 }
 
 TEST(TelemetryHistoryStore, SensorExtremesCoverTheWholeSessionUntilCleared) {
     TelemetryHistoryStore store(30);
-    appendAt(store, withSensor(seconds(0), "smc:Tp01", 40));
-    appendAt(store, withSensor(seconds(1), "smc:Tp01", 55));
-    appendAt(store, withSensor(seconds(2), "smc:Tp01", std::numeric_limits<double>::quiet_NaN()));
-    appendAt(store, withSensor(seconds(3), "smc:Tp01", 38));
+    appendAt(store, withSensor(std::chrono::seconds(0), "smc:Tp01", 40));
+    appendAt(store, withSensor(std::chrono::seconds(1), "smc:Tp01", 55));
+    appendAt(store, withSensor(std::chrono::seconds(2), "smc:Tp01", std::numeric_limits<double>::quiet_NaN()));
+    appendAt(store, withSensor(std::chrono::seconds(3), "smc:Tp01", 38));
     // Two readings of one sensor in one snapshot are folded in one after the other.
-    SystemKesraSnapshot twice = withSensor(seconds(4), "hid:NAND", 41);
+    SystemKesraSnapshot twice = withSensor(std::chrono::seconds(4), "hid:NAND", 41);
     twice.thermal.sensors.push_back(ThermalSensorReading{.id = "hid:NAND", .celsius = 44});
     appendAt(store, twice);
     appendNumbered(store, 5, 60);  // the points that carried the readings slide out

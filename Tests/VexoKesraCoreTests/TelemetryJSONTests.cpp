@@ -13,6 +13,7 @@
 #include "VexoKesraCore/Models/KesraAlertEvent.hpp"
 #include "VexoKesraCore/Models/SystemKesraSnapshot.hpp"
 #include "VexoKesraCore/Models/TelemetryHistoryPoint.hpp"
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKesraCoreTests/TelemetrySamples.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
 
@@ -22,9 +23,6 @@ namespace {
 using testing::fullSnapshot;
 using testing::sampleInstant;
 using testing::sampleProfile;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Every key of every object in the document, at any depth, and whether a null occurs.
 void collectKeys(const Json& j, std::set<std::string>& keys, bool& sawNull) {
@@ -229,7 +227,7 @@ TEST(TelemetryJSON, NonFiniteNumberAnywhereFailsTheEncode) {
         {"network process", [](auto& s, double v) { s.topNetworkProcesses.at(0).uploadBytesPerSec = v; }},
     };
     for (const auto& [what, spoil] : places) {
-        for (const double bad : {kNaN, kInf, -kInf}) {
+        for (const double bad : {test::kNaN, test::kInf, -test::kInf}) {
             auto snapshot = fullSnapshot();
             spoil(snapshot, bad);
             EXPECT_THROW(toJSON(snapshot), JSONEncodingError) << what << " = " << bad;
@@ -240,7 +238,7 @@ TEST(TelemetryJSON, NonFiniteNumberAnywhereFailsTheEncode) {
     }
 
     auto point = TelemetryHistoryPoint::fromSnapshot(fullSnapshot());
-    point.systemWatts = kNaN;
+    point.systemWatts = test::kNaN;
     EXPECT_THROW(toJSON(point), JSONEncodingError);
 }
 

@@ -11,6 +11,7 @@
 #include "Platform/PowerSources/LinuxPowerSources.hpp"
 #include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
 #include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
+#include "Support/FixtureTrees.hpp"
 #include "VexoKesraCore/Readers/BatteryTelemetryReader.hpp"
 #include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
@@ -19,11 +20,6 @@ namespace vexo {
 namespace {
 
 namespace fs = std::filesystem;
-using Engine = SystemKesraEngine;
-
-std::string fixture(const std::string& name) {
-    return std::string(VEXO_FIXTURES_DIR) + "/" + name;
-}
 
 /// A writable copy of a sensor tree, removed at the end of the test.
 struct TreeCopy {
@@ -33,7 +29,7 @@ struct TreeCopy {
             fs::temp_directory_path() / ("vexo-engine-" + name + "-" + std::to_string(::getpid()) + "-" +
                                          std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(root);
-        fs::copy(fixture(name), root, fs::copy_options::recursive);
+        fs::copy(test::fixturePath(name), root, fs::copy_options::recursive);
     }
     ~TreeCopy() {
         std::error_code ec;
@@ -59,7 +55,7 @@ HardwareProfile intelLaptop() {
 /// their placeholders. `smcNow` is the clock of the energy counters.
 struct SensorEngine {
     std::chrono::steady_clock::time_point smcNow = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<SystemKesraEngine> engine;
 
     explicit SensorEngine(const fs::path& root) {
         const std::string r = root.string();
@@ -73,17 +69,18 @@ struct SensorEngine {
             std::make_shared<platform::LinuxIORegistry>(platform::SysRoot(r)),
             std::make_shared<platform::LinuxPowerSources>(platform::SysRoot(r)));
 
-        Engine::Readers readers;
+        SystemKesraEngine::Readers readers;
         readers.thermalPower = [reader](bool full, bool fans, bool power, const std::vector<std::string>& pinned) {
             return reader->sample(full, fans, power, pinned);
         };
         readers.batteryCells = [cells] { return cells->readBatteryCellsAndChargeState(); };
         readers.battery = [battery] { return battery->sample(); };
-        engine = std::make_unique<Engine>(intelLaptop(), std::move(readers), Engine::Clock::system());
+        engine =
+            std::make_unique<SystemKesraEngine>(intelLaptop(), std::move(readers), SystemKesraEngine::Clock::system());
     }
 
     SystemKesraSnapshot sample() {
-        auto options = Engine::SampleOptions::full();
+        auto options = SystemKesraEngine::SampleOptions::full();
         options.includeBatteryCells = true;
         return engine->sample(options, TemperatureUnit::celsius);
     }
@@ -136,7 +133,7 @@ TEST(ThermalEngineFixtures, LaptopTemperaturesFansPowerAndChargeControl) {
 }
 
 TEST(ThermalEngineFixtures, DesktopWithoutFansPowerOrBattery) {
-    SensorEngine rig(fixture("thermal-desktop"));
+    SensorEngine rig(test::fixturePath("thermal-desktop"));
     const auto s = rig.sample();
     EXPECT_EQ(s.thermal.sensors.size(), 8u);
     EXPECT_EQ(s.thermal.headlineCelsius(), (61.25 + 55.5 + 40.5) / 3);

@@ -12,10 +12,8 @@ namespace vexo {
 namespace {
 
 using platform::FakeSMCUserClient;
-using Service = platform::HIDTemperatureServices::Service;
-using C = ThermalSensorCategory;
 
-struct Rig {
+struct ThermalRig {
     std::shared_ptr<FakeSMCUserClient> smcFake = std::make_shared<FakeSMCUserClient>();
     std::shared_ptr<platform::FakeHIDTemperatureServices> hidFake =
         std::make_shared<platform::FakeHIDTemperatureServices>();
@@ -28,8 +26,9 @@ struct Rig {
             smcFake->setKey(key, "flt ", FakeSMCUserClient::flt(static_cast<float>(value)));
     }
     void hid(const std::vector<std::pair<std::string, double>>& sensors) {
-        std::vector<Service> list;
-        for (const auto& [name, value] : sensors) list.push_back(Service{name, value});
+        std::vector<platform::HIDTemperatureServices::Service> list;
+        for (const auto& [name, value] : sensors)
+            list.push_back(platform::HIDTemperatureServices::Service{name, value});
         hidFake->setServices(list);
     }
     ThermalFanPowerReader& get() {
@@ -57,13 +56,14 @@ void announceKeys(FakeSMCUserClient& fake, std::size_t count) {
     fake.setKey("#KEY", "ui32", FakeSMCUserClient::ui32(static_cast<std::uint32_t>(count + 1)));
 }
 
-std::vector<std::string> ids(const ThermalSnapshot& t) {
+std::vector<std::string> sensorIDs(const ThermalSnapshot& t) {
     std::vector<std::string> out;
     for (const auto& s : t.sensors) out.push_back(s.id);
     return out;
 }
 
 TEST(ThermalFanPowerReader, NamingTableForSMCKeys) {
+    using C = ThermalSensorCategory;
     const std::vector<std::tuple<std::string, std::string, C>> cases{
         {"TC0P", "CPU Proximity", C::cpu},
         {"TC0F", "CPU Die (Filtered)", C::cpu},
@@ -99,7 +99,8 @@ TEST(ThermalFanPowerReader, NamingTableForSMCKeys) {
 }
 
 TEST(ThermalFanPowerReader, QuickSweepReadsFourCPUAndTwoGPUKeysPlusPinnedOnes) {
-    Rig rig;
+    using C = ThermalSensorCategory;
+    ThermalRig rig;
     rig.temperatures({{"TC0D", 60},
                       {"TC0E", 61},
                       {"TC0F", 62},
@@ -114,7 +115,7 @@ TEST(ThermalFanPowerReader, QuickSweepReadsFourCPUAndTwoGPUKeysPlusPinnedOnes) {
 
     const auto quick = rig.sample(false);
     EXPECT_EQ(rig.readKeys(), (std::vector<std::string>{"TC0D", "TC0E", "TC0F", "TC0P", "TG0D"}));
-    EXPECT_EQ(ids(quick.thermal),
+    EXPECT_EQ(sensorIDs(quick.thermal),
               (std::vector<std::string>{"smc:TC0F", "smc:TC0E", "smc:TC0D", "smc:TC0P", "smc:TG0D"}));
     EXPECT_EQ(rig.hidFake->copyCount(), 1);  // only the full sweep asked HID
 
@@ -146,7 +147,7 @@ TEST(ThermalFanPowerReader, HIDIsAskedOnlyWhenNeeded) {
         {true, true, {}, true},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        ThermalRig rig;
         rig.temperatures({{c.smcHasCPU ? "TC0P" : "TG0P", 50}});
         announceKeys(*rig.smcFake, 1);
         rig.hid({{"PMU tdie1", 45}});
@@ -157,7 +158,7 @@ TEST(ThermalFanPowerReader, HIDIsAskedOnlyWhenNeeded) {
 }
 
 TEST(ThermalFanPowerReader, SortsByCategoryThenHottestAndAggregates) {
-    Rig rig;
+    ThermalRig rig;
     rig.temperatures({{"Tf01", 40},
                       {"Tm02", 50},
                       {"TaLP", 31},
@@ -177,8 +178,8 @@ TEST(ThermalFanPowerReader, SortsByCategoryThenHottestAndAggregates) {
     const auto t = rig.sample(true).thermal;
 
     // Discovery drops "TX01" (no temperature prefix) and the battery keys (outside 10 to 125 °C).
-    EXPECT_EQ(ids(t), (std::vector<std::string>{"smc:TG0P", "smc:Tm02", "hid:SOC die", "smc:Tf01", "hid:NAND",
-                                                "smc:TH0a", "smc:TaLP", "smc:Ts0P"}));
+    EXPECT_EQ(sensorIDs(t), (std::vector<std::string>{"smc:TG0P", "smc:Tm02", "hid:SOC die", "smc:Tf01", "hid:NAND",
+                                                      "smc:TH0a", "smc:TaLP", "smc:Ts0P"}));
     // No CPU readings: the CPU figures come from the SoC readings (SMC and HID alike).
     EXPECT_EQ(t.cpuAverageCelsius, (50.0 + 50.0 + 40.0) / 3);
     EXPECT_EQ(t.cpuPeakCelsius, 50.0);
@@ -191,16 +192,16 @@ TEST(ThermalFanPowerReader, SortsByCategoryThenHottestAndAggregates) {
 }
 
 TEST(ThermalFanPowerReader, ReadingsOutsideFiveTo130DegreesAreDropped) {
-    Rig rig;
+    ThermalRig rig;
     rig.temperatures({{"TC0P", 50}, {"TB0T", 4.9}, {"TB1T", 130}, {"TB2T", 129.9}, {"TW0P", 5}, {"Ts1P", 5.1}});
     const auto t =
         rig.sample(false, false, false, {"smc:TB0T", "smc:TB1T", "smc:TB2T", "smc:TW0P", "smc:Ts1P"}).thermal;
-    EXPECT_EQ(ids(t), (std::vector<std::string>{"smc:TC0P", "smc:TB2T", "smc:Ts1P"}));
+    EXPECT_EQ(sensorIDs(t), (std::vector<std::string>{"smc:TC0P", "smc:TB2T", "smc:Ts1P"}));
     EXPECT_NEAR(*t.batteryCelsius, 129.9, 1e-5);
 }
 
 TEST(ThermalFanPowerReader, CPUAndSoCAggregatesAndOtherReadingsStayOutOfThem) {
-    Rig rig;
+    ThermalRig rig;
     rig.hid({{"PMU tdie1", 40}, {"PMU tdie2", 50}, {"Misc", 90}});
     const auto t = rig.sample(false).thermal;
     EXPECT_EQ(t.cpuAverageCelsius, 45.0);
@@ -210,11 +211,11 @@ TEST(ThermalFanPowerReader, CPUAndSoCAggregatesAndOtherReadingsStayOutOfThem) {
     EXPECT_EQ(t.sensors.back().key, "Misc");
 
     // Equal temperatures keep their order: SMC before HID.
-    Rig tie;
+    ThermalRig tie;
     tie.temperatures({{"TC0P", 50}});
     announceKeys(*tie.smcFake, 1);
     tie.hid({{"CPU die", 50}});
-    EXPECT_EQ(ids(tie.sample(true).thermal), (std::vector<std::string>{"smc:TC0P", "hid:CPU die"}));
+    EXPECT_EQ(sensorIDs(tie.sample(true).thermal), (std::vector<std::string>{"smc:TC0P", "hid:CPU die"}));
 }
 
 TEST(ThermalFanPowerReader, FanCountsNamesAndDefaults) {
@@ -232,14 +233,14 @@ TEST(ThermalFanPowerReader, FanCountsNamesAndDefaults) {
         {12, {"Fan 1", "Fan 2", "Fan 3", "Fan 4", "Fan 5", "Fan 6", "Fan 7", "Fan 8"}},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        ThermalRig rig;
         if (c.count) rig.smcFake->setKey("FNum", "flt ", FakeSMCUserClient::flt(static_cast<float>(*c.count)));
         std::vector<std::string> names;
         for (const auto& f : rig.sample(false, true).thermal.fans) names.push_back(f.name);
         EXPECT_EQ(names, c.names) << c.count.value_or(-1);
     }
 
-    Rig rig;
+    ThermalRig rig;
     rig.smcFake->setKey("FNum", "ui8 ", {2});
     rig.smcFake->setKey("F0Ac", "fpe2", FakeSMCUserClient::fpe2(2400));
     rig.smcFake->setKey("F0Mn", "fpe2", FakeSMCUserClient::fpe2(1200));
@@ -253,7 +254,7 @@ TEST(ThermalFanPowerReader, FanCountsNamesAndDefaults) {
 }
 
 TEST(ThermalFanPowerReader, PowerKeysWithinZeroToBelow500Watts) {
-    Rig rig;
+    ThermalRig rig;
     rig.smcFake->setKey("PSTR", "flt ", FakeSMCUserClient::flt(612));
     rig.smcFake->setKey("PDTR", "flt ", FakeSMCUserClient::flt(499.5f));
     rig.smcFake->setKey("PHPC", "flt ", FakeSMCUserClient::flt(12.5f));
@@ -271,7 +272,7 @@ TEST(ThermalFanPowerReader, PowerKeysWithinZeroToBelow500Watts) {
 }
 
 TEST(ThermalFanPowerReader, FansAndPowerSwitchedOffAreNotRead) {
-    Rig rig;
+    ThermalRig rig;
     rig.smcFake->setKey("FNum", "ui8 ", {1});
     rig.smcFake->setKey("F0Ac", "fpe2", FakeSMCUserClient::fpe2(2400));
     rig.smcFake->setKey("PSTR", "flt ", FakeSMCUserClient::flt(20));
@@ -287,11 +288,11 @@ TEST(ThermalFanPowerReader, FansAndPowerSwitchedOffAreNotRead) {
 }
 
 TEST(ThermalFanPowerReader, NoSMCMeansHIDOnlyNoFansNoPower) {
-    Rig rig;
+    ThermalRig rig;
     rig.smcFake->setOpenable(false);
     rig.hid({{"PMU tdie1", 48}});
     const auto s = rig.sample(false, true, true);
-    EXPECT_EQ(ids(s.thermal), (std::vector<std::string>{"hid:PMU tdie1"}));
+    EXPECT_EQ(sensorIDs(s.thermal), (std::vector<std::string>{"hid:PMU tdie1"}));
     EXPECT_TRUE(s.thermal.fans.empty());
     EXPECT_EQ(s.power, PowerSnapshot{});
 }

@@ -6,18 +6,14 @@
 #include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
 #include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
 #include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
+#include "Support/FixtureTrees.hpp"
 #include "VexoKesraCore/Machine/LinuxMachine.hpp"
 #include "VexoKesraCore/Readers/ThermalFanPowerReader.hpp"
 
 namespace vexo {
 namespace {
 
-using C = ThermalSensorCategory;
 using S = ThermalSensorSource;
-
-std::string fixture(const std::string& name) {
-    return std::string(VEXO_FIXTURES_DIR) + "/" + name;
-}
 
 ThermalFanPowerReader readerOn(const std::string& root) {
     return ThermalFanPowerReader(
@@ -31,7 +27,8 @@ double f(double v) {
 }
 
 TEST(ThermalFixtures, LaptopFullSweepWithFansAndPower) {
-    auto reader = readerOn(fixture("thermal-laptop"));
+    using C = ThermalSensorCategory;
+    auto reader = readerOn(test::fixturePath("thermal-laptop"));
     const auto s = reader.sample(true, true, true, {});
     const std::vector<ThermalSensorReading> sensors{
         {"smc:TC01", "TC01", "CPU Core (01)", C::cpu, S::smc, 54},
@@ -68,7 +65,8 @@ TEST(ThermalFixtures, LaptopFullSweepWithFansAndPower) {
 }
 
 TEST(ThermalFixtures, DesktopWithoutFansOrPower) {
-    auto reader = readerOn(fixture("thermal-desktop"));
+    using C = ThermalSensorCategory;
+    auto reader = readerOn(test::fixturePath("thermal-desktop"));
     const auto s = reader.sample(true, true, true, {});
     const std::vector<ThermalSensorReading> sensors{
         {"smc:TC0E", "TC0E", "CPU Die (Virtual)", C::cpu, S::smc, 61.25},

@@ -9,20 +9,15 @@
 
 #include "Platform/ProcessTable/FakeProcessTable.hpp"
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "Support/FixtureTrees.hpp"
 #include "VexoKesraCore/Readers/TopProcessSampler.hpp"
+#include "VexoKesraCoreTests/ReaderClock.hpp"
 
 namespace vexo {
 namespace {
 
 using platform::FakeProcessTable;
 using platform::ProcessTable;
-
-const std::string kFixtures = VEXO_FIXTURES_DIR;
-const std::chrono::steady_clock::time_point t0{std::chrono::hours(1000)};
-
-std::chrono::steady_clock::time_point at(int milliseconds) {
-    return t0 + std::chrono::milliseconds(milliseconds);
-}
 
 constexpr std::uint64_t kSecond = 1'000'000'000;  // the fake's time unit is the nanosecond
 constexpr std::uint64_t kMB = 1'000'000;
@@ -44,7 +39,7 @@ std::vector<std::int32_t> pidsOf(const std::vector<TopProcessEntry>& list) {
     return pids;
 }
 
-struct Rig {
+struct TopProcessRig {
     std::shared_ptr<FakeProcessTable> table = std::make_shared<FakeProcessTable>();
     std::unique_ptr<TopProcessSampler> sampler;
     TopProcessSampler& get() {
@@ -54,11 +49,11 @@ struct Rig {
 };
 
 TEST(TopProcessSampler, FirstCallListsOnlyLargeProcesses) {
-    Rig rig;
+    TopProcessRig rig;
     rig.table->processes[10] = proc("/usr/bin/big", 8'000'000, 5 * kSecond, 1 * kMB);
     rig.table->processes[11] = proc("/usr/bin/small", 7'999'999, 5 * kSecond, 1 * kMB);
     rig.table->processes[10].task->startTime = 4242;
-    const auto result = rig.get().sample(8, t0);
+    const auto result = rig.get().sample(8, testing::kReaderStart);
     ASSERT_EQ(pidsOf(result.topCPU), std::vector<std::int32_t>{10});
     const auto& entry = result.topCPU[0];
     EXPECT_EQ(entry.id, 10);
@@ -76,29 +71,29 @@ TEST(TopProcessSampler, FirstCallListsOnlyLargeProcesses) {
 
 TEST(TopProcessSampler, AppliesTheCandidateThresholds) {
     // Over one second: CPU 0.19 % / 0.2 %; disk 4,095 / 4,096 bytes per second; 7 MB resident.
-    Rig rig;
+    TopProcessRig rig;
     rig.table->processes[1] = proc("/bin/cpu-low", 7 * kMB);
     rig.table->processes[2] = proc("/bin/cpu-at", 7 * kMB);
     rig.table->processes[3] = proc("/bin/disk-low", 7 * kMB);
     rig.table->processes[4] = proc("/bin/disk-at", 7 * kMB);
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     rig.table->processes[1] = proc("/bin/cpu-low", 7 * kMB, 1'900'000, 4095);
     rig.table->processes[2] = proc("/bin/cpu-at", 7 * kMB, 2'000'000);
     rig.table->processes[3] = proc("/bin/disk-low", 7 * kMB, 0, 2000, 2095);
     rig.table->processes[4] = proc("/bin/disk-at", 7 * kMB, 0, 2000, 2096);
-    const auto result = rig.get().sample(8, at(1000));
+    const auto result = rig.get().sample(8, testing::readerMilliseconds(1000));
     auto listed = pidsOf(result.topMemory);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::int32_t>{2, 4}));
 }
 
 TEST(TopProcessSampler, MeasuresRatesBetweenCalls) {
-    Rig rig;
+    TopProcessRig rig;
     rig.table->processes[7] = proc("/opt/app/worker", 20 * kMB, 10 * kSecond, 1 * kMB, 2 * kMB, 100, 12);
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     // 2.5 s of CPU time over 1 s of wall time; 10 MB/s of disk traffic; 50 wake-ups per second.
     rig.table->processes[7] = proc("/opt/app/worker", 20 * kMB, 12'500'000'000, 5 * kMB, 8 * kMB, 150, 12);
-    const auto entry = rig.get().sample(8, at(1000)).topCPU.at(0);
+    const auto entry = rig.get().sample(8, testing::readerMilliseconds(1000)).topCPU.at(0);
     EXPECT_DOUBLE_EQ(entry.cpuPercent, 250);
     EXPECT_DOUBLE_EQ(entry.diskReadBytesPerSec, 4 * kMB);
     EXPECT_DOUBLE_EQ(entry.diskWriteBytesPerSec, 6 * kMB);
@@ -107,54 +102,54 @@ TEST(TopProcessSampler, MeasuresRatesBetweenCalls) {
 }
 
 TEST(TopProcessSampler, ScoresEnergy) {
-    Rig rig;
+    TopProcessRig rig;
     rig.table->processes[5] = proc("/bin/e", 10 * kMB, 0, 0, 0, 0);
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     // 10 % CPU, 50 idle wake-ups per second, 10,000,000 bytes per second of disk traffic.
     rig.table->processes[5] = proc("/bin/e", 10 * kMB, kSecond / 5, 10 * kMB, 10 * kMB, 100);
-    const auto entry = rig.get().sample(8, at(2000)).topEnergy.at(0);
+    const auto entry = rig.get().sample(8, testing::readerMilliseconds(2000)).topEnergy.at(0);
     EXPECT_DOUBLE_EQ(entry.cpuPercent, 10);
     EXPECT_DOUBLE_EQ(entry.energyImpactScore, 14);
 }
 
 TEST(TopProcessSampler, ConvertsTheTimebaseWithIntegerDivisionFirst) {
-    Rig rig;
+    TopProcessRig rig;
     rig.table->base = ProcessTable::Timebase{125, 3};
     FakeProcessTable::Process p = proc("/bin/t", 10 * kMB);
     p.task->totalUserTime = 0;
     p.task->totalSystemTime = 0;
     rig.table->processes[9] = p;
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     // 24,000,001 units: 125 × (24,000,001 ÷ 3 = 8,000,000) = 1 s of CPU over 1 s.
     p.task->totalUserTime = 24'000'001;
     rig.table->processes[9] = p;
-    EXPECT_DOUBLE_EQ(rig.get().sample(8, at(1000)).topCPU.at(0).cpuPercent, 100);
+    EXPECT_DOUBLE_EQ(rig.get().sample(8, testing::readerMilliseconds(1000)).topCPU.at(0).cpuPercent, 100);
 
-    Rig zero;
+    TopProcessRig zero;
     zero.table->base = ProcessTable::Timebase{0, 0};  // raised to 1 / 1
     zero.table->processes[9] = proc("/bin/t", 10 * kMB, 0);
-    zero.get().sample(8, at(0));
+    zero.get().sample(8, testing::readerMilliseconds(0));
     zero.table->processes[9] = proc("/bin/t", 10 * kMB, kSecond);
-    EXPECT_DOUBLE_EQ(zero.get().sample(8, at(1000)).topCPU.at(0).cpuPercent, 100);
+    EXPECT_DOUBLE_EQ(zero.get().sample(8, testing::readerMilliseconds(1000)).topCPU.at(0).cpuPercent, 100);
 }
 
 TEST(TopProcessSampler, ShortIntervalsGiveNoRatesButMoveTheBaseline) {
-    Rig rig;
+    TopProcessRig rig;
     rig.table->processes[3] = proc("/bin/p", 10 * kMB, 0);
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     rig.table->processes[3] = proc("/bin/p", 10 * kMB, kSecond);
-    EXPECT_EQ(rig.get().sample(8, at(30)).topCPU.at(0).cpuPercent, 0);
+    EXPECT_EQ(rig.get().sample(8, testing::readerMilliseconds(30)).topCPU.at(0).cpuPercent, 0);
     rig.table->processes[3] = proc("/bin/p", 10 * kMB, kSecond + kSecond / 2);
-    EXPECT_DOUBLE_EQ(rig.get().sample(8, at(1030)).topCPU.at(0).cpuPercent, 50);
+    EXPECT_DOUBLE_EQ(rig.get().sample(8, testing::readerMilliseconds(1030)).topCPU.at(0).cpuPercent, 50);
 }
 
 TEST(TopProcessSampler, CountersThatWentBackwardsGiveZero) {
     // A reused process identifier: the new process's counters are below the old one's.
-    Rig rig;
+    TopProcessRig rig;
     rig.table->processes[4] = proc("/bin/old", 10 * kMB, 50 * kSecond, 9 * kMB, 9 * kMB, 900);
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     rig.table->processes[4] = proc("/bin/new", 10 * kMB, kSecond / 2, 1 * kMB, 10 * kMB, 10);
-    const auto entry = rig.get().sample(8, at(1000)).topCPU.at(0);
+    const auto entry = rig.get().sample(8, testing::readerMilliseconds(1000)).topCPU.at(0);
     EXPECT_EQ(entry.name, "new");
     EXPECT_EQ(entry.cpuPercent, 0);
     EXPECT_EQ(entry.diskReadBytesPerSec, 0);
@@ -163,36 +158,36 @@ TEST(TopProcessSampler, CountersThatWentBackwardsGiveZero) {
 }
 
 TEST(TopProcessSampler, UnreadableCountersCountAsZeroAndAreNoBaseline) {
-    Rig rig;
+    TopProcessRig rig;
     auto p = proc("/bin/io", 10 * kMB, 0, 500 * kMB, 500 * kMB);
     p.usage.reset();
     rig.table->processes[6] = p;
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     rig.table->processes[6] = proc("/bin/io", 10 * kMB, 0, 500 * kMB, 500 * kMB);
     // Readable again: no rate yet (the missing reading is no baseline for a whole-lifetime spike).
-    auto entry = rig.get().sample(8, at(1000)).topDisk.at(0);
+    auto entry = rig.get().sample(8, testing::readerMilliseconds(1000)).topDisk.at(0);
     EXPECT_EQ(entry.diskReadBytesPerSec, 0);
     EXPECT_EQ(entry.diskWriteBytesPerSec, 0);
     rig.table->processes[6] = proc("/bin/io", 10 * kMB, 0, 501 * kMB, 500 * kMB);
-    entry = rig.get().sample(8, at(2000)).topDisk.at(0);
+    entry = rig.get().sample(8, testing::readerMilliseconds(2000)).topDisk.at(0);
     EXPECT_DOUBLE_EQ(entry.diskReadBytesPerSec, 1 * kMB);
     // Unreadable again: 0 for that call.
     p = proc("/bin/io", 10 * kMB);
     p.usage.reset();
     rig.table->processes[6] = p;
-    entry = rig.get().sample(8, at(3000)).topDisk.at(0);
+    entry = rig.get().sample(8, testing::readerMilliseconds(3000)).topDisk.at(0);
     EXPECT_EQ(entry.diskReadBytesPerSec, 0);
 }
 
 TEST(TopProcessSampler, ResolvesNamesAndPaths) {
-    Rig rig;
+    TopProcessRig rig;
     rig.table->processes[1] = proc("/Applications/Tool.app/Contents/MacOS/Tool", 10 * kMB);
     rig.table->processes[2] = proc("", 10 * kMB);
     rig.table->processes[2].name = "kthreadd";
     rig.table->processes[3] = proc("", 10 * kMB);  // neither path nor name: not listed
     rig.table->processes[4] = proc("/usr/bin/caf\xE9", 10 * kMB);
     rig.table->processes[5] = proc("/", 10 * kMB);
-    const auto result = rig.get().sample(8, t0);
+    const auto result = rig.get().sample(8, testing::kReaderStart);
     ASSERT_EQ(result.topMemory.size(), 4u);
     const auto find = [&](std::int32_t pid) {
         return *std::find_if(result.topMemory.begin(), result.topMemory.end(),
@@ -207,7 +202,7 @@ TEST(TopProcessSampler, ResolvesNamesAndPaths) {
 }
 
 TEST(TopProcessSampler, SortsFourWaysWithTies) {
-    Rig rig;
+    TopProcessRig rig;
     // CPU time per pid over 1 s (ns), resident size, disk bytes written in that second.
     struct ProcessCase {
         std::int32_t pid;
@@ -223,11 +218,11 @@ TEST(TopProcessSampler, SortsFourWaysWithTies) {
         {5, 0, 30 * kMB, 0},                // same as 4: keeps listing order
     };
     for (const auto& s : cases) rig.table->processes[s.pid] = proc("/bin/p" + std::to_string(s.pid), s.resident);
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     for (const auto& s : cases) {
         rig.table->processes[s.pid] = proc("/bin/p" + std::to_string(s.pid), s.resident, s.cpuNs, 0, s.written);
     }
-    const auto result = rig.get().sample(8, at(1000));
+    const auto result = rig.get().sample(8, testing::readerMilliseconds(1000));
     // CPU: 3, then 1 and 2 tie (0.04 apart) so the larger memory (2) goes first; 4 and 5 tie fully.
     EXPECT_EQ(pidsOf(result.topCPU), (std::vector<std::int32_t>{3, 2, 1, 4, 5}));
     // Memory: 4 and 5 equal (then CPU equal: listing order), 2, 1, 3.
@@ -241,18 +236,18 @@ TEST(TopProcessSampler, SortsFourWaysWithTies) {
 TEST(TopProcessSampler, ToleranceOrderingIsWellDefinedOnLongChains) {
     // CPU values 0.03 apart form a chain where neighbours tie and distant ones do not: no strict
     // weak ordering. The sort must still return every candidate exactly once, deterministically.
-    Rig rig;
+    TopProcessRig rig;
     for (std::int32_t pid = 1; pid <= 300; ++pid) {
         rig.table->processes[pid] =
             proc("/bin/c" + std::to_string(pid), 10 * kMB + static_cast<std::uint64_t>(pid % 7));
     }
-    rig.get().sample(1000, at(0));
+    rig.get().sample(1000, testing::readerMilliseconds(0));
     for (std::int32_t pid = 1; pid <= 300; ++pid) {
         const std::uint64_t cpuNs = 3'000'000 + static_cast<std::uint64_t>((pid * 37) % 300) * 300'000;
         rig.table->processes[pid] =
             proc("/bin/c" + std::to_string(pid), 10 * kMB + static_cast<std::uint64_t>(pid % 7), cpuNs);
     }
-    const auto result = rig.get().sample(1000, at(1000));
+    const auto result = rig.get().sample(1000, testing::readerMilliseconds(1000));
     auto pids = pidsOf(result.topCPU);
     ASSERT_EQ(pids.size(), 300u);
     std::sort(pids.begin(), pids.end());
@@ -269,63 +264,64 @@ TEST(TopProcessSampler, ToleranceOrderingIsWellDefinedOnLongChains) {
 }
 
 TEST(TopProcessSampler, LimitsEachList) {
-    Rig rig;
+    TopProcessRig rig;
     for (std::int32_t pid = 1; pid <= 5; ++pid) rig.table->processes[pid] = proc("/bin/x", 10 * kMB);
-    auto result = rig.get().sample(0, at(0));
+    auto result = rig.get().sample(0, testing::readerMilliseconds(0));
     EXPECT_TRUE(result.topCPU.empty());
     EXPECT_TRUE(result.topMemory.empty());
     EXPECT_TRUE(result.topDisk.empty());
     EXPECT_TRUE(result.topEnergy.empty());
-    result = rig.get().sample(3, at(1000));
+    result = rig.get().sample(3, testing::readerMilliseconds(1000));
     EXPECT_EQ(result.topCPU.size(), 3u);
     EXPECT_EQ(result.topEnergy.size(), 3u);
-    result = rig.get().sample(50, at(2000));
+    result = rig.get().sample(50, testing::readerMilliseconds(2000));
     EXPECT_EQ(result.topMemory.size(), 5u);
-    EXPECT_TRUE(rig.get().sample(-1, at(3000)).topCPU.empty());
+    EXPECT_TRUE(rig.get().sample(-1, testing::readerMilliseconds(3000)).topCPU.empty());
 }
 
 TEST(TopProcessSampler, ListingFailuresLeaveTheBaseline) {
-    Rig rig;
+    TopProcessRig rig;
     rig.table->processes[8] = proc("/bin/l", 10 * kMB, 0);
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     rig.table->listingFails = true;
-    EXPECT_EQ(rig.get().sample(8, at(1000)), TopProcessSampler::SampleResult{});
+    EXPECT_EQ(rig.get().sample(8, testing::readerMilliseconds(1000)), TopProcessSampler::SampleResult{});
     rig.table->listingFails = false;
     rig.table->processes[8] = proc("/bin/l", 10 * kMB, kSecond);
-    EXPECT_DOUBLE_EQ(rig.get().sample(8, at(2000)).topCPU.at(0).cpuPercent, 50);  // measured from the first call
+    EXPECT_DOUBLE_EQ(rig.get().sample(8, testing::readerMilliseconds(2000)).topCPU.at(0).cpuPercent,
+                     50);  // measured from the first call
     rig.table->processes.clear();
-    EXPECT_EQ(rig.get().sample(8, at(3000)), TopProcessSampler::SampleResult{});
+    EXPECT_EQ(rig.get().sample(8, testing::readerMilliseconds(3000)), TopProcessSampler::SampleResult{});
 }
 
 TEST(TopProcessSampler, SkipsProcessesThatCannotBeInspected) {
-    Rig rig;
+    TopProcessRig rig;
     rig.table->processes[2] = proc("/bin/v", 10 * kMB, 0);
     rig.table->order = {0, -5, 2};
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     auto vanished = rig.table->processes[2];
     vanished.task.reset();
     rig.table->processes[2] = vanished;
-    EXPECT_TRUE(rig.get().sample(8, at(1000)).topMemory.empty());
+    EXPECT_TRUE(rig.get().sample(8, testing::readerMilliseconds(1000)).topMemory.empty());
     EXPECT_EQ(rig.table->taskQueries, 2);  // identifiers 0 and -5 are never asked for
     // Back again: it was forgotten, so it has no rates this time.
     rig.table->processes[2] = proc("/bin/v", 10 * kMB, kSecond);
-    EXPECT_EQ(rig.get().sample(8, at(2000)).topCPU.at(0).cpuPercent, 0);
+    EXPECT_EQ(rig.get().sample(8, testing::readerMilliseconds(2000)).topCPU.at(0).cpuPercent, 0);
 }
 
 TEST(TopProcessSampler, ResolvesNamesOnlyForCandidates) {
-    Rig rig;
+    TopProcessRig rig;
     for (std::int32_t pid = 1; pid <= 50; ++pid) rig.table->processes[pid] = proc("/bin/tiny", 1 * kMB);
     rig.table->processes[51] = proc("/bin/large", 100 * kMB);
-    rig.get().sample(8, at(0));
+    rig.get().sample(8, testing::readerMilliseconds(0));
     EXPECT_EQ(rig.table->taskQueries, 51);
     EXPECT_EQ(rig.table->usageQueries, 51);
     EXPECT_EQ(rig.table->nameQueries, 1);
 }
 
 TEST(TopProcessSampler, ReadsAFixtureTreeThroughTheLinuxBackend) {
-    auto table = std::make_shared<platform::LinuxProcessTable>(platform::SysRoot(kFixtures + "/linux-processes"));
+    auto table = std::make_shared<platform::LinuxProcessTable>(test::fixtureRoot("linux-processes"));
     TopProcessSampler sampler(table);
-    const auto result = sampler.sample(8, t0);
+    const auto result = sampler.sample(8, testing::kReaderStart);
     // Resident sizes: pid 300 51,200 pages, pid 1 3,000 pages; 42 and 301 are below the threshold.
     ASSERT_EQ(pidsOf(result.topMemory), (std::vector<std::int32_t>{300, 1}));
     EXPECT_EQ(result.topMemory[0].name, "firefox");

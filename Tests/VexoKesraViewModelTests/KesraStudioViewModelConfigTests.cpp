@@ -197,13 +197,6 @@ TEST(KesraStudioViewModelConfig, AFailedSaveIsDroppedAndTheNextChangeSavesTheWho
     EXPECT_EQ(saved.historyCapacity, 300);
 }
 
-/// How many lines of the view model's log read exactly `text`.
-std::size_t logLinesWith(const test::ViewModelHarness& harness, const std::string& text) {
-    const auto lines = harness.logLines();
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line == text; }));
-}
-
 /// One change of the settings, and the time for its save to run.
 void changeAndSave(test::ViewModelHarness& harness, double refreshInterval) {
     harness.viewModel->updateConfig([&](KesraAppConfiguration& config) { config.refreshIntervalSeconds = refreshInterval; });
@@ -229,14 +222,14 @@ TEST(KesraStudioViewModelConfig, EveryFailedSaveIsToldAndSavingAgainOnce) {
         changeAndSave(harness, 2);
         EXPECT_EQ(model.toastMessage(), c.failurePrefix + folderReason);
         EXPECT_TRUE(model.toastIsError());
-        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + folderReason), 1u);
+        EXPECT_EQ(harness.logLinesWith("error lifecycle: Settings could not be saved: " + folderReason), 1u);
 
         // The same cause again: each change that is not saved is told, so none is lost unsaid.
         harness.queue->advance(5s);
         changeAndSave(harness, 3);
         EXPECT_EQ(model.toastMessage(), c.failurePrefix + folderReason);
         EXPECT_TRUE(model.toastIsError());
-        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + folderReason), 2u);
+        EXPECT_EQ(harness.logLinesWith("error lifecycle: Settings could not be saved: " + folderReason), 2u);
         // Changes in quick succession are one save, told once.
         harness.queue->advance(5s);
         for (const double interval : {4.0, 5.0, 6.0}) {
@@ -244,15 +237,16 @@ TEST(KesraStudioViewModelConfig, EveryFailedSaveIsToldAndSavingAgainOnce) {
             harness.queue->advance(100ms);
         }
         harness.queue->advance(1s);
-        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + folderReason), 3u);
+        EXPECT_EQ(harness.logLinesWith("error lifecycle: Settings could not be saved: " + folderReason), 3u);
 
         // Another cause is told in its turn: a document that cannot be written as JSON.
         model.updateConfig(
             [](KesraAppConfiguration& config) { config.hud.scale = std::numeric_limits<double>::infinity(); });
         harness.queue->advance(1s);
         EXPECT_EQ(model.toastMessage(), std::string(c.failurePrefix) + "non-finite number cannot be encoded");
-        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: non-finite number cannot be encoded"),
-                  1u);
+        EXPECT_EQ(
+            harness.logLinesWith("error lifecycle: Settings could not be saved: non-finite number cannot be encoded"),
+            1u);
 
         // Saving works again: said once, then nothing more.
         std::filesystem::remove_all(harness.configFile());
@@ -261,11 +255,11 @@ TEST(KesraStudioViewModelConfig, EveryFailedSaveIsToldAndSavingAgainOnce) {
         EXPECT_EQ(KesraConfigStore(harness.configFile()).load(), model.config());
         EXPECT_EQ(model.toastMessage(), c.savedAgain);
         EXPECT_FALSE(model.toastIsError());
-        EXPECT_EQ(logLinesWith(harness, "info lifecycle: Settings saved again"), 1u);
+        EXPECT_EQ(harness.logLinesWith("info lifecycle: Settings saved again"), 1u);
         harness.queue->advance(5s);
         changeAndSave(harness, 4);
         EXPECT_FALSE(model.toastMessage());
-        EXPECT_EQ(logLinesWith(harness, "info lifecycle: Settings saved again"), 1u);
+        EXPECT_EQ(harness.logLinesWith("info lifecycle: Settings saved again"), 1u);
     }
 }
 
@@ -278,7 +272,7 @@ TEST(KesraStudioViewModelConfig, QuittingAfterAFailedSaveTriesOnceMore) {
         const std::string failure =
             "error lifecycle: Settings could not be saved: " + harness.configFile().string() + " is not a regular file";
         changeAndSave(harness, 2);
-        EXPECT_EQ(logLinesWith(harness, failure), 1u);
+        EXPECT_EQ(harness.logLinesWith(failure), 1u);
         if (causeRemoved) std::filesystem::remove_all(harness.configFile());
 
         model.handleApplicationWillTerminate();
@@ -286,7 +280,7 @@ TEST(KesraStudioViewModelConfig, QuittingAfterAFailedSaveTriesOnceMore) {
             EXPECT_EQ(KesraConfigStore(harness.configFile()).load(), model.config());
         } else {
             EXPECT_TRUE(std::filesystem::is_directory(harness.configFile() / "inside"));
-            EXPECT_EQ(logLinesWith(harness, failure), 2u);
+            EXPECT_EQ(harness.logLinesWith(failure), 2u);
         }
         EXPECT_EQ(harness.logLines().back(), "info lifecycle: VexoKesra terminating cleanly");
     }
@@ -335,8 +329,8 @@ TEST(KesraStudioViewModelConfig, WithEveryCopysNameTakenTheFolderIsNamedAndRemov
         const std::string prefix =
             c.language == VexoLanguage::en ? "Settings could not be saved: " : "Ayarlar kaydedilemedi: ";
         EXPECT_EQ(model.toastMessage(), prefix + file.string() + named(c.toast));
-        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + file.string() +
-                                            named(cases[0].toast)),
+        EXPECT_EQ(harness.logLinesWith("error lifecycle: Settings could not be saved: " + file.string() +
+                                       named(cases[0].toast)),
                   1u);
 
         // An old copy removed: the file goes aside under that name and the settings are saved.
@@ -376,7 +370,7 @@ TEST(KesraStudioViewModelConfig, AReadOnlyDataFolderOrAnUnreadableFileIsToldAsTh
         const std::string reason = harness.configFile().string() + ": Permission denied";
         changeAndSave(harness, 2);
         EXPECT_EQ(model.toastMessage(), "Settings could not be saved: " + reason);
-        EXPECT_EQ(logLinesWith(harness, "error lifecycle: Settings could not be saved: " + reason), 1u);
+        EXPECT_EQ(harness.logLinesWith("error lifecycle: Settings could not be saved: " + reason), 1u);
         c.unblock(harness);
         changeAndSave(harness, 3);
         EXPECT_EQ(model.toastMessage(), "Settings saved again");

@@ -220,12 +220,6 @@ TEST(KesraStudioViewModelLifecycle, TheBlackboxClosesAMinuteAfterSixtySecondsOfS
     EXPECT_EQ(model.blackboxRecords().size(), 1u);
 }
 
-/// How many lines of the view model's log read exactly `text`.
-std::size_t logLinesWith(const test::ViewModelHarness& harness, const std::string& text) {
-    const auto lines = harness.logLines();
-    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
-}
-
 /// Why a save fails with a folder in the file's place: no write can replace it, whoever runs the test.
 std::string blockWithFolder(const std::filesystem::path& file) {
     std::filesystem::remove(file);
@@ -301,7 +295,7 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
             EXPECT_EQ(model.toastMessage(), l.failure + reason);
             EXPECT_TRUE(model.toastIsError());
             EXPECT_EQ(successes(), 0);
-            EXPECT_EQ(logLinesWith(harness, logFailure + reason), 1u);
+            EXPECT_EQ(harness.logLinesWith(logFailure + reason), 1u);
 
             // The same cause again: shown and logged again, since the user asked.
             harness.queue->advance(5s);
@@ -311,7 +305,7 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
             EXPECT_EQ(toasts.back(), l.failure + reason);
             EXPECT_EQ(successes(), 0);
             EXPECT_TRUE(model.toastIsError());
-            EXPECT_EQ(logLinesWith(harness, logFailure + reason), 2u);
+            EXPECT_EQ(harness.logLinesWith(logFailure + reason), 2u);
             // A run that was not written is never logged as saved.
             const auto lines = harness.logLines();
             EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -325,11 +319,11 @@ TEST(KesraStudioViewModelLifecycle, ABlackboxOrRecordingsSaveThatFailsIsToldOnce
             c.save(model, harness);
             EXPECT_EQ(model.toastMessage(), l.savedAgain);
             EXPECT_FALSE(model.toastIsError());
-            EXPECT_EQ(logLinesWith(harness, logAgain), 1u);
+            EXPECT_EQ(harness.logLinesWith(logAgain), 1u);
             c.save(model, harness);
             EXPECT_TRUE(model.toastMessage() && model.toastMessage()->starts_with(l.success));
-            EXPECT_EQ(logLinesWith(harness, logAgain), 1u);
-            EXPECT_EQ(logLinesWith(harness, logFailure + reason), 2u);
+            EXPECT_EQ(harness.logLinesWith(logAgain), 1u);
+            EXPECT_EQ(harness.logLinesWith(logFailure + reason), 2u);
             if (std::string(c.category) == "blackbox") {
                 EXPECT_EQ(lineCount(file), 4u);
             } else {
@@ -511,10 +505,10 @@ TEST(KesraStudioViewModelLifecycle, ALiveStatusThatCannotBeWrittenIsLoggedOncePe
 
     const std::string folderReason = blockWithFolder(file);
     harness.queue->advance(20s);
-    EXPECT_EQ(logLinesWith(harness, failure + folderReason), 1u);
+    EXPECT_EQ(harness.logLinesWith(failure + folderReason), 1u);
     std::filesystem::remove(file);
     harness.queue->advance(20s);
-    EXPECT_EQ(logLinesWith(harness, again), 1u);
+    EXPECT_EQ(harness.logLinesWith(again), 1u);
     EXPECT_TRUE(harness.suiteBus.readKesraStatus(model.snapshot().timestamp, 18));
 
     // Another cause is told in its turn, and working again once more.
@@ -525,9 +519,9 @@ TEST(KesraStudioViewModelLifecycle, ALiveStatusThatCannotBeWrittenIsLoggedOncePe
         std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all);
         const std::string deniedReason =
             file.string() + ": " + std::make_error_code(std::errc::permission_denied).message();
-        EXPECT_EQ(logLinesWith(harness, failure + deniedReason), 1u);
+        EXPECT_EQ(harness.logLinesWith(failure + deniedReason), 1u);
         harness.queue->advance(20s);
-        EXPECT_EQ(logLinesWith(harness, again), 2u);
+        EXPECT_EQ(harness.logLinesWith(again), 2u);
     }
     // The user never saw a file of the suite's in a toast.
     EXPECT_EQ(std::count_if(toasts.begin(), toasts.end(),
@@ -546,10 +540,10 @@ TEST(KesraStudioViewModelLifecycle, AMinuteOrARunThatCannotBeSavedIsLoggedWhileS
     harness.queue->advance(61s);
     EXPECT_EQ(model.blackboxRecords().size(), 1u);
     const std::string blackboxFailure = "error blackbox: 24h Blackbox could not be saved: " + blackboxReason;
-    EXPECT_EQ(logLinesWith(harness, blackboxFailure), 1u);
+    EXPECT_EQ(harness.logLinesWith(blackboxFailure), 1u);
     std::filesystem::remove(blackbox);
     harness.queue->advance(60s);
-    EXPECT_EQ(logLinesWith(harness, "info blackbox: 24h Blackbox saved again"), 1u);
+    EXPECT_EQ(harness.logLinesWith("info blackbox: 24h Blackbox saved again"), 1u);
     EXPECT_EQ(lineCount(blackbox), 2u);
 
     // Both files fail at quit: each failure is in the log before the last line.

@@ -2,29 +2,31 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <utility>
-#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/ClockSynchronisation/FakeClockSynchronisation.hpp"
 #include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
 #include "Platform/ElevationRunner/FakeElevationRunner.hpp"
+#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
 #include "Platform/Workspace/FakeWorkspace.hpp"
-#include "Platform/ProcessTable/LinuxProcessTable.hpp"
 #include "VexoKesraApp/ViewModels/FakeKesraClipboard.hpp"
-#include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKesraApp/ViewModels/FakeKesraNotificationService.hpp"
-#include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraLANPortal.hpp"
+#include "VexoKesraApp/ViewModels/KesraSampleSource.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
+#include "VexoKesraCore/Models/AppHUDRule.hpp"
+#include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKit/System/ManualMainQueue.hpp"
 #include "VexoKit/Utilities/UserDefaults.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
@@ -233,6 +235,11 @@ public:
         }
         return lines;
     }
+    /// How many lines of the view model's log read exactly `text`.
+    std::size_t logLinesWith(const std::string& text) const {
+        const auto lines = logLines();
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
+    }
     platform::FakeDistributedNotificationCenter distributedCenter;
     VexoSuiteTelemetryBus suiteBus{dir / "suite", distributedCenter};
     std::vector<std::pair<ChargeControlAction, std::optional<std::int64_t>>> chargeWrites;
@@ -260,5 +267,10 @@ private:
     ScopedEnv dataHome_;
     std::shared_ptr<UserDefaults> previousDefaults_;
 };
+
+/// An app-aware HUD rule with a fresh identity.
+inline AppHUDRule appHUDRule(std::string name, std::string identifier, AppHUDRuleAction action, bool enabled = true) {
+    return AppHUDRule{UUID::random(), std::move(name), std::move(identifier), action, enabled};
+}
 
 }  // namespace vexo::test

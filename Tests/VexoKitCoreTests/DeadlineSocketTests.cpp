@@ -13,7 +13,6 @@ namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = DeadlineSocket::Clock;
 
 /// Two connected non-blocking stream sockets, closed with the object.
 struct SocketPair {
@@ -39,7 +38,7 @@ TEST(DeadlineSocket, MoreThanTheSocketHoldsArrivesWholeWhileThePeerReads) {
     auto received = std::async(std::launch::async, [&] {
         std::string bytes;
         char buffer[65536];
-        const auto deadline = Clock::now() + 20s;
+        const auto deadline = DeadlineSocket::Clock::now() + 20s;
         while (bytes.size() < payload.size()) {
             const std::size_t count = DeadlineSocket::receiveSome(pair.ends[1], buffer, sizeof buffer, deadline);
             if (count == 0) break;
@@ -47,7 +46,7 @@ TEST(DeadlineSocket, MoreThanTheSocketHoldsArrivesWholeWhileThePeerReads) {
         }
         return bytes;
     });
-    EXPECT_TRUE(DeadlineSocket::sendAll(pair.ends[0], payload, Clock::now() + 20s));
+    EXPECT_TRUE(DeadlineSocket::sendAll(pair.ends[0], payload, DeadlineSocket::Clock::now() + 20s));
     EXPECT_TRUE(received.get() == payload);
 }
 
@@ -56,18 +55,18 @@ TEST(DeadlineSocket, ASilentOrGonePeerEndsEachCallAtItsDeadlineOrAtOnce) {
         SocketPair pair;
         // Nothing to read: the call waits for its deadline, and no longer.
         char buffer[16];
-        auto started = Clock::now();
+        auto started = DeadlineSocket::Clock::now();
         EXPECT_EQ(DeadlineSocket::receiveSome(pair.ends[0], buffer, sizeof buffer, started + 200ms), 0u);
-        EXPECT_GE(Clock::now() - started, 200ms);
-        EXPECT_LT(Clock::now() - started, 5s);
+        EXPECT_GE(DeadlineSocket::Clock::now() - started, 200ms);
+        EXPECT_LT(DeadlineSocket::Clock::now() - started, 5s);
 
         // A peer that never reads: the send gives up once the kernel's buffer is full and the
         // deadline has passed.
         const std::string payload(16 << 20, 'x');
-        started = Clock::now();
+        started = DeadlineSocket::Clock::now();
         EXPECT_FALSE(DeadlineSocket::sendAll(pair.ends[0], payload, started + 300ms));
-        EXPECT_GE(Clock::now() - started, 300ms);
-        EXPECT_LT(Clock::now() - started, 5s);
+        EXPECT_GE(DeadlineSocket::Clock::now() - started, 300ms);
+        EXPECT_LT(DeadlineSocket::Clock::now() - started, 5s);
     }
     {
         SocketPair pair;
@@ -75,13 +74,14 @@ TEST(DeadlineSocket, ASilentOrGonePeerEndsEachCallAtItsDeadlineOrAtOnce) {
         pair.closeEnd(1);
         // What was sent before the close is still read; then the close ends the next call at once.
         char buffer[16];
-        EXPECT_EQ(DeadlineSocket::receiveSome(pair.ends[0], buffer, sizeof buffer, Clock::now() + 10s), 3u);
+        EXPECT_EQ(DeadlineSocket::receiveSome(pair.ends[0], buffer, sizeof buffer, DeadlineSocket::Clock::now() + 10s),
+                  3u);
         EXPECT_EQ(std::string(buffer, 3), "ok\n");
-        const auto started = Clock::now();
+        const auto started = DeadlineSocket::Clock::now();
         EXPECT_EQ(DeadlineSocket::receiveSome(pair.ends[0], buffer, sizeof buffer, started + 10s), 0u);
         // A send to the closed peer fails without a SIGPIPE ending the test program.
         EXPECT_FALSE(DeadlineSocket::sendAll(pair.ends[0], "more", started + 10s));
-        EXPECT_LT(Clock::now() - started, 5s);
+        EXPECT_LT(DeadlineSocket::Clock::now() - started, 5s);
     }
 }
 

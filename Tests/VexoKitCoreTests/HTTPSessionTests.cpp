@@ -19,8 +19,6 @@ using test::LoopbackStubServer;
 using test::StubChunk;
 using test::StubResponse;
 
-using Clock = std::chrono::steady_clock;
-
 HTTPError::Kind failureKind(HTTPSession& session, const HTTPRequest& request,
                             const HTTPCancellation* cancellation = nullptr) {
     try {
@@ -75,9 +73,9 @@ TEST(HTTPSession, FailuresWithoutAReply) {
     server.route("GET", "/slow", StubResponse::text(200, "late").after(1500ms));
     CurlHTTPSession session;
 
-    const auto started = Clock::now();
+    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(failureKind(session, {"GET", server.url("/hang"), {}, "", 300ms}), HTTPError::Kind::timedOut);
-    const auto waited = Clock::now() - started;
+    const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_GE(waited, 300ms);
     EXPECT_LT(waited, 1500ms);
 
@@ -107,7 +105,7 @@ TEST(HTTPSession, StreamsLinesAsTheyArrive) {
 
     int heads = 0;
     std::vector<std::string> lines;
-    std::vector<Clock::time_point> arrivals;
+    std::vector<std::chrono::steady_clock::time_point> arrivals;
     const auto head = session.streamLines(
         {"POST", server.url("/events"), {{"Accept", "text/event-stream"}}, "{}", 2s},
         [&](const HTTPResponse& h) {
@@ -118,7 +116,7 @@ TEST(HTTPSession, StreamsLinesAsTheyArrive) {
         },
         [&](std::string_view line) {
             lines.emplace_back(line);
-            arrivals.push_back(Clock::now());
+            arrivals.push_back(std::chrono::steady_clock::now());
             return true;
         });
     EXPECT_EQ(heads, 1);
@@ -146,7 +144,7 @@ TEST(HTTPSession, AStreamStopsWhenTheCallerSaysSoOrCancels) {
         std::this_thread::sleep_for(200ms);
         cancellation.cancel();
     });
-    const auto started = Clock::now();
+    const auto started = std::chrono::steady_clock::now();
     HTTPError::Kind kind = HTTPError::Kind::transport;
     try {
         session.streamLines(
@@ -158,7 +156,7 @@ TEST(HTTPSession, AStreamStopsWhenTheCallerSaysSoOrCancels) {
     }
     canceller.join();
     EXPECT_EQ(kind, HTTPError::Kind::cancelled);
-    EXPECT_LT(Clock::now() - started, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
 
     // A cancelled cancellation fails the next request before anything is sent.
     const auto before = server.requestCount();
@@ -227,7 +225,7 @@ struct Outcome {
 /// Sends the request whole, or streamed and stopped after `stopAfter` lines (0: never).
 Outcome exchange(HTTPSession& session, const HTTPRequest& request, bool streamed, std::size_t stopAfter = 0) {
     Outcome outcome;
-    const auto started = Clock::now();
+    const auto started = std::chrono::steady_clock::now();
     try {
         if (streamed) {
             session.streamLines(request, nullptr, [&](std::string_view) {
@@ -239,7 +237,7 @@ Outcome exchange(HTTPSession& session, const HTTPRequest& request, bool streamed
     } catch (const HTTPError& error) {
         outcome.error = error;
     }
-    outcome.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    outcome.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     return outcome;
 }
 

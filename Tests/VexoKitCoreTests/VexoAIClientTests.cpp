@@ -25,12 +25,10 @@ void PrintTo(const VexoAIClientError& error, std::ostream* out) {
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
 using test::ScopedEnv;
 using test::StubChunk;
 using test::StubRequest;
 using test::StubResponse;
-using Kind = VexoAIClientError::Kind;
 using Balance = VexoAIClient::LiveBalance;
 
 constexpr const char* gatewayChatPath = "/v1/ai/chat/completions";
@@ -124,12 +122,12 @@ TEST_F(AIClientTest, ProviderNamesAndDefaults) {
 TEST(AIProviderTest, ConfigurationJSON) {
     const VexoAIConfig config{VexoAIProvider::openAI, "http://127.0.0.1:1/x", "m"};
     const Json encoded = JSONCoder<VexoAIConfig>::encode(config);
-    EXPECT_EQ(encoded, json({{"provider", "openAI"}, {"endpointURL", "http://127.0.0.1:1/x"}, {"model", "m"}}));
+    EXPECT_EQ(encoded, Json({{"provider", "openAI"}, {"endpointURL", "http://127.0.0.1:1/x"}, {"model", "m"}}));
     EXPECT_EQ(JSONCoder<VexoAIConfig>::decode(encoded), config);
     for (const char* broken : {R"({"provider":"OpenAI","endpointURL":"","model":""})",
                                R"({"provider":"openAI","model":""})", R"({"provider":"openAI","endpointURL":""})",
                                R"({"endpointURL":"","model":""})", R"({"provider":"openAI","endpointURL":1,"model":""})"}) {
-        EXPECT_THROW(JSONCoder<VexoAIConfig>::decode(json::parse(broken)), JSONDecodingError) << broken;
+        EXPECT_THROW(JSONCoder<VexoAIConfig>::decode(Json::parse(broken)), JSONDecodingError) << broken;
     }
 }
 
@@ -186,11 +184,11 @@ TEST_F(AIClientTest, HeadersAndBodiesPerProvider) {
         } else {
             EXPECT_FALSE(sent.header("X-Morvel-App"));
         }
-        const json body = json::parse(sent.body);
+        const Json body = Json::parse(sent.body);
         EXPECT_EQ(body.at("model"), c.config.model);
-        EXPECT_EQ(body.at("messages"), json::parse(std::string(R"([{"role":"system","content":")") +
-                                                   (c.stream ? "" : "be brief") +
-                                                   R"("},{"role":"user","content":"hello"}])"));
+        EXPECT_EQ(body.at("messages"),
+                  Json::parse(std::string(R"([{"role":"system","content":")") + (c.stream ? "" : "be brief") +
+                              R"("},{"role":"user","content":"hello"}])"));
         if (c.streamKey) {
             EXPECT_EQ(body.at("stream").dump(), *c.streamKey);
         } else {
@@ -241,8 +239,8 @@ TEST_F(AIClientTest, TheKeyGoesOnlyOverHTTPSOrToThisMachine) {
 }
 
 TEST_F(AIClientTest, RefusedRequestsSendNothing) {
-    const auto missingKey = VexoAIClientError::of(Kind::missingAPIKey);
-    const auto invalidEndpoint = VexoAIClientError::of(Kind::invalidEndpoint);
+    const auto missingKey = VexoAIClientError::of(VexoAIClientError::Kind::missingAPIKey);
+    const auto invalidEndpoint = VexoAIClientError::of(VexoAIClientError::Kind::invalidEndpoint);
     const std::string port = std::to_string(gateway_.port());
     struct Case {
         VexoAIConfig config;
@@ -373,11 +371,13 @@ TEST(AIClientErrorTest, Texts) {
               "Morvane Krediniz yetersiz. " + host +
                   "/kredi üzerinden kredi yükleyebilir veya kendi API anahtarınıza / yerel Ollama'ya geçebilirsiniz.");
     EXPECT_EQ(E::httpError(429, "slow down").localizedDescription(VexoLanguage::tr), "HTTP 429: slow down");
-    EXPECT_EQ(E::of(Kind::invalidEndpoint).localizedDescription(VexoLanguage::tr), "Geçersiz AI uç noktası adresi.");
-    EXPECT_EQ(E::of(Kind::missingAPIKey).localizedDescription(VexoLanguage::en),
+    EXPECT_EQ(E::of(VexoAIClientError::Kind::invalidEndpoint).localizedDescription(VexoLanguage::tr),
+              "Geçersiz AI uç noktası adresi.");
+    EXPECT_EQ(E::of(VexoAIClientError::Kind::missingAPIKey).localizedDescription(VexoLanguage::en),
               "API key or Morvane credit token is required for this provider.");
-    EXPECT_EQ(E::of(Kind::emptyResponse).localizedDescription(VexoLanguage::tr), "Sağlayıcı boş yanıt döndürdü.");
-    EXPECT_STREQ(E::of(Kind::emptyResponse).what(), "Provider returned an empty response.");
+    EXPECT_EQ(E::of(VexoAIClientError::Kind::emptyResponse).localizedDescription(VexoLanguage::tr),
+              "Sağlayıcı boş yanıt döndürdü.");
+    EXPECT_STREQ(E::of(VexoAIClientError::Kind::emptyResponse).what(), "Provider returned an empty response.");
 }
 
 TEST_F(AIClientTest, FailedRepliesThroughTheStub) {
@@ -401,7 +401,8 @@ TEST_F(AIClientTest, FailedRepliesThroughTheStub) {
     EXPECT_EQ(drain(client_.completeStreaming("s", "u", openAIConfig(), "k")).error, notFound);
 
     const VexoAIConfig late{VexoAIProvider::openAI, service_.url("/late"), "m"};
-    EXPECT_EQ(clientFailure([&] { client_.complete("s", "u", late, "k"); })->kind(), Kind::appBudgetExceeded);
+    EXPECT_EQ(clientFailure([&] { client_.complete("s", "u", late, "k"); })->kind(),
+              VexoAIClientError::Kind::appBudgetExceeded);
     EXPECT_EQ(drain(client_.completeStreaming("s", "u", late, "k")).error,
               VexoAIClientError::insufficientCredits(std::nullopt));
 
@@ -440,7 +441,8 @@ TEST_F(AIClientTest, WholeReplyText) {
         std::optional<std::string> text;
         const auto failure = clientFailure([&] { text = client_.complete("s", "u", ollamaConfig(), std::nullopt); });
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(failure, c.text ? std::nullopt : std::optional(VexoAIClientError::of(Kind::emptyResponse)));
+        EXPECT_EQ(failure,
+                  c.text ? std::nullopt : std::optional(VexoAIClientError::of(VexoAIClientError::Kind::emptyResponse)));
     }
 }
 
@@ -448,7 +450,7 @@ TEST_F(AIClientTest, WholeReplyText) {
 
 TEST_F(AIClientTest, ServerSentEvents) {
     const auto chunk = [](std::string_view content) {
-        return R"({"choices":[{"delta":{"content":)" + json(content).dump() + "}}]}";
+        return R"({"choices":[{"delta":{"content":)" + Json(content).dump() + "}}]}";
     };
     const std::vector<StubChunk> body{
         {0ms, ": keep-alive comment\n\nevent: message\nid: 7\nretry: 1000\n"},
@@ -518,7 +520,7 @@ TEST(AIClientBalanceTest, ExtractedFromBodyAndHeaders) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body ? c.body : "no body");
-        const Json object = c.body ? json::parse(c.body) : Json();
+        const Json object = c.body ? Json::parse(c.body) : Json();
         EXPECT_EQ(VexoAIClient::extractBillingBalance(c.withHead ? &head : nullptr, c.body ? &object : nullptr),
                   c.expected);
     }
@@ -551,7 +553,7 @@ TEST_F(AIClientTest, OneBalanceNotificationPerGatewayReply) {
     // A balance is passed on even when the reply has no text; none when nothing was reported.
     gateway_.route("POST", gatewayChatPath, StubResponse::json(200, "{}").withHeader("X-Morvel-Available-Usd", "4"));
     EXPECT_EQ(clientFailure([&] { client_.complete("s", "u", gatewayConfig(), std::nullopt); })->kind(),
-              Kind::emptyResponse);
+              VexoAIClientError::Kind::emptyResponse);
     EXPECT_EQ(balances().back(), (Balance{4, std::nullopt}));
     gateway_.route("POST", gatewayChatPath, StubResponse::json(200, R"({"response":"ok"})"));
     client_.complete("s", "u", gatewayConfig(), std::nullopt);

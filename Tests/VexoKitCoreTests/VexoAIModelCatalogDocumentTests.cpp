@@ -11,12 +11,11 @@
 namespace vexo {
 namespace {
 
-using nlohmann::json;
 using test::catalogDocument;
 using test::catalogModel;
 using test::catalogProvider;
 
-std::optional<VexoAIModelCatalogDocument> decodeDocument(const json& j) {
+std::optional<VexoAIModelCatalogDocument> decodeDocument(const Json& j) {
     try {
         return fromJSON<VexoAIModelCatalogDocument>(j);
     } catch (const JSONDecodingError&) {
@@ -27,49 +26,49 @@ std::optional<VexoAIModelCatalogDocument> decodeDocument(const json& j) {
 TEST(VexoAIModelCatalogDocument, DecodingRejectsTheWholeDocumentForOneFaultyEntry) {
     struct Case {
         const char* name;
-        std::function<void(json&)> change;
+        std::function<void(Json&)> change;
         bool decodes;
     };
     const Case cases[] = {
-        {"well formed", [](json&) {}, true},
-        {"pricing null", [](json& d) { d["models"][0]["pricing"] = nullptr; }, true},
-        {"optional texts missing", [](json& d) { d["models"][0].erase("license"); }, true},
+        {"well formed", [](Json&) {}, true},
+        {"pricing null", [](Json& d) { d["models"][0]["pricing"] = nullptr; }, true},
+        {"optional texts missing", [](Json& d) { d["models"][0].erase("license"); }, true},
         {"unknown keys",
-         [](json& d) {
+         [](Json& d) {
              d["extra"] = 1;
              d["models"][0]["more"] = "x";
          },
          true},
         {"empty lists and negative numbers",
-         [](json& d) {
+         [](Json& d) {
              d["ttlSeconds"] = -5;
-             d["models"][0]["tags"] = json::array();
+             d["models"][0]["tags"] = Json::array();
          },
          true},
-        {"aliases missing", [](json& d) { d["models"][0].erase("aliases"); }, false},
-        {"aliases null", [](json& d) { d["models"][0]["aliases"] = nullptr; }, false},
-        {"integer as text", [](json& d) { d["models"][0]["contextWindow"] = "8192"; }, false},
-        {"integer with a fraction", [](json& d) { d["models"][0]["contextWindow"] = 12.5; }, false},
-        {"flag as number", [](json& d) { d["models"][0]["supportsTemperature"] = 1; }, false},
-        {"one capability missing", [](json& d) { d["models"][0]["capabilities"].erase("audioOutput"); }, false},
+        {"aliases missing", [](Json& d) { d["models"][0].erase("aliases"); }, false},
+        {"aliases null", [](Json& d) { d["models"][0]["aliases"] = nullptr; }, false},
+        {"integer as text", [](Json& d) { d["models"][0]["contextWindow"] = "8192"; }, false},
+        {"integer with a fraction", [](Json& d) { d["models"][0]["contextWindow"] = 12.5; }, false},
+        {"flag as number", [](Json& d) { d["models"][0]["supportsTemperature"] = 1; }, false},
+        {"one capability missing", [](Json& d) { d["models"][0]["capabilities"].erase("audioOutput"); }, false},
         {"pricing without currency",
-         [](json& d) {
+         [](Json& d) {
              d["models"][0]["pricing"] = {{"freeTierAvailable", true}};
          },
          false},
-        {"provider description missing", [](json& d) { d["providers"][0].erase("description"); }, false},
-        {"schemaVersion missing", [](json& d) { d.erase("schemaVersion"); }, false},
-        {"second model broken", [](json& d) { d["models"][1].erase("summary"); }, false},
+        {"provider description missing", [](Json& d) { d["providers"][0].erase("description"); }, false},
+        {"schemaVersion missing", [](Json& d) { d.erase("schemaVersion"); }, false},
+        {"second model broken", [](Json& d) { d["models"][1].erase("summary"); }, false},
     };
     for (const auto& c : cases) {
-        json doc = catalogDocument({catalogModel("a"), catalogModel("b")}, 3600, "v1", {catalogProvider("openai")});
+        Json doc = catalogDocument({catalogModel("a"), catalogModel("b")}, 3600, "v1", {catalogProvider("openai")});
         c.change(doc);
         EXPECT_EQ(decodeDocument(doc).has_value(), c.decodes) << c.name;
     }
 }
 
 TEST(VexoAIModelCatalogDocument, OptionalRecordsDecodeAndEncodeWithoutAbsentKeys) {
-    json model = catalogModel("local-one", "ollama", "local");
+    Json model = catalogModel("local-one", "ollama", "local");
     model["pricing"] = {{"currency", "USD"}, {"inputPer1M", 0}, {"outputPer1M", nullptr}, {"freeTierAvailable", false}};
     model["localSpecs"] = {{"minRamGb", 6}, {"quantizations", {"Q4"}}};
     model["performance"] = {{"speedTier", "fast"}, {"qualityScore", 80}};
@@ -82,7 +81,7 @@ TEST(VexoAIModelCatalogDocument, OptionalRecordsDecodeAndEncodeWithoutAbsentKeys
     EXPECT_EQ(m.localSpecs->minRamGb, 6.0);
     EXPECT_EQ(m.performance->qualityScore, 80);
 
-    const json encoded = toJSON(doc->models[1]);
+    const Json encoded = toJSON(doc->models[1]);
     EXPECT_FALSE(encoded.contains("pricing"));
     EXPECT_FALSE(encoded.contains("releaseDate"));
     EXPECT_FALSE(toJSON(*m.pricing).contains("outputPer1M"));
@@ -90,19 +89,19 @@ TEST(VexoAIModelCatalogDocument, OptionalRecordsDecodeAndEncodeWithoutAbsentKeys
 }
 
 TEST(VexoAIModelCatalogDocument, SyncRecordDecoding) {
-    const auto minimal = fromJSON<VexoAIModelSyncMeta>(json{{"sourceUrl", "https://x"}, {"origin", "localCache"}});
+    const auto minimal = fromJSON<VexoAIModelSyncMeta>(Json{{"sourceUrl", "https://x"}, {"origin", "localCache"}});
     EXPECT_EQ(minimal, (VexoAIModelSyncMeta{std::nullopt, std::nullopt, std::nullopt, "https://x", std::nullopt,
                                             VexoAICatalogOrigin::localCache}));
-    EXPECT_THROW(fromJSON<VexoAIModelSyncMeta>(json{{"sourceUrl", "https://x"}, {"origin", "cloud"}}),
+    EXPECT_THROW(fromJSON<VexoAIModelSyncMeta>(Json{{"sourceUrl", "https://x"}, {"origin", "cloud"}}),
                  JSONDecodingError);
-    EXPECT_THROW(fromJSON<VexoAIModelSyncMeta>(json{{"origin", "remote"}}), JSONDecodingError);
+    EXPECT_THROW(fromJSON<VexoAIModelSyncMeta>(Json{{"origin", "remote"}}), JSONDecodingError);
 }
 
 TEST(VexoAIModelCatalogDocument, ModelLookupTrimsAndLowercasesTheKeyOnly) {
-    json first = catalogModel("first");
+    Json first = catalogModel("first");
     first["aliases"] = {"shared-name", " spaced"};
-    json second = catalogModel("shared-name");
-    json third = catalogModel("gemma3:12b");
+    Json second = catalogModel("shared-name");
+    Json third = catalogModel("gemma3:12b");
     third["apiModelId"] = "Gemma-API";
     const auto doc = *decodeDocument(catalogDocument({first, second, third}));
 
@@ -127,11 +126,11 @@ TEST(VexoAIModelCatalogDocument, ModelLookupTrimsAndLowercasesTheKeyOnly) {
 }
 
 TEST(VexoAIModelCatalogDocument, ProviderLookupAndFilteredModels) {
-    json localA = catalogModel("la", "ollama", "local");
+    Json localA = catalogModel("la", "ollama", "local");
     localA["capabilities"]["toolCalling"] = true;
-    json localB = catalogModel("lb", "Ollama", "local");
+    Json localB = catalogModel("lb", "Ollama", "local");
     localB["recommendedFor"] = {"Chat"};
-    json cloud = catalogModel("c", "openai", "cloud");
+    Json cloud = catalogModel("c", "openai", "cloud");
     cloud["capabilities"]["vision"] = true;
     cloud["capabilities"]["toolCalling"] = true;
     const auto doc = *decodeDocument(
@@ -237,7 +236,7 @@ TEST(VexoAIModelCatalogDocument, ProviderBaseURLCarriesAKeyOnlyOverHTTPSOrToLoop
 TEST(VexoAIModelCatalogDocument, TheKitResourceIsACatalogue) {
     const auto resource = VexoKitResources::data("ai-models-default", "json");
     ASSERT_TRUE(resource);
-    const auto doc = decodeDocument(json::parse(*resource));
+    const auto doc = decodeDocument(Json::parse(*resource));
     ASSERT_TRUE(doc);
     EXPECT_FALSE(doc->models.empty());
     for (const auto& provider : doc->providers) EXPECT_TRUE(provider.trustedBaseURL()) << provider.id;

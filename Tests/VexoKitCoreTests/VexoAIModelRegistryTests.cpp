@@ -18,7 +18,6 @@ namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
 using test::catalogDocument;
 using test::catalogModel;
 using test::LoopbackStubServer;
@@ -50,7 +49,7 @@ protected:
                                                      std::make_shared<CurlHTTPSession>(), [this] { return now_; });
     }
     void serveCatalogue(StubResponse response) { server_.route("GET", "/api/v1/ai/models.json", std::move(response)); }
-    static StubResponse catalogue(const json& document, std::optional<std::string> etag = std::nullopt) {
+    static StubResponse catalogue(const Json& document, std::optional<std::string> etag = std::nullopt) {
         auto reply = StubResponse::json(200, document.dump());
         if (etag) reply.withHeader("ETag", *etag);
         return reply;
@@ -86,7 +85,7 @@ TEST_F(RegistryTest, CatalogueAddressPrecedence) {
 
 TEST_F(RegistryTest, LoadingFallsBackFromTheCacheToTheKitResourceToAnEmptyDocument) {
     const auto resource =
-        fromJSON<VexoAIModelCatalogDocument>(json::parse(*VexoKitResources::data("ai-models-default", "json")));
+        fromJSON<VexoAIModelCatalogDocument>(Json::parse(*VexoKitResources::data("ai-models-default", "json")));
     const std::string address = server_.url("/api/v1/ai/models.json");
 
     // Nothing cached: the kit's resource, origin bundled.
@@ -154,7 +153,7 @@ TEST_F(RegistryTest, ADownloadIsStoredAsReceivedAndGatedByTheTimeToLive) {
     EXPECT_EQ(first.meta, expected);
     EXPECT_EQ(first.document.models.at(0).id, "fresh");
     EXPECT_EQ(readText(cache_ / "models.json"), body);
-    EXPECT_EQ(fromJSON<VexoAIModelSyncMeta>(json::parse(readText(cache_ / "sync-meta.json"))), expected);
+    EXPECT_EQ(fromJSON<VexoAIModelSyncMeta>(Json::parse(readText(cache_ / "sync-meta.json"))), expected);
     EXPECT_EQ(readText(cache_ / "sync-meta.json"), toJSON(expected).dump(2));
 
     // ttlSeconds 60 counts as 300: no request until 300 s after the check.
@@ -177,7 +176,7 @@ TEST_F(RegistryTest, ALongTimeToLiveAndCheckTimesFromTheFutureOrUnreadable) {
     auto seed = [&](const std::string& checkedAt, std::int64_t ttl) {
         test::writeFile(cache_ / "models.json", catalogDocument({catalogModel("m")}, ttl).dump());
         test::writeFile(cache_ / "sync-meta.json",
-                        json{{"sourceUrl", "x"}, {"origin", "remote"}, {"lastCheckedAt", checkedAt}}.dump());
+                        Json{{"sourceUrl", "x"}, {"origin", "remote"}, {"lastCheckedAt", checkedAt}}.dump());
     };
     serveCatalogue(StubResponse::text(500, "down"));
 
@@ -218,7 +217,7 @@ TEST_F(RegistryTest, NotModifiedRewritesOnlyTheCheckTimeAndAddress) {
     expected.sourceUrl = server_.url("/api/v1/ai/models.json");
     EXPECT_EQ(result.meta, expected);
     EXPECT_EQ(registry->loadCurrent().meta, expected);
-    EXPECT_EQ(fromJSON<VexoAIModelSyncMeta>(json::parse(readText(cache_ / "sync-meta.json"))), expected);
+    EXPECT_EQ(fromJSON<VexoAIModelSyncMeta>(Json::parse(readText(cache_ / "sync-meta.json"))), expected);
     EXPECT_EQ(readText(cache_ / "models.json"), cached);
 }
 
@@ -226,7 +225,7 @@ TEST_F(RegistryTest, AForcedDownloadSendsNoConditionAndKeepsTheEtagWhenTheReplyH
     test::writeFile(cache_ / "models.json", catalogDocument({catalogModel("old")}).dump());
     test::writeFile(
         cache_ / "sync-meta.json",
-        json{{"sourceUrl", "x"}, {"origin", "remote"}, {"etag", "\"kept\""}, {"lastCheckedAt", formatISO8601(now_)}}
+        Json{{"sourceUrl", "x"}, {"origin", "remote"}, {"etag", "\"kept\""}, {"lastCheckedAt", formatISO8601(now_)}}
             .dump());
     serveCatalogue(catalogue(catalogDocument({catalogModel("new")}, 3600, "v9")));
 
@@ -235,13 +234,13 @@ TEST_F(RegistryTest, AForcedDownloadSendsNoConditionAndKeepsTheEtagWhenTheReplyH
     EXPECT_TRUE(result.updated);
     EXPECT_EQ(result.meta.etag, "\"kept\"");
     EXPECT_EQ(result.meta.catalogVersion, "v9");
-    EXPECT_EQ(fromJSON<VexoAIModelCatalogDocument>(json::parse(readText(cache_ / "models.json"))).models[0].id, "new");
+    EXPECT_EQ(fromJSON<VexoAIModelCatalogDocument>(Json::parse(readText(cache_ / "models.json"))).models[0].id, "new");
 }
 
 TEST_F(RegistryTest, RepliesThatAreNotAdoptedWriteNothing) {
     const std::string cached = catalogDocument({catalogModel("m")}, 600, "v1").dump();
     const std::string meta =
-        json{{"sourceUrl", "x"}, {"origin", "remote"}, {"etag", "\"e\""}, {"lastCheckedAt", "2026-01-01T00:00:00Z"}}
+        Json{{"sourceUrl", "x"}, {"origin", "remote"}, {"etag", "\"e\""}, {"lastCheckedAt", "2026-01-01T00:00:00Z"}}
             .dump();
     const StubResponse replies[] = {
         catalogue(catalogDocument({}), "\"empty\""),  // a catalogue without models
@@ -275,7 +274,7 @@ TEST_F(RegistryTest, AFailedWriteLeavesNoTemporaryFileAndTheCatalogueMovesOn) {
     EXPECT_TRUE(registry->syncIfNeeded(true).updated);
     EXPECT_EQ(registry->loadCurrent().document.catalogVersion, "v5");
     EXPECT_TRUE(std::filesystem::is_directory(cache_ / "models.json"));
-    EXPECT_EQ(fromJSON<VexoAIModelSyncMeta>(json::parse(readText(cache_ / "sync-meta.json"))).etag, "\"v5\"");
+    EXPECT_EQ(fromJSON<VexoAIModelSyncMeta>(Json::parse(readText(cache_ / "sync-meta.json"))).etag, "\"v5\"");
     for (const auto& entry : std::filesystem::directory_iterator(cache_)) {
         const auto name = entry.path().filename().string();
         EXPECT_TRUE(name == "models.json" || name == "sync-meta.json") << name;
@@ -283,14 +282,14 @@ TEST_F(RegistryTest, AFailedWriteLeavesNoTemporaryFileAndTheCatalogueMovesOn) {
 }
 
 TEST_F(RegistryTest, LocalDiscoveryMatchesTheCatalogueAndNamesTheRest) {
-    json gemma = catalogModel("gemma-local", "ollama", "local");
+    Json gemma = catalogModel("gemma-local", "ollama", "local");
     gemma["aliases"] = {"ollama/gemma3:12b"};
     gemma["displayName"] = "Gemma 3 12B";
-    json qwen = catalogModel("qwen2.5-7b", "lmstudio", "local");
+    Json qwen = catalogModel("qwen2.5-7b", "lmstudio", "local");
     test::writeFile(cache_ / "models.json", catalogDocument({gemma, qwen}).dump());
 
     server_.route("GET", "/api/tags",
-                  StubResponse::json(200, json{{"models",
+                  StubResponse::json(200, Json{{"models",
                                                 {{{"name", "gemma3:12b"}, {"size", 8149190253}},
                                                  {{"name", ""}},
                                                  {{"size", 5}},
@@ -299,7 +298,7 @@ TEST_F(RegistryTest, LocalDiscoveryMatchesTheCatalogueAndNamesTheRest) {
                                               .dump()));
     server_.route(
         "GET", "/v1/models",
-        StubResponse::json(200, json{{"data", {{{"id", "qwen2.5-7b"}}, {{"id", 3}}, {{"id", "phi"}}}}}.dump()));
+        StubResponse::json(200, Json{{"data", {{{"id", "qwen2.5-7b"}}, {{"id", 3}}, {{"id", "phi"}}}}}.dump()));
 
     auto registry = makeRegistry();
     const auto found = registry->discoverLocalModels(server_.baseURL() + "/", server_.url("/v1//"));

@@ -42,7 +42,7 @@ struct Recorder {
     }
 };
 
-std::string readText(const fs::path& file) {
+std::string logText(const fs::path& file) {
     std::string text;
     EXPECT_FALSE(FileContents::read(file, text)) << file;
     return text;
@@ -98,7 +98,7 @@ TEST(VexoAppLogger, WritesOneSortedCompactJSONLinePerMessage) {
     VexoAppLogger logger("VexoKesra", dir.path(), 1 << 20, 5, [] { return kVersion; }, recorder.environment());
     logger.info("GET /v1 said \"hi\"\twith Bearer abcdefgh12", "net/http password=x");
 
-    EXPECT_EQ(readText(dir / "vexokesra.log"),
+    EXPECT_EQ(logText(dir / "vexokesra.log"),
               R"({"build":"103","category":"net\/http password=x","id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
               R"("level":"info","message":"GET \/v1 said \"hi\"\twith Bearer [REDACTED]",)"
               R"("timestamp":"2025-03-01T09:15:30.123Z","version":"1.2.0"})"
@@ -168,12 +168,12 @@ TEST(VexoAppLogger, RotatesAFullFileIntoNumberedCopiesAndDropsTheOldest) {
     for (int generation = 1; generation <= 6; ++generation) {
         writeFile(current, std::string(4096, static_cast<char>('0' + generation)));
         logger.info("line " + std::to_string(generation), "test");
-        const auto now = lines(readText(current));
+        const auto now = lines(logText(current));
         ASSERT_EQ(now.size(), 1u);
         EXPECT_NE(now[0].find("line " + std::to_string(generation)), std::string::npos);
     }
     for (int n = 1; n <= 5; ++n) {
-        EXPECT_EQ(readText(copy(n)), std::string(4096, static_cast<char>('0' + 7 - n))) << "copy " << n;
+        EXPECT_EQ(logText(copy(n)), std::string(4096, static_cast<char>('0' + 7 - n))) << "copy " << n;
     }
     EXPECT_FALSE(fs::exists(copy(6)));
 
@@ -181,7 +181,7 @@ TEST(VexoAppLogger, RotatesAFullFileIntoNumberedCopiesAndDropsTheOldest) {
     EXPECT_FALSE(fs::exists(current));
     for (int n = 1; n <= 5; ++n) EXPECT_FALSE(fs::exists(copy(n)));
     logger.info("again", "test");
-    EXPECT_EQ(lines(readText(current)).size(), 1u);
+    EXPECT_EQ(lines(logText(current)).size(), 1u);
 }
 
 TEST(VexoAppLogger, RecentEntriesReadOnlyTheCurrentFileNewestFirst) {
@@ -333,7 +333,7 @@ TEST(VexoAppLogger, TwoProcessesAppendingThroughRotationLoseNoLine) {
 
     std::map<std::string, int> next{{"A", 0}, {"B", 0}};
     for (const auto& file : files) {
-        for (const auto& line : lines(readText(file))) {
+        for (const auto& line : lines(logText(file))) {
             const auto entry = VexoLogEntry::fromJSONLine(line);
             ASSERT_TRUE(entry.has_value()) << line;
             const auto space = entry->message.find(' ');

@@ -13,7 +13,6 @@ namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
 using test::ScopedEnv;
 using test::StubRequest;
 using test::StubResponse;
@@ -46,8 +45,8 @@ TEST_F(ManagerTest, TheTokenFileIsPrivateSortedAndKeepsForeignKeys) {
     EXPECT_EQ(permissions(primaryFile()), 0600u);
     EXPECT_EQ(permissions(legacyFile()), 0600u);  // the legacy file is created too
     EXPECT_EQ(read(primaryFile()),
-              json({{"account-token https://elsewhere", "t0"}, {tokenKey(), "tok-1"}, {"zeta", "other app"}}).dump(2));
-    EXPECT_EQ(json::parse(read(legacyFile())), json({{tokenKey(), "tok-1"}}));
+              Json({{"account-token https://elsewhere", "t0"}, {tokenKey(), "tok-1"}, {"zeta", "other app"}}).dump(2));
+    EXPECT_EQ(Json::parse(read(legacyFile())), Json({{tokenKey(), "tok-1"}}));
     EXPECT_EQ(manager_->savedToken(), "tok-1");
     for (const auto& entry : std::filesystem::directory_iterator(folder_ / "Morvane"))
         EXPECT_EQ(entry.path().filename(), "account.json");
@@ -56,19 +55,19 @@ TEST_F(ManagerTest, TheTokenFileIsPrivateSortedAndKeepsForeignKeys) {
     VexoCreditsAccountManager other(folder_ / "Morvane", std::nullopt, "https://other.example//", session_);
     EXPECT_FALSE(other.savedToken());
     other.saveToken("tok-2");
-    EXPECT_EQ(json::parse(read(primaryFile())).at("account-token https://other.example"), "tok-2");
+    EXPECT_EQ(Json::parse(read(primaryFile())).at("account-token https://other.example"), "tok-2");
     EXPECT_EQ(manager_->savedToken(), "tok-1");
 
     manager_->clearLocalToken();
     EXPECT_FALSE(manager_->savedToken());
-    EXPECT_EQ(json::parse(read(primaryFile())).size(), 3u);  // elsewhere, other.example, zeta
-    EXPECT_EQ(json::parse(read(legacyFile())), json::object());
+    EXPECT_EQ(Json::parse(read(primaryFile())).size(), 3u);  // elsewhere, other.example, zeta
+    EXPECT_EQ(Json::parse(read(legacyFile())), Json::object());
 }
 
 TEST_F(ManagerTest, LegacyReadBlankSavesAndBrokenFiles) {
-    test::writeFile(legacyFile(), json({{tokenKey(), " legacy "}}).dump());
+    test::writeFile(legacyFile(), Json({{tokenKey(), " legacy "}}).dump());
     EXPECT_EQ(manager_->savedToken(), "legacy");
-    test::writeFile(primaryFile(), json({{tokenKey(), "  "}}).dump());
+    test::writeFile(primaryFile(), Json({{tokenKey(), "  "}}).dump());
     EXPECT_EQ(manager_->savedToken(), "legacy");  // a blank primary value does not count
 
     const std::string before = read(primaryFile());
@@ -79,8 +78,8 @@ TEST_F(ManagerTest, LegacyReadBlankSavesAndBrokenFiles) {
     test::writeFile(legacyFile(), R"({"a":1})");  // no token, and a member of another application
     EXPECT_FALSE(manager_->savedToken());
     manager_->saveToken("fresh");
-    EXPECT_EQ(json::parse(read(primaryFile())), json({{tokenKey(), "fresh"}}));
-    EXPECT_EQ(json::parse(read(legacyFile())), json({{"a", 1}, {tokenKey(), "fresh"}}));
+    EXPECT_EQ(Json::parse(read(primaryFile())), Json({{tokenKey(), "fresh"}}));
+    EXPECT_EQ(Json::parse(read(legacyFile())), Json({{"a", 1}, {tokenKey(), "fresh"}}));
     // The file that held no object is kept as it was, beside the new one.
     auto kept = primaryFile();
     kept += ".invalid";
@@ -92,7 +91,7 @@ TEST_F(ManagerTest, LegacyReadBlankSavesAndBrokenFiles) {
     const auto readBefore = test::bytesReadSoFar();
     manager_->saveToken("again");
     EXPECT_LT(test::bytesReadSoFar() - readBefore, 1'000'000u);
-    EXPECT_EQ(json::parse(read(primaryFile())), json({{tokenKey(), "again"}}));
+    EXPECT_EQ(Json::parse(read(primaryFile())), Json({{tokenKey(), "again"}}));
     EXPECT_EQ(std::filesystem::file_size(kept), 100'000'000u);
 
     // Clearing where no file exists creates nothing.
@@ -103,34 +102,34 @@ TEST_F(ManagerTest, LegacyReadBlankSavesAndBrokenFiles) {
 }
 
 TEST_F(ManagerTest, MembersOfAnyTypeThisSystemDoesNotUseAreReadPastAndKept) {
-    const json foreign = {{"account-token https://elsewhere", "t0"},
+    const Json foreign = {{"account-token https://elsewhere", "t0"},
                           {"settings", {{"theme", "dark"}, {"sizes", {1, 2, 3}}}},
                           {"signedInAt", 1700000000},
                           {"beta", true},
                           {"nothing", nullptr}};
-    json file = foreign;
+    Json file = foreign;
     file[tokenKey()] = " tok-1 ";
     test::writeFile(primaryFile(), file.dump());
     EXPECT_EQ(manager_->savedToken(), "tok-1");  // one non-text member no longer hides the file
 
     manager_->saveToken("tok-2");
-    json expected = foreign;
+    Json expected = foreign;
     expected[tokenKey()] = "tok-2";
-    EXPECT_EQ(json::parse(read(primaryFile())), expected);
+    EXPECT_EQ(Json::parse(read(primaryFile())), expected);
     EXPECT_EQ(read(primaryFile()), expected.dump(2));  // still sorted and pretty
 
     manager_->clearLocalToken();
-    EXPECT_EQ(json::parse(read(primaryFile())), foreign);
+    EXPECT_EQ(Json::parse(read(primaryFile())), foreign);
 
     // A member of ours that holds no text is no token; saving replaces it.
-    json broken = foreign;
+    Json broken = foreign;
     broken[tokenKey()] = 42;
     test::writeFile(primaryFile(), broken.dump());
     std::filesystem::remove(legacyFile());
     EXPECT_FALSE(manager_->savedToken());
     manager_->saveToken("tok-3");
-    EXPECT_EQ(json::parse(read(primaryFile())).at(tokenKey()), "tok-3");
-    EXPECT_EQ(json::parse(read(primaryFile())).size(), foreign.size() + 1);
+    EXPECT_EQ(Json::parse(read(primaryFile())).at(tokenKey()), "tok-3");
+    EXPECT_EQ(Json::parse(read(primaryFile())).size(), foreign.size() + 1);
 }
 
 TEST_F(ManagerTest, LocationsAndGatewayAddressFromTheEnvironment) {
@@ -206,12 +205,12 @@ TEST_F(ManagerTest, AuthorisedCallsPathsMethodsHeadersAndTimeOuts) {
         EXPECT_EQ(built[i].timeout, expected[i].timeout) << expected[i].target;
         EXPECT_EQ(seen[i].header("Content-Type").has_value(), seen[i].method == "PUT");
     }
-    EXPECT_EQ(json::parse(seen[2].body), json({{"app", "VexoKesra"},
+    EXPECT_EQ(Json::parse(seen[2].body), Json({{"app", "VexoKesra"},
                                                {"daily_limit_credits", nullptr},
                                                {"monthly_limit_credits", 25.5},
                                                {"low_balance_threshold_credits", nullptr}}));
-    EXPECT_EQ(json::parse(seen[3].body),
-              json({{"app", "VexoKesra"}, {"daily_limit_credits", nullptr}, {"monthly_limit_credits", nullptr}}));
+    EXPECT_EQ(Json::parse(seen[3].body),
+              Json({{"app", "VexoKesra"}, {"daily_limit_credits", nullptr}, {"monthly_limit_credits", nullptr}}));
     EXPECT_EQ(VexoCreditsAccountManager::currentAppHeader(),
               "Morvane/" + VexoAppVersion::current(VexoBundle::main(), "1.0.0", "100").shortVersion + " macOS");
 }
@@ -298,7 +297,7 @@ TEST_F(ManagerTest, CapRepliesAndSignOut) {
     EXPECT_EQ(logout.body, "");
     EXPECT_EQ(session_->requests().back().timeout, 8s);
     EXPECT_FALSE(manager_->savedToken());
-    EXPECT_FALSE(json::parse(read(legacyFile())).contains(tokenKey()));
+    EXPECT_FALSE(Json::parse(read(legacyFile())).contains(tokenKey()));
 }
 
 TEST(VexoCreditsAccountManagerPortal, PortalPagesPerLanguage) {

@@ -16,10 +16,8 @@
 namespace vexo {
 namespace {
 
-using nlohmann::json;
-
 template <class T>
-std::optional<T> tryDecode(const json& j) {
+std::optional<T> tryDecode(const Json& j) {
     try {
         return fromJSON<T>(j);
     } catch (const JSONDecodingError&) {
@@ -28,13 +26,13 @@ std::optional<T> tryDecode(const json& j) {
 }
 
 TEST(VexoCreditsRecords, ProfileDefaultsAndDerivations) {
-    const auto empty = fromJSON<VexoCreditAccountProfile>(json::object());
+    const auto empty = fromJSON<VexoCreditAccountProfile>(Json::object());
     VexoCreditAccountProfile expected;
     expected.portalUrl = std::string(VexoCreditsAccountManager::defaultPortalURL);
     EXPECT_EQ(empty, expected);
 
     struct Case {
-        json reply;
+        Json reply;
         std::int64_t balance;
         std::int64_t unit;
     };
@@ -57,7 +55,7 @@ TEST(VexoCreditsRecords, ProfileDefaultsAndDerivations) {
     EXPECT_FALSE(tryDecode<VexoCreditAccountProfile>({{"available_micros", big}, {"held_micros", 1}}));
     EXPECT_FALSE(tryDecode<VexoCreditAccountProfile>({{"low_balance", "yes"}}));  // a default does not excuse a type
     EXPECT_FALSE(
-        tryDecode<VexoCreditAccountProfile>({{"app_budgets", json::array({json{{"spent_today_credits", 1}}})}}));
+        tryDecode<VexoCreditAccountProfile>({{"app_budgets", Json::array({Json{{"spent_today_credits", 1}}})}}));
     EXPECT_TRUE(tryDecode<VexoCreditAccountProfile>({{"billing", {{"x", 1}}}}));  // unknown members ignored
 }
 
@@ -80,7 +78,7 @@ TEST(VexoCreditsRecords, BudgetsWarningsAndGatewayReplies) {
     EXPECT_EQ(warning.id(), "k|CRITICAL||m");
     EXPECT_FALSE(tryDecode<VexoBudgetWarning>({{"kind", "k"}, {"severity", "info"}}));
 
-    const json start = {{"device_code", "d"},
+    const Json start = {{"device_code", "d"},
                         {"user_code", "U-1"},
                         {"verification_uri", "https://v"},
                         {"verification_uri_complete", "https://v?c"},
@@ -88,17 +86,17 @@ TEST(VexoCreditsRecords, BudgetsWarningsAndGatewayReplies) {
                         {"interval", 5}};
     EXPECT_EQ(fromJSON<VexoDeviceSignInStart>(start),
               (VexoDeviceSignInStart{"d", "U-1", "https://v", "https://v?c", 600, 5}));
-    json withoutInterval = start;
+    Json withoutInterval = start;
     withoutInterval.erase("interval");
     EXPECT_FALSE(tryDecode<VexoDeviceSignInStart>(withoutInterval));
 
-    json provider = {{"id", "openai"},          {"name", "OpenAI"}, {"description", "d"}, {"status", "active"},
+    Json provider = {{"id", "openai"},          {"name", "OpenAI"}, {"description", "d"}, {"status", "active"},
                      {"price_multiplier", 1.2}, {"hold_usd", 0.05}, {"models", {"gpt"}}};
-    const json models = {{"credit_unit_micros", 1000}, {"providers", {provider}}, {"aliases", json::array()}};
+    const Json models = {{"credit_unit_micros", 1000}, {"providers", {provider}}, {"aliases", Json::array()}};
     EXPECT_EQ(fromJSON<VexoGatewayAIModelsResponse>(models).providers.at(0).holdUSD, 0.05);
     provider.erase("hold_usd");
     EXPECT_FALSE(tryDecode<VexoGatewayAIModelsResponse>(
-        {{"credit_unit_micros", 1000}, {"providers", {provider}}, {"aliases", json::array()}}));
+        {{"credit_unit_micros", 1000}, {"providers", {provider}}, {"aliases", Json::array()}}));
 
     // Every record writes back what it reads.
     const auto profile = fromJSON<VexoCreditAccountProfile>({{"email", "a@b"},

@@ -15,7 +15,6 @@ namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
 using test::StubRequest;
 using test::StubResponse;
 
@@ -50,7 +49,7 @@ protected:
     void serveDeviceStart(std::int64_t expiresIn, std::int64_t interval, const std::string& complete = "https://v/?u=U",
                           const std::string& plain = "https://v/") {
         gateway_.route("POST", "/v1/device/code",
-                       StubResponse::json(200, json{{"device_code", "dev"},
+                       StubResponse::json(200, Json{{"device_code", "dev"},
                                                     {"user_code", "U"},
                                                     {"verification_uri", plain},
                                                     {"verification_uri_complete", complete},
@@ -67,7 +66,7 @@ protected:
             if (script->size() > 1) script->pop_front();
             ++polls_;
             if (next == "approved") return StubResponse::json(200, R"({"access_token":"device-token"})");
-            return StubResponse::json(400, json{{"error", next}}.dump());
+            return StubResponse::json(400, Json{{"error", next}}.dump());
         });
     }
     bool drainWhile(const std::function<bool()>& busy) {

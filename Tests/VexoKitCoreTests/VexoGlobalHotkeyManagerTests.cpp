@@ -12,6 +12,7 @@
 #include "VexoKit/System/VexoGlobalHotkeyManager.hpp"
 #include "VexoKit/System/VexoHotkeyDescriptor.hpp"
 #include "VexoKit/System/X11HotKeyService.hpp"
+#include "VexoKitCoreTests/HotkeyChords.hpp"
 
 namespace vexo {
 namespace {
@@ -19,7 +20,6 @@ namespace {
 using platform::FakeHotKeyService;
 using platform::X11HotKeyService;
 
-constexpr VexoHotkeyDescriptor kOptionCommandH{4, VexoHotkeyDescriptor::cmdOptionFlag};
 constexpr VexoHotkeyDescriptor kOptionCommandL{37, VexoHotkeyDescriptor::cmdOptionFlag};
 constexpr VexoHotkeyDescriptor kOptionCommandP{35, VexoHotkeyDescriptor::cmdOptionFlag};
 
@@ -34,7 +34,7 @@ TEST_F(VexoGlobalHotkeyManagerTests, IdsCountUpAndAreNeverReused) {
     VexoGlobalHotkeyManager manager(queue, service);
     service->refuse(kOptionCommandL.keyCode, kOptionCommandL.carbonModifiers);
 
-    EXPECT_EQ(manager.registerHotkey(kOptionCommandH, [] {}), 1u);
+    EXPECT_EQ(manager.registerHotkey(test::kOptionCommandH, [] {}), 1u);
     EXPECT_EQ(manager.registerHotkey(kOptionCommandL, [] {}), std::nullopt);  // refused: 2 is used up
     EXPECT_EQ(manager.registerHotkey(kOptionCommandP, [] {}), 3u);
 
@@ -50,13 +50,13 @@ TEST_F(VexoGlobalHotkeyManagerTests, IdsCountUpAndAreNeverReused) {
 
     manager.unregisterAll();
     EXPECT_TRUE(service->registrations().empty());
-    EXPECT_EQ(manager.registerHotkey(kOptionCommandH, [] {}), 4u);
+    EXPECT_EQ(manager.registerHotkey(test::kOptionCommandH, [] {}), 4u);
 }
 
 TEST_F(VexoGlobalHotkeyManagerTests, APressRunsItsActionOnTheMainQueue) {
     VexoGlobalHotkeyManager manager(queue, service);
     std::vector<std::string> ran;
-    ASSERT_EQ(manager.registerHotkey(kOptionCommandH, [&] { ran.push_back("H"); }), 1u);
+    ASSERT_EQ(manager.registerHotkey(test::kOptionCommandH, [&] { ran.push_back("H"); }), 1u);
     ASSERT_EQ(manager.registerHotkey(kOptionCommandP, [&] { ran.push_back("P"); }), 2u);
 
     EXPECT_TRUE(service->press(4, 0x900));
@@ -78,7 +78,7 @@ TEST_F(VexoGlobalHotkeyManagerTests, APressRunsItsActionOnTheMainQueue) {
 TEST_F(VexoGlobalHotkeyManagerTests, DeclinesOtherSignaturesAndLeavesNothingBehind) {
     auto manager = std::make_unique<VexoGlobalHotkeyManager>(queue, service);
     int ran = 0;
-    ASSERT_EQ(manager->registerHotkey(kOptionCommandH, [&] { ++ran; }), 1u);
+    ASSERT_EQ(manager->registerHotkey(test::kOptionCommandH, [&] { ++ran; }), 1u);
 
     EXPECT_FALSE(service->deliverForeign({0x41424344, 1}));  // "ABCD"
     EXPECT_EQ(queue->pendingCount(), 0u);
@@ -95,7 +95,7 @@ TEST_F(VexoGlobalHotkeyManagerTests, DeclinesOtherSignaturesAndLeavesNothingBehi
 TEST(VexoHotkeyDescriptor, CodesAsKeyCodeAndCarbonModifiers) {
     EXPECT_EQ(VexoHotkeyDescriptor::cmdShiftFlag, 768u);
     EXPECT_EQ(VexoHotkeyDescriptor::cmdOptionFlag, 2304u);
-    EXPECT_EQ(toJSON(kOptionCommandH).dump(), R"({"carbonModifiers":2304,"keyCode":4})");
+    EXPECT_EQ(toJSON(test::kOptionCommandH).dump(), R"({"carbonModifiers":2304,"keyCode":4})");
     EXPECT_EQ(fromJSON<VexoHotkeyDescriptor>(Json::parse(R"({"keyCode":37,"carbonModifiers":768,"note":"x"})")),
               (VexoHotkeyDescriptor{37, 768}));
 
@@ -104,7 +104,7 @@ TEST(VexoHotkeyDescriptor, CodesAsKeyCodeAndCarbonModifiers) {
         EXPECT_THROW(fromJSON<VexoHotkeyDescriptor>(Json::parse(bad)), JSONDecodingError) << bad;
     }
 
-    const std::unordered_set<VexoHotkeyDescriptor> set{kOptionCommandH, {4, 0x900}, {0x900, 4}};
+    const std::unordered_set<VexoHotkeyDescriptor> set{test::kOptionCommandH, {4, 0x900}, {0x900, 4}};
     EXPECT_EQ(set.size(), 2u);
 }
 
@@ -130,7 +130,7 @@ TEST(X11HotKeyService, WithoutADisplayEveryRegistrationIsRefused) {
     auto service = std::make_shared<X11HotKeyService>(std::nullopt);
     EXPECT_FALSE(service->isConnected());
     VexoGlobalHotkeyManager manager(queue, service);
-    EXPECT_EQ(manager.registerHotkey(kOptionCommandH, [] {}), std::nullopt);
+    EXPECT_EQ(manager.registerHotkey(test::kOptionCommandH, [] {}), std::nullopt);
     // A display nobody serves is no display either.
     EXPECT_FALSE(X11HotKeyService(std::string(":64999")).isConnected());
 }

@@ -20,8 +20,6 @@ namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-using nlohmann::json;
 using test::StubRequest;
 using test::StubResponse;
 
@@ -165,19 +163,19 @@ TEST(VexoLoopbackHTTP, DeclinedTimedOutAndCancelled) {
         EXPECT_EQ(std::get<VexoCreditsError>(wait.result()).message(), "access_denied");
     }
     {
-        const auto started = Clock::now();
+        const auto started = std::chrono::steady_clock::now();
         CallbackWait wait("S", 0);
         ASSERT_TRUE(wait.finished(5s));
         EXPECT_EQ(std::get<VexoCreditsError>(wait.result()).kind(), VexoCreditsError::Kind::signInTimedOut);
-        EXPECT_GE(Clock::now() - started, 1s);
+        EXPECT_GE(std::chrono::steady_clock::now() - started, 1s);
     }
     {
         CallbackWait wait("S", 60);
         std::this_thread::sleep_for(100ms);
-        const auto started = Clock::now();
+        const auto started = std::chrono::steady_clock::now();
         wait.signal().cancel();
         ASSERT_TRUE(wait.finished(2s));
-        EXPECT_LT(Clock::now() - started, 500ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
         EXPECT_EQ(std::get<VexoCreditsError>(wait.result()).kind(), VexoCreditsError::Kind::signInCancelled);
     }
 }
@@ -203,7 +201,7 @@ TEST_F(SignInTest, BrowserSignInEndToEnd) {
     std::mutex lock;
     std::string challenge;
     gateway_.route("POST", "/v1/connect/token", [&](const StubRequest& request) {
-        const auto body = json::parse(request.body);
+        const auto body = Json::parse(request.body);
         std::lock_guard guard(lock);
         // The portal's side of PKCE: the verifier must hash to the challenge it was shown.
         if (body.at("code") == "the-code" &&
@@ -266,7 +264,7 @@ TEST_F(SignInTest, DevicePollOutcomes) {
         {"text", {500, "oops"}},
     };
     gateway_.route("POST", "/v1/device/token", [&](const StubRequest& request) {
-        const auto& [status, body] = replies.at(json::parse(request.body).at("device_code").get<std::string>());
+        const auto& [status, body] = replies.at(Json::parse(request.body).at("device_code").get<std::string>());
         return StubResponse::json(status, body);
     });
     using Kind = VexoDevicePollResult::Kind;
@@ -288,7 +286,7 @@ TEST_F(SignInTest, DevicePollOutcomes) {
         "verification_uri":"https://v","verification_uri_complete":"https://v?u=U","expires_in":600,"interval":5})"));
     EXPECT_EQ(manager_->startDeviceSignIn("Morvane").userCode, "U");
     const auto start = gateway_.requests().back();
-    EXPECT_EQ(json::parse(start.body), json({{"client", "Morvane macOS"}}));
+    EXPECT_EQ(Json::parse(start.body), Json({{"client", "Morvane macOS"}}));
     EXPECT_FALSE(start.header("Authorization"));
     EXPECT_FALSE(start.header("X-Morvel-App"));
     EXPECT_EQ(session_->requests().back().timeout, 15s);

@@ -20,12 +20,11 @@ void PrintTo(const VexoSuiteCommandTransport& transport, std::ostream* out) {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = VexoSuiteCommandKind;
 using Strings = std::vector<std::string>;
 using OptionalText = std::optional<std::string>;
 
-VexoSuiteCommandEnvelope envelope(Kind kind, std::optional<std::int32_t> pid = std::nullopt, OptionalText name = {},
-                                  OptionalText payload = {}) {
+VexoSuiteCommandEnvelope envelope(VexoSuiteCommandKind kind, std::optional<std::int32_t> pid = std::nullopt,
+                                  OptionalText name = {}, OptionalText payload = {}) {
     return {UUID::random(),
             std::chrono::system_clock::now(),
             VexoSuiteApp::vexoKesra,
@@ -45,26 +44,28 @@ TEST(VexoSuiteCLIBridge, MapsThisProductsKindsToTheirToolArguments) {
     const auto memra = [](Strings arguments) { return VexoSuiteCLIInvocation{VexoSuiteApp::vexoMemra, arguments}; };
     const auto halt = [](Strings arguments) { return VexoSuiteCLIInvocation{VexoSuiteApp::vexoHalt, arguments}; };
     const std::vector<Case> cases{
-        {"smart offload", envelope(Kind::memraSmartOffload, 4242, "x", "y"),
+        {"smart offload", envelope(VexoSuiteCommandKind::memraSmartOffload, 4242, "x", "y"),
          memra({"offload", "--mode", "gentle", "--json"})},
-        {"thaw all", envelope(Kind::memraThawAll), memra({"thaw", "--all", "--json"})},
-        {"freeze, no name", envelope(Kind::memraFreezePID, 4242), memra({"freeze", "4242", "--json"})},
-        {"freeze, name with blanks", envelope(Kind::memraFreezePID, 4242, "  Safari Web Content \n"),
+        {"thaw all", envelope(VexoSuiteCommandKind::memraThawAll), memra({"thaw", "--all", "--json"})},
+        {"freeze, no name", envelope(VexoSuiteCommandKind::memraFreezePID, 4242), memra({"freeze", "4242", "--json"})},
+        {"freeze, name with blanks", envelope(VexoSuiteCommandKind::memraFreezePID, 4242, "  Safari Web Content \n"),
          memra({"freeze", "4242", "--json", "--name", "Safari Web Content"})},
-        {"freeze, blank name", envelope(Kind::memraFreezePID, 4242, " \t"), memra({"freeze", "4242", "--json"})},
-        {"freeze, PID 2", envelope(Kind::memraFreezePID, 2), memra({"freeze", "2", "--json"})},
-        {"freeze, PID 1", envelope(Kind::memraFreezePID, 1, "init"), std::nullopt},
-        {"freeze, no PID", envelope(Kind::memraFreezePID, std::nullopt, "Mail"), std::nullopt},
-        {"kill frozen", envelope(Kind::haltAllFrozen), halt({"kill-frozen", "--json"})},
-        {"tree by PID over name", envelope(Kind::haltProcessTree, 4242, "Mail"), halt({"kill-tree", "4242", "--json"})},
-        {"tree by name over payload", envelope(Kind::haltProcessTree, 1, " Mail ", "Notes"),
+        {"freeze, blank name", envelope(VexoSuiteCommandKind::memraFreezePID, 4242, " \t"),
+         memra({"freeze", "4242", "--json"})},
+        {"freeze, PID 2", envelope(VexoSuiteCommandKind::memraFreezePID, 2), memra({"freeze", "2", "--json"})},
+        {"freeze, PID 1", envelope(VexoSuiteCommandKind::memraFreezePID, 1, "init"), std::nullopt},
+        {"freeze, no PID", envelope(VexoSuiteCommandKind::memraFreezePID, std::nullopt, "Mail"), std::nullopt},
+        {"kill frozen", envelope(VexoSuiteCommandKind::haltAllFrozen), halt({"kill-frozen", "--json"})},
+        {"tree by PID over name", envelope(VexoSuiteCommandKind::haltProcessTree, 4242, "Mail"),
+         halt({"kill-tree", "4242", "--json"})},
+        {"tree by name over payload", envelope(VexoSuiteCommandKind::haltProcessTree, 1, " Mail ", "Notes"),
          halt({"kill-tree", "Mail", "--json"})},
-        {"tree by payload", envelope(Kind::haltProcessTree, std::nullopt, std::nullopt, " Notes "),
+        {"tree by payload", envelope(VexoSuiteCommandKind::haltProcessTree, std::nullopt, std::nullopt, " Notes "),
          halt({"kill-tree", "Notes", "--json"})},
-        {"tree with nothing", envelope(Kind::haltProcessTree, 0, "  ", ""), std::nullopt},
-        {"window kind", envelope(Kind::memraOpenDiskLab, 4242), std::nullopt},
-        {"overlay kind", envelope(Kind::haltToggleQuickHUD), std::nullopt},
-        {"own kind", envelope(Kind::kesraToggleHUD), std::nullopt},
+        {"tree with nothing", envelope(VexoSuiteCommandKind::haltProcessTree, 0, "  ", ""), std::nullopt},
+        {"window kind", envelope(VexoSuiteCommandKind::memraOpenDiskLab, 4242), std::nullopt},
+        {"overlay kind", envelope(VexoSuiteCommandKind::haltToggleQuickHUD), std::nullopt},
+        {"own kind", envelope(VexoSuiteCommandKind::kesraToggleHUD), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(VexoSuiteCLIBridge::invocation(c.envelope), c.expected) << c.what;
 }
@@ -72,7 +73,7 @@ TEST(VexoSuiteCLIBridge, MapsThisProductsKindsToTheirToolArguments) {
 TEST(VexoSuiteCLIBridge, FortyOneHeadlessKindsHaveAToolAndThirtyOneAskForJSON) {
     int mapped = 0;
     int json = 0;
-    for (const auto& c : EnumTraits<Kind>::cases) {
+    for (const auto& c : EnumTraits<VexoSuiteCommandKind>::cases) {
         // With every value present each mapped kind yields its full argument list.
         const auto invocation = VexoSuiteCLIBridge::invocation(envelope(c.value, 4242, "Name", "Payload"));
         if (!invocation) continue;
@@ -88,24 +89,24 @@ TEST(VexoSuiteCLIBridge, FortyOneHeadlessKindsHaveAToolAndThirtyOneAskForJSON) {
 
 TEST(VexoSuiteCLIBridge, OtherSiblingsShapesWithoutTheirValue) {
     struct Case {
-        Kind kind;
+        VexoSuiteCommandKind kind;
         OptionalText name;
         OptionalText payload;
         std::optional<Strings> expected;
     };
     const std::vector<Case> cases{
-        {Kind::sageAskQuestion, std::nullopt, " why? ", Strings{"ask", "why?", "--json"}},
-        {Kind::sageAskQuestion, "Topic", std::nullopt, Strings{"ask", "Topic", "--json"}},
-        {Kind::sageAskQuestion, std::nullopt, std::nullopt, std::nullopt},
-        {Kind::packCompressFiles, "/tmp/a", "/tmp/b", Strings{"compress", "/tmp/a", "--json"}},
-        {Kind::seekIndexFolders, std::nullopt, std::nullopt, Strings{"index", "--json"}},
-        {Kind::hushStartFocus, std::nullopt, std::nullopt, Strings{"focus", "start", "25", "--json"}},
-        {Kind::snapCaptureWindow, std::nullopt, std::nullopt, Strings{"capture", "--screen"}},
-        {Kind::rouseKeepAwake, std::nullopt, "Enabled", Strings{"awake", "on", "--json"}},
-        {Kind::meloTogglePlayback, std::nullopt, std::nullopt, Strings{"playback", "toggle"}},
-        {Kind::seekFindFiles, std::nullopt, "~/Documents :: report",
+        {VexoSuiteCommandKind::sageAskQuestion, std::nullopt, " why? ", Strings{"ask", "why?", "--json"}},
+        {VexoSuiteCommandKind::sageAskQuestion, "Topic", std::nullopt, Strings{"ask", "Topic", "--json"}},
+        {VexoSuiteCommandKind::sageAskQuestion, std::nullopt, std::nullopt, std::nullopt},
+        {VexoSuiteCommandKind::packCompressFiles, "/tmp/a", "/tmp/b", Strings{"compress", "/tmp/a", "--json"}},
+        {VexoSuiteCommandKind::seekIndexFolders, std::nullopt, std::nullopt, Strings{"index", "--json"}},
+        {VexoSuiteCommandKind::hushStartFocus, std::nullopt, std::nullopt, Strings{"focus", "start", "25", "--json"}},
+        {VexoSuiteCommandKind::snapCaptureWindow, std::nullopt, std::nullopt, Strings{"capture", "--screen"}},
+        {VexoSuiteCommandKind::rouseKeepAwake, std::nullopt, "Enabled", Strings{"awake", "on", "--json"}},
+        {VexoSuiteCommandKind::meloTogglePlayback, std::nullopt, std::nullopt, Strings{"playback", "toggle"}},
+        {VexoSuiteCommandKind::seekFindFiles, std::nullopt, "~/Documents :: report",
          Strings{"find", "~/Documents", "report", "--json"}},
-        {Kind::seekFindFiles, std::nullopt, "report", std::nullopt},
+        {VexoSuiteCommandKind::seekFindFiles, std::nullopt, "report", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto invocation = VexoSuiteCLIBridge::invocation(envelope(c.kind, std::nullopt, c.name, c.payload));
@@ -236,24 +237,26 @@ TEST_F(VexoSuiteCLIBridgeToolTest, FindsTheToolInSearchOrder) {
 TEST_F(VexoSuiteCLIBridgeToolTest, RunsTheMappedToolWithAnArgumentVector) {
     installTool("vexohalt-cli", R"(echo '  {"summary": "Ended 4 processes"}  '; echo ' careful ' >&2)");
     const auto result = VexoSuiteCLIBridge::runCLI(
-        envelope(Kind::haltProcessTree, std::nullopt, "Web Content; rm -rf ~ $(id)"), {}, 45);
+        envelope(VexoSuiteCommandKind::haltProcessTree, std::nullopt, "Web Content; rm -rf ~ $(id)"), {}, 45);
     ASSERT_TRUE(result);
     EXPECT_EQ(recordedArguments(), (Strings{"kill-tree", "Web Content; rm -rf ~ $(id)", "--json"}));
     EXPECT_EQ(*result, (VexoSuiteCommandResult{true, 0, R"({"summary": "Ended 4 processes"})", "careful",
                                                VexoSuiteCommandTransport::cli("vexohalt-cli"), "Ended 4 processes"}));
 
     installTool("vexohalt-cli", R"(echo '[{"pid": 501}, {"pid": 502}, {"pid": 503}]')");
-    EXPECT_EQ(VexoSuiteCLIBridge::runCLI(envelope(Kind::haltAllFrozen), {}, 45)->summary, "vexohalt-cli: 3 item(s)");
+    EXPECT_EQ(VexoSuiteCLIBridge::runCLI(envelope(VexoSuiteCommandKind::haltAllFrozen), {}, 45)->summary,
+              "vexohalt-cli: 3 item(s)");
     EXPECT_EQ(recordedArguments(), (Strings{"kill-frozen", "--json"}));
 
     // No mapping, or no tool: no result (the bus then tries the file route).
-    EXPECT_EQ(VexoSuiteCLIBridge::runCLI(envelope(Kind::haltInspectPID, 4242), {}, 45), std::nullopt);
-    EXPECT_EQ(VexoSuiteCLIBridge::runCLI(envelope(Kind::memraThawAll), {}, 45), std::nullopt);
+    EXPECT_EQ(VexoSuiteCLIBridge::runCLI(envelope(VexoSuiteCommandKind::haltInspectPID, 4242), {}, 45), std::nullopt);
+    EXPECT_EQ(VexoSuiteCLIBridge::runCLI(envelope(VexoSuiteCommandKind::memraThawAll), {}, 45), std::nullopt);
 }
 
 TEST_F(VexoSuiteCLIBridgeToolTest, AFailingToolReportsItsCodeAndItsFirstErrorLine) {
     installTool("vexomemra-cli", "printf '\\n   Pool is busy  \\nretry later\\n' >&2; exit 3");
-    const auto result = VexoSuiteCLIBridge::runCLI(envelope(Kind::memraFreezePID, 4242, "Mail"), {}, 45);
+    const auto result =
+        VexoSuiteCLIBridge::runCLI(envelope(VexoSuiteCommandKind::memraFreezePID, 4242, "Mail"), {}, 45);
     ASSERT_TRUE(result);
     EXPECT_EQ(recordedArguments(), (Strings{"freeze", "4242", "--json", "--name", "Mail"}));
     EXPECT_FALSE(result->succeeded);
@@ -262,10 +265,10 @@ TEST_F(VexoSuiteCLIBridgeToolTest, AFailingToolReportsItsCodeAndItsFirstErrorLin
     EXPECT_EQ(result->summary, "Pool is busy");
 
     installTool("vexomemra-cli", "exit 5");
-    EXPECT_EQ(VexoSuiteCLIBridge::runCLI(envelope(Kind::memraThawAll), {}, 45)->summary,
+    EXPECT_EQ(VexoSuiteCLIBridge::runCLI(envelope(VexoSuiteCommandKind::memraThawAll), {}, 45)->summary,
               "vexomemra-cli exited with code 5.");
     installTool("vexomemra-cli", "kill -KILL $$");
-    const auto killed = VexoSuiteCLIBridge::runCLI(envelope(Kind::memraThawAll), {}, 45);
+    const auto killed = VexoSuiteCLIBridge::runCLI(envelope(VexoSuiteCommandKind::memraThawAll), {}, 45);
     EXPECT_FALSE(killed->succeeded);
     EXPECT_EQ(killed->summary, "vexomemra-cli exited with code 9.");
 }
@@ -292,7 +295,7 @@ TEST_F(VexoSuiteCLIBridgeToolTest, AToolThatCannotStartOrIsMissing) {
     const auto tool = home / ".local/bin/vexohalt-cli";
     writeTool(tool, "");
     test::writeFile(tool, "#!/nonexistent/interpreter\n");
-    const auto result = VexoSuiteCLIBridge::runCLI(envelope(Kind::haltAllFrozen), {}, 45);
+    const auto result = VexoSuiteCLIBridge::runCLI(envelope(VexoSuiteCommandKind::haltAllFrozen), {}, 45);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->succeeded);
     EXPECT_EQ(result->exitCode, -1);

@@ -20,13 +20,13 @@ namespace vexo {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = VexoSuiteCommandKind;
 
 Date at(const char* text) {
     return *parseISO8601(text);
 }
 
-VexoSuiteCommandEnvelope envelope(VexoSuiteApp target, Date timestamp, Kind kind = Kind::kesraToggleHUD) {
+VexoSuiteCommandEnvelope memraEnvelope(VexoSuiteApp target, Date timestamp,
+                                       VexoSuiteCommandKind kind = VexoSuiteCommandKind::kesraToggleHUD) {
     return {*UUID::parse("1b4e28ba-2fa1-11d2-883f-0016d3cca427"),
             timestamp,
             VexoSuiteApp::vexoMemra,
@@ -67,8 +67,9 @@ TEST_F(VexoSuiteCommandBusTest, FoldersFileNamesAndNotificationNames) {
 }
 
 TEST_F(VexoSuiteCommandBusTest, EnvelopeJSONForm) {
-    const auto minimal = envelope(VexoSuiteApp::vexoHalt, at("2026-12-12T21:05:09Z") + std::chrono::milliseconds(750),
-                                  Kind::haltAllFrozen);
+    const auto minimal =
+        memraEnvelope(VexoSuiteApp::vexoHalt, at("2026-12-12T21:05:09Z") + std::chrono::milliseconds(750),
+                      VexoSuiteCommandKind::haltAllFrozen);
     const std::string text = VexoSuiteCommandBus::encode(minimal);
     // Compact, exactly the five required keys, upper-case identifier, whole seconds with "Z".
     EXPECT_EQ(text, R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA427","kind":"haltAllFrozen","sourceApp":"VexoMemra",)"
@@ -127,7 +128,7 @@ TEST_F(VexoSuiteCommandBusTest, EnvelopeDecodingTable) {
 
 TEST_F(VexoSuiteCommandBusTest, TheAgeLimitHoldsInBothDirectionsInclusively) {
     const Date sent = at("2026-12-12T12:00:00Z");
-    ASSERT_TRUE(bus.enqueue(envelope(VexoSuiteApp::vexoKesra, sent)));
+    ASSERT_TRUE(bus.enqueue(memraEnvelope(VexoSuiteApp::vexoKesra, sent)));
     EXPECT_TRUE(bus.peekPendingCommand(VexoSuiteApp::vexoKesra, at("2026-12-12T12:00:25Z"), 25));
     EXPECT_TRUE(bus.peekPendingCommand(VexoSuiteApp::vexoKesra, at("2026-12-12T11:59:35Z"), 25));
     EXPECT_FALSE(bus.peekPendingCommand(VexoSuiteApp::vexoKesra, at("2026-12-12T11:59:34Z"), 25));
@@ -135,10 +136,10 @@ TEST_F(VexoSuiteCommandBusTest, TheAgeLimitHoldsInBothDirectionsInclusively) {
     EXPECT_TRUE(fs::exists(kesraFile)) << "peek never removes";
 
     EXPECT_EQ(bus.consumePendingCommand(VexoSuiteApp::vexoKesra, at("2026-12-12T12:00:25Z"), 25),
-              envelope(VexoSuiteApp::vexoKesra, sent));
+              memraEnvelope(VexoSuiteApp::vexoKesra, sent));
     EXPECT_FALSE(fs::exists(kesraFile));
 
-    ASSERT_TRUE(bus.enqueue(envelope(VexoSuiteApp::vexoKesra, sent)));
+    ASSERT_TRUE(bus.enqueue(memraEnvelope(VexoSuiteApp::vexoKesra, sent)));
     EXPECT_FALSE(bus.consumePendingCommand(VexoSuiteApp::vexoKesra, at("2026-12-12T12:00:26Z"), 25));
     EXPECT_FALSE(fs::exists(kesraFile)) << "a stale command is discarded";
     EXPECT_EQ(fs::directory_iterator(base / "Commands"), fs::directory_iterator{}) << "nothing left behind";
@@ -146,7 +147,7 @@ TEST_F(VexoSuiteCommandBusTest, TheAgeLimitHoldsInBothDirectionsInclusively) {
 
 TEST_F(VexoSuiteCommandBusTest, ConsumeDiscardsWhatItCannotUseAndPeekKeepsIt) {
     const Date now = at("2026-12-12T12:00:00Z");
-    const std::string wrongTarget = VexoSuiteCommandBus::encode(envelope(VexoSuiteApp::vexoMemra, now));
+    const std::string wrongTarget = VexoSuiteCommandBus::encode(memraEnvelope(VexoSuiteApp::vexoMemra, now));
     for (const std::string& contents : {wrongTarget, std::string("not json"), std::string(R"({"id":"x"})")}) {
         test::writeFile(kesraFile, contents);
         EXPECT_FALSE(bus.peekPendingCommand(VexoSuiteApp::vexoKesra, now, 25));
@@ -161,7 +162,7 @@ TEST_F(VexoSuiteCommandBusTest, CommandsOfAnyDateAndSizeAreJudgedSafely) {
     // 1700 parses and lies more than 292 years away; 2400 is beyond a Date. Neither is taken,
     // and nothing overflows on the way (the sanitized build checks).
     for (const char* date : {"1700-01-01T00:00:00Z", "2400-01-01T00:00:00Z"}) {
-        Json json = Json::parse(VexoSuiteCommandBus::encode(envelope(VexoSuiteApp::vexoKesra, now)));
+        Json json = Json::parse(VexoSuiteCommandBus::encode(memraEnvelope(VexoSuiteApp::vexoKesra, now)));
         json["timestamp"] = date;
         test::writeFile(kesraFile, json.dump());
         EXPECT_FALSE(bus.peekPendingCommand(VexoSuiteApp::vexoKesra, now, 25)) << date;
@@ -179,7 +180,7 @@ TEST_F(VexoSuiteCommandBusTest, CommandsOfAnyDateAndSizeAreJudgedSafely) {
     EXPECT_EQ(fs::directory_iterator(base / "Commands"), fs::directory_iterator{}) << "nothing left behind";
 
     // A command padded to the limit is still one.
-    Json padded = Json::parse(VexoSuiteCommandBus::encode(envelope(VexoSuiteApp::vexoKesra, now)));
+    Json padded = Json::parse(VexoSuiteCommandBus::encode(memraEnvelope(VexoSuiteApp::vexoKesra, now)));
     padded["payload"] = std::string(VexoSuiteCommandBus::maxCommandFileBytes - padded.dump().size() - 13, 'p');
     ASSERT_EQ(padded.dump().size(), VexoSuiteCommandBus::maxCommandFileBytes);
     test::writeFile(kesraFile, padded.dump());
@@ -192,11 +193,12 @@ TEST_F(VexoSuiteCommandBusTest, OneSlotPerTargetAndAPrivateFolderMadeOnFirstWrit
     EXPECT_FALSE(bus.consumePendingCommand(VexoSuiteApp::vexoHalt, now, 25));
     EXPECT_FALSE(fs::exists(base / "Commands")) << "reading creates nothing";
 
-    ASSERT_TRUE(bus.enqueue(envelope(VexoSuiteApp::vexoHalt, now, Kind::haltAllFrozen)));
-    ASSERT_TRUE(bus.enqueue(envelope(VexoSuiteApp::vexoHalt, now, Kind::haltOpenCrosshair)));
-    ASSERT_TRUE(bus.enqueue(envelope(VexoSuiteApp::vexoMemra, now, Kind::memraThawAll)));
-    EXPECT_EQ(bus.consumePendingCommand(VexoSuiteApp::vexoHalt, now, 25)->kind, Kind::haltOpenCrosshair);
-    EXPECT_EQ(bus.consumePendingCommand(VexoSuiteApp::vexoMemra, now, 25)->kind, Kind::memraThawAll);
+    ASSERT_TRUE(bus.enqueue(memraEnvelope(VexoSuiteApp::vexoHalt, now, VexoSuiteCommandKind::haltAllFrozen)));
+    ASSERT_TRUE(bus.enqueue(memraEnvelope(VexoSuiteApp::vexoHalt, now, VexoSuiteCommandKind::haltOpenCrosshair)));
+    ASSERT_TRUE(bus.enqueue(memraEnvelope(VexoSuiteApp::vexoMemra, now, VexoSuiteCommandKind::memraThawAll)));
+    EXPECT_EQ(bus.consumePendingCommand(VexoSuiteApp::vexoHalt, now, 25)->kind,
+              VexoSuiteCommandKind::haltOpenCrosshair);
+    EXPECT_EQ(bus.consumePendingCommand(VexoSuiteApp::vexoMemra, now, 25)->kind, VexoSuiteCommandKind::memraThawAll);
 
     struct stat info {};
     ASSERT_EQ(::stat((base / "Commands").c_str(), &info), 0);
@@ -205,14 +207,14 @@ TEST_F(VexoSuiteCommandBusTest, OneSlotPerTargetAndAPrivateFolderMadeOnFirstWrit
 
 TEST_F(VexoSuiteCommandBusTest, AFailedWriteReportsFalse) {
     test::writeFile(base / "Commands", "a file where the folder should be");
-    EXPECT_FALSE(bus.enqueue(envelope(VexoSuiteApp::vexoKesra, at("2026-12-12T12:00:00Z"))));
+    EXPECT_FALSE(bus.enqueue(memraEnvelope(VexoSuiteApp::vexoKesra, at("2026-12-12T12:00:00Z"))));
 }
 
 TEST_F(VexoSuiteCommandBusTest, ALinkInPlaceOfTheCommandIsRefusedAndLeftAlone) {
     const Date now = at("2026-12-12T12:00:00Z");
-    ASSERT_TRUE(bus.enqueue(envelope(VexoSuiteApp::vexoHalt, now)));
+    ASSERT_TRUE(bus.enqueue(memraEnvelope(VexoSuiteApp::vexoHalt, now)));
     const auto elsewhere = base / "elsewhere.json";
-    test::writeFile(elsewhere, VexoSuiteCommandBus::encode(envelope(VexoSuiteApp::vexoKesra, now)));
+    test::writeFile(elsewhere, VexoSuiteCommandBus::encode(memraEnvelope(VexoSuiteApp::vexoKesra, now)));
     fs::create_symlink(elsewhere, kesraFile);
 
     EXPECT_FALSE(bus.peekPendingCommand(VexoSuiteApp::vexoKesra, now, 25));
@@ -224,11 +226,11 @@ TEST_F(VexoSuiteCommandBusTest, ALinkInPlaceOfTheCommandIsRefusedAndLeftAlone) {
 TEST_F(VexoSuiteCommandBusTest, AFileOfAnotherUserIsRefusedAndLeftAlone) {
     if (!test::canChangeUser()) GTEST_SKIP() << "needs root to act as another user";
     const Date now = at("2026-12-12T12:00:00Z");
-    ASSERT_TRUE(bus.enqueue(envelope(VexoSuiteApp::vexoHalt, now)));
+    ASSERT_TRUE(bus.enqueue(memraEnvelope(VexoSuiteApp::vexoHalt, now)));
     // The other user writes a well-formed command in a folder it may write, then it is put in place.
     test::TempDir drop;
     fs::permissions(drop.path(), fs::perms::all);
-    const std::string text = VexoSuiteCommandBus::encode(envelope(VexoSuiteApp::vexoKesra, now));
+    const std::string text = VexoSuiteCommandBus::encode(memraEnvelope(VexoSuiteApp::vexoKesra, now));
     ASSERT_TRUE(test::runAsNobody([&] {
         std::ofstream(drop / "cmd.json") << text;
         return fs::file_size(drop / "cmd.json") == text.size();
@@ -243,7 +245,7 @@ TEST_F(VexoSuiteCommandBusTest, AFileOfAnotherUserIsRefusedAndLeftAlone) {
 TEST_F(VexoSuiteCommandBusTest, TwoConsumersNeverBothTakeOneCommand) {
     const Date now = at("2026-12-12T12:00:00Z");
     for (int round = 0; round < 100; ++round) {
-        ASSERT_TRUE(bus.enqueue(envelope(VexoSuiteApp::vexoKesra, now)));
+        ASSERT_TRUE(bus.enqueue(memraEnvelope(VexoSuiteApp::vexoKesra, now)));
         std::atomic<int> taken{0};
         auto consumer = [&] {
             if (bus.consumePendingCommand(VexoSuiteApp::vexoKesra, now, 25)) ++taken;

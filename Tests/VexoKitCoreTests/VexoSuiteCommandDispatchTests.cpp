@@ -23,14 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Kind = VexoSuiteCommandKind;
 using App = VexoSuiteApp;
-using Posted = platform::FakeDistributedNotificationCenter::Posted;
 
 TEST(VexoSuiteCommandResult, TheBusesResultsInEnglishAndTurkish) {
     using R = VexoSuiteCommandResult;
     using T = VexoSuiteCommandTransport;
-    const auto kind = Kind::memraSmartOffload;
+    const auto kind = VexoSuiteCommandKind::memraSmartOffload;
     const auto memra = App::vexoMemra;
     struct Case {
         R english;
@@ -57,8 +55,8 @@ TEST(VexoSuiteCommandResult, TheBusesResultsInEnglishAndTurkish) {
          {false, 127, "", "VexoMemra CLI is unavailable and VexoMemra is not running.", T::unavailable(),
           "VexoMemra CLI not found and app is not running in background."},
          "VexoMemra CLI bulunamadı ve arka planda çalışmıyor."},
-        {R::dispatched(Kind::haltInspectPID, App::vexoHalt, T::guiLaunch(), VexoLanguage::en),
-         R::dispatched(Kind::haltInspectPID, App::vexoHalt, T::guiLaunch(), VexoLanguage::tr),
+        {R::dispatched(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, T::guiLaunch(), VexoLanguage::en),
+         R::dispatched(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, T::guiLaunch(), VexoLanguage::tr),
          {true, 0, "", "", T::guiLaunch(), "Dispatched haltInspectPID to VexoHalt."},
          "VexoHalt uygulamasına iletildi."},
         {R::unavailable(App::vexoHalt, VexoLanguage::en),
@@ -81,7 +79,7 @@ TEST(VexoSuiteCommandResult, TheBusesResultsInEnglishAndTurkish) {
 class VexoSuiteCommandDispatchTest : public test::SuiteToolFixture {
 protected:
     /// Runs `execute` and waits for its completion.
-    VexoSuiteCommandResult execute(Kind kind, App to, std::optional<std::int32_t> pid = std::nullopt,
+    VexoSuiteCommandResult execute(VexoSuiteCommandKind kind, App to, std::optional<std::int32_t> pid = std::nullopt,
                                    bool launchIfNeeded = false, bool bringToFront = false) {
         std::promise<VexoSuiteCommandResult> promise;
         auto future = promise.get_future();
@@ -91,8 +89,8 @@ protected:
         if (future.wait_for(20s) != std::future_status::ready) ADD_FAILURE() << "execute never completed";
         return future.get();
     }
-    bool send(Kind kind, App to, std::optional<std::int32_t> pid = std::nullopt, bool launchIfNeeded = false,
-              bool bringToFront = false) {
+    bool send(VexoSuiteCommandKind kind, App to, std::optional<std::int32_t> pid = std::nullopt,
+              bool launchIfNeeded = false, bool bringToFront = false) {
         return bus.send(kind, App::vexoKesra, to, pid, std::nullopt, std::nullopt, launchIfNeeded, bringToFront);
     }
 
@@ -104,8 +102,10 @@ protected:
         return bus.peekPendingCommand(app, std::chrono::system_clock::now(), 25);
     }
     void removePending(App app) { fs::remove(bus.pendingFile(app)); }
-    std::vector<Posted> wakeUps() const { return center.posted(); }
-    static Posted wakeUp(App app) { return {VexoSuiteCommandBus::notificationName(app), ""}; }
+    std::vector<platform::FakeDistributedNotificationCenter::Posted> wakeUps() const { return center.posted(); }
+    static platform::FakeDistributedNotificationCenter::Posted wakeUp(App app) {
+        return {VexoSuiteCommandBus::notificationName(app), ""};
+    }
 
     test::TempDir base;
     platform::FakeDistributedNotificationCenter center;
@@ -116,16 +116,16 @@ protected:
 TEST_F(VexoSuiteCommandDispatchTest, ATargetPIDBelowTwoStopsEverything) {
     setRunning(App::vexoHalt);
     for (const std::int32_t pid : {1, 0, -4242}) {
-        EXPECT_FALSE(send(Kind::haltInspectPID, App::vexoHalt, pid));
-        EXPECT_EQ(execute(Kind::haltInspectPID, App::vexoHalt, pid),
+        EXPECT_FALSE(send(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, pid));
+        EXPECT_EQ(execute(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, pid),
                   VexoSuiteCommandResult::invalidTargetPID(VexoLanguage::en));
     }
     EXPECT_EQ(pending(App::vexoHalt), std::nullopt);
     EXPECT_TRUE(wakeUps().empty());
 
-    EXPECT_TRUE(send(Kind::haltInspectPID, App::vexoHalt, 2));
+    EXPECT_TRUE(send(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, 2));
     EXPECT_EQ(pending(App::vexoHalt)->targetPID, 2);
-    EXPECT_TRUE(send(Kind::haltInspectPID, App::vexoHalt));
+    EXPECT_TRUE(send(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt));
 }
 
 TEST_F(VexoSuiteCommandDispatchTest, AHeadlessKindRunsTheToolAndNothingElse) {
@@ -135,19 +135,19 @@ TEST_F(VexoSuiteCommandDispatchTest, AHeadlessKindRunsTheToolAndNothingElse) {
                 "sleep 0.3; echo '{\"message\": \"Offloaded 2 apps\"}'; touch '" + marker.string() + "'");
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(send(Kind::memraSmartOffload, App::vexoMemra));
+    EXPECT_TRUE(send(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);  // does not wait for the tool
     for (int i = 0; i < 200 && !fs::exists(marker); ++i) std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(fs::exists(marker));
     EXPECT_EQ(recordedArguments(), (std::vector<std::string>{"offload", "--mode", "gentle", "--json"}));
 
-    const auto result = execute(Kind::memraSmartOffload, App::vexoMemra);
+    const auto result = execute(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra);
     EXPECT_EQ(result.transport, VexoSuiteCommandTransport::cli("vexomemra-cli"));
     EXPECT_EQ(result.summary, "Offloaded 2 apps");
 
     // A tool that fails is not followed by the file route.
     installTool("vexomemra-cli", "exit 4");
-    EXPECT_EQ(execute(Kind::memraSmartOffload, App::vexoMemra).exitCode, 4);
+    EXPECT_EQ(execute(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra).exitCode, 4);
     EXPECT_EQ(pending(App::vexoMemra), std::nullopt);
     EXPECT_TRUE(wakeUps().empty());
     EXPECT_TRUE(workspace.activated.empty());
@@ -156,17 +156,18 @@ TEST_F(VexoSuiteCommandDispatchTest, AHeadlessKindRunsTheToolAndNothingElse) {
 
 TEST_F(VexoSuiteCommandDispatchTest, AHeadlessKindWithoutToolGoesSilentlyToTheRunningTarget) {
     setRunning(App::vexoMemra);
-    EXPECT_TRUE(send(Kind::memraSmartOffload, App::vexoMemra));
+    EXPECT_TRUE(send(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra));
     const auto sent = pending(App::vexoMemra);
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->kind, Kind::memraSmartOffload);
+    EXPECT_EQ(sent->kind, VexoSuiteCommandKind::memraSmartOffload);
     EXPECT_EQ(sent->sourceApp, App::vexoKesra);
     EXPECT_EQ(wakeUps(), std::vector{wakeUp(App::vexoMemra)});
 
     removePending(App::vexoMemra);
-    EXPECT_EQ(execute(Kind::memraSmartOffload, App::vexoMemra),
-              VexoSuiteCommandResult::silentDelivery(Kind::memraSmartOffload, App::vexoMemra, VexoLanguage::en));
-    EXPECT_EQ(execute(Kind::memraSmartOffload, App::vexoMemra).summary,
+    EXPECT_EQ(execute(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra),
+              VexoSuiteCommandResult::silentDelivery(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra,
+                                                     VexoLanguage::en));
+    EXPECT_EQ(execute(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra).summary,
               "Sent memraSmartOffload silently to running VexoMemra.");
     EXPECT_TRUE(pending(App::vexoMemra));
     EXPECT_EQ(wakeUps().size(), 3u);
@@ -175,8 +176,8 @@ TEST_F(VexoSuiteCommandDispatchTest, AHeadlessKindWithoutToolGoesSilentlyToTheRu
 
 TEST_F(VexoSuiteCommandDispatchTest, AHeadlessKindNeverLaunchesItsTarget) {
     install(App::vexoMemra);
-    EXPECT_FALSE(send(Kind::memraThawAll, App::vexoMemra, std::nullopt, true, true));
-    const auto result = execute(Kind::memraThawAll, App::vexoMemra, std::nullopt, true, true);
+    EXPECT_FALSE(send(VexoSuiteCommandKind::memraThawAll, App::vexoMemra, std::nullopt, true, true));
+    const auto result = execute(VexoSuiteCommandKind::memraThawAll, App::vexoMemra, std::nullopt, true, true);
     EXPECT_EQ(result.exitCode, 127);
     EXPECT_EQ(result.summary, "VexoMemra CLI not found and app is not running in background.");
     EXPECT_EQ(pending(App::vexoMemra), std::nullopt);
@@ -187,18 +188,18 @@ TEST_F(VexoSuiteCommandDispatchTest, AHeadlessKindNeverLaunchesItsTarget) {
 TEST_F(VexoSuiteCommandDispatchTest, OnlyAWindowKindBringsARunningTargetToTheFront) {
     setRunning(App::vexoHalt);
     setRunning(App::vexoMemra);
-    EXPECT_TRUE(send(Kind::haltToggleQuickHUD, App::vexoHalt, std::nullopt, false, true));
+    EXPECT_TRUE(send(VexoSuiteCommandKind::haltToggleQuickHUD, App::vexoHalt, std::nullopt, false, true));
     EXPECT_TRUE(pending(App::vexoHalt));
     EXPECT_TRUE(workspace.activated.empty());
 
-    EXPECT_TRUE(send(Kind::memraOpenDiskLab, App::vexoMemra, std::nullopt, false, true));
+    EXPECT_TRUE(send(VexoSuiteCommandKind::memraOpenDiskLab, App::vexoMemra, std::nullopt, false, true));
     EXPECT_TRUE(pending(App::vexoMemra));
     ASSERT_EQ(workspace.activated.size(), 1u);
     EXPECT_EQ(workspace.activated[0].localizedName, "VexoMemra");
     EXPECT_EQ(wakeUps(), (std::vector{wakeUp(App::vexoHalt), wakeUp(App::vexoMemra)}));
 
-    EXPECT_EQ(execute(Kind::memraOpenDiskLab, App::vexoMemra),
-              VexoSuiteCommandResult::dispatched(Kind::memraOpenDiskLab, App::vexoMemra,
+    EXPECT_EQ(execute(VexoSuiteCommandKind::memraOpenDiskLab, App::vexoMemra),
+              VexoSuiteCommandResult::dispatched(VexoSuiteCommandKind::memraOpenDiskLab, App::vexoMemra,
                                                  VexoSuiteCommandTransport::liveDaemonSilentIPC(), VexoLanguage::en));
     EXPECT_EQ(workspace.activated.size(), 1u);  // not asked to come to the front this time
     EXPECT_TRUE(workspace.opened.empty());
@@ -206,29 +207,29 @@ TEST_F(VexoSuiteCommandDispatchTest, OnlyAWindowKindBringsARunningTargetToTheFro
 
 TEST_F(VexoSuiteCommandDispatchTest, AWindowKindLaunchesAnInstalledTargetWhenAllowed) {
     install(App::vexoHalt);
-    EXPECT_TRUE(send(Kind::haltInspectPID, App::vexoHalt, 4242, true, true));
+    EXPECT_TRUE(send(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, 4242, true, true));
     EXPECT_EQ(pending(App::vexoHalt)->targetPID, 4242);
     EXPECT_EQ(workspace.opened, std::vector{home / "Applications/VexoHalt.app"});
     EXPECT_TRUE(wakeUps().empty());
 
-    EXPECT_EQ(execute(Kind::haltInspectPID, App::vexoHalt, 4242, true).transport,
+    EXPECT_EQ(execute(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, 4242, true).transport,
               VexoSuiteCommandTransport::guiLaunch());
     EXPECT_EQ(workspace.opened.size(), 2u);
 
     removePending(App::vexoHalt);
-    EXPECT_FALSE(send(Kind::haltInspectPID, App::vexoHalt, 4242, false));
-    EXPECT_EQ(execute(Kind::haltInspectPID, App::vexoHalt, 4242, false),
+    EXPECT_FALSE(send(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, 4242, false));
+    EXPECT_EQ(execute(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, 4242, false),
               VexoSuiteCommandResult::unavailable(App::vexoHalt, VexoLanguage::en));
     EXPECT_EQ(pending(App::vexoHalt), std::nullopt);
 
     // A bundle that can't even be started is no delivery.
     workspace.openSucceeds = false;
-    EXPECT_FALSE(send(Kind::haltInspectPID, App::vexoHalt, 4242, true));
-    EXPECT_EQ(execute(Kind::haltInspectPID, App::vexoHalt, 4242, true).exitCode, 1);
+    EXPECT_FALSE(send(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, 4242, true));
+    EXPECT_EQ(execute(VexoSuiteCommandKind::haltInspectPID, App::vexoHalt, 4242, true).exitCode, 1);
 
     // Not installed.
-    EXPECT_FALSE(send(Kind::memraOpenDiskLab, App::vexoMemra, std::nullopt, true));
-    EXPECT_EQ(execute(Kind::memraOpenDiskLab, App::vexoMemra, std::nullopt, true).summary,
+    EXPECT_FALSE(send(VexoSuiteCommandKind::memraOpenDiskLab, App::vexoMemra, std::nullopt, true));
+    EXPECT_EQ(execute(VexoSuiteCommandKind::memraOpenDiskLab, App::vexoMemra, std::nullopt, true).summary,
               "VexoMemra is not installed.");
     EXPECT_EQ(pending(App::vexoMemra), std::nullopt);
 }
@@ -236,11 +237,11 @@ TEST_F(VexoSuiteCommandDispatchTest, AWindowKindLaunchesAnInstalledTargetWhenAll
 TEST_F(VexoSuiteCommandDispatchTest, AFailedWriteIsReported) {
     test::writeFile(base / "Commands", "a file where the folder should be");
     setRunning(App::vexoMemra);
-    EXPECT_FALSE(send(Kind::memraSmartOffload, App::vexoMemra));
-    EXPECT_EQ(execute(Kind::memraSmartOffload, App::vexoMemra),
+    EXPECT_FALSE(send(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra));
+    EXPECT_EQ(execute(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra),
               VexoSuiteCommandResult::enqueueFailure(App::vexoMemra, VexoLanguage::en));
-    EXPECT_FALSE(send(Kind::memraOpenDiskLab, App::vexoMemra));
-    EXPECT_EQ(execute(Kind::memraOpenDiskLab, App::vexoMemra).exitCode, 1);
+    EXPECT_FALSE(send(VexoSuiteCommandKind::memraOpenDiskLab, App::vexoMemra));
+    EXPECT_EQ(execute(VexoSuiteCommandKind::memraOpenDiskLab, App::vexoMemra).exitCode, 1);
     EXPECT_TRUE(wakeUps().empty());
 }
 
@@ -250,7 +251,7 @@ VexoSuiteCommandEnvelope commandForKesra(std::chrono::seconds age) {
             std::chrono::system_clock::now() - age,
             App::vexoMemra,
             App::vexoKesra,
-            Kind::kesraOpenThermalsPower,
+            VexoSuiteCommandKind::kesraOpenThermalsPower,
             std::nullopt,
             std::nullopt,
             std::nullopt};
@@ -352,11 +353,11 @@ TEST_F(VexoSuiteCommandDispatchTest, ACommandSentOverTheSessionBusReachesTheList
         arrived.notify_all();
     });
     std::this_thread::sleep_for(500ms);  // past the listener's first look
-    ASSERT_TRUE(sender.send(Kind::kesraStartThermalBenchmark, App::vexoMemra, App::vexoKesra, std::nullopt,
-                            std::nullopt, "sustained", false, true));
+    ASSERT_TRUE(sender.send(VexoSuiteCommandKind::kesraStartThermalBenchmark, App::vexoMemra, App::vexoKesra,
+                            std::nullopt, std::nullopt, "sustained", false, true));
     std::unique_lock lock(mutex);
     ASSERT_TRUE(arrived.wait_for(lock, 5s, [&] { return received.has_value(); }));
-    EXPECT_EQ(received->kind, Kind::kesraStartThermalBenchmark);
+    EXPECT_EQ(received->kind, VexoSuiteCommandKind::kesraStartThermalBenchmark);
     EXPECT_EQ(received->payload, "sustained");
     EXPECT_FALSE(fs::exists(receiver.pendingFile(App::vexoKesra)));
 }
@@ -367,8 +368,8 @@ TEST_F(VexoSuiteCommandDispatchTest, ResultsAndReceivedCommandsArriveOnTheMainTh
     setRunning(App::vexoHalt);
 
     std::optional<VexoSuiteCommandResult> result;
-    mainBus.execute(Kind::haltToggleQuickHUD, App::vexoKesra, App::vexoHalt, std::nullopt, std::nullopt, std::nullopt,
-                    false, false, {}, 45, [&](const VexoSuiteCommandResult& r) { result = r; });
+    mainBus.execute(VexoSuiteCommandKind::haltToggleQuickHUD, App::vexoKesra, App::vexoHalt, std::nullopt, std::nullopt,
+                    std::nullopt, false, false, {}, 45, [&](const VexoSuiteCommandResult& r) { result = r; });
     EXPECT_FALSE(result);
     EXPECT_EQ(pending(App::vexoHalt), std::nullopt);  // the whole window path waits for the main thread
     EXPECT_EQ(queue->drain(), 1u);
@@ -408,8 +409,8 @@ TEST_F(VexoSuiteCommandDispatchTest, AQueueInstalledLaterCarriesResultsCommandsA
     const auto queue = std::make_shared<ManualMainQueue>();
     bus.setMainQueue(queue);
     std::optional<VexoSuiteCommandResult> result;
-    bus.execute(Kind::haltToggleQuickHUD, App::vexoKesra, App::vexoHalt, std::nullopt, std::nullopt, std::nullopt,
-                false, false, {}, 45, [&](const VexoSuiteCommandResult& r) { result = r; });
+    bus.execute(VexoSuiteCommandKind::haltToggleQuickHUD, App::vexoKesra, App::vexoHalt, std::nullopt, std::nullopt,
+                std::nullopt, false, false, {}, 45, [&](const VexoSuiteCommandResult& r) { result = r; });
     ASSERT_TRUE(bus.enqueue(commandForKesra(0s)));
     bus.postWakeUp(App::vexoKesra);
     VexoSuiteCLIBridge::postDataChanged(App::vexoHalt, center);
@@ -437,8 +438,8 @@ TEST(VexoSuiteCommandBusShared, ACompletionArrivesOnTheQueueTheApplicationInstal
     std::thread::id ranOn;
     // An invalid target touches no file, process or session bus: only the completion travels.
     std::thread caller([&] {
-        shared.execute(Kind::haltInspectPID, App::vexoKesra, App::vexoHalt, 1, std::nullopt, std::nullopt, false,
-                       false, {}, 45, [&](const VexoSuiteCommandResult& r) {
+        shared.execute(VexoSuiteCommandKind::haltInspectPID, App::vexoKesra, App::vexoHalt, 1, std::nullopt,
+                       std::nullopt, false, false, {}, 45, [&](const VexoSuiteCommandResult& r) {
                            result = r;
                            ranOn = std::this_thread::get_id();
                        });

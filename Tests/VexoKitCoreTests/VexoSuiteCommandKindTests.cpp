@@ -10,13 +10,12 @@ namespace vexo {
 namespace {
 
 using Style = VexoSuiteCommandExecutionStyle;
-using Kind = VexoSuiteCommandKind;
 
 TEST(VexoSuiteCommandKind, CountsByStyleAndOrder) {
-    const auto kinds = allCases<Kind>();
+    const auto kinds = allCases<VexoSuiteCommandKind>();
     ASSERT_EQ(kinds.size(), 139u);
-    EXPECT_EQ(kinds.front(), Kind::memraSmartOffload);
-    EXPECT_EQ(kinds[15], Kind::kesraToggleHUD);  // position 16, counted from 1
+    EXPECT_EQ(kinds.front(), VexoSuiteCommandKind::memraSmartOffload);
+    EXPECT_EQ(kinds[15], VexoSuiteCommandKind::kesraToggleHUD);  // position 16, counted from 1
 
     std::map<Style, int> counts;
     int headless = 0;
@@ -53,7 +52,7 @@ TEST(VexoSuiteCommandKind, TheKindsThisProductSendsAndAnswers) {
         {18, "kesraOpenThermalsPower", VexoSuiteApp::vexoKesra, Style::openUI},
         {19, "kesraStartThermalBenchmark", VexoSuiteApp::vexoKesra, Style::openUI},
     };
-    const auto kinds = allCases<Kind>();
+    const auto kinds = allCases<VexoSuiteCommandKind>();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.raw);
         const auto kind = kinds[static_cast<std::size_t>(row.position - 1)];
@@ -66,7 +65,7 @@ TEST(VexoSuiteCommandKind, TheKindsThisProductSendsAndAnswers) {
 TEST(VexoSuiteCommandKind, ApplicationsOwnContiguousRunsNamedAfterThem) {
     // Positions 1–7 VexoMemra, 8–15 VexoHalt, 16–19 VexoKesra, then 37 further siblings; every
     // case name starts with its owner's short name.
-    const auto kinds = allCases<Kind>();
+    const auto kinds = allCases<VexoSuiteCommandKind>();
     std::vector<VexoSuiteApp> runs;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const auto app = owningApp(kinds[i]);
@@ -86,12 +85,12 @@ TEST(VexoSuiteCommandKind, ApplicationsOwnContiguousRunsNamedAfterThem) {
 }
 
 TEST(VexoSuiteCommandKind, RawValuesAreExactAndCaseSensitive) {
-    EXPECT_EQ(enumFromRaw<Kind>("memraSmartOffload"), Kind::memraSmartOffload);
+    EXPECT_EQ(enumFromRaw<VexoSuiteCommandKind>("memraSmartOffload"), VexoSuiteCommandKind::memraSmartOffload);
     for (const char* text : {"MemraSmartOffload", " memraSmartOffload", "memrasmartoffload", ""}) {
-        EXPECT_EQ(enumFromRaw<Kind>(text), std::nullopt) << '"' << text << '"';
+        EXPECT_EQ(enumFromRaw<VexoSuiteCommandKind>(text), std::nullopt) << '"' << text << '"';
     }
-    EXPECT_EQ(toJSON(Kind::haltInspectPID).dump(), "\"haltInspectPID\"");
-    EXPECT_THROW(fromJSON<Kind>(Json("HaltInspectPID")), JSONDecodingError);
+    EXPECT_EQ(toJSON(VexoSuiteCommandKind::haltInspectPID).dump(), "\"haltInspectPID\"");
+    EXPECT_THROW(fromJSON<VexoSuiteCommandKind>(Json("HaltInspectPID")), JSONDecodingError);
 
     EXPECT_EQ(enumFromRaw<Style>("headlessFeature"), Style::headlessFeature);
     EXPECT_EQ(enumFromRaw<Style>("overlayOrMiniUI"), Style::overlayOrMiniUI);

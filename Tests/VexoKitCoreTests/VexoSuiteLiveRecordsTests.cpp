@@ -15,13 +15,12 @@
 #include "VexoKit/System/VexoMeloLiveStatus.hpp"
 #include "VexoKit/System/VexoMemraLiveStatus.hpp"
 #include "VexoKit/System/VexoSuiteFreshness.hpp"
+#include "VexoKitCoreTests/SuiteRecordsTestSupport.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
-const Date noon = *parseISO8601("2026-12-12T12:00:00Z");
-const std::int32_t self = static_cast<std::int32_t>(::getpid());
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 template <class T>
@@ -30,13 +29,13 @@ T roundTrip(const T& value) {
 }
 
 VexoMemraOffloadLiveProgress progress() {
-    return VexoMemraOffloadLiveProgress::make(noon, true, false, 2, 4, 0.5, "Freezing", "Donduruluyor", "2 apps",
-                                              "2 uygulama", 1'000, 4'000, {"Safari", "Mail"}, "warning");
+    return VexoMemraOffloadLiveProgress::make(test::kRecordNoon, true, false, 2, 4, 0.5, "Freezing", "Donduruluyor",
+                                              "2 apps", "2 uygulama", 1'000, 4'000, {"Safari", "Mail"}, "warning");
 }
 
 VexoMemraLiveStatus memraStatus() {
-    return {noon,
-            self,
+    return {test::kRecordNoon,
+            test::kSelfPID,
             16'000'000'000,
             9'000'000'000,
             1'000'000'000,
@@ -65,8 +64,8 @@ VexoMemraLiveStatus memraStatus() {
 }
 
 TEST(VexoSuiteLiveRecords, KesraStatusLeavesAbsentOptionalsOut) {
-    VexoKesraLiveStatus status{noon,         self,         12.5,         3,     41.0, 0,         std::nullopt,
-                               std::nullopt, std::nullopt, std::nullopt, 18.25, 92,   "nominal", std::nullopt};
+    VexoKesraLiveStatus status{test::kRecordNoon, test::kSelfPID, 12.5,         3,     41.0, 0,         std::nullopt,
+                               std::nullopt,      std::nullopt,   std::nullopt, 18.25, 92,   "nominal", std::nullopt};
     const Json json = toJSON(status);
     EXPECT_EQ(json.size(), 9u);  // eight required keys and the system power
     for (const char* key : {"cpuTempCelsius", "gpuTempCelsius", "socTempCelsius", "fanMaxRPM", "nvmeHealthPercent"}) {
@@ -120,7 +119,8 @@ TEST(VexoSuiteLiveRecords, MemraStatusAndItsOffloadProgress) {
 
 TEST(VexoSuiteLiveRecords, OffloadProgressLimitsOnlyWhenBuilt) {
     const auto make = [](std::int64_t steps, double fraction) {
-        return VexoMemraOffloadLiveProgress::make(noon, true, false, 1, steps, fraction, "", "", "", "", 0, 0, {}, "");
+        return VexoMemraOffloadLiveProgress::make(test::kRecordNoon, true, false, 1, steps, fraction, "", "", "", "", 0,
+                                                  0, {}, "");
     };
     EXPECT_EQ(make(0, 0.5).totalSteps, 1);
     EXPECT_EQ(make(-3, 0.5).totalSteps, 1);
@@ -140,7 +140,8 @@ TEST(VexoSuiteLiveRecords, OffloadProgressLimitsOnlyWhenBuilt) {
 }
 
 TEST(VexoSuiteLiveRecords, HaltStatusStrictDecoding) {
-    const VexoHaltLiveStatus status{noon, self, 300, 1, 2, {"Xcode"}, 1, {900, 901}, std::nullopt, 0, 12};
+    const VexoHaltLiveStatus status{test::kRecordNoon, test::kSelfPID, 300, 1, 2, {"Xcode"}, 1,
+                                    {900, 901},        std::nullopt,   0,   12};
     Json json = toJSON(status);
     EXPECT_FALSE(json.contains("activeFocusProfileName"));
     EXPECT_EQ(roundTrip(status), status);
@@ -185,7 +186,7 @@ TEST(VexoSuiteLiveRecords, MixerAndMusicLimitsAndDerivedValues) {
         return VexoFaderAudioAppItem::make("id", "com.x", "X", playing, muted, 1, 0.25f);
     };
     auto fader = VexoFaderLiveStatus::make(
-        noon, self, 1.3, "Speakers",
+        test::kRecordNoon, test::kSelfPID, 1.3, "Speakers",
         {channel(true, false), channel(true, true), channel(false, true), channel(false, false)});
     EXPECT_EQ(fader.masterVolume, 1);
     EXPECT_EQ(fader.activePlayingCount(), 1);
@@ -202,7 +203,8 @@ TEST(VexoSuiteLiveRecords, MixerAndMusicLimitsAndDerivedValues) {
     EXPECT_THROW(fromJSON<VexoFaderAudioAppItem>(item), JSONDecodingError);
 
     const auto melo = [](double elapsed, double duration) {
-        return VexoMeloLiveStatus::make(noon, self, "t", "a", "b", "Hi-Res", true, elapsed, duration, 0.5);
+        return VexoMeloLiveStatus::make(test::kRecordNoon, test::kSelfPID, "t", "a", "b", "Hi-Res", true, elapsed,
+                                        duration, 0.5);
     };
     EXPECT_EQ(melo(30, 0).progress(), 0);
     EXPECT_EQ(melo(90, 60).progress(), 1);
@@ -219,7 +221,7 @@ TEST(VexoSuiteLiveRecords, FocusAndTaskStatusesReadLeniently) {
     const Json bare = {{"timestamp", "2026-12-12T12:00:00Z"}, {"senderPID", 77}};
     const auto hush = fromJSON<VexoHushLiveStatus>(bare);
     VexoHushLiveStatus expectedHush;
-    expectedHush.timestamp = noon;
+    expectedHush.timestamp = test::kRecordNoon;
     expectedHush.senderPID = 77;
     EXPECT_EQ(hush, expectedHush);
     EXPECT_EQ(hush.sessionModeRaw, "pomodoro25");
@@ -270,8 +272,9 @@ TEST(VexoSuiteLiveRecords, FocusAndTaskStatusesReadLeniently) {
 }
 
 TEST(VexoSuiteLiveRecords, FocusAndTaskFactoriesApplyTheLimits) {
-    const auto hush = VexoHushLiveStatus::make(noon, self, true, false, "deep50", -30, 0, "Write", "t1", "Task",
-                                               std::nullopt, true, -1, -2, false, true, 140, -3, -4, -5.5, true);
+    const auto hush =
+        VexoHushLiveStatus::make(test::kRecordNoon, test::kSelfPID, true, false, "deep50", -30, 0, "Write", "t1",
+                                 "Task", std::nullopt, true, -1, -2, false, true, 140, -3, -4, -5.5, true);
     EXPECT_EQ(hush.remainingSeconds, 0);
     EXPECT_EQ(hush.totalSeconds, 1);
     EXPECT_EQ(hush.lockedAppsCount, 0);
@@ -285,7 +288,7 @@ TEST(VexoSuiteLiveRecords, FocusAndTaskFactoriesApplyTheLimits) {
     EXPECT_TRUE(hush.isDockedInsideVexoDeck);
     EXPECT_EQ(hush, hush.limited());
 
-    const auto deck = VexoDeckLiveStatus::make(noon, self, -1, 3, -2, 1, -9, 10, "n1", "Next", 2,
+    const auto deck = VexoDeckLiveStatus::make(test::kRecordNoon, test::kSelfPID, -1, 3, -2, 1, -9, 10, "n1", "Next", 2,
                                                VexoScreenRect{0, 0, 300, 200}, std::nullopt, true);
     EXPECT_EQ(deck.openTodayCount, 0);
     EXPECT_EQ(deck.completedTodayCount, 3);
@@ -298,7 +301,7 @@ TEST(VexoSuiteLiveRecords, FocusAndTaskFactoriesApplyTheLimits) {
 }
 
 TEST(VexoSuiteLiveRecords, StatusDatesTakeAnyZoneWhileTheyAreWrittenInUTC) {
-    Json json = toJSON(VexoHaltLiveStatus{noon, self, 0, 0, 0, {}, 0, {}, std::nullopt, 0, 0});
+    Json json = toJSON(VexoHaltLiveStatus{test::kRecordNoon, test::kSelfPID, 0, 0, 0, {}, 0, {}, std::nullopt, 0, 0});
     EXPECT_EQ(json["timestamp"], "2026-12-12T12:00:00Z");
     struct Case {
         const char* text;
@@ -321,13 +324,13 @@ TEST(VexoSuiteLiveRecords, StatusDatesTakeAnyZoneWhileTheyAreWrittenInUTC) {
         const auto status = fromJSON<VexoHaltLiveStatus>(json);
         EXPECT_EQ(status.timestamp, *parseISO8601(c.text)) << c.text;
         EXPECT_EQ(fromJSON<VexoHushLiveStatus>(json).timestamp, status.timestamp) << c.text;
-        if (status.timestamp == noon) {
+        if (status.timestamp == test::kRecordNoon) {
             EXPECT_EQ(toJSON(status)["timestamp"], "2026-12-12T12:00:00Z") << c.text;
         }
     }
     // A status of 1700 is read, and is simply not fresh (measured without overflow).
     json["timestamp"] = "1700-01-01T00:00:00Z";
-    EXPECT_FALSE(fromJSON<VexoHaltLiveStatus>(json).isFresh(noon, 18));
+    EXPECT_FALSE(fromJSON<VexoHaltLiveStatus>(json).isFresh(test::kRecordNoon, 18));
     EXPECT_FALSE(VexoSuiteFreshness::isWithinAge(Date::min(), Date::max(), 18));
     EXPECT_TRUE(VexoSuiteFreshness::isWithinAge(Date::min(), Date::max(), std::numeric_limits<double>::max()));
 }
@@ -335,8 +338,8 @@ TEST(VexoSuiteLiveRecords, StatusDatesTakeAnyZoneWhileTheyAreWrittenInUTC) {
 TEST(VexoSuiteLiveRecords, TilesLimitProgressAndTakeTheirApplicationsSymbol) {
     using Tone = VexoLiveActivityTile::Tone;
     const auto tile = [](std::optional<double> progress, std::optional<std::string> symbol = std::nullopt) {
-        return VexoLiveActivityTile::make(VexoSuiteApp::vexoHush, noon, self, "Focus", "Odak", "12:00", std::nullopt,
-                                          progress, std::move(symbol), Tone::active, 3);
+        return VexoLiveActivityTile::make(VexoSuiteApp::vexoHush, test::kRecordNoon, test::kSelfPID, "Focus", "Odak",
+                                          "12:00", std::nullopt, progress, std::move(symbol), Tone::active, 3);
     };
     EXPECT_EQ(tile(1.4).progress, 1);
     EXPECT_EQ(tile(-0.1).progress, 0);
@@ -361,15 +364,15 @@ TEST(VexoSuiteLiveRecords, TilesLimitProgressAndTakeTheirApplicationsSymbol) {
 }
 
 TEST(VexoSuiteLiveRecords, FreshnessAgeAndSender) {
-    VexoHaltLiveStatus status{noon, self, 0, 0, 0, {}, 0, {}, std::nullopt, 0, 0};
-    EXPECT_TRUE(status.isFresh(noon + 18s, 18));
-    EXPECT_FALSE(status.isFresh(noon + 18500ms, 18));
-    EXPECT_TRUE(status.isFresh(noon - 10s, 18));  // stamped in the future
-    EXPECT_FALSE(status.isFresh(noon - 30s, 18));
-    EXPECT_FALSE(status.isFresh(noon, nan));
+    VexoHaltLiveStatus status{test::kRecordNoon, test::kSelfPID, 0, 0, 0, {}, 0, {}, std::nullopt, 0, 0};
+    EXPECT_TRUE(status.isFresh(test::kRecordNoon + 18s, 18));
+    EXPECT_FALSE(status.isFresh(test::kRecordNoon + 18500ms, 18));
+    EXPECT_TRUE(status.isFresh(test::kRecordNoon - 10s, 18));  // stamped in the future
+    EXPECT_FALSE(status.isFresh(test::kRecordNoon - 30s, 18));
+    EXPECT_FALSE(status.isFresh(test::kRecordNoon, nan));
 
     status.senderPID = 0;
-    EXPECT_FALSE(status.isFresh(noon, 18));
+    EXPECT_FALSE(status.isFresh(test::kRecordNoon, 18));
 
     // A process that has ended.
     const pid_t ended = ::fork();
@@ -377,7 +380,7 @@ TEST(VexoSuiteLiveRecords, FreshnessAgeAndSender) {
     if (ended == 0) ::_exit(0);
     test::waitSucceeded(ended);
     status.senderPID = ended;
-    EXPECT_FALSE(status.isFresh(noon, 18));
+    EXPECT_FALSE(status.isFresh(test::kRecordNoon, 18));
     EXPECT_FALSE(VexoSuiteFreshness::isPIDAlive(ended));
 }
 
@@ -385,17 +388,17 @@ TEST(VexoSuiteLiveRecords, ASenderOfAnotherUserCountsAsAlive) {
     if (!test::canChangeUser()) GTEST_SKIP() << "needs root to start a process of another user";
     test::NobodyProcess other;
     ASSERT_GT(other.pid(), 0);
-    const VexoHaltLiveStatus status{noon, other.pid(), 0, 0, 0, {}, 0, {}, std::nullopt, 0, 0};
+    const VexoHaltLiveStatus status{test::kRecordNoon, other.pid(), 0, 0, 0, {}, 0, {}, std::nullopt, 0, 0};
     // Probed by a third, unprivileged user the null signal is refused with EPERM: still fresh.
     const pid_t probe = ::fork();
     ASSERT_GE(probe, 0);
     if (probe == 0) {
         if (::setgid(12345) != 0 || ::setuid(12345) != 0) ::_exit(2);
         if (::kill(other.pid(), 0) == 0 || errno != EPERM) ::_exit(3);
-        ::_exit(status.isFresh(noon + 5s, 18) ? 0 : 1);
+        ::_exit(status.isFresh(test::kRecordNoon + 5s, 18) ? 0 : 1);
     }
     EXPECT_TRUE(test::waitSucceeded(probe));
-    EXPECT_TRUE(status.isFresh(noon + 5s, 18));
+    EXPECT_TRUE(status.isFresh(test::kRecordNoon + 5s, 18));
 }
 
 }  // namespace

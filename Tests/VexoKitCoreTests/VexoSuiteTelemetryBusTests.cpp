@@ -16,6 +16,7 @@
 #include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
 #include "Support/ChildProcess.hpp"
 #include "VexoKit/System/VexoSuiteTelemetryBus.hpp"
+#include "VexoKitCoreTests/SuiteRecordsTestSupport.hpp"
 
 namespace vexo {
 namespace {
@@ -25,17 +26,15 @@ using namespace std::chrono_literals;
 using Posted = platform::FakeDistributedNotificationCenter::Posted;
 using Tone = VexoLiveActivityTile::Tone;
 
-const Date noon = *parseISO8601("2026-12-12T12:00:00Z");
-const std::int32_t self = static_cast<std::int32_t>(::getpid());
 const Posted updated{"com.morvane.suite.telemetryUpdated", ""};
 
-VexoKesraLiveStatus kesra(Date at = noon) {
-    return {at, self, 12.5, 3, 41, 0, 60, std::nullopt, std::nullopt, 2000, 18, 92, "nominal", 97};
+VexoKesraLiveStatus kesra(Date at = test::kRecordNoon) {
+    return {at, test::kSelfPID, 12.5, 3, 41, 0, 60, std::nullopt, std::nullopt, 2000, 18, 92, "nominal", 97};
 }
 
-VexoMemraLiveStatus memra(Date at = noon) {
+VexoMemraLiveStatus memra(Date at = test::kRecordNoon) {
     return {at,
-            self,
+            test::kSelfPID,
             16'000'000'000,
             9'000'000'000,
             1'000'000'000,
@@ -64,7 +63,7 @@ VexoMemraLiveStatus memra(Date at = noon) {
 }
 
 VexoLiveActivityTile tile(VexoSuiteApp app, Date at, std::int64_t priority) {
-    return VexoLiveActivityTile::make(app, at, self, "T", "T", "1", std::nullopt, std::nullopt, std::nullopt,
+    return VexoLiveActivityTile::make(app, at, test::kSelfPID, "T", "T", "1", std::nullopt, std::nullopt, std::nullopt,
                                       Tone::neutral, priority);
 }
 
@@ -86,23 +85,25 @@ TEST_F(VexoSuiteTelemetryBusTest, StatusesRoundTripThroughTheirFiles) {
 
     bus.publishKesraStatus(kesra());
     bus.publishMemraStatus(memra(), false);
-    const VexoHaltLiveStatus halt{noon, self, 300, 1, 2, {"Xcode"}, 1, {900}, "Deep Work", 1024, 12};
+    const VexoHaltLiveStatus halt{test::kRecordNoon, test::kSelfPID, 300, 1, 2, {"Xcode"}, 1, {900},
+                                  "Deep Work",       1024,           12};
     bus.publishHaltStatus(halt);
-    const auto fader = VexoFaderLiveStatus::make(noon, self, 0.8, "Speakers", {});
+    const auto fader = VexoFaderLiveStatus::make(test::kRecordNoon, test::kSelfPID, 0.8, "Speakers", {});
     bus.publishFaderStatus(fader, false);
-    const auto melo = VexoMeloLiveStatus::make(noon, self, "t", "a", "b", "Lossless", true, 30, 120, 0.5);
+    const auto melo =
+        VexoMeloLiveStatus::make(test::kRecordNoon, test::kSelfPID, "t", "a", "b", "Lossless", true, 30, 120, 0.5);
     bus.publishMeloStatus(melo, false);
     VexoHushLiveStatus hush;
-    hush.timestamp = noon;
-    hush.senderPID = self;
+    hush.timestamp = test::kRecordNoon;
+    hush.senderPID = test::kSelfPID;
     bus.publishHushStatus(hush, false);
     VexoDeckLiveStatus deck;
-    deck.timestamp = noon;
-    deck.senderPID = self;
+    deck.timestamp = test::kRecordNoon;
+    deck.senderPID = test::kSelfPID;
     deck.miniPanelFrame = VexoScreenRect{0, 0, 300, 200};
     bus.publishDeckStatus(deck, false);
 
-    const Date now = noon + 5s;
+    const Date now = test::kRecordNoon + 5s;
     EXPECT_EQ(bus.readKesraStatus(now, 18), kesra());
     EXPECT_EQ(bus.readMemraStatus(now, 18), memra());
     EXPECT_EQ(bus.readHaltStatus(now, 18), halt);
@@ -118,9 +119,9 @@ TEST_F(VexoSuiteTelemetryBusTest, StatusesRoundTripThroughTheirFiles) {
 
 TEST_F(VexoSuiteTelemetryBusTest, ReadersApplyTheFreshnessRule) {
     bus.publishKesraStatus(kesra());
-    EXPECT_TRUE(bus.readKesraStatus(noon + 18s, 18));
-    EXPECT_FALSE(bus.readKesraStatus(noon + 18500ms, 18));
-    EXPECT_FALSE(bus.readKesraStatus(noon - 30s, 18));
+    EXPECT_TRUE(bus.readKesraStatus(test::kRecordNoon + 18s, 18));
+    EXPECT_FALSE(bus.readKesraStatus(test::kRecordNoon + 18500ms, 18));
+    EXPECT_FALSE(bus.readKesraStatus(test::kRecordNoon - 30s, 18));
 
     const pid_t ended = ::fork();
     ASSERT_GE(ended, 0);
@@ -129,12 +130,12 @@ TEST_F(VexoSuiteTelemetryBusTest, ReadersApplyTheFreshnessRule) {
     auto fromEnded = kesra();
     fromEnded.senderPID = ended;
     bus.publishKesraStatus(fromEnded);
-    EXPECT_FALSE(bus.readKesraStatus(noon, 18));
+    EXPECT_FALSE(bus.readKesraStatus(test::kRecordNoon, 18));
 
     Json missing = toJSON(kesra());
     missing.erase("healthScore");
     test::writeFile(bus.statusFile(VexoSuiteApp::vexoKesra), missing.dump());
-    EXPECT_FALSE(bus.readKesraStatus(noon, 18));
+    EXPECT_FALSE(bus.readKesraStatus(test::kRecordNoon, 18));
 }
 
 TEST_F(VexoSuiteTelemetryBusTest, StatusesOfAnyDateAndSizeAreJudgedSafely) {
@@ -147,32 +148,32 @@ TEST_F(VexoSuiteTelemetryBusTest, StatusesOfAnyDateAndSizeAreJudgedSafely) {
         Json memraStatus = toJSON(memra());
         memraStatus["timestamp"] = date;
         test::writeFile(bus.statusFile(VexoSuiteApp::vexoMemra), memraStatus.dump());
-        Json tileJSON = toJSON(tile(VexoSuiteApp::vexoSage, noon, 1));
+        Json tileJSON = toJSON(tile(VexoSuiteApp::vexoSage, test::kRecordNoon, 1));
         tileJSON["timestamp"] = date;
         test::writeFile(base / "LiveTiles/vexosage.json", tileJSON.dump());
-        EXPECT_FALSE(bus.readKesraStatus(noon, 18)) << date;
-        EXPECT_FALSE(bus.readMemraStatus(noon, 18)) << date;
-        EXPECT_TRUE(bus.readLiveTiles(noon, 18).empty()) << date;
-        EXPECT_FALSE(bus.readVirtualMemorySummary(noon).isVexoMemraRunning) << date;
+        EXPECT_FALSE(bus.readKesraStatus(test::kRecordNoon, 18)) << date;
+        EXPECT_FALSE(bus.readMemraStatus(test::kRecordNoon, 18)) << date;
+        EXPECT_TRUE(bus.readLiveTiles(test::kRecordNoon, 18).empty()) << date;
+        EXPECT_FALSE(bus.readVirtualMemorySummary(test::kRecordNoon).isVexoMemraRunning) << date;
     }
 
     // Another zone is a zone: "+01:00" reads as the same instant.
     Json status = toJSON(kesra());
     status["timestamp"] = "2026-12-12T13:00:00+01:00";
     test::writeFile(bus.statusFile(VexoSuiteApp::vexoKesra), status.dump());
-    EXPECT_EQ(bus.readKesraStatus(noon, 18), kesra());
-    Json tileJSON = toJSON(tile(VexoSuiteApp::vexoSage, noon, 1));
+    EXPECT_EQ(bus.readKesraStatus(test::kRecordNoon, 18), kesra());
+    Json tileJSON = toJSON(tile(VexoSuiteApp::vexoSage, test::kRecordNoon, 1));
     tileJSON["timestamp"] = "2026-12-12T11:00:00-01:00";
     test::writeFile(base / "LiveTiles/vexosage.json", tileJSON.dump());
-    EXPECT_EQ(bus.readLiveTiles(noon, 18).size(), 1u);
+    EXPECT_EQ(bus.readLiveTiles(test::kRecordNoon, 18).size(), 1u);
 
     // A status of 100 MB is refused without being read.
     test::writeSparseFile(bus.statusFile(VexoSuiteApp::vexoMemra), 100'000'000);
     test::writeSparseFile(base / "LiveTiles/vexosage.json", 100'000'000);
     const auto before = test::bytesReadSoFar();
-    EXPECT_FALSE(bus.readMemraStatus(noon, 18));
-    EXPECT_TRUE(bus.readLiveTiles(noon, 18).empty());
-    EXPECT_EQ(bus.readVirtualMemorySummary(noon).isVexoMemraRunning, false);
+    EXPECT_FALSE(bus.readMemraStatus(test::kRecordNoon, 18));
+    EXPECT_TRUE(bus.readLiveTiles(test::kRecordNoon, 18).empty());
+    EXPECT_EQ(bus.readVirtualMemorySummary(test::kRecordNoon).isVexoMemraRunning, false);
     EXPECT_LT(test::bytesReadSoFar() - before, 1'000'000u);
 
     // A record of the size limit itself is still read.
@@ -180,24 +181,24 @@ TEST_F(VexoSuiteTelemetryBusTest, StatusesOfAnyDateAndSizeAreJudgedSafely) {
     padded["padding"] = std::string(VexoSuiteTelemetryBus::maxFileBytes - padded.dump().size() - 13, ' ');
     ASSERT_EQ(padded.dump().size(), VexoSuiteTelemetryBus::maxFileBytes);
     test::writeFile(bus.statusFile(VexoSuiteApp::vexoMemra), padded.dump());
-    EXPECT_EQ(bus.readMemraStatus(noon, 18), memra());
+    EXPECT_EQ(bus.readMemraStatus(test::kRecordNoon, 18), memra());
 }
 
 TEST_F(VexoSuiteTelemetryBusTest, LenientStatusesArePublishedWithinTheirLimits) {
     VexoHushLiveStatus hush;
-    hush.timestamp = noon;
-    hush.senderPID = self;
+    hush.timestamp = test::kRecordNoon;
+    hush.senderPID = test::kSelfPID;
     hush.focusScorePercent = 250;
     hush.remainingSeconds = -1;
     bus.publishHushStatus(hush, false);
     VexoDeckLiveStatus deck;
-    deck.timestamp = noon;
-    deck.senderPID = self;
+    deck.timestamp = test::kRecordNoon;
+    deck.senderPID = test::kSelfPID;
     deck.dailyCapacityMinutes = 0;
     bus.publishDeckStatus(deck, false);
-    EXPECT_EQ(bus.readHushStatus(noon, 18), hush.limited());
-    EXPECT_EQ(bus.readHushStatus(noon, 18)->focusScorePercent, 100);
-    EXPECT_EQ(bus.readDeckStatus(noon, 18)->dailyCapacityMinutes, 30);
+    EXPECT_EQ(bus.readHushStatus(test::kRecordNoon, 18), hush.limited());
+    EXPECT_EQ(bus.readHushStatus(test::kRecordNoon, 18)->focusScorePercent, 100);
+    EXPECT_EQ(bus.readDeckStatus(test::kRecordNoon, 18)->dailyCapacityMinutes, 30);
 }
 
 TEST_F(VexoSuiteTelemetryBusTest, OnlyAWrittenStatusIsAnnounced) {
@@ -207,17 +208,17 @@ TEST_F(VexoSuiteTelemetryBusTest, OnlyAWrittenStatusIsAnnounced) {
     EXPECT_EQ(center.posted().size(), 1u);
 
     // A record with a non-finite number is not written and not announced; the last file stays.
-    auto broken = memra(noon + 1s);
+    auto broken = memra(test::kRecordNoon + 1s);
     broken.usedPercent = std::numeric_limits<double>::quiet_NaN();
     bus.publishMemraStatus(broken, true);
     EXPECT_EQ(center.posted().size(), 1u);
-    EXPECT_EQ(bus.readMemraStatus(noon, 18), memra());
+    EXPECT_EQ(bus.readMemraStatus(test::kRecordNoon, 18), memra());
 
     // Nor is one whose file could not be written.
     VexoSuiteTelemetryBus blocked{base / "blocked", center};
     test::writeFile(base / "blocked", "a file where the folder should be");
     blocked.publishMemraStatus(memra(), true);
-    blocked.publishLiveTile(tile(VexoSuiteApp::vexoMemra, noon, 1), true);
+    blocked.publishLiveTile(tile(VexoSuiteApp::vexoMemra, test::kRecordNoon, 1), true);
     EXPECT_EQ(center.posted().size(), 1u);
 }
 
@@ -243,11 +244,11 @@ TEST_F(VexoSuiteTelemetryBusTest, ThisApplicationsStatusTellsWhyItWasNotWritten)
         if (c.expected == std::errc::permission_denied && ::geteuid() == 0) continue;  // binds no superuser
         EXPECT_FALSE(bus.publishKesraStatus(kesra()));
         c.block();
-        EXPECT_EQ(bus.publishKesraStatus(kesra(noon + 1s)), c.expected);
+        EXPECT_EQ(bus.publishKesraStatus(kesra(test::kRecordNoon + 1s)), c.expected);
         fs::permissions(base.path(), fs::perms::owner_all);
         fs::remove_all(file);
-        EXPECT_FALSE(bus.publishKesraStatus(kesra(noon + 2s)));
-        EXPECT_EQ(bus.readKesraStatus(noon + 2s, 18), kesra(noon + 2s));
+        EXPECT_FALSE(bus.publishKesraStatus(kesra(test::kRecordNoon + 2s)));
+        EXPECT_EQ(bus.readKesraStatus(test::kRecordNoon + 2s, 18), kesra(test::kRecordNoon + 2s));
     }
 }
 
@@ -255,7 +256,7 @@ TEST_F(VexoSuiteTelemetryBusTest, FilesOfOtherOwnersOrLinksAreNotRead) {
     const auto elsewhere = base / "elsewhere.json";
     test::writeFile(elsewhere, toJSON(kesra()).dump());
     fs::create_symlink(elsewhere, bus.statusFile(VexoSuiteApp::vexoKesra));
-    EXPECT_FALSE(bus.readKesraStatus(noon, 18));
+    EXPECT_FALSE(bus.readKesraStatus(test::kRecordNoon, 18));
 
     if (!test::canChangeUser()) GTEST_SKIP() << "needs root to act as another user";
     test::TempDir drop;
@@ -266,7 +267,7 @@ TEST_F(VexoSuiteTelemetryBusTest, FilesOfOtherOwnersOrLinksAreNotRead) {
         return fs::file_size(drop / "status.json") == text.size();
     }));
     fs::rename(drop / "status.json", bus.statusFile(VexoSuiteApp::vexoMemra));
-    EXPECT_FALSE(bus.readMemraStatus(noon, 18));
+    EXPECT_FALSE(bus.readMemraStatus(test::kRecordNoon, 18));
 }
 
 TEST_F(VexoSuiteTelemetryBusTest, ClearingTouchesOnlyThePublishersFiles) {
@@ -332,31 +333,32 @@ TEST_F(VexoSuiteTelemetryBusTest, ClearingRemovesOnlyARegularFileOfTheUsersOwn) 
 }
 
 TEST_F(VexoSuiteTelemetryBusTest, TilesComeFreshByPriorityThenNewestFirst) {
-    bus.publishLiveTile(tile(VexoSuiteApp::vexoHush, noon - 4s, 1), false);
-    bus.publishLiveTile(tile(VexoSuiteApp::vexoDeck, noon - 1s, 1), true);
-    bus.publishLiveTile(tile(VexoSuiteApp::vexoMelo, noon - 9s, 5), false);
-    bus.publishLiveTile(tile(VexoSuiteApp::vexoFader, noon - 60s, 9), false);  // stale
+    bus.publishLiveTile(tile(VexoSuiteApp::vexoHush, test::kRecordNoon - 4s, 1), false);
+    bus.publishLiveTile(tile(VexoSuiteApp::vexoDeck, test::kRecordNoon - 1s, 1), true);
+    bus.publishLiveTile(tile(VexoSuiteApp::vexoMelo, test::kRecordNoon - 9s, 5), false);
+    bus.publishLiveTile(tile(VexoSuiteApp::vexoFader, test::kRecordNoon - 60s, 9), false);  // stale
     EXPECT_EQ(center.posted(), std::vector<Posted>{updated});
-    test::writeFile(base / "LiveTiles/.hidden.json", toJSON(tile(VexoSuiteApp::vexoSage, noon, 99)).dump());
-    test::writeFile(base / "LiveTiles/notes.txt", toJSON(tile(VexoSuiteApp::vexoSage, noon, 99)).dump());
+    test::writeFile(base / "LiveTiles/.hidden.json",
+                    toJSON(tile(VexoSuiteApp::vexoSage, test::kRecordNoon, 99)).dump());
+    test::writeFile(base / "LiveTiles/notes.txt", toJSON(tile(VexoSuiteApp::vexoSage, test::kRecordNoon, 99)).dump());
     test::writeFile(base / "LiveTiles/broken.JSON", "{");
-    test::writeFile(base / "LiveTiles/upper.JSON", toJSON(tile(VexoSuiteApp::vexoWeft, noon, 0)).dump());
+    test::writeFile(base / "LiveTiles/upper.JSON", toJSON(tile(VexoSuiteApp::vexoWeft, test::kRecordNoon, 0)).dump());
 
     std::vector<VexoSuiteApp> order;
-    for (const auto& t : bus.readLiveTiles(noon, 30)) order.push_back(t.app);
+    for (const auto& t : bus.readLiveTiles(test::kRecordNoon, 30)) order.push_back(t.app);
     EXPECT_EQ(order, (std::vector<VexoSuiteApp>{VexoSuiteApp::vexoMelo, VexoSuiteApp::vexoDeck, VexoSuiteApp::vexoHush,
                                                 VexoSuiteApp::vexoWeft}));
 
     bus.clearLiveTile(VexoSuiteApp::vexoMelo);
-    EXPECT_EQ(bus.readLiveTiles(noon, 30).front().app, VexoSuiteApp::vexoDeck);
+    EXPECT_EQ(bus.readLiveTiles(test::kRecordNoon, 30).front().app, VexoSuiteApp::vexoDeck);
 
     // A tile that can't be encoded writes and announces nothing.
-    auto broken = tile(VexoSuiteApp::vexoReel, noon, 1);
+    auto broken = tile(VexoSuiteApp::vexoReel, test::kRecordNoon, 1);
     broken.progress = std::numeric_limits<double>::infinity();
     bus.publishLiveTile(broken, true);
     EXPECT_FALSE(fs::exists(bus.tileFile(VexoSuiteApp::vexoReel)));
     EXPECT_EQ(center.posted().size(), 1u);
-    EXPECT_TRUE(VexoSuiteTelemetryBus(base / "none", center).readLiveTiles(noon, 30).empty());
+    EXPECT_TRUE(VexoSuiteTelemetryBus(base / "none", center).readLiveTiles(test::kRecordNoon, 30).empty());
 }
 
 TEST_F(VexoSuiteTelemetryBusTest, ObserversRunOnTheMainThread) {
@@ -366,8 +368,8 @@ TEST_F(VexoSuiteTelemetryBusTest, ObserversRunOnTheMainThread) {
     auto hoverObservation = bus.observeHushDockHover([&](const auto& target) { hovers.push_back(target); });
 
     VexoHushLiveStatus hush;
-    hush.timestamp = noon;
-    hush.senderPID = self;
+    hush.timestamp = test::kRecordNoon;
+    hush.senderPID = test::kSelfPID;
     bus.publishHushStatus(hush, true);
     for (const char* object : {"mini", "studio", "none", "Mini"})
         center.post(VexoSuiteTelemetryBus::hushDockHoverNotification, object);
@@ -507,7 +509,7 @@ protected:
 };
 
 TEST_F(VirtualMemorySummaryTest, SystemFiguresFromProcfs) {
-    const auto summary = bus().readVirtualMemorySummary(noon);
+    const auto summary = bus().readVirtualMemorySummary(test::kRecordNoon);
     EXPECT_EQ(summary.physicalTotalBytes, 16'384'000'000);
     EXPECT_EQ(summary.swapTotalBytes, 8'192'000'000);
     EXPECT_EQ(summary.swapUsedBytes, 1'024'000'000);
@@ -525,19 +527,19 @@ TEST_F(VirtualMemorySummaryTest, SystemFiguresFromProcfs) {
 
     // A swap file, or a device-mapper device that isn't dm-crypt, is not encrypted swap.
     test::writeFile(root / "proc/swaps", "Filename\tType\tSize\tUsed\tPriority\n/swapfile file 8000000 0 -2\n");
-    EXPECT_FALSE(bus().readVirtualMemorySummary(noon).swapEncrypted);
+    EXPECT_FALSE(bus().readVirtualMemorySummary(test::kRecordNoon).swapEncrypted);
     test::writeFile(root / "proc/swaps", "Filename\tType\tSize\tUsed\tPriority\n/dev/dm-0 partition 8 0 -2\n");
     test::writeFile(root / "sys/block/dm-0/dm/uuid", "LVM-abc\n");
-    EXPECT_FALSE(bus().readVirtualMemorySummary(noon).swapEncrypted);
+    EXPECT_FALSE(bus().readVirtualMemorySummary(test::kRecordNoon).swapEncrypted);
 
     // Pressure: "full" stalls make it critical; no pressure file reads normal.
     test::writeFile(
         root / "proc/pressure/memory",
         "some avg10=30.00 avg60=1.00 avg300=0.00 total=1\nfull avg10=15.00 avg60=0.00 avg300=0.00 total=0\n");
-    EXPECT_EQ(bus().readVirtualMemorySummary(noon).pressureLevel, "critical");
+    EXPECT_EQ(bus().readVirtualMemorySummary(test::kRecordNoon).pressureLevel, "critical");
     const auto summaryOf = [&](platform::LinuxVirtualMemoryStatistics& source) {
         return VexoSuiteTelemetryBus{base.path(), center, {}, {&machine, &source, {}, {}, {}, {}}}
-            .readVirtualMemorySummary(noon);
+            .readVirtualMemorySummary(test::kRecordNoon);
     };
     fs::remove(root / "proc/pressure/memory");
     platform::LinuxVirtualMemoryStatistics withoutPressure{platform::SysRoot(root.path())};
@@ -565,7 +567,7 @@ TEST_F(VirtualMemorySummaryTest, PoolScanCountsMountedBundlesOnce) {
     capacities["Empty"] = {0, 0};
     capacities["Hidden"] = {1'000'000'000, 0};
 
-    const auto summary = bus().readVirtualMemorySummary(noon);
+    const auto summary = bus().readVirtualMemorySummary(test::kRecordNoon);
     EXPECT_EQ(summary.mountedSparseDiskCount, 2);
     EXPECT_EQ(summary.sparseDiskNames, (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(summary.sparseDiskVirtualBytes, 12'000'000'000);
@@ -575,11 +577,11 @@ TEST_F(VirtualMemorySummaryTest, PoolScanCountsMountedBundlesOnce) {
 
     // A blank custom folder is ignored.
     test::writeFile(folders / "Support/VexoMemra/config.json", R"({"customPoolDirectory": " \n"})");
-    EXPECT_EQ(bus().readVirtualMemorySummary(noon).sparseDiskNames, std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(bus().readVirtualMemorySummary(test::kRecordNoon).sparseDiskNames, std::vector<std::string>{"Alpha"});
 }
 
 TEST_F(VirtualMemorySummaryTest, AFreshMemraStatusTakesPrecedence) {
-    auto status = memra(noon);
+    auto status = memra(test::kRecordNoon);
     status.physicalTotalBytes = 0;  // → the system's figure
     status.swapUsedBytes = 10;      // below the system's 1.024 GB → the system's figure
     auto writer = bus();
@@ -588,7 +590,7 @@ TEST_F(VirtualMemorySummaryTest, AFreshMemraStatusTakesPrecedence) {
     fs::create_directories(folders / "Volumes/Alpha");
     capacities["Alpha"] = {10'000'000'000, 4'000'000'000};
 
-    const auto fresh = bus().readVirtualMemorySummary(noon + 18s);
+    const auto fresh = bus().readVirtualMemorySummary(test::kRecordNoon + 18s);
     EXPECT_TRUE(fresh.isVexoMemraRunning);
     EXPECT_EQ(fresh.physicalTotalBytes, 16'384'000'000);
     EXPECT_EQ(fresh.physicalUsedBytes, 9'000'000'000);
@@ -602,7 +604,7 @@ TEST_F(VirtualMemorySummaryTest, AFreshMemraStatusTakesPrecedence) {
     EXPECT_EQ(fresh.frozenPIDs, (std::vector<std::int32_t>{501, 502}));
     EXPECT_EQ(fresh.mountedSparseDiskCount, 0) << "the pool scan is not made";
 
-    const auto stale = bus().readVirtualMemorySummary(noon + 19s);
+    const auto stale = bus().readVirtualMemorySummary(test::kRecordNoon + 19s);
     EXPECT_FALSE(stale.isVexoMemraRunning);
     EXPECT_EQ(stale.swapFileCount, 0);
     EXPECT_EQ(stale.activeDiskPoolCount, 0);
@@ -619,7 +621,7 @@ TEST_F(VirtualMemorySummaryTest, AReadingTheCallerTookGivesTheSameSummaryAsTheBu
     const auto reading = statistics.read();
     const auto handedOn = bus(nullptr);
     EXPECT_EQ(handedOn.readVirtualMemorySummary(std::nullopt, reading), bus().readVirtualMemorySummary(std::nullopt));
-    auto status = memra(noon);
+    auto status = memra(test::kRecordNoon);
     status.physicalTotalBytes = 0;
     status.swapUsedBytes = 10;
     EXPECT_EQ(handedOn.readVirtualMemorySummary(status, reading), bus().readVirtualMemorySummary(status));

@@ -14,8 +14,6 @@
 namespace vexo {
 namespace {
 
-using Kind = VexoVersionBumpKind;
-
 VexoBundle bundleWithInfo(Json info) {
     return VexoBundle{std::move(info), {}};
 }
@@ -100,46 +98,64 @@ TEST(VexoSemVer, OrdersBumpsAndCodesItsComponents) {
     EXPECT_EQ(std::unordered_set<VexoSemVer>({VexoSemVer{1, 2, 3}, VexoSemVer{1, 2, 3}}).size(), 1u);
 
     const VexoSemVer v{1, 2, 3};
-    EXPECT_EQ(v.bumped(Kind::build), v);
-    EXPECT_EQ(v.bumped(Kind::patch), (VexoSemVer{1, 2, 4}));
-    EXPECT_EQ(v.bumped(Kind::minor), (VexoSemVer{1, 3, 0}));
-    EXPECT_EQ(v.bumped(Kind::major), (VexoSemVer{2, 0, 0}));
-    EXPECT_EQ((VexoSemVer{-4, -2, -7}.bumped(Kind::patch)), (VexoSemVer{0, 0, 0}));
-    EXPECT_THROW((VexoSemVer{1, 2, std::numeric_limits<std::int64_t>::max()}.bumped(Kind::patch)),
+    EXPECT_EQ(v.bumped(VexoVersionBumpKind::build), v);
+    EXPECT_EQ(v.bumped(VexoVersionBumpKind::patch), (VexoSemVer{1, 2, 4}));
+    EXPECT_EQ(v.bumped(VexoVersionBumpKind::minor), (VexoSemVer{1, 3, 0}));
+    EXPECT_EQ(v.bumped(VexoVersionBumpKind::major), (VexoSemVer{2, 0, 0}));
+    EXPECT_EQ((VexoSemVer{-4, -2, -7}.bumped(VexoVersionBumpKind::patch)), (VexoSemVer{0, 0, 0}));
+    EXPECT_THROW((VexoSemVer{1, 2, std::numeric_limits<std::int64_t>::max()}.bumped(VexoVersionBumpKind::patch)),
                  std::overflow_error);
 
     EXPECT_EQ(toJSON(v), Json::parse(R"({"major":1,"minor":2,"patch":3})"));
     EXPECT_EQ(fromJSON<VexoSemVer>(Json::parse(R"({"major":-1,"minor":0,"patch":7})")), (VexoSemVer{-1, 0, 7}));
     EXPECT_THROW(fromJSON<VexoSemVer>(Json::parse(R"({"major":1,"minor":0})")), JSONDecodingError);
     EXPECT_THROW(fromJSON<VexoSemVer>(Json::parse(R"({"major":1,"minor":0,"patch":"3"})")), JSONDecodingError);
-    EXPECT_EQ(toJSON(Kind::minor), "minor");
+    EXPECT_EQ(toJSON(VexoVersionBumpKind::minor), "minor");
 }
 
 TEST(VexoSemVer, AllowsOnlyOneStepOfTheRequestedKind) {
     const VexoSemVer from{1, 2, 3};
-    for (const auto& [to, kind] : std::vector<std::pair<VexoSemVer, Kind>>{
-             {{1, 2, 4}, Kind::patch}, {{1, 3, 0}, Kind::minor}, {{2, 0, 0}, Kind::major}, {{1, 2, 3}, Kind::build}}) {
+    for (const auto& [to, kind] :
+         std::vector<std::pair<VexoSemVer, VexoVersionBumpKind>>{{{1, 2, 4}, VexoVersionBumpKind::patch},
+                                                                 {{1, 3, 0}, VexoVersionBumpKind::minor},
+                                                                 {{2, 0, 0}, VexoVersionBumpKind::major},
+                                                                 {{1, 2, 3}, VexoVersionBumpKind::build}}) {
         EXPECT_NO_THROW(VexoSemVer::validateTransition(from, to, kind)) << to.description();
     }
 
     struct Refusal {
         VexoSemVer to;
-        Kind kind;
+        VexoVersionBumpKind kind;
         VexoSemVerError error;
         std::string text;
     };
     const std::vector<Refusal> refusals{
-        {{1, 2, 2}, Kind::patch, VexoSemVerError::downgradeNotAllowed("1.2.3", "1.2.2"),
+        {{1, 2, 2},
+         VexoVersionBumpKind::patch,
+         VexoSemVerError::downgradeNotAllowed("1.2.3", "1.2.2"),
          "Version downgrade blocked: 1.2.3 -> 1.2.2."},
-        {{1, 2, 5}, Kind::patch, VexoSemVerError::multiStepJumpBlocked("1.2.3", "1.2.5"),
+        {{1, 2, 5},
+         VexoVersionBumpKind::patch,
+         VexoSemVerError::multiStepJumpBlocked("1.2.3", "1.2.5"),
          "Multi-step version jump blocked by Morvane policy: 1.2.3 -> 1.2.5. Only +1 increments are permitted."},
-        {{3, 0, 0}, Kind::major, VexoSemVerError::multiStepJumpBlocked("1.2.3", "3.0.0"), ""},
-        {{1, 4, 0}, Kind::minor, VexoSemVerError::multiStepJumpBlocked("1.2.3", "1.4.0"), ""},
-        {{1, 3, 0}, Kind::patch, VexoSemVerError::unexpectedBumpKind(Kind::patch, "1.2.3", "1.3.0"),
+        {{3, 0, 0}, VexoVersionBumpKind::major, VexoSemVerError::multiStepJumpBlocked("1.2.3", "3.0.0"), ""},
+        {{1, 4, 0}, VexoVersionBumpKind::minor, VexoSemVerError::multiStepJumpBlocked("1.2.3", "1.4.0"), ""},
+        {{1, 3, 0},
+         VexoVersionBumpKind::patch,
+         VexoSemVerError::unexpectedBumpKind(VexoVersionBumpKind::patch, "1.2.3", "1.3.0"),
          "Transition 1.2.3 -> 1.3.0 does not match requested 'patch' bump."},
-        {{1, 2, 3}, Kind::minor, VexoSemVerError::unexpectedBumpKind(Kind::minor, "1.2.3", "1.2.3"), ""},
-        {{2, 2, 3}, Kind::major, VexoSemVerError::unexpectedBumpKind(Kind::major, "1.2.3", "2.2.3"), ""},
-        {{1, 3, 5}, Kind::minor, VexoSemVerError::unexpectedBumpKind(Kind::minor, "1.2.3", "1.3.5"), ""},
+        {{1, 2, 3},
+         VexoVersionBumpKind::minor,
+         VexoSemVerError::unexpectedBumpKind(VexoVersionBumpKind::minor, "1.2.3", "1.2.3"),
+         ""},
+        {{2, 2, 3},
+         VexoVersionBumpKind::major,
+         VexoSemVerError::unexpectedBumpKind(VexoVersionBumpKind::major, "1.2.3", "2.2.3"),
+         ""},
+        {{1, 3, 5},
+         VexoVersionBumpKind::minor,
+         VexoSemVerError::unexpectedBumpKind(VexoVersionBumpKind::minor, "1.2.3", "1.3.5"),
+         ""},
     };
     for (const auto& refusal : refusals) {
         try {
@@ -154,7 +170,8 @@ TEST(VexoSemVer, AllowsOnlyOneStepOfTheRequestedKind) {
     }
     // Far-apart components do not overflow the step count.
     EXPECT_THROW(VexoSemVer::validateTransition(VexoSemVer{std::numeric_limits<std::int64_t>::min(), 0, 0},
-                                                VexoSemVer{std::numeric_limits<std::int64_t>::max(), 0, 0}, Kind::major),
+                                                VexoSemVer{std::numeric_limits<std::int64_t>::max(), 0, 0},
+                                                VexoVersionBumpKind::major),
                  VexoSemVerError);
 }
 

@@ -19,6 +19,7 @@
 #include "VexoKit/System/VexoGlobalHotkeyManager.hpp"
 #include "VexoKit/System/VexoProcessRunner.hpp"
 #include "VexoKit/System/X11HotKeyService.hpp"
+#include "VexoKitCoreTests/HotkeyChords.hpp"
 #include "VexoKitCoreTests/XvfbServer.hpp"
 
 extern char** environ;
@@ -32,8 +33,6 @@ using platform::X11HotKeyService;
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 
 using test::XvfbServer;
-
-constexpr VexoHotkeyDescriptor kOptionCommandH{4, VexoHotkeyDescriptor::cmdOptionFlag};
 
 TEST(X11HotKeyServiceUnderXvfb, OptionCommandHRunsActionOneOnTheMainQueue) {
     if (::access(kXdotool, X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
@@ -56,7 +55,7 @@ TEST(X11HotKeyServiceUnderXvfb, OptionCommandHRunsActionOneOnTheMainQueue) {
     ASSERT_TRUE(service->isConnected());
     VexoGlobalHotkeyManager manager(queue, service);
     std::vector<std::thread::id> ran;
-    ASSERT_EQ(manager.registerHotkey(kOptionCommandH, [&] { ran.push_back(std::this_thread::get_id()); }), 1u);
+    ASSERT_EQ(manager.registerHotkey(test::kOptionCommandH, [&] { ran.push_back(std::this_thread::get_id()); }), 1u);
 
     // Command is Control here and Option is Alt.
     press({"ctrl+alt+h"});
@@ -91,12 +90,12 @@ TEST(X11HotKeyServiceUnderXvfb, OptionCommandHRunsActionOneOnTheMainQueue) {
     // Another program can't take the same keys while they are held.
     auto otherQueue = std::make_shared<ManualMainQueue>();
     VexoGlobalHotkeyManager other(otherQueue, std::make_shared<X11HotKeyService>(display));
-    EXPECT_EQ(other.registerHotkey(kOptionCommandH, [] {}), std::nullopt);
+    EXPECT_EQ(other.registerHotkey(test::kOptionCommandH, [] {}), std::nullopt);
 
     manager.unregister(1);
     press({"ctrl+alt+h"});
     EXPECT_FALSE(queue->waitForJob(300ms));
-    EXPECT_EQ(other.registerHotkey(kOptionCommandH, [] {}), 2u);
+    EXPECT_EQ(other.registerHotkey(test::kOptionCommandH, [] {}), 2u);
     EXPECT_EQ(ran.size(), 6u);
 }
 

@@ -10,7 +10,7 @@ using namespace vexo;
 
 namespace {
 
-QImage painted(double size, const VexoBrandMarkStyle& style, std::optional<VexoAppIdentity> current) {
+QImage paintedMark(double size, const VexoBrandMarkStyle& style, std::optional<VexoAppIdentity> current) {
     const int side = static_cast<int>(size);
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -50,7 +50,7 @@ private slots:
     }
 
     void suiteMarkIsLitFromTheTopLeftAndKeepsOffTheEdges() {
-        const QImage mark = painted(64, VexoBrandMarkStyle::morvelSuite(), std::nullopt);
+        const QImage mark = paintedMark(64, VexoBrandMarkStyle::morvelSuite(), std::nullopt);
         QCOMPARE(qAlpha(mark.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(mark.pixel(63, 63)), 0);
         QCOMPARE(qAlpha(mark.pixel(32, 1)), 0);
@@ -62,10 +62,10 @@ private slots:
     }
 
     void currentAppFallsBackToTheSuiteMarkOutsideTheSuite() {
-        const QImage suite = painted(48, VexoBrandMarkStyle::morvelSuite(), std::nullopt);
-        QCOMPARE(painted(48, VexoBrandMarkStyle::currentApp(), std::nullopt), suite);
-        const QImage memra = painted(48, VexoBrandMarkStyle::app(VexoAppIdentity::vexoMemra), std::nullopt);
-        QCOMPARE(painted(48, VexoBrandMarkStyle::currentApp(), VexoAppIdentity::vexoMemra), memra);
+        const QImage suite = paintedMark(48, VexoBrandMarkStyle::morvelSuite(), std::nullopt);
+        QCOMPARE(paintedMark(48, VexoBrandMarkStyle::currentApp(), std::nullopt), suite);
+        const QImage memra = paintedMark(48, VexoBrandMarkStyle::app(VexoAppIdentity::vexoMemra), std::nullopt);
+        QCOMPARE(paintedMark(48, VexoBrandMarkStyle::currentApp(), VexoAppIdentity::vexoMemra), memra);
         QVERIFY(memra != suite);
 
         // This test program is no suite application: the widget shows the suite mark.

@@ -38,11 +38,9 @@ void paintShape(QPainter& painter, const QRectF& rect, int shape) {
     painter.drawEllipse(rect.adjusted(2.75, 2.75, -2.75, -2.75));
 }
 
-}  // namespace
-
 /// The picture of `shape` at `rect` on a backdrop, drawn directly or through a stamp.
-QImage painted(double ratio, const QTransform& world, int shape, const QRectF& rect, const QByteArray* stampKey,
-               int* drawn = nullptr) {
+QImage paintedShape(double ratio, const QTransform& world, int shape, const QRectF& rect, const QByteArray* stampKey,
+                    int* drawn = nullptr) {
     QImage image = backdrop(ratio);
     QPainter painter(&image);
     painter.setTransform(world);
@@ -59,6 +57,8 @@ QImage painted(double ratio, const QTransform& world, int shape, const QRectF& r
     });
     return image;
 }
+
+}  // namespace
 
 class DevicePixelStampTests : public QObject {
     Q_OBJECT
@@ -97,7 +97,8 @@ private slots:
         int drawn = 0;
         for (const QPointF place : {QPointF(10.4, 8.3), QPointF(10.4 + step, 8.3 + step / 2)}) {
             const QRectF rect(place, QSizeF(40, 30));
-            QCOMPARE(painted(ratio, world, shape, rect, &key, &drawn), painted(ratio, world, shape, rect, nullptr));
+            QCOMPARE(paintedShape(ratio, world, shape, rect, &key, &drawn),
+                     paintedShape(ratio, world, shape, rect, nullptr));
         }
         if (world.m11() == 1.0 || world.type() > QTransform::TxScale) QCOMPARE(drawn, drawings);
     }

@@ -1,7 +1,3 @@
-// Mouse events go through the window, as the display server delivers them, so a panel's
-// handling of its whole content is tested as users meet it.
-#define QTEST_QPA_MOUSE_HANDLING
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -429,20 +425,23 @@ TEST(VexoTearOffDragRegion, ReportsLeavingReturningAndTheDropOutside) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     EXPECT_EQ(region->cursor().shape(), Qt::OpenHandCursor);
 
-    QTest::mousePress(region, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(region, QPoint(17, 10));  // 7 points: nothing yet
+    // The pointer goes through the window, as the display server delivers it, at points in the region.
+    QWindow* window = host.windowHandle();
+    const auto inRegion = [&](QPoint point) { return region->mapTo(&host, point); };
+    QTest::mousePress(window, Qt::LeftButton, {}, inRegion(QPoint(10, 10)));
+    QTest::mouseMove(window, inRegion(QPoint(17, 10)));  // 7 points: nothing yet
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    QTest::mouseMove(region, QPoint(200, 10));  // inside the window still
+    QTest::mouseMove(window, inRegion(QPoint(200, 10)));  // inside the window still
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(log.empty());
-    QTest::mouseMove(region, QPoint(10, 183));  // 3 points below the window's edge: still inside
+    QTest::mouseMove(window, inRegion(QPoint(10, 183)));  // 3 points below the window's edge: still inside
     EXPECT_TRUE(log.empty());
-    QTest::mouseMove(region, QPoint(10, 300));
-    QTest::mouseMove(region, QPoint(10, 310));
+    QTest::mouseMove(window, inRegion(QPoint(10, 300)));
+    QTest::mouseMove(window, inRegion(QPoint(10, 310)));
     EXPECT_EQ(log, std::vector<std::string>{"outside"});
-    QTest::mouseMove(region, QPoint(10, 100));
-    QTest::mouseMove(region, QPoint(10, 400));
-    QTest::mouseRelease(region, Qt::LeftButton, {}, QPoint(10, 400));
+    QTest::mouseMove(window, inRegion(QPoint(10, 100)));
+    QTest::mouseMove(window, inRegion(QPoint(10, 400)));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inRegion(QPoint(10, 400)));
     const QPoint drop = region->mapToGlobal(QPoint(10, 400));
     EXPECT_EQ(log, (std::vector<std::string>{"outside", "inside", "outside", "inside",
                                              "dropped " + std::to_string(drop.x()) + "," + std::to_string(drop.y())}));
@@ -451,9 +450,9 @@ TEST(VexoTearOffDragRegion, ReportsLeavingReturningAndTheDropOutside) {
 
     // A release inside reports nothing more.
     log.clear();
-    QTest::mousePress(region, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(region, QPoint(60, 10));
-    QTest::mouseRelease(region, Qt::LeftButton, {}, QPoint(60, 10));
+    QTest::mousePress(window, Qt::LeftButton, {}, inRegion(QPoint(10, 10)));
+    QTest::mouseMove(window, inRegion(QPoint(60, 10)));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inRegion(QPoint(60, 10)));
     EXPECT_TRUE(log.empty());
 }
 
@@ -469,9 +468,10 @@ TEST(VexoFirstClickHostingView, KeepsPressesFromReachingTheWindowBehind) {
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     EXPECT_EQ(hosting->content(), label);
-    QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(20, 20));  // on the hosted label
+    // Clicks go through the window, as the display server delivers them.
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));  // on the hosted label
     EXPECT_EQ(host.presses, 0);
-    QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(20, 80));  // beside it
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(20, 80));  // beside it
     EXPECT_EQ(host.presses, 1);
 }
 

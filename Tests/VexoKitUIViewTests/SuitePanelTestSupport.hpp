@@ -15,6 +15,7 @@
 
 #include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
 #include "Platform/Workspace/FakeWorkspace.hpp"
+#include "Support/QtEventDrain.hpp"
 #include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/System/VexoVirtualMemorySummary.hpp"
 #include "VexoKit/UI/Panels/VexoSuiteSiblings.hpp"
@@ -118,14 +119,6 @@ inline VexoVirtualMemorySummary summaryWith(const std::function<void(VexoVirtual
     summary.pressureLevel = "normal";
     edit(summary);
     return summary;
-}
-
-/// Lets queued calls and posted events run.
-inline void drainEvents() {
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
 }
 
 }  // namespace vexo::test

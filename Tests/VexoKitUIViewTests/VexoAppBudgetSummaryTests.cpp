@@ -13,7 +13,7 @@
 namespace vexo {
 namespace {
 
-using Presenter = VexoAppBudgetSummaryPresenter;
+using BudgetSummaryPresenter = VexoAppBudgetSummaryPresenter;
 
 VexoAppBudgetStatus budget(std::optional<double> dailyLimit, double spentToday, std::optional<double> dailyRatio = {},
                            std::optional<double> monthlyLimit = {}, double spentMonth = 0) {
@@ -56,23 +56,23 @@ TEST(VexoAppBudgetSummaryPresenter, RowsReadSpentAgainstTheCapWithPercentAndBarT
         {"thousands", 2500, 10000.0, 0.25, false, VexoLanguage::tr, "2.500 / 10.000 kr (25%)", true, success},
     };
     for (const auto& c : cases) {
-        const auto row = Presenter::spendRow("L", c.spent, c.limit, c.ratio, c.exceeded, c.language);
+        const auto row = BudgetSummaryPresenter::spendRow("L", c.spent, c.limit, c.ratio, c.exceeded, c.language);
         EXPECT_EQ(row.value, QString::fromUtf8(c.value)) << c.name;
         EXPECT_EQ(row.capped, c.capped) << c.name;
         if (c.capped) {
             EXPECT_EQ(row.barTint, c.tint) << c.name;
         }
     }
-    EXPECT_EQ(Presenter::percent(std::numeric_limits<double>::quiet_NaN()), 0);
-    EXPECT_EQ(Presenter::percent(0.125), 13);  // halves away from zero
-    EXPECT_EQ(Presenter::percent(-0.125), -13);
+    EXPECT_EQ(BudgetSummaryPresenter::percent(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(BudgetSummaryPresenter::percent(0.125), 13);  // halves away from zero
+    EXPECT_EQ(BudgetSummaryPresenter::percent(-0.125), -13);
 }
 
 TEST(VexoAppBudgetSummaryPresenter, BadgeRowsAndWarnings) {
     const std::vector<VexoBudgetWarning> warnings{{"k", "CRITICAL", std::nullopt, "Stop"}, {"k", "", "Notes", "Careful"}};
 
     auto capped = budget(40.0, 12.5, std::nullopt, 100.0, 50);
-    auto model = Presenter::present("Notes", capped, {}, VexoLanguage::en);
+    auto model = BudgetSummaryPresenter::present("Notes", capped, {}, VexoLanguage::en);
     EXPECT_EQ(model.title, "Notes Spending");
     EXPECT_FALSE(model.badge);
     ASSERT_EQ(model.rows.size(), 2u);
@@ -84,7 +84,7 @@ TEST(VexoAppBudgetSummaryPresenter, BadgeRowsAndWarnings) {
 
     capped.exceeded = true;
     capped.nearLimit = true;
-    model = Presenter::present("Notes", capped, {}, VexoLanguage::tr);
+    model = BudgetSummaryPresenter::present("Notes", capped, {}, VexoLanguage::tr);
     EXPECT_EQ(model.title, QString::fromUtf8("Notes Harcaması"));
     ASSERT_TRUE(model.badge);
     EXPECT_EQ(model.badge->text, "Limit Doldu");
@@ -93,18 +93,18 @@ TEST(VexoAppBudgetSummaryPresenter, BadgeRowsAndWarnings) {
     EXPECT_EQ(model.rows[0].barTint, VexoGlassTokens::success());
 
     capped.exceeded = false;
-    model = Presenter::present("Notes", capped, {}, VexoLanguage::en);
+    model = BudgetSummaryPresenter::present("Notes", capped, {}, VexoLanguage::en);
     ASSERT_TRUE(model.badge);
     EXPECT_EQ(model.badge->text, "Near Cap");
     EXPECT_EQ(model.badge->colour, VexoGlassTokens::warning());
 
     // A daily limit of 0 shows today uncapped although a ratio is reported; the month stands alone.
-    model = Presenter::present("Notes", budget(0.0, 2, 0.9, 10.0, 9), {}, VexoLanguage::en);
+    model = BudgetSummaryPresenter::present("Notes", budget(0.0, 2, 0.9, 10.0, 9), {}, VexoLanguage::en);
     EXPECT_FALSE(model.rows[0].capped);
     EXPECT_TRUE(model.rows[1].capped);
     EXPECT_EQ(model.rows[1].barTint, VexoGlassTokens::warning());
 
-    model = Presenter::present("Notes", std::nullopt, warnings, VexoLanguage::en);
+    model = BudgetSummaryPresenter::present("Notes", std::nullopt, warnings, VexoLanguage::en);
     EXPECT_FALSE(model.badge);
     EXPECT_TRUE(model.rows.empty());
     EXPECT_EQ(model.noBudgetText, "No spending cap configured for Notes yet.");
@@ -117,7 +117,7 @@ TEST(VexoAppBudgetSummaryPresenter, BadgeRowsAndWarnings) {
     EXPECT_EQ(model.warnings[1].tint, VexoGlassTokens::warning());
     EXPECT_EQ(model.warnings[1].id, "k||Notes|Careful");
 
-    model = Presenter::present("Notes", std::nullopt, {}, VexoLanguage::tr);
+    model = BudgetSummaryPresenter::present("Notes", std::nullopt, {}, VexoLanguage::tr);
     EXPECT_EQ(model.noBudgetText, QString::fromUtf8("Notes için henüz harcama limiti tanımlanmadı."));
 }
 

@@ -16,12 +16,10 @@
 namespace vexo {
 namespace {
 
-using Strings = std::vector<std::string>;
-
 /// What the delegate saw of the running application.
 struct Observed {
-    Strings events;
-    Strings menus;
+    std::vector<std::string> events;
+    std::vector<std::string> menus;
     bool keptDelegate = false;
     bool quitsOnLastWindowClosed = true;
     bool barInWindow = false;
@@ -74,12 +72,12 @@ TEST(VexoAppKitLauncher, RunsTheLoopKeepingTheDelegateAndTheMenuAndPutsTheMenuBa
             std::nullopt, {VexoCustomMenu("Tools", {})}, "w", VexoMenuModifiers::commandOnly());
 
         EXPECT_EQ(status, 3);
-        EXPECT_EQ(observed.events, (Strings{"launched", "terminating"}));
+        EXPECT_EQ(observed.events, (std::vector<std::string>{"launched", "terminating"}));
         EXPECT_TRUE(observed.keptDelegate) << "the launcher held the only reference while it ran";
         EXPECT_FALSE(observed.quitsOnLastWindowClosed);
         // The controller was made with the arguments: application menu, Edit, the custom menu,
         // Window, in the language the closure gives.
-        EXPECT_EQ(observed.menus, (Strings{"Demo", "Düzen", "Tools", "Pencere"}));
+        EXPECT_EQ(observed.menus, (std::vector<std::string>{"Demo", "Düzen", "Tools", "Pencere"}));
         EXPECT_EQ(observed.barInWindow, hasWindow);
         EXPECT_EQ(observed.barApart, !hasWindow);
         EXPECT_TRUE(watched.expired()) << "released once the loop ended";

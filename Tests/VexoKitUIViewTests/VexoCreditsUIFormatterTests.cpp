@@ -2,10 +2,10 @@
 
 #include <clocale>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoCreditsUIFormatter.hpp"
 
 namespace vexo {
@@ -13,9 +13,6 @@ namespace {
 
 using F = VexoCreditsUIFormatter;
 using Limit = F::LimitInput;
-
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(VexoCreditsUIFormatter, CreditsFollowTheLanguageAndTheFractionRule) {
     const struct {
@@ -40,9 +37,9 @@ TEST(VexoCreditsUIFormatter, CreditsFollowTheLanguageAndTheFractionRule) {
         {0, VexoLanguage::en, "0"},
         {-3, VexoLanguage::en, "0"},
         {-3, VexoLanguage::tr, "0"},
-        {nan, VexoLanguage::en, "0"},
-        {inf, VexoLanguage::en, "0"},
-        {-inf, VexoLanguage::en, "0"},
+        {test::kNaN, VexoLanguage::en, "0"},
+        {test::kInf, VexoLanguage::en, "0"},
+        {-test::kInf, VexoLanguage::en, "0"},
         {1234567.8, VexoLanguage::de, "1.234.568"},
     };
     for (const auto& c : cases) {
@@ -110,9 +107,8 @@ TEST(VexoCreditsUIFormatter, EditableTextReadsBack) {
         std::optional<double> value;
         const char* text;
     } cases[] = {
-        {std::nullopt, ""}, {0.0, ""}, {-4.0, ""}, {nan, ""},       {inf, ""},
-        {12.0, "12"},       {1500.0, "1500"},      {12.5, "12.50"}, {0.75, "0.75"},
-        {12.996, "13"},     {0.001, "0"},          {12.004, "12"},
+        {std::nullopt, ""}, {0.0, ""},       {-4.0, ""},     {test::kNaN, ""}, {test::kInf, ""}, {12.0, "12"},
+        {1500.0, "1500"},   {12.5, "12.50"}, {0.75, "0.75"}, {12.996, "13"},   {0.001, "0"},     {12.004, "12"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(F::editableNumberText(c.value), c.text) << (c.value ? *c.value : -999);

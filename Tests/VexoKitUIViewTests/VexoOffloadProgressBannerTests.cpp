@@ -1,10 +1,10 @@
 #include <cmath>
-#include <limits>
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "VexoKesraCoreTests/NonFiniteNumbers.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoStyledButton.hpp"
 #include "VexoKit/UI/Panels/VexoActivityIndicator.hpp"
@@ -13,8 +13,8 @@
 namespace vexo {
 namespace {
 
-using Presenter = VexoOffloadProgressBannerPresenter;
-using State = Presenter::StepState;
+using BannerPresenter = VexoOffloadProgressBannerPresenter;
+using State = BannerPresenter::StepState;
 
 /// A typical run in progress: step 2 of 4, 37.5 %, 1.5 of 4 GB, normal pressure.
 VexoMemraOffloadLiveProgress running(const std::function<void(VexoMemraOffloadLiveProgress&)>& edit = {}) {
@@ -57,14 +57,14 @@ TEST(VexoOffloadProgressBannerPresenter, StepStatesFollowTheRecordAndTheCurrentS
             p.isRunning = c.isRunning;
             p.stepIndex = c.step;
         });
-        const auto model = Presenter::present(progress, VexoLanguage::en, false, false, false);
+        const auto model = BannerPresenter::present(progress, VexoLanguage::en, false, false, false);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(model.steps[static_cast<std::size_t>(i)].state, c.expected[static_cast<std::size_t>(i)]) << "step " << i + 1;
     }
 }
 
 TEST(VexoOffloadProgressBannerPresenter, StepsLookByTheirState) {
-    const auto model = Presenter::present(running([](auto& p) { p.livePressure = "critical"; }), VexoLanguage::en, false,
-                                          false, false);
+    const auto model = BannerPresenter::present(running([](auto& p) { p.livePressure = "critical"; }), VexoLanguage::en,
+                                                false, false, false);
     const auto& done = model.steps[0];
     EXPECT_EQ(done.tint, VexoGlassTokens::success());
     EXPECT_DOUBLE_EQ(done.fillOpacity, 0.14);
@@ -79,14 +79,14 @@ TEST(VexoOffloadProgressBannerPresenter, StepsLookByTheirState) {
     EXPECT_DOUBLE_EQ(pending.fillOpacity, 0.06);
     EXPECT_EQ(pending.symbolName, "circle");
     EXPECT_FALSE(pending.semibold);
-    const auto finished = Presenter::present(running([](auto& p) { p.isCompletedSummary = true; }), VexoLanguage::en,
-                                             false, false, false);
+    const auto finished = BannerPresenter::present(running([](auto& p) { p.isCompletedSummary = true; }),
+                                                   VexoLanguage::en, false, false, false);
     EXPECT_DOUBLE_EQ(finished.steps[1].fillOpacity, 0.22);
     EXPECT_EQ(finished.steps[1].tint, VexoGlassTokens::success());
 
     const char* en[] = {"1. Measure RAM", "2. Freeze Idle Apps", "3. Swap Wave", "4. Release & Verify"};
     const char* tr[] = {"1. Bellek Ölçümü", "2. Pasifleri Dondur", "3. Swap Dalgası", "4. İade & Sonuç"};
-    const auto turkish = Presenter::present(running(), VexoLanguage::tr, false, false, false);
+    const auto turkish = BannerPresenter::present(running(), VexoLanguage::tr, false, false, false);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(model.steps[i].title.toStdString(), en[i]);
         EXPECT_EQ(turkish.steps[i].title.toStdString(), tr[i]);
@@ -103,74 +103,72 @@ TEST(VexoOffloadProgressBannerPresenter, AccentCounterAndSizesFollowTheRun) {
         QColor accent;
         const char* counter;
         const char* sizes;
-        Presenter::Glyph glyph;
+        BannerPresenter::Glyph glyph;
     };
     const Case cases[] = {
         {"running, normal", running(), VexoLanguage::en, violet, "STEP 2/4", "1.50 GB / 4.00 GB",
-         Presenter::Glyph::activityIndicator},
+         BannerPresenter::Glyph::activityIndicator},
         {"running, Turkish", running(), VexoLanguage::tr, violet, "ADIM 2/4", "1.50 GB / 4.00 GB",
-         Presenter::Glyph::activityIndicator},
+         BannerPresenter::Glyph::activityIndicator},
         {"critical", running([](auto& p) { p.livePressure = "critical"; }), VexoLanguage::en, VexoGlassTokens::danger(),
-         "STEP 2/4", "1.50 GB / 4.00 GB", Presenter::Glyph::activityIndicator},
+         "STEP 2/4", "1.50 GB / 4.00 GB", BannerPresenter::Glyph::activityIndicator},
         {"warning", running([](auto& p) { p.livePressure = "warning"; }), VexoLanguage::en, VexoGlassTokens::warning(),
-         "STEP 2/4", "1.50 GB / 4.00 GB", Presenter::Glyph::activityIndicator},
+         "STEP 2/4", "1.50 GB / 4.00 GB", BannerPresenter::Glyph::activityIndicator},
         {"Critical in capitals stays violet", running([](auto& p) { p.livePressure = "Critical"; }), VexoLanguage::en,
-         violet, "STEP 2/4", "1.50 GB / 4.00 GB", Presenter::Glyph::activityIndicator},
+         violet, "STEP 2/4", "1.50 GB / 4.00 GB", BannerPresenter::Glyph::activityIndicator},
         {"five steps announced", running([](auto& p) { p.totalSteps = 5; }), VexoLanguage::en, violet, "STEP 2/5",
-         "1.50 GB / 4.00 GB", Presenter::Glyph::activityIndicator},
+         "1.50 GB / 4.00 GB", BannerPresenter::Glyph::activityIndicator},
         {"no target: no sizes", running([](auto& p) { p.targetBytes = 0; }), VexoLanguage::en, violet, "STEP 2/4", "",
-         Presenter::Glyph::activityIndicator},
+         BannerPresenter::Glyph::activityIndicator},
         {"finished outranks critical", running([](auto& p) {
              p.isRunning = false;
              p.isCompletedSummary = true;
              p.livePressure = "critical";
          }),
-         VexoLanguage::en, VexoGlassTokens::success(), "DONE", "", Presenter::Glyph::checkSeal},
+         VexoLanguage::en, VexoGlassTokens::success(), "DONE", "", BannerPresenter::Glyph::checkSeal},
         {"finished, Turkish", running([](auto& p) {
              p.isRunning = false;
              p.isCompletedSummary = true;
          }),
-         VexoLanguage::tr, VexoGlassTokens::success(), "TAMAMLANDI", "", Presenter::Glyph::checkSeal},
+         VexoLanguage::tr, VexoGlassTokens::success(), "TAMAMLANDI", "", BannerPresenter::Glyph::checkSeal},
         {"stopped at step 3", running([](auto& p) {
              p.isRunning = false;
              p.stepIndex = 3;
          }),
-         VexoLanguage::en, violet, "STEP 3/4", "", Presenter::Glyph::checkSeal},
+         VexoLanguage::en, violet, "STEP 3/4", "", BannerPresenter::Glyph::checkSeal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto model = Presenter::present(c.progress, c.language, false, false, false);
+        const auto model = BannerPresenter::present(c.progress, c.language, false, false, false);
         EXPECT_EQ(model.accent, c.accent);
         EXPECT_EQ(model.counter.toStdString(), c.counter);
         EXPECT_EQ(model.sizes.toStdString(), c.sizes);
         EXPECT_EQ(model.glyph, c.glyph);
     }
-    const auto tr = Presenter::present(running(), VexoLanguage::tr, false, false, false);
+    const auto tr = BannerPresenter::present(running(), VexoLanguage::tr, false, false, false);
     EXPECT_EQ(tr.phaseTitle.toStdString(), "Pasif uygulamalar donduruluyor");
     EXPECT_EQ(tr.detail.toStdString(), "Safari, Mail, Notes donduruldu");
 }
 
 TEST(VexoOffloadProgressBannerPresenter, PercentageAndFillOfTheBar) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         double fraction;
         const char* percentage;
         double fillOn300;
     };
     const Case cases[] = {
-        {0.375, "38%", 112.5}, {0, "0%", 0},      {0.001, "0%", 6},      {0.005, "1%", 6},   {0.004, "0%", 6},
-        {1, "100%", 300},      {1.5, "150%", 300}, {-0.2, "-20%", 0},    {nan, "--%", 0},    {inf, "--%", 0},
-        {0.999, "100%", 299.7},
+        {0.375, "38%", 112.5},  {0, "0%", 0},           {0.001, "0%", 6},       {0.005, "1%", 6},
+        {0.004, "0%", 6},       {1, "100%", 300},       {1.5, "150%", 300},     {-0.2, "-20%", 0},
+        {test::kNaN, "--%", 0}, {test::kInf, "--%", 0}, {0.999, "100%", 299.7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fraction);
-        EXPECT_EQ(Presenter::percentageText(c.fraction).toStdString(), c.percentage);
-        EXPECT_DOUBLE_EQ(Presenter::fillWidth(c.fraction, 300), c.fillOn300);
+        EXPECT_EQ(BannerPresenter::percentageText(c.fraction).toStdString(), c.percentage);
+        EXPECT_DOUBLE_EQ(BannerPresenter::fillWidth(c.fraction, 300), c.fillOn300);
     }
-    EXPECT_DOUBLE_EQ(Presenter::fillWidth(0.5, 4), 4);  // the minimum never passes the track
-    const auto model = Presenter::present(running([&](auto& p) { p.fractionCompleted = nan; }), VexoLanguage::en,
-                                          false, false, false);
+    EXPECT_DOUBLE_EQ(BannerPresenter::fillWidth(0.5, 4), 4);  // the minimum never passes the track
+    const auto model = BannerPresenter::present(running([&](auto& p) { p.fractionCompleted = test::kNaN; }),
+                                                VexoLanguage::en, false, false, false);
     EXPECT_EQ(model.percentage, "--%");
     EXPECT_EQ(model.fraction, 0);
 }
@@ -178,7 +176,7 @@ TEST(VexoOffloadProgressBannerPresenter, PercentageAndFillOfTheBar) {
 TEST(VexoOffloadProgressBannerPresenter, TheStepGridFitsColumnsOfAtLeast135Points) {
     const std::pair<double, int> cases[] = {{0, 1},   {100, 1}, {135, 1}, {275, 1}, {276, 2},
                                             {417, 3}, {557, 3}, {558, 4}, {700, 5}, {std::nan(""), 1}};
-    for (const auto& [width, columns] : cases) EXPECT_EQ(Presenter::stepColumns(width), columns) << width;
+    for (const auto& [width, columns] : cases) EXPECT_EQ(BannerPresenter::stepColumns(width), columns) << width;
 }
 
 TEST(VexoOffloadProgressBannerPresenter, ButtonsShowOnlyWithTheirActionsAndState) {
@@ -186,35 +184,36 @@ TEST(VexoOffloadProgressBannerPresenter, ButtonsShowOnlyWithTheirActionsAndState
         bool isRunning;
         bool hasCancel;
         bool hasDismiss;
-        Presenter::Action expected;
+        BannerPresenter::Action expected;
     };
     const Case cases[] = {
-        {true, false, false, Presenter::Action::none},  {true, true, true, Presenter::Action::cancel},
-        {true, false, true, Presenter::Action::none},   {false, true, true, Presenter::Action::dismiss},
-        {false, true, false, Presenter::Action::none},
+        {true, false, false, BannerPresenter::Action::none}, {true, true, true, BannerPresenter::Action::cancel},
+        {true, false, true, BannerPresenter::Action::none},  {false, true, true, BannerPresenter::Action::dismiss},
+        {false, true, false, BannerPresenter::Action::none},
     };
     for (const auto& c : cases) {
         const auto progress = running([&](auto& p) { p.isRunning = c.isRunning; });
-        EXPECT_EQ(Presenter::present(progress, VexoLanguage::en, false, c.hasCancel, c.hasDismiss).action, c.expected);
+        EXPECT_EQ(BannerPresenter::present(progress, VexoLanguage::en, false, c.hasCancel, c.hasDismiss).action,
+                  c.expected);
     }
-    EXPECT_EQ(Presenter::present(running(), VexoLanguage::tr, false, true, false).cancelTitle, "İptal");
+    EXPECT_EQ(BannerPresenter::present(running(), VexoLanguage::tr, false, true, false).cancelTitle, "İptal");
 }
 
 TEST(VexoOffloadProgressBannerPresenter, TheCompactCardHasNoStepsAndTwoDetailLines) {
-    const auto full = Presenter::present(running(), VexoLanguage::en, false, false, false);
-    const auto compact = Presenter::present(running(), VexoLanguage::en, true, false, false);
+    const auto full = BannerPresenter::present(running(), VexoLanguage::en, false, false, false);
+    const auto compact = BannerPresenter::present(running(), VexoLanguage::en, true, false, false);
     EXPECT_TRUE(full.showsSteps);
     EXPECT_FALSE(compact.showsSteps);
-    EXPECT_EQ(full.metrics, Presenter::fullMetrics);
-    EXPECT_EQ(compact.metrics, Presenter::compactMetrics);
+    EXPECT_EQ(full.metrics, BannerPresenter::fullMetrics);
+    EXPECT_EQ(compact.metrics, BannerPresenter::compactMetrics);
     EXPECT_EQ(compact.metrics.detailLines, 2);
     EXPECT_EQ(compact.metrics.cornerRadius, 10);
     EXPECT_EQ(full.metrics.cornerRadius, 11);
-    const auto silent = Presenter::present(running([](auto& p) {
-                                               p.detailEN.clear();
-                                               p.detailTR.clear();
-                                           }),
-                                           VexoLanguage::en, false, false, false);
+    const auto silent = BannerPresenter::present(running([](auto& p) {
+                                                     p.detailEN.clear();
+                                                     p.detailTR.clear();
+                                                 }),
+                                                 VexoLanguage::en, false, false, false);
     EXPECT_TRUE(silent.detail.isEmpty());
 }
 
@@ -225,7 +224,7 @@ TEST(VexoOffloadProgressBanner, StepsWrapOnANarrowCardAndFollowTheBarWithoutADet
     ASSERT_EQ(wide.steps.size(), 4u);
     for (const auto& step : wide.steps) EXPECT_DOUBLE_EQ(step.top(), wide.steps[0].top());
     EXPECT_TRUE(wide.detailLines.isEmpty());
-    EXPECT_DOUBLE_EQ(wide.steps[0].top(), wide.bar.bottom() + Presenter::fullMetrics.stackSpacing);
+    EXPECT_DOUBLE_EQ(wide.steps[0].top(), wide.bar.bottom() + BannerPresenter::fullMetrics.stackSpacing);
 
     const auto narrow = banner.geometry(300);
     EXPECT_EQ(narrow.stepColumns, 1);

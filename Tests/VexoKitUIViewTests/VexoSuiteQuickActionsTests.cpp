@@ -12,11 +12,11 @@
 namespace vexo {
 namespace {
 
-using Presenter = VexoSuiteQuickActionsPresenter;
+using QuickActionsPresenter = VexoSuiteQuickActionsPresenter;
 using Kind = VexoSuiteCommandKind;
 using App = VexoSuiteApp;
 
-std::vector<Kind> kinds(const Presenter::Model& model) {
+std::vector<Kind> kinds(const QuickActionsPresenter::Model& model) {
     std::vector<Kind> result;
     for (const auto& chip : model.chips) result.push_back(chip.kind);
     return result;
@@ -72,12 +72,13 @@ TEST(VexoSuiteQuickActionsPresenter, ChipsFollowTheHostTheSiblingsFoundAndTheFor
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto model =
-            Presenter::present(c.host, c.summary, c.halt, VexoLanguage::en, c.compact, availableOnly(c.available));
+        const auto model = QuickActionsPresenter::present(c.host, c.summary, c.halt, VexoLanguage::en, c.compact,
+                                                          availableOnly(c.available));
         EXPECT_EQ(kinds(model), c.expected);
         EXPECT_EQ(model.isEmpty, c.expected.empty());
         EXPECT_EQ(model.title.toStdString(), c.compact || c.expected.empty() ? "" : "Suite Actions");
-        EXPECT_EQ(model.metrics, c.compact ? Presenter::compactMetrics : Presenter::fullMetrics);
+        EXPECT_EQ(model.metrics,
+                  c.compact ? QuickActionsPresenter::compactMetrics : QuickActionsPresenter::fullMetrics);
     }
 }
 
@@ -89,35 +90,38 @@ TEST(VexoSuiteQuickActionsPresenter, EveryChipHasItsLabelsSymbolTintAndRoad) {
         const char* tr;
         const char* symbol;
         QColor tint;
-        Presenter::Road road;
+        QuickActionsPresenter::Road road;
         bool activates;
         const char* successEN;
     };
     const Case cases[] = {
-        {Kind::memraSmartOffload, "Smart RAM Offload", "Akıllı RAM Aç", "bolt.fill", violet, Presenter::Road::execute,
-         false, "Sent Smart RAM Offload to VexoMemra"},
+        {Kind::memraSmartOffload, "Smart RAM Offload", "Akıllı RAM Aç", "bolt.fill", violet,
+         QuickActionsPresenter::Road::execute, false, "Sent Smart RAM Offload to VexoMemra"},
         {Kind::memraThawAll, "Thaw Apps (3)", "Donukları Uyandır (3)", "sun.max.fill", VexoGlassTokens::warning(),
-         Presenter::Road::execute, false, "Sent Thaw All command to VexoMemra"},
+         QuickActionsPresenter::Road::execute, false, "Sent Thaw All command to VexoMemra"},
         {Kind::memraOpenDiskLab, "Virtual Disk Lab", "Sanal Disk Lab", "externaldrive.badge.timemachine", violet,
-         Presenter::Road::file, true, "Opening VexoMemra Virtual Disk Lab"},
+         QuickActionsPresenter::Road::file, true, "Opening VexoMemra Virtual Disk Lab"},
         {Kind::haltAllFrozen, "Kill Frozen (2)", "Donmuşları Öldür (2)", "xmark.octagon.fill",
-         VexoGlassTokens::danger(), Presenter::Road::execute, false, "Sent Kill All Frozen command to VexoHalt"},
-        {Kind::haltOpenCrosshair, "Target Window", "Pencere Hedefle", "scope", rose, Presenter::Road::file, false,
-         "VexoHalt window targeter activated"},
+         VexoGlassTokens::danger(), QuickActionsPresenter::Road::execute, false,
+         "Sent Kill All Frozen command to VexoHalt"},
+        {Kind::haltOpenCrosshair, "Target Window", "Pencere Hedefle", "scope", rose, QuickActionsPresenter::Road::file,
+         false, "VexoHalt window targeter activated"},
         {Kind::haltToggleQuickHUD, "Quick Kill HUD", "Hızlı Öldür HUD", "bolt.circle.fill", rose,
-         Presenter::Road::file, false, "Toggled VexoHalt Quick HUD"},
-        {Kind::haltOpenAnalytics24h, "24h Usage", "24s Analiz", "chart.bar.xaxis", rose, Presenter::Road::file, true,
-         "Opening VexoHalt 24h Analytics"},
+         QuickActionsPresenter::Road::file, false, "Toggled VexoHalt Quick HUD"},
+        {Kind::haltOpenAnalytics24h, "24h Usage", "24s Analiz", "chart.bar.xaxis", rose,
+         QuickActionsPresenter::Road::file, true, "Opening VexoHalt 24h Analytics"},
         {Kind::kesraToggleHUD, "Kesra HUD", "Kesra HUD", "rectangle.inset.topright.filled", cyan,
-         Presenter::Road::file, false, "Toggled VexoKesra Floating HUD"},
+         QuickActionsPresenter::Road::file, false, "Toggled VexoKesra Floating HUD"},
         {Kind::kesraOpenThermalsPower, "Thermals & Fan", "Sıcaklık & Fan", "thermometer.medium", cyan,
-         Presenter::Road::file, true, "Opening VexoKesra Thermals & Power"},
+         QuickActionsPresenter::Road::file, true, "Opening VexoKesra Thermals & Power"},
     };
     const auto summary = test::summaryWith([](auto& s) { s.frozenAppCount = 3; });
     const auto everything = availableOnly({App::vexoMemra, App::vexoHalt, App::vexoKesra});
     // Hosted by another application so that all nine chips show.
-    const auto en = Presenter::present(App::vexoWeft, summary, haltWith(2), VexoLanguage::en, false, everything);
-    const auto tr = Presenter::present(App::vexoWeft, summary, haltWith(2), VexoLanguage::tr, false, everything);
+    const auto en =
+        QuickActionsPresenter::present(App::vexoWeft, summary, haltWith(2), VexoLanguage::en, false, everything);
+    const auto tr =
+        QuickActionsPresenter::present(App::vexoWeft, summary, haltWith(2), VexoLanguage::tr, false, everything);
     ASSERT_EQ(en.chips.size(), std::size(cases));
     EXPECT_EQ(tr.title.toStdString(), "Suite Hızlı İşlemler");
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -150,7 +154,8 @@ TEST(VexoSuiteQuickActionsPresenter, OnlyKillFrozenWithProblemsIsEmphasized) {
                           {haltWith(2), "Kill Frozen (2)", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        const auto model = Presenter::present(App::vexoKesra, std::nullopt, c.halt, VexoLanguage::en, true, everything);
+        const auto model =
+            QuickActionsPresenter::present(App::vexoKesra, std::nullopt, c.halt, VexoLanguage::en, true, everything);
         const auto& kill = model.chips[1];
         EXPECT_EQ(kill.title.toStdString(), c.title);
         EXPECT_EQ(kill.emphasized, c.emphasized);
@@ -167,7 +172,8 @@ TEST(VexoSuiteQuickActionsPresenter, OnlyKillFrozenWithProblemsIsEmphasized) {
 
 TEST(VexoSuiteQuickActionsPresenter, ExecuteResultsReadAsTheyEnded) {
     const auto everything = availableOnly({App::vexoMemra, App::vexoHalt});
-    const auto model = Presenter::present(App::vexoKesra, std::nullopt, std::nullopt, VexoLanguage::en, true, everything);
+    const auto model =
+        QuickActionsPresenter::present(App::vexoKesra, std::nullopt, std::nullopt, VexoLanguage::en, true, everything);
     const auto& offload = model.chips[0];
     const auto& kill = model.chips[1];
     const auto result = [](bool succeeded, std::string summary) {
@@ -177,7 +183,7 @@ TEST(VexoSuiteQuickActionsPresenter, ExecuteResultsReadAsTheyEnded) {
     struct Case {
         const char* name;
         VexoSuiteCommandResult result;
-        const Presenter::Chip* chip;
+        const QuickActionsPresenter::Chip* chip;
         VexoLanguage language;
         VexoPanelFeedback expected;
     };
@@ -194,11 +200,12 @@ TEST(VexoSuiteQuickActionsPresenter, ExecuteResultsReadAsTheyEnded) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Presenter::executeOutcome(c.result, *c.chip, c.language), c.expected);
+        EXPECT_EQ(QuickActionsPresenter::executeOutcome(c.result, *c.chip, c.language), c.expected);
     }
     // A success reported in the strip's own language keeps the chip's text in that language.
-    const auto tr = Presenter::present(App::vexoKesra, std::nullopt, std::nullopt, VexoLanguage::tr, true, everything);
-    EXPECT_EQ(Presenter::executeOutcome(result(true, ""), tr.chips[1], VexoLanguage::tr).text,
+    const auto tr =
+        QuickActionsPresenter::present(App::vexoKesra, std::nullopt, std::nullopt, VexoLanguage::tr, true, everything);
+    EXPECT_EQ(QuickActionsPresenter::executeOutcome(result(true, ""), tr.chips[1], VexoLanguage::tr).text,
               "VexoHalt'e donmuş uygulamaları öldürme komutu gönderildi");
 }
 

@@ -10,18 +10,18 @@
 namespace vexo {
 namespace {
 
-using Presenter = VexoVirtualMemoryGaugeCardPresenter;
-using Rule = Presenter::StatusRule;
-using Action = Presenter::ActionKind;
+using GaugeCardPresenter = VexoVirtualMemoryGaugeCardPresenter;
+using StatusRule = GaugeCardPresenter::StatusRule;
+using Action = GaugeCardPresenter::ActionKind;
 using test::summaryWith;
 
 const QColor kAccent(52, 211, 153);
 const QColor kViolet(169, 139, 255);
 const QColor kCyan(56, 232, 255);
 
-Presenter::Model present(const VexoVirtualMemorySummary& summary, VexoLanguage language = VexoLanguage::en,
-                         bool tool = false, bool installed = false) {
-    return Presenter::present(summary, language, kAccent, tool, installed);
+GaugeCardPresenter::Model present(const VexoVirtualMemorySummary& summary, VexoLanguage language = VexoLanguage::en,
+                                  bool tool = false, bool installed = false) {
+    return GaugeCardPresenter::present(summary, language, kAccent, tool, installed);
 }
 
 void usePools(VexoVirtualMemorySummary& s) {
@@ -35,35 +35,35 @@ TEST(VexoVirtualMemoryGaugeCardPresenter, StatusColourAndStateFollowTheSourcesNo
     struct Case {
         const char* name;
         VexoVirtualMemorySummary summary;
-        Rule rule;
+        StatusRule rule;
         QColor colour;
         const char* stateEN;
         const char* stateTR;
     };
     const Case cases[] = {
-        {"nothing", summaryWith([](auto&) {}), Rule::standby, VexoGlassTokens::success(), "STANDBY", "HAZIR"},
-        {"swap configured, unused", summaryWith([](auto& s) { s.swapTotalBytes = 2'150'000'000; }), Rule::standby,
+        {"nothing", summaryWith([](auto&) {}), StatusRule::standby, VexoGlassTokens::success(), "STANDBY", "HAZIR"},
+        {"swap configured, unused", summaryWith([](auto& s) { s.swapTotalBytes = 2'150'000'000; }), StatusRule::standby,
          VexoGlassTokens::success(), "STANDBY", "HAZIR"},
-        {"warning alone", summaryWith([](auto& s) { s.pressureLevel = "warning"; }), Rule::standby,
+        {"warning alone", summaryWith([](auto& s) { s.pressureLevel = "warning"; }), StatusRule::standby,
          VexoGlassTokens::success(), "STANDBY", "HAZIR"},
-        {"swap in use", summaryWith([](auto& s) { s.swapUsedBytes = 1; }), Rule::swap, kCyan, "ACTIVE", "AÇIK"},
+        {"swap in use", summaryWith([](auto& s) { s.swapUsedBytes = 1; }), StatusRule::swap, kCyan, "ACTIVE", "AÇIK"},
         {"RAM disk under warning", summaryWith([](auto& s) {
              s.mountedRAMDiskCount = 1;
              s.pressureLevel = "warning";
          }),
-         Rule::expansion, kViolet, "ACTIVE", "AÇIK"},
-        {"pools", summaryWith(usePools), Rule::expansion, kViolet, "ACTIVE", "AÇIK"},
-        {"sparse disk", summaryWith([](auto& s) { s.mountedSparseDiskCount = 1; }), Rule::expansion, kViolet, "ACTIVE",
-         "AÇIK"},
+         StatusRule::expansion, kViolet, "ACTIVE", "AÇIK"},
+        {"pools", summaryWith(usePools), StatusRule::expansion, kViolet, "ACTIVE", "AÇIK"},
+        {"sparse disk", summaryWith([](auto& s) { s.mountedSparseDiskCount = 1; }), StatusRule::expansion, kViolet,
+         "ACTIVE", "AÇIK"},
         {"critical outranks everything", summaryWith([](auto& s) {
              usePools(s);
              s.swapUsedBytes = 5;
              s.pressureLevel = "critical";
          }),
-         Rule::critical, VexoGlassTokens::danger(), "ACTIVE", "AÇIK"},
-        {"critical with nothing in use", summaryWith([](auto& s) { s.pressureLevel = "critical"; }), Rule::critical,
-         VexoGlassTokens::danger(), "STANDBY", "HAZIR"},
-        {"Critical in capitals", summaryWith([](auto& s) { s.pressureLevel = "Critical"; }), Rule::standby,
+         StatusRule::critical, VexoGlassTokens::danger(), "ACTIVE", "AÇIK"},
+        {"critical with nothing in use", summaryWith([](auto& s) { s.pressureLevel = "critical"; }),
+         StatusRule::critical, VexoGlassTokens::danger(), "STANDBY", "HAZIR"},
+        {"Critical in capitals", summaryWith([](auto& s) { s.pressureLevel = "Critical"; }), StatusRule::standby,
          VexoGlassTokens::success(), "STANDBY", "HAZIR"},
     };
     for (const auto& c : cases) {
@@ -270,17 +270,19 @@ TEST(VexoVirtualMemoryGaugeCardPresenter, TheHeaderStaysOnOneRowOnlyWhenEverythi
         {900, 560, 300, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Presenter::headerFitsOnOneRow(c.offered, c.badges, c.actions), c.oneRow) << c.offered;
+        EXPECT_EQ(GaugeCardPresenter::headerFitsOnOneRow(c.offered, c.badges, c.actions), c.oneRow) << c.offered;
     }
 }
 
 TEST(VexoVirtualMemoryGaugeCardPresenter, FillAndPercentages) {
     const std::pair<double, double> fills[] = {{0, 0}, {-1, 0}, {0.001, 4}, {0.5, 150}, {1, 300}, {1.7, 300},
                                                {std::nan(""), 0}};
-    for (const auto& [fraction, width] : fills) EXPECT_DOUBLE_EQ(Presenter::fillWidth(fraction, 300), width) << fraction;
+    for (const auto& [fraction, width] : fills)
+        EXPECT_DOUBLE_EQ(GaugeCardPresenter::fillWidth(fraction, 300), width) << fraction;
     const std::pair<double, const char*> percents[] = {{0, "0"}, {12.5, "13"}, {12.49, "12"}, {99.5, "100"},
                                                        {100, "100"}, {std::nan(""), "0"}};
-    for (const auto& [percent, text] : percents) EXPECT_EQ(Presenter::wholePercent(percent).toStdString(), text) << percent;
+    for (const auto& [percent, text] : percents)
+        EXPECT_EQ(GaugeCardPresenter::wholePercent(percent).toStdString(), text) << percent;
 }
 
 TEST(VexoVirtualMemoryGaugeCardPresenter, CommandResultsNeverReadAsDoneWhenTheyFailed) {
@@ -319,7 +321,7 @@ TEST(VexoVirtualMemoryGaugeCardPresenter, CommandResultsNeverReadAsDoneWhenTheyF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Presenter::executeOutcome(c.result, c.kind, c.language), c.expected);
+        EXPECT_EQ(GaugeCardPresenter::executeOutcome(c.result, c.kind, c.language), c.expected);
     }
 }
 

@@ -9,8 +9,8 @@
 namespace vexo {
 namespace {
 
-using Presenter = VexoVirtualMemoryHeaderPillPresenter;
-using Rule = Presenter::ColourRule;
+using HeaderPillPresenter = VexoVirtualMemoryHeaderPillPresenter;
+using ColourRule = HeaderPillPresenter::ColourRule;
 using test::summaryWith;
 
 struct PillCase {
@@ -18,7 +18,7 @@ struct PillCase {
     VexoVirtualMemorySummary summary;
     const char* titleEN;
     const char* titleTR;
-    Rule rule;
+    ColourRule rule;
     const char* symbol;
 };
 
@@ -28,39 +28,39 @@ TEST(VexoVirtualMemoryHeaderPillPresenter, TitleColourAndSymbolFollowTheSourcesA
         s.diskPoolVirtualBytes = 2'150'000'000;
     };
     const PillCase cases[] = {
-        {"nothing in use", summaryWith([](auto&) {}), "VM ON", "Sanal Bellek ON", Rule::normal, "memorychip"},
+        {"nothing in use", summaryWith([](auto&) {}), "VM ON", "Sanal Bellek ON", ColourRule::normal, "memorychip"},
         {"swap configured, none used", summaryWith([](auto& s) { s.swapTotalBytes = 2'150'000'000; }),
-         "VM: Swap 0 B / 2.15 GB", "Sanal Bellek: Swap 0 B / 2.15 GB", Rule::normal, "memorychip"},
+         "VM: Swap 0 B / 2.15 GB", "Sanal Bellek: Swap 0 B / 2.15 GB", ColourRule::normal, "memorychip"},
         {"swap in use only", summaryWith([](auto& s) {
              s.swapTotalBytes = 2'150'000'000;
              s.swapUsedBytes = 512'000'000;
          }),
-         "VM: Swap 512.0 MB", "Sanal Bellek: Swap 512.0 MB", Rule::normal, "memorychip"},
+         "VM: Swap 512.0 MB", "Sanal Bellek: Swap 512.0 MB", ColourRule::normal, "memorychip"},
         {"swap in use under warning", summaryWith([](auto& s) {
              s.swapUsedBytes = 512'000'000;
              s.pressureLevel = "warning";
          }),
-         "VM: Swap 512.0 MB", "Sanal Bellek: Swap 512.0 MB", Rule::warning, "memorychip"},
-        {"pool", summaryWith(pool), "VM: Pool 2.15 GB", "Sanal Bellek: Pool 2.15 GB", Rule::expansion,
+         "VM: Swap 512.0 MB", "Sanal Bellek: Swap 512.0 MB", ColourRule::warning, "memorychip"},
+        {"pool", summaryWith(pool), "VM: Pool 2.15 GB", "Sanal Bellek: Pool 2.15 GB", ColourRule::expansion,
          "externaldrive.badge.timemachine"},
         {"pool under warning stays violet", summaryWith([&](auto& s) {
              pool(s);
              s.pressureLevel = "warning";
          }),
-         "VM: Pool 2.15 GB", "Sanal Bellek: Pool 2.15 GB", Rule::expansion, "externaldrive.badge.timemachine"},
+         "VM: Pool 2.15 GB", "Sanal Bellek: Pool 2.15 GB", ColourRule::expansion, "externaldrive.badge.timemachine"},
         {"pool under critical", summaryWith([&](auto& s) {
              pool(s);
              s.pressureLevel = "critical";
          }),
-         "VM: Pool 2.15 GB", "Sanal Bellek: Pool 2.15 GB", Rule::critical, "externaldrive.badge.timemachine"},
+         "VM: Pool 2.15 GB", "Sanal Bellek: Pool 2.15 GB", ColourRule::critical, "externaldrive.badge.timemachine"},
         {"critical alone", summaryWith([](auto& s) { s.pressureLevel = "critical"; }), "VM ON", "Sanal Bellek ON",
-         Rule::critical, "memorychip"},
+         ColourRule::critical, "memorychip"},
         {"warning alone", summaryWith([](auto& s) { s.pressureLevel = "warning"; }), "VM ON", "Sanal Bellek ON",
-         Rule::warning, "memorychip"},
+         ColourRule::warning, "memorychip"},
         {"capitalised words match nothing", summaryWith([](auto& s) { s.pressureLevel = "Critical"; }), "VM ON",
-         "Sanal Bellek ON", Rule::normal, "memorychip"},
+         "Sanal Bellek ON", ColourRule::normal, "memorychip"},
         {"WARNING matches nothing", summaryWith([](auto& s) { s.pressureLevel = "WARNING"; }), "VM ON",
-         "Sanal Bellek ON", Rule::normal, "memorychip"},
+         "Sanal Bellek ON", ColourRule::normal, "memorychip"},
         {"every source, swap last", summaryWith([&](auto& s) {
              pool(s);
              s.mountedSparseDiskCount = 1;
@@ -70,15 +70,15 @@ TEST(VexoVirtualMemoryHeaderPillPresenter, TitleColourAndSymbolFollowTheSourcesA
              s.swapUsedBytes = 1'000;
          }),
          "VM: Pool 2.15 GB + vDisk 50.00 GB + RAMDisk 1.00 GB + Swap 1.0 KB",
-         "Sanal Bellek: Pool 2.15 GB + vDisk 50.00 GB + RAMDisk 1.00 GB + Swap 1.0 KB", Rule::expansion,
+         "Sanal Bellek: Pool 2.15 GB + vDisk 50.00 GB + RAMDisk 1.00 GB + Swap 1.0 KB", ColourRule::expansion,
          "externaldrive.badge.timemachine"},
-        {"a RAM disk alone is expansion", summaryWith([](auto& s) { s.mountedRAMDiskCount = 1; }),
-         "VM: RAMDisk 0 B", "Sanal Bellek: RAMDisk 0 B", Rule::expansion, "externaldrive.badge.timemachine"},
+        {"a RAM disk alone is expansion", summaryWith([](auto& s) { s.mountedRAMDiskCount = 1; }), "VM: RAMDisk 0 B",
+         "Sanal Bellek: RAMDisk 0 B", ColourRule::expansion, "externaldrive.badge.timemachine"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto en = Presenter::present(c.summary, VexoLanguage::en);
-        const auto tr = Presenter::present(c.summary, VexoLanguage::tr);
+        const auto en = HeaderPillPresenter::present(c.summary, VexoLanguage::en);
+        const auto tr = HeaderPillPresenter::present(c.summary, VexoLanguage::tr);
         EXPECT_EQ(en.title.toStdString(), c.titleEN);
         EXPECT_EQ(tr.title.toStdString(), c.titleTR);
         EXPECT_EQ(en.colourRule, c.rule);
@@ -87,17 +87,17 @@ TEST(VexoVirtualMemoryHeaderPillPresenter, TitleColourAndSymbolFollowTheSourcesA
 }
 
 TEST(VexoVirtualMemoryHeaderPillPresenter, ColoursAreTheTokensInRuleOrder) {
-    EXPECT_EQ(Presenter::colour(Rule::critical), VexoGlassTokens::danger());
-    EXPECT_EQ(Presenter::colour(Rule::expansion), QColor(169, 139, 255));
-    EXPECT_EQ(Presenter::colour(Rule::warning), VexoGlassTokens::warning());
-    EXPECT_EQ(Presenter::colour(Rule::normal), QColor(56, 232, 255));
+    EXPECT_EQ(HeaderPillPresenter::colour(ColourRule::critical), VexoGlassTokens::danger());
+    EXPECT_EQ(HeaderPillPresenter::colour(ColourRule::expansion), QColor(169, 139, 255));
+    EXPECT_EQ(HeaderPillPresenter::colour(ColourRule::warning), VexoGlassTokens::warning());
+    EXPECT_EQ(HeaderPillPresenter::colour(ColourRule::normal), QColor(56, 232, 255));
 }
 
 TEST(VexoVirtualMemoryHeaderPillPresenter, TheTooltipNeverChanges) {
     for (const auto& summary : {summaryWith([](auto&) {}), summaryWith([](auto& s) { s.activeDiskPoolCount = 2; })}) {
-        EXPECT_EQ(Presenter::present(summary, VexoLanguage::en).tooltip.toStdString(),
+        EXPECT_EQ(HeaderPillPresenter::present(summary, VexoLanguage::en).tooltip.toStdString(),
                   "Virtual Memory active — click to open VexoMemra");
-        EXPECT_EQ(Presenter::present(summary, VexoLanguage::tr).tooltip.toStdString(),
+        EXPECT_EQ(HeaderPillPresenter::present(summary, VexoLanguage::tr).tooltip.toStdString(),
                   "Sanal Bellek aktif — VexoMemra ile yönetmek için tıklayın");
     }
 }

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Support/CPUClusterTopology.hpp"
+#include "Support/FixtureTrees.hpp"
 
 namespace vexo::platform {
 namespace {
-
-using Cluster = CPUClusterTopology::Cluster;
-
-const std::string kFixtures = VEXO_FIXTURES_DIR;
 
 TEST(CPUClusterTopology, ParsesKernelCPULists) {
     struct Case {
@@ -28,6 +25,7 @@ TEST(CPUClusterTopology, ParsesKernelCPULists) {
 }
 
 TEST(CPUClusterTopology, NamesCoreTypesFromDeviceTree) {
+    using Cluster = CPUClusterTopology::Cluster;
     using namespace std::string_view_literals;
     EXPECT_EQ(CPUClusterTopology::clusterOfCompatible("apple,icestorm\0apple,cpu\0"sv), Cluster::efficiency);
     EXPECT_EQ(CPUClusterTopology::clusterOfCompatible("apple,blizzard"), Cluster::efficiency);
@@ -39,17 +37,18 @@ TEST(CPUClusterTopology, NamesCoreTypesFromDeviceTree) {
 }
 
 TEST(CPUClusterTopology, ReadsHybridAndAppleSiliconTrees) {
+    using Cluster = CPUClusterTopology::Cluster;
     const std::vector<Cluster> hybrid{Cluster::performance, Cluster::performance, Cluster::performance,
                                       Cluster::performance, Cluster::efficiency,  Cluster::efficiency,
                                       Cluster::efficiency,  Cluster::efficiency};
-    EXPECT_EQ(CPUClusterTopology::read(SysRoot(kFixtures + "/linux-hybrid-laptop")), hybrid);
+    EXPECT_EQ(CPUClusterTopology::read(test::fixtureRoot("linux-hybrid-laptop")), hybrid);
 
     const std::vector<Cluster> asahi{Cluster::efficiency,  Cluster::efficiency,  Cluster::efficiency,
                                      Cluster::efficiency,  Cluster::performance, Cluster::performance,
                                      Cluster::performance, Cluster::performance};
-    EXPECT_EQ(CPUClusterTopology::read(SysRoot(kFixtures + "/linux-asahi")), asahi);
+    EXPECT_EQ(CPUClusterTopology::read(test::fixtureRoot("linux-asahi")), asahi);
 
-    EXPECT_TRUE(CPUClusterTopology::read(SysRoot(kFixtures + "/linux-processes")).empty());
+    EXPECT_TRUE(CPUClusterTopology::read(test::fixtureRoot("linux-processes")).empty());
 }
 
 }  // namespace

@@ -7,14 +7,11 @@
 #include "Platform/DisplayConfiguration/LinuxDisplayConfiguration.hpp"
 #include "Platform/IORegistry/LinuxIORegistry.hpp"
 #include "Platform/Support/DRMSysfs.hpp"
+#include "Support/FixtureTrees.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 
 namespace vexo::platform {
 namespace {
-
-SysRoot fixture(const char* name) {
-    return SysRoot(std::string(VEXO_FIXTURES_DIR) + "/" + name);
-}
 
 /// The text stored under `key`, or a marker when there is none.
 std::string textAt(const RegistryValue::Dictionary& dictionary, const char* key) {
@@ -46,7 +43,7 @@ std::string edid(unsigned clock10kHz, unsigned hActive, unsigned hBlank, unsigne
 }
 
 TEST(DRMSysfs, ListsCardsAndConnectorsInOrder) {
-    const DRMSysfs drm(fixture("drm"));
+    const DRMSysfs drm(test::fixtureRoot("drm"));
     EXPECT_EQ(drm.cards(), (std::vector<std::string>{"card0", "card1"}));
     std::vector<std::string> order;
     for (const auto& connector : drm.connectors()) order.push_back(connector.entry + "/" + connector.type);
@@ -54,7 +51,8 @@ TEST(DRMSysfs, ListsCardsAndConnectorsInOrder) {
                                                "card0-DP-2/DP", "card1-DP-3/DP", "card1-HDMI-A-2/HDMI-A"}));
     // amdgpu's clock levels win over the second card's lowest/highest clocks.
     EXPECT_EQ(drm.gpuFrequencyTableMHz(), (std::vector<std::uint32_t>{500, 1720, 2655}));
-    EXPECT_EQ(DRMSysfs(fixture("cpufreq-hybrid")).gpuFrequencyTableMHz(), (std::vector<std::uint32_t>{300, 1500}));
+    EXPECT_EQ(DRMSysfs(test::fixtureRoot("cpufreq-hybrid")).gpuFrequencyTableMHz(),
+              (std::vector<std::uint32_t>{300, 1500}));
 }
 
 TEST(DRMSysfs, AMachineWithoutDevicesIsLookedAtAgainOnlyAfterTheRecheckTime) {
@@ -84,7 +82,7 @@ TEST(DRMSysfs, AMachineWithoutDevicesIsLookedAtAgainOnlyAfterTheRecheckTime) {
 }
 
 TEST(DRMSysfs, AcceleratorEntriesCarryStatisticsOnlyWhereReported) {
-    const auto services = LinuxIORegistry(fixture("drm")).copyMatchingServices("IOAccelerator");
+    const auto services = LinuxIORegistry(test::fixtureRoot("drm")).copyMatchingServices("IOAccelerator");
     ASSERT_TRUE(services);
     ASSERT_EQ(services->size(), 2u);
     const auto& amd = *(*services)[0];
@@ -103,7 +101,7 @@ TEST(DRMSysfs, AcceleratorEntriesCarryStatisticsOnlyWhereReported) {
 }
 
 TEST(DRMSysfs, OnlineDisplaysWithIdsAndPreferredRefreshRates) {
-    const auto displays = LinuxDisplayConfiguration(fixture("drm")).onlineDisplays();
+    const auto displays = LinuxDisplayConfiguration(test::fixtureRoot("drm")).onlineDisplays();
     ASSERT_TRUE(displays);
     ASSERT_EQ(displays->size(), 4u);  // the disconnected and the disabled connector are not online
     EXPECT_EQ((*displays)[0].displayID, 77u);

@@ -16,15 +16,14 @@ namespace vexo::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 /// Polls `done` every 10 ms for up to 5 s.
 template <typename Predicate>
 bool eventually(Predicate done) {
-    const auto deadline = Clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (!done()) {
-        if (Clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(10ms);
     }
     return true;
@@ -40,9 +39,9 @@ TEST(LinuxDetachedProcessLauncher, StartsWithoutShellOnNullStreamsAndReapsTheChi
 
     const std::vector<std::string> arguments{record.string(), "run", "Backup; rm -rf ~ $(reboot) `id` \"quoted\""};
     LinuxDetachedProcessLauncher launcher;
-    const auto before = Clock::now();
+    const auto before = std::chrono::steady_clock::now();
     ASSERT_TRUE(launcher.launch(std::string(VEXO_FIXTURES_DIR) + "/launcher/records.sh", arguments));
-    EXPECT_LT(Clock::now() - before, 500ms);  // it does not wait for the child
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);  // it does not wait for the child
     ::close(stray);
 
     ASSERT_TRUE(eventually([&] { return fs::exists(record); }));

@@ -5,6 +5,7 @@
 
 #include "Platform/PeripheralBatterySource/LinuxPeripheralBatterySource.hpp"
 #include "Platform/PowerAssertionSource/LinuxPowerAssertionSource.hpp"
+#include "Support/FixtureTrees.hpp"
 
 #if VEXO_HAVE_SDBUS
 #include "Support/LogindStandIn.hpp"
@@ -13,10 +14,8 @@
 namespace vexo::platform {
 namespace {
 
-const std::string fixture = std::string(VEXO_FIXTURES_DIR) + "/network";
-
 TEST(LinuxPeripheralBatterySource, ListsDeviceScopedSuppliesWithTheirTransport) {
-    LinuxPeripheralBatterySource source{SysRoot(fixture)};
+    LinuxPeripheralBatterySource source{test::fixtureRoot("network")};
     using Service = PeripheralBatterySource::Service;
     // BAT0 is the machine's own battery (scope System) and is left out; the rest in folder order.
     const std::vector<Service> expected{
@@ -24,7 +23,7 @@ TEST(LinuxPeripheralBatterySource, ListsDeviceScopedSuppliesWithTheirTransport) 
         Service{std::nullopt, "Wacom Intuos", std::nullopt},  // "unknown" is no level; no device link
     };
     EXPECT_EQ(source.services(), expected);
-    EXPECT_TRUE(LinuxPeripheralBatterySource{SysRoot(fixture + "/missing")}.services().empty());
+    EXPECT_TRUE(LinuxPeripheralBatterySource{test::fixtureRoot("network/missing")}.services().empty());
 }
 
 TEST(LinuxPeripheralBatterySource, TransportFromTheHIDBus) {
@@ -73,7 +72,8 @@ TEST(LinuxPowerAssertionSource, MapsBlockingInhibitorsToAssertions) {
 }
 
 TEST(LinuxPowerAssertionSource, NoBusGivesNoAnswer) {
-    LinuxPowerAssertionSource source{SysRoot(fixture), "unix:path=" + fixture + "/no-such-bus-socket"};
+    LinuxPowerAssertionSource source{test::fixtureRoot("network"),
+                                     "unix:path=" + test::fixturePath("network/no-such-bus-socket")};
     EXPECT_FALSE(source.copyAssertionsByProcess().has_value());
 }
 
@@ -89,7 +89,7 @@ TEST(LinuxPowerAssertionSource, AsksLogindsManagerOverTheBus) {
                                        failure);
     if (!logind) GTEST_SKIP() << "cannot own the logind name on this bus: " << failure;
 
-    LinuxPowerAssertionSource source{SysRoot(fixture), std::string(address)};
+    LinuxPowerAssertionSource source{test::fixtureRoot("network"), std::string(address)};
     const auto answer = source.copyAssertionsByProcess();
     logind.reset();
 

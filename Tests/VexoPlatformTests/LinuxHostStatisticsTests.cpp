@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "Platform/HostStatistics/LinuxHostStatistics.hpp"
+#include "Support/FixtureTrees.hpp"
 
 namespace vexo::platform {
 namespace {
 
-using Cluster = CPUClusterTopology::Cluster;
-
-const std::string kFixtures = VEXO_FIXTURES_DIR;
-
 TEST(LinuxHostStatistics, FoldsKernelStatesIntoFourHostStates) {
-    LinuxHostStatistics stats(SysRoot(kFixtures + "/linux-hybrid-laptop"));
+    using Cluster = CPUClusterTopology::Cluster;
+    LinuxHostStatistics stats(test::fixtureRoot("linux-hybrid-laptop"));
     const auto reading = stats.readProcessorLoad();
     ASSERT_TRUE(reading.host);
     // user, nice; system + irq + softirq; idle + iowait.
@@ -25,7 +23,8 @@ TEST(LinuxHostStatistics, FoldsKernelStatesIntoFourHostStates) {
 }
 
 TEST(LinuxHostStatistics, NamesAppleSiliconClustersFromTheDeviceTree) {
-    LinuxHostStatistics stats(SysRoot(kFixtures + "/linux-asahi"));
+    using Cluster = CPUClusterTopology::Cluster;
+    LinuxHostStatistics stats(test::fixtureRoot("linux-asahi"));
     const auto reading = stats.readProcessorLoad();
     ASSERT_TRUE(reading.processors);
     ASSERT_EQ(reading.processors->size(), 8u);
@@ -34,6 +33,7 @@ TEST(LinuxHostStatistics, NamesAppleSiliconClustersFromTheDeviceTree) {
 }
 
 TEST(LinuxHostStatistics, ParsesEdgeForms) {
+    using Cluster = CPUClusterTopology::Cluster;
     const std::vector<Cluster> clusters{Cluster::efficiency, Cluster::efficiency, Cluster::performance};
     // An offline processor is missing from the list: clusters follow the processor number, the
     // list keeps kernel order. Kernels that stop after four states still parse.
@@ -61,7 +61,7 @@ TEST(LinuxHostStatistics, ParsesEdgeForms) {
 }
 
 TEST(LinuxHostStatistics, MissingSourcesFail) {
-    LinuxHostStatistics stats(SysRoot(kFixtures + "/does-not-exist"));
+    LinuxHostStatistics stats(test::fixtureRoot("does-not-exist"));
     const auto reading = stats.readProcessorLoad();
     EXPECT_FALSE(reading.host);
     EXPECT_FALSE(reading.processors);
@@ -71,7 +71,7 @@ TEST(LinuxHostStatistics, MissingSourcesFail) {
 }
 
 TEST(LinuxHostStatistics, ReadsLoadAverages) {
-    LinuxHostStatistics stats(SysRoot(kFixtures + "/linux-hybrid-laptop"));
+    LinuxHostStatistics stats(test::fixtureRoot("linux-hybrid-laptop"));
     double values[3] = {0, 0, 0};
     EXPECT_EQ(stats.loadAverage(values, 3), 3);
     EXPECT_DOUBLE_EQ(values[0], 0.52);

@@ -2,16 +2,15 @@
 #include <unistd.h>
 
 #include "Platform/MachineFacts/LinuxMachineFacts.hpp"
+#include "Support/FixtureTrees.hpp"
 
 namespace vexo::platform {
 namespace {
 
 using namespace std::string_literals;
 
-const std::string kFixtures = VEXO_FIXTURES_DIR;
-
 TEST(LinuxMachineFacts, AnswersFromAHybridLaptopTree) {
-    LinuxMachineFacts facts(SysRoot(kFixtures + "/linux-hybrid-laptop"));
+    LinuxMachineFacts facts(test::fixtureRoot("linux-hybrid-laptop"));
     // Raw values: the profile reader trims them.
     EXPECT_EQ(facts.sysctlString("hw.model"), "XPS 13 9320\n");
     EXPECT_EQ(facts.sysctlString("machdep.cpu.brand_string"), " 12th Gen Intel(R) Core(TM) i5-1240P  ");
@@ -28,7 +27,7 @@ TEST(LinuxMachineFacts, AnswersFromAHybridLaptopTree) {
 }
 
 TEST(LinuxMachineFacts, AnswersFromAnAppleSiliconTree) {
-    LinuxMachineFacts facts(SysRoot(kFixtures + "/linux-asahi"));
+    LinuxMachineFacts facts(test::fixtureRoot("linux-asahi"));
     EXPECT_EQ(facts.sysctlString("hw.model"), "Apple MacBook Air (M1, 2020)\0"s);
     EXPECT_EQ(facts.sysctlString("machdep.cpu.brand_string"), std::nullopt);
     EXPECT_EQ(facts.sysctlString("hw.machine"), "aarch64\n");
@@ -40,7 +39,7 @@ TEST(LinuxMachineFacts, AnswersFromAnAppleSiliconTree) {
 }
 
 TEST(LinuxMachineFacts, MissingSourcesGiveNoValue) {
-    LinuxMachineFacts facts(SysRoot(kFixtures + "/linux-processes"));
+    LinuxMachineFacts facts(test::fixtureRoot("linux-processes"));
     EXPECT_EQ(facts.sysctlString("hw.model"), std::nullopt);
     EXPECT_EQ(facts.sysctlString("machdep.cpu.brand_string"), std::nullopt);
     EXPECT_EQ(facts.sysctlString("hw.machine"), std::nullopt);  // no uname fallback off the real root

@@ -10,18 +10,17 @@
 
 #include "Platform/ProcessTable/DescriptorLimit.hpp"
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "Support/FixtureTrees.hpp"
 
 namespace vexo::platform {
 namespace {
-
-const std::string kFixtures = VEXO_FIXTURES_DIR;
 
 std::uint64_t pageSize() {
     return static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
 TEST(LinuxProcessTable, ReadsAFixtureTree) {
-    LinuxProcessTable table(SysRoot(kFixtures + "/linux-processes"));
+    LinuxProcessTable table(test::fixtureRoot("linux-processes"));
     std::vector<std::int32_t> pids{99};
     ASSERT_TRUE(table.listAllPids(pids));
     EXPECT_EQ(pids, (std::vector<std::int32_t>{1, 42, 300, 301}));  // "self", "stat", "sys" are not processes

@@ -2,14 +2,13 @@
 #include <unistd.h>
 
 #include "Platform/VirtualMemoryStatistics/LinuxVirtualMemoryStatistics.hpp"
+#include "Support/FixtureTrees.hpp"
 
 namespace vexo::platform {
 namespace {
 
-const std::string kFixtures = VEXO_FIXTURES_DIR;
-
 TEST(LinuxVirtualMemoryStatistics, MapsMeminfoVmstatZramAndPressure) {
-    LinuxVirtualMemoryStatistics vm(SysRoot(kFixtures + "/linux-hybrid-laptop"));
+    LinuxVirtualMemoryStatistics vm(test::fixtureRoot("linux-hybrid-laptop"));
     const auto reading = vm.read();
     ASSERT_TRUE(reading.statistics);
     ASSERT_TRUE(reading.pageSize);
@@ -52,7 +51,7 @@ TEST(LinuxVirtualMemoryStatistics, MapsPressureStallsToLevels) {
 }
 
 TEST(LinuxVirtualMemoryStatistics, MissingMeminfoFailsEverything) {
-    LinuxVirtualMemoryStatistics vm(SysRoot(kFixtures + "/linux-asahi"));
+    LinuxVirtualMemoryStatistics vm(test::fixtureRoot("linux-asahi"));
     const auto reading = vm.read();
     EXPECT_FALSE(reading.statistics);
     EXPECT_FALSE(reading.swap);

@@ -11,8 +11,6 @@
 namespace vexo::platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::string tool(const char* name) {
     return std::string(VEXO_FIXTURES_DIR) + "/nettop/" + name;
 }
@@ -45,9 +43,9 @@ TEST(LinuxNettopRunner, FailedRunsGiveNothing) {
 
 TEST(LinuxNettopRunner, EndsAToolThatHangsAndReapsIt) {
     // hangs.sh ignores SIGTERM, so the run has to escalate.
-    const auto start = Clock::now();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(LinuxNettopRunner(tool("hangs.sh")).runOneShot().has_value());
-    const auto took = Clock::now() - start;
+    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(1450));
     EXPECT_LT(took, std::chrono::milliseconds(2500));
     expectNoChildren();

@@ -21,17 +21,15 @@
 #include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
 #include "Platform/Support/RouteNetlinkSocket.hpp"
 #include "Platform/TCPHandshakeProbe/LinuxTCPHandshakeProbe.hpp"
+#include "Support/FixtureTrees.hpp"
 
 namespace vexo::platform {
 namespace {
 
 using Kind = NetworkInterfaceSource::Kind;
-using Clock = std::chrono::steady_clock;
-
-const std::string fixture = std::string(VEXO_FIXTURES_DIR) + "/network";
 
 TEST(LinuxNetworkInterfaceSource, AnswersTheNameRulesFromSysfs) {
-    LinuxNetworkInterfaceSource source{SysRoot(fixture)};
+    LinuxNetworkInterfaceSource source{test::fixtureRoot("network")};
     struct Case {
         const char* name;
         unsigned ifindex;
@@ -54,7 +52,7 @@ TEST(LinuxNetworkInterfaceSource, AnswersTheNameRulesFromSysfs) {
 }
 
 TEST(LinuxNetworkInterfaceSource, ReadsSixtyFourBitCounters) {
-    LinuxNetworkInterfaceSource source{SysRoot(fixture)};
+    LinuxNetworkInterfaceSource source{test::fixtureRoot("network")};
     const auto eth0 = source.readCounters("eth0");
     ASSERT_TRUE(eth0.has_value());
     EXPECT_EQ(eth0->receivedBytes, 6000000000u);  // beyond 32 bits
@@ -260,9 +258,9 @@ TEST(LinuxTCPHandshakeProbe, ARefusedLoopbackPortIsAFailure) {
     const auto port = unused.port();
     unused.close();
     LinuxTCPHandshakeProbe probe;
-    const auto start = Clock::now();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(probe.measureMs("127.0.0.1", port, 900).has_value());
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 TEST(LinuxTCPHandshakeProbe, ResolvesHostNamesThroughTheResolver) {
@@ -288,16 +286,16 @@ TEST(LinuxTCPHandshakeProbe, ASlowResolverUsesUpTheTimeOutInsteadOfStallingTheCa
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         return ::getaddrinfo("127.0.0.1", service, hints, out);
     });
-    auto start = Clock::now();
+    auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(probe.measureMs("slow.test", listener.port(), 300).has_value());
-    const auto waited = Clock::now() - start;
+    const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(290));
     EXPECT_LT(waited, std::chrono::milliseconds(800));
 
     // While that lookup is still running, another one is not started.
-    start = Clock::now();
+    start = std::chrono::steady_clock::now();
     EXPECT_FALSE(probe.measureMs("slow.test", listener.port(), 300).has_value());
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(lookups->load(), 1);
 
     // A numeric target needs no lookup and still works meanwhile.

@@ -9,6 +9,7 @@
 #include "Platform/SMCUserClient/FakeSMCUserClient.hpp"
 #include "Platform/SMCUserClient/LinuxSMCUserClient.hpp"
 #include "Platform/Support/SysRoot.hpp"
+#include "Support/FixtureTrees.hpp"
 
 namespace vexo::platform {
 namespace {
@@ -71,10 +72,6 @@ double fpe2(const Bytes& b) {
     return ((b[0] << 8) | b[1]) / 4.0;
 }
 
-std::string fixture(const std::string& name) {
-    return std::string(VEXO_FIXTURES_DIR) + "/" + name;
-}
-
 /// A writable copy of a fixture tree, removed at the end of the test.
 struct TreeCopy {
     fs::path root;
@@ -83,7 +80,7 @@ struct TreeCopy {
             fs::temp_directory_path() / ("vexo-smc-" + std::to_string(::getpid()) + "-" + name + "-" +
                                          std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(root);
-        fs::copy(fixture(name), root, fs::copy_options::recursive);
+        fs::copy(test::fixturePath(name), root, fs::copy_options::recursive);
     }
     ~TreeCopy() {
         std::error_code ec;
@@ -133,7 +130,7 @@ TEST(VirtualSMCProtocol, AnswersTheFourCommandsAndRefusesWhatItMust) {
 // MARK: - The Linux virtual SMC
 
 TEST(LinuxSMCUserClient, LaptopTreePublishesTemperatureFanPowerAndChargeKeys) {
-    LinuxSMCUserClient smc(fixture("thermal-laptop"));
+    LinuxSMCUserClient smc(test::fixturePath("thermal-laptop"));
     const auto c = smc.open();
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(smc.keys(),
@@ -159,7 +156,7 @@ TEST(LinuxSMCUserClient, LaptopTreePublishesTemperatureFanPowerAndChargeKeys) {
 }
 
 TEST(LinuxSMCUserClient, DesktopTreeHasTemperaturesOnly) {
-    LinuxSMCUserClient smc(fixture("thermal-desktop"));
+    LinuxSMCUserClient smc(test::fixturePath("thermal-desktop"));
     ASSERT_TRUE(smc.open().has_value());
     EXPECT_EQ(smc.keys(), (std::vector<std::string>{"#KEY", "TC0E", "TCc1", "TG0D", "TG0M", "TG0P", "TH0a"}));
 }

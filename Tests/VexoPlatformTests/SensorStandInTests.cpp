@@ -8,15 +8,12 @@
 #include "Platform/HIDTemperatureServices/LinuxHIDTemperatureServices.hpp"
 #include "Platform/Support/HwmonInventory.hpp"
 #include "Platform/ThermalStateSource/LinuxThermalStateSource.hpp"
+#include "Support/FixtureTrees.hpp"
 
 namespace vexo::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fixture(const std::string& name) {
-    return std::string(VEXO_FIXTURES_DIR) + "/" + name;
-}
 
 /// A scratch sysfs tree, removed at the end of the test.
 struct ScratchTree {
@@ -25,7 +22,7 @@ struct ScratchTree {
                                      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     ScratchTree() { fs::create_directories(root); }
     explicit ScratchTree(const std::string& copyOf) : ScratchTree() {
-        fs::copy(fixture(copyOf), root, fs::copy_options::recursive);
+        fs::copy(test::fixturePath(copyOf), root, fs::copy_options::recursive);
     }
     ~ScratchTree() {
         std::error_code ec;
@@ -98,14 +95,14 @@ TEST(HwmonInventory, AssignsSMCKeysPerChipFamilyOnceEach) {
 }
 
 TEST(HwmonInventory, FindsFansWithTheirControlFiles) {
-    const auto inventory = HwmonInventory::scan(SysRoot(fixture("thermal-laptop")));
+    const auto inventory = HwmonInventory::scan(SysRoot(test::fixturePath("thermal-laptop")));
     ASSERT_EQ(inventory.fans.size(), 1u);
     const auto& fan = inventory.fans[0];
     EXPECT_EQ(fan.chip, "dell_smm");
     EXPECT_EQ(fan.inputPath, "sys/class/hwmon/hwmon3/fan1_input");
     EXPECT_TRUE(fan.minPath && fan.maxPath && fan.pwmPath && fan.pwmEnablePath);
     EXPECT_FALSE(fan.targetPath);
-    EXPECT_TRUE(HwmonInventory::scan(SysRoot(fixture("thermal-desktop"))).fans.empty());
+    EXPECT_TRUE(HwmonInventory::scan(SysRoot(test::fixturePath("thermal-desktop"))).fans.empty());
 }
 
 std::vector<std::pair<std::string, double>> services(HIDTemperatureServices& hid) {
@@ -117,7 +114,7 @@ std::vector<std::pair<std::string, double>> services(HIDTemperatureServices& hid
 }
 
 TEST(LinuxHIDTemperatureServices, ListsZonesAndTheHwmonSensorsNoOtherStandInPublishes) {
-    LinuxHIDTemperatureServices laptop(fixture("thermal-laptop"));
+    LinuxHIDTemperatureServices laptop(test::fixturePath("thermal-laptop"));
     EXPECT_FALSE(laptop.copyServices().has_value());  // no client yet
     ASSERT_TRUE(laptop.createClient());
     // coretemp, nvme and iwlwifi are SMC keys; the acpitz and BAT0 chips mirror a zone and a battery.
@@ -127,7 +124,7 @@ TEST(LinuxHIDTemperatureServices, ListsZonesAndTheHwmonSensorsNoOtherStandInPubl
                                                                              {"dell_smm CPU", 51.0},
                                                                              {"dell_smm Ambient", 33.0}}));
 
-    LinuxHIDTemperatureServices desktop(fixture("thermal-desktop"));
+    LinuxHIDTemperatureServices desktop(test::fixturePath("thermal-desktop"));
     ASSERT_TRUE(desktop.createClient());
     EXPECT_EQ(services(desktop), (std::vector<std::pair<std::string, double>>{
                                      {"nct6775 SYSTIN", 32.0}, {"nct6775 CPUTIN", 40.5}, {"nct6775 AUXTIN0", -62.0}}));
@@ -153,8 +150,8 @@ TEST(LinuxHIDTemperatureServices, ValuesAreReadAfreshAndUnreadableOnesAreAbsent)
 }
 
 TEST(LinuxThermalStateSource, TripPointsGiveTheFourLevels) {
-    EXPECT_EQ(LinuxThermalStateSource(fixture("thermal-laptop")).currentState(), 0);
-    EXPECT_EQ(LinuxThermalStateSource(fixture("thermal-desktop")).currentState(), 0);
+    EXPECT_EQ(LinuxThermalStateSource(test::fixturePath("thermal-laptop")).currentState(), 0);
+    EXPECT_EQ(LinuxThermalStateSource(test::fixturePath("thermal-desktop")).currentState(), 0);
 
     // zone0: active 40 and 70 °C, critical 119 °C; zone1: passive 100 °C.
     const std::vector<std::tuple<int, int, int>> cases{

@@ -7,13 +7,10 @@
 #include "Platform/IORegistry/LinuxSmartBatteryProperties.hpp"
 #include "Platform/PowerSources/LinuxPowerSources.hpp"
 #include "Platform/Support/PowerSupplyAttributes.hpp"
+#include "Support/FixtureTrees.hpp"
 
 namespace vexo::platform {
 namespace {
-
-SysRoot fixture(const char* name) {
-    return SysRoot(std::string(VEXO_FIXTURES_DIR) + "/" + name);
-}
 
 const RegistryValue& at(const RegistryValue::Dictionary& dictionary, const char* key) {
     const auto* value = RegistryValue::find(dictionary, key);
@@ -36,7 +33,7 @@ TEST(RegistryValue, ReadsLikePropertyListCasts) {
 }
 
 TEST(SmartBatteryProperties, DischargingLaptopIsConvertedToMacKeysAndUnits) {
-    const auto root = fixture("battery-discharging");
+    const auto root = test::fixtureRoot("battery-discharging");
     const auto battery = LinuxSmartBatteryProperties::read(root);
     ASSERT_TRUE(battery);
     EXPECT_EQ(at(*battery, "CurrentCapacity").integer(), 35);
@@ -63,7 +60,7 @@ TEST(SmartBatteryProperties, DischargingLaptopIsConvertedToMacKeysAndUnits) {
 }
 
 TEST(SmartBatteryProperties, ChargingLaptopReportsAdapterTelemetryAndSourcingPorts) {
-    const auto root = fixture("battery-charging");
+    const auto root = test::fixtureRoot("battery-charging");
     const auto battery = LinuxSmartBatteryProperties::read(root);
     ASSERT_TRUE(battery);
     EXPECT_EQ(at(*battery, "IsCharging").flag(), true);
@@ -99,7 +96,7 @@ TEST(SmartBatteryProperties, ChargingLaptopReportsAdapterTelemetryAndSourcingPor
 }
 
 TEST(SmartBatteryProperties, PeripheralBatteriesAreNotTheMachinesBattery) {
-    const auto root = fixture("battery-none");
+    const auto root = test::fixtureRoot("battery-none");
     EXPECT_FALSE(LinuxSmartBatteryProperties::read(root));
     const auto services = LinuxIORegistry(root).copyMatchingServices("AppleSmartBattery");
     ASSERT_TRUE(services);

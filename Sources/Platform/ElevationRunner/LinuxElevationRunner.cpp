@@ -49,7 +49,7 @@ ElevationRunner::Outcome notStarted(int errorNumber) {
     return outcome;
 }
 
-int statusOf(int waitStatus) {
+int exitStatusOf(int waitStatus) {
     if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
     if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
     return 1;
@@ -154,7 +154,7 @@ ElevationRunner::Outcome LinuxElevationRunner::run(const std::string& toolPath,
     }
 
     Outcome outcome;
-    outcome.exitStatus = reaped ? statusOf(waitStatus) : 1;
+    outcome.exitStatus = reaped ? exitStatusOf(waitStatus) : 1;
     outcome.standardOutput = std::move(streams[0].text);
     outcome.standardError = std::move(streams[1].text);
     return outcome;

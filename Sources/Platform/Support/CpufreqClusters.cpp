@@ -22,9 +22,9 @@ std::optional<T> parseNumber(std::string_view text) {
 }
 
 std::optional<int> policyNumber(std::string_view entry) {
-    constexpr std::string_view prefix = "policy";
-    if (entry.substr(0, prefix.size()) != prefix) return std::nullopt;
-    return parseNumber<int>(entry.substr(prefix.size()));
+    constexpr std::string_view policyPrefix = "policy";
+    if (entry.substr(0, policyPrefix.size()) != policyPrefix) return std::nullopt;
+    return parseNumber<int>(entry.substr(policyPrefix.size()));
 }
 
 void addFrequency(std::vector<std::uint32_t>& table, std::uint32_t kHz) {

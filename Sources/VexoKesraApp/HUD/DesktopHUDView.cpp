@@ -36,6 +36,7 @@
 #include "VexoKesraApp/Views/KesraRefreshScheduler.hpp"
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/Design/ColorFromHex.hpp"
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
@@ -44,11 +45,6 @@
 namespace vexo {
 
 namespace {
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 /// The opaque colour standing for a blurred material on a desktop without blur.
 QColor materialBase(HUDFramePresenter::Material material) {

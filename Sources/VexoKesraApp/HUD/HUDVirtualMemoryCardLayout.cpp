@@ -15,7 +15,7 @@ namespace vexo {
 
 namespace {
 
-QColor withOpacity(QColor color, double opacity) {
+QColor fadedBy(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
     return color;
 }
@@ -31,7 +31,7 @@ void paintBar(QPainter& painter, const QRectF& rect, const Bar& bar) {
     const QRectF fill(rect.x(), rect.y(), width, rect.height());
     QLinearGradient gradient(fill.topLeft(), fill.topRight());
     gradient.setColorAt(0, tint);
-    gradient.setColorAt(1, withOpacity(tint, 0.55));
+    gradient.setColorAt(1, fadedBy(tint, 0.55));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(VexoGlassShape::roundedRect(fill, std::min(fill.height(), fill.width()) / 2), gradient);
@@ -72,7 +72,7 @@ HUDNode HUDVirtualMemoryCardLayout::build(const HUDVirtualMemoryCardPresenter::M
     }
     return HUDNode::column(4, HUDNode::Align::leading, std::move(card))
         .padding(7, 5)
-        .background(HUDPaint::roundedFillAndBorder(7, withOpacity(tint, 0.1), withOpacity(tint, 0.28), 0.75));
+        .background(HUDPaint::roundedFillAndBorder(7, fadedBy(tint, 0.1), fadedBy(tint, 0.28), 0.75));
 }
 
 }  // namespace vexo

@@ -10,9 +10,9 @@ namespace vexo {
 namespace {
 
 using Row = MenuBarQuickMenuPresenter::Row;
-using Action = MenuBarQuickMenuPresenter::Action;
+using QuickMenuAction = MenuBarQuickMenuPresenter::Action;
 
-Row item(std::string title, Action action, std::optional<bool> checked = std::nullopt) {
+Row item(std::string title, QuickMenuAction action, std::optional<bool> checked = std::nullopt) {
     Row row;
     row.title = std::move(title);
     row.action = action;
@@ -27,7 +27,7 @@ Row separator() {
 }
 
 template <class E>
-Row submenu(std::string title, Action action, VexoLanguage language, std::optional<E> checkedValue) {
+Row submenu(std::string title, QuickMenuAction action, VexoLanguage language, std::optional<E> checkedValue) {
     Row row;
     row.kind = Row::Kind::submenu;
     row.title = std::move(title);
@@ -52,50 +52,50 @@ std::vector<Row> MenuBarQuickMenuPresenter::rows(const Input& input) {
     };
     rows.push_back(item(input.hud.isEnabled ? chordText("Hide Floating HUD (⌥⌘H)", "Yüzen HUD'ı Gizle (⌥⌘H)")
                                             : chordText("Show Floating HUD (⌥⌘H)", "Yüzen HUD'ı Göster (⌥⌘H)"),
-                        Action::toggleHUD));
-    rows.push_back(submenu<HUDPreset>(text("Quick HUD Presets", "Hızlı HUD Profilleri"), Action::applyPreset, language,
+                        QuickMenuAction::toggleHUD));
+    rows.push_back(submenu<HUDPreset>(text("Quick HUD Presets", "Hızlı HUD Profilleri"), QuickMenuAction::applyPreset, language,
                                       std::nullopt));
-    rows.push_back(submenu<HUDPositionAnchor>(text("HUD Position", "HUD Konumu"), Action::selectAnchor, language,
+    rows.push_back(submenu<HUDPositionAnchor>(text("HUD Position", "HUD Konumu"), QuickMenuAction::selectAnchor, language,
                                               input.hud.anchor));
-    rows.push_back(submenu<HUDLayoutMode>(text("HUD Layout", "HUD Düzeni"), Action::selectLayout, language,
+    rows.push_back(submenu<HUDLayoutMode>(text("HUD Layout", "HUD Düzeni"), QuickMenuAction::selectLayout, language,
                                           input.hud.layout));
-    rows.push_back(item(text("Lock HUD Position", "HUD Konumunu Kilitle"), Action::toggleLock,
+    rows.push_back(item(text("Lock HUD Position", "HUD Konumunu Kilitle"), QuickMenuAction::toggleLock,
                         input.hud.isPositionLocked));
     rows.push_back(item(chordText("Click-Through Ghost Mode (⌥⌘L)", "Tıklama Geçirgenliği Modu (⌥⌘L)"),
-                        Action::toggleClickThrough, input.hud.isClickThrough));
-    rows.push_back(item(text("Auto-Fade HUD on Hover", "Üzerine Gelince HUD'ı Saydamlaştır"), Action::toggleHoverFade,
+                        QuickMenuAction::toggleClickThrough, input.hud.isClickThrough));
+    rows.push_back(item(text("Auto-Fade HUD on Hover", "Üzerine Gelince HUD'ı Saydamlaştır"), QuickMenuAction::toggleHoverFade,
                         input.hud.autoFadeOnHover));
     rows.push_back(separator());
     rows.push_back(item(input.isPaused ? text("Resume Live Sampling", "Canlı İzlemeye Devam Et")
                                        : text("Pause Live Sampling", "Canlı İzlemeyi Duraklat"),
-                        Action::togglePause));
-    rows.push_back(item(chordText("Open VexoKesra Studio (⌥⌘P)", "VexoKesra Stüdyo'yu Aç (⌥⌘P)"), Action::openStudio));
+                        QuickMenuAction::togglePause));
+    rows.push_back(item(chordText("Open VexoKesra Studio (⌥⌘P)", "VexoKesra Stüdyo'yu Aç (⌥⌘P)"), QuickMenuAction::openStudio));
     if (input.isVexoMemraInstalled || input.isVexoHaltInstalled) rows.push_back(separator());
     if (input.isVexoMemraInstalled) {
-        rows.push_back(item(text("VexoMemra: Smart RAM Offload", "VexoMemra: Akıllı RAM Aç"), Action::memraOffload));
+        rows.push_back(item(text("VexoMemra: Smart RAM Offload", "VexoMemra: Akıllı RAM Aç"), QuickMenuAction::memraOffload));
         if (input.frozenAppCount >= 1) {
             const std::string count = std::to_string(input.frozenAppCount);
             rows.push_back(item(text("VexoMemra: Thaw Frozen Apps (" + count + ")",
                                      "VexoMemra: Donukları Uyandır (" + count + ")"),
-                                Action::memraThaw));
+                                QuickMenuAction::memraThaw));
         }
-        rows.push_back(item(text("VexoMemra: Virtual Disk Lab", "VexoMemra: Sanal Disk Lab"), Action::memraDiskLab));
+        rows.push_back(item(text("VexoMemra: Virtual Disk Lab", "VexoMemra: Sanal Disk Lab"), QuickMenuAction::memraDiskLab));
     }
     if (input.isVexoHaltInstalled) {
         if (input.haltProblematicCount && *input.haltProblematicCount >= 1) {
             const std::string count = std::to_string(*input.haltProblematicCount);
             rows.push_back(item(text("VexoHalt: Kill " + count + " Frozen App(s)",
                                      "VexoHalt: " + count + " Donmuş Uygulamayı Öldür"),
-                                Action::haltFrozen));
+                                QuickMenuAction::haltFrozen));
         } else {
             rows.push_back(item(text("VexoHalt: Kill All Frozen Apps", "VexoHalt: Donmuş Uygulamaları Öldür"),
-                                Action::haltFrozen));
+                                QuickMenuAction::haltFrozen));
         }
         rows.push_back(item(chordText("VexoHalt: Target Window (⌥⌘X)", "VexoHalt: Pencere Hedefle (⌥⌘X)"),
-                            Action::haltCrosshair));
+                            QuickMenuAction::haltCrosshair));
     }
     rows.push_back(separator());
-    Row quit = item(text("Quit VexoKesra", "VexoKesra'tan Çık"), Action::quit);
+    Row quit = item(text("Quit VexoKesra", "VexoKesra'tan Çık"), QuickMenuAction::quit);
     quit.keyEquivalent = "Ctrl+Q";
     rows.push_back(std::move(quit));
     return rows;

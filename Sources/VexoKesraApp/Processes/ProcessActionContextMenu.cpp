@@ -13,7 +13,7 @@ namespace vexo {
 
 namespace {
 
-using Action = ProcessActionMenuPresenter::Action;
+using ProcessAction = ProcessActionMenuPresenter::Action;
 
 QIcon symbolIcon(const std::string& name, const QColor& color) {
     QIcon icon;
@@ -85,24 +85,24 @@ void ProcessActionContextMenu::populate(QMenu& menu, const TopProcessEntry& proc
     }
 }
 
-void ProcessActionContextMenu::perform(Action action, const TopProcessEntry& process, KesraStudioViewModel& viewModel,
+void ProcessActionContextMenu::perform(ProcessAction action, const TopProcessEntry& process, KesraStudioViewModel& viewModel,
                                        const KesraSuiteAccess& suite) {
     switch (action) {
-        case Action::toggleSuspend: viewModel.toggleSuspendProcess(process); return;
-        case Action::quit: viewModel.quitProcess(process); return;
-        case Action::forceKill: viewModel.requestForceKill(process); return;
-        case Action::reveal: viewModel.revealProcessInFinder(process); return;
-        case Action::copyInfo: viewModel.copyProcessInfo(process); return;
-        case Action::haltInspect:
+        case ProcessAction::toggleSuspend: viewModel.toggleSuspendProcess(process); return;
+        case ProcessAction::quit: viewModel.quitProcess(process); return;
+        case ProcessAction::forceKill: viewModel.requestForceKill(process); return;
+        case ProcessAction::reveal: viewModel.revealProcessInFinder(process); return;
+        case ProcessAction::copyInfo: viewModel.copyProcessInfo(process); return;
+        case ProcessAction::haltInspect:
             if (suite.bus) {
                 suite.bus->send(VexoSuiteCommandKind::haltInspectPID, VexoSuiteApp::vexoKesra, VexoSuiteApp::vexoHalt,
                                 process.pid, process.name, std::nullopt, true, true);
             }
             return;
-        case Action::haltTreeKill:
-        case Action::memraFreeze: {
+        case ProcessAction::haltTreeKill:
+        case ProcessAction::memraFreeze: {
             if (!suite.bus) return;
-            const bool isTreeKill = action == Action::haltTreeKill;
+            const bool isTreeKill = action == ProcessAction::haltTreeKill;
             const QPointer<KesraStudioViewModel> guarded(&viewModel);
             const std::string name = process.name;
             suite.bus->execute(

@@ -9,6 +9,7 @@
 #include "VexoKesraApp/Views/KesraCapsuleLabel.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
 #include "VexoKesraApp/Views/KesraTextLine.hpp"
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/System/VexoSuiteApp.hpp"
 #include "VexoKit/System/VexoSuiteCommandBus.hpp"
 #include "VexoKit/System/VexoSuiteCommandKind.hpp"
@@ -22,18 +23,12 @@
 #include "VexoKit/System/VexoBundle.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoLanguageMenuButton.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 /// Scrolls sideways, also with an ordinary wheel, and shows no scroll bars. A touchpad's pixels
 /// move the row as far; a wheel's notch (120 eighths of a degree) moves it 60 points.

@@ -14,7 +14,7 @@ namespace vexo {
 
 namespace {
 
-std::string percentText(double value) {
+std::string headerPercentText(double value) {
     return std::isfinite(value) ? CLocaleFormat::roundedInteger(value) + "%" : std::string("--");
 }
 
@@ -36,20 +36,20 @@ std::vector<KesraStudioHeaderPresenter::Stat> KesraStudioHeaderPresenter::stats(
 
     const double cpu = snapshot.cpu.totalPercent();
     const QColor cpuColor = cpu >= 88 ? VexoGlassTokens::danger() : cpu >= 70 ? VexoGlassTokens::warning() : accent;
-    result.push_back({"CPU", percentText(cpu), cpuColor});
+    result.push_back({"CPU", headerPercentText(cpu), cpuColor});
 
     if (const auto clock = snapshot.silicon.headlineClockGHz(); clock && std::isfinite(*clock)) {
         result.push_back({"CLK", CLocaleFormat::fixed(*clock, 1) + "G", accent});
     }
 
-    result.push_back({"RAM", percentText(snapshot.memory.usedPercent()), pressureColor(snapshot.memory.pressureLevel)});
+    result.push_back({"RAM", headerPercentText(snapshot.memory.usedPercent()), pressureColor(snapshot.memory.pressureLevel)});
 
     const auto celsius = snapshot.thermal.headlineCelsius();
     const bool hasTemperature = celsius && std::isfinite(*celsius);
     result.push_back({"TMP", hasTemperature ? format(config.temperatureUnit, *celsius, 0) : std::string("--"),
                       KesraColorSemantics::forTemperature(hasTemperature ? celsius : std::nullopt)});
 
-    result.push_back({"GPU", percentText(snapshot.gpu.deviceUtilizationPercent), VexoGlassTokens::accentCyan()});
+    result.push_back({"GPU", headerPercentText(snapshot.gpu.deviceUtilizationPercent), VexoGlassTokens::accentCyan()});
     return result;
 }
 

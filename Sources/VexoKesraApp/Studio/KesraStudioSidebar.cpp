@@ -15,6 +15,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/System/VexoSuiteApp.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
@@ -24,9 +25,7 @@ namespace vexo {
 
 namespace {
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-QWidget* divider(QWidget* parent) {
+QWidget* sidebarDivider(QWidget* parent) {
     auto* holder = new QWidget(parent);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 2, 0, 2);
@@ -112,7 +111,7 @@ KesraStudioSidebar::KesraStudioSidebar(KesraStudioViewModel& viewModel, std::fun
                           static_cast<QWidget*>(uptimeLine_), static_cast<QWidget*>(virtualMemoryLine_)}) {
         machine->addWidget(line);
     }
-    machine->addWidget(divider(machineContent));
+    machine->addWidget(sidebarDivider(machineContent));
     auto* siblings = new QHBoxLayout();
     siblings->setSpacing(6);
     memraButton_ = new KesraGlassButton(machineContent);

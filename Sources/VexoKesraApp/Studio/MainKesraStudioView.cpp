@@ -27,6 +27,7 @@
 #include "VexoKit/UI/Panels/VexoOffloadProgressBanner.hpp"
 #include "VexoKit/UI/Panels/VexoSuiteQuickActionsStrip.hpp"
 #include "VexoKit/UI/VexoLanguageMenuModel.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoUnifiedHeaderBar.hpp"
 #include "VexoKit/UI/VexoUnifiedTitlebar.hpp"
 
@@ -36,8 +37,6 @@ namespace {
 
 constexpr int kToastBottomInset = 18;
 constexpr int kToastAnimationMilliseconds = 200;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 /// A 1-point `borderSubtle` line across (horizontal) or down (vertical) its place.
 QFrame* dividerLine(Qt::Orientation orientation, QWidget* parent) {
@@ -53,7 +52,6 @@ QFrame* dividerLine(Qt::Orientation orientation, QWidget* parent) {
     line->setPalette(palette);
     return line;
 }
-
 
 }  // namespace
 

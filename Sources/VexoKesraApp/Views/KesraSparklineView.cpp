@@ -13,7 +13,7 @@ namespace vexo {
 
 namespace {
 
-QColor withOpacity(QColor color, double opacity) {
+QColor withClampedOpacity(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 0.0));
     return color;
 }
@@ -37,8 +37,8 @@ void KesraSparklineView::paint(QPainter& painter, const QRectF& rect, const Mode
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(rect.topLeft());
     QLinearGradient fill(0, 0, 0, size.height());
-    fill.setColorAt(0, withOpacity(model.color, model.fillOpacity));
-    fill.setColorAt(1, withOpacity(model.color, 0.02));
+    fill.setColorAt(0, withClampedOpacity(model.color, model.fillOpacity));
+    fill.setColorAt(1, withClampedOpacity(model.color, 0.02));
     fillUnderLineInBands(painter, line, size.height(), fill);
 
     const double width = std::isfinite(model.lineWidth) && model.lineWidth > 0 ? model.lineWidth : 0;

@@ -9,14 +9,14 @@ namespace vexo {
 namespace {
 
 // A share in percent: negative or not-a-number gives 0, above 100 gives 100.
-double clampedPercent(double value) {
+double clampedCPUPercent(double value) {
     return std::min(value >= 0 ? value : 0.0, 100.0);
 }
 
 }  // namespace
 
 double CPUSnapshot::totalPercent() const {
-    return clampedPercent((userPercent + systemPercent) + nicePercent);
+    return clampedCPUPercent((userPercent + systemPercent) + nicePercent);
 }
 
 CPUSnapshot CPUSnapshot::placeholder() {

@@ -9,14 +9,14 @@ namespace vexo {
 namespace {
 
 // A share in percent: negative or not-a-number gives 0, above 100 gives 100.
-double clampedPercent(double value) {
+double clampedCorePercent(double value) {
     return std::min(value >= 0 ? value : 0.0, 100.0);
 }
 
 }  // namespace
 
 double CoreLoadEntry::totalPercent() const {
-    return clampedPercent(userPercent + systemPercent);
+    return clampedCorePercent(userPercent + systemPercent);
 }
 
 Json JSONCoder<CoreLoadEntry>::encode(const CoreLoadEntry& value) {

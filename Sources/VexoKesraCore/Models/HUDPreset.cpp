@@ -13,7 +13,7 @@ struct PresetTexts {
 };
 
 // Indexed by the case's position in declaration order.
-constexpr std::array<PresetTexts, 5> kTexts{{
+constexpr std::array<PresetTexts, 5> kPresetTexts{{
     {"Developer Pro", "Geliştirici Pro", "chevron.left.forwardslash.chevron.right"},
     {"Minimal Top Bar", "Minimal Üst Bar", "rectangle.topthird.inset.filled"},
     {"AI / GPU Render", "AI / GPU Render", "flame.fill"},
@@ -21,23 +21,23 @@ constexpr std::array<PresetTexts, 5> kTexts{{
     {"Ghost Pill", "Hayalet Hap", "cursorarrow.slash"},
 }};
 
-static_assert(kTexts.size() == EnumTraits<HUDPreset>::cases.size());
+static_assert(kPresetTexts.size() == EnumTraits<HUDPreset>::cases.size());
 
-const PresetTexts& texts(HUDPreset preset) {
+const PresetTexts& presetTexts(HUDPreset preset) {
     const auto index = static_cast<std::size_t>(preset);
-    return kTexts[index < kTexts.size() ? index : 0];
+    return kPresetTexts[index < kPresetTexts.size() ? index : 0];
 }
 
 }  // namespace
 
 std::string_view titleEN(HUDPreset preset) {
-    return texts(preset).titleEN;
+    return presetTexts(preset).titleEN;
 }
 std::string_view titleTR(HUDPreset preset) {
-    return texts(preset).titleTR;
+    return presetTexts(preset).titleTR;
 }
 std::string_view symbolName(HUDPreset preset) {
-    return texts(preset).symbolName;
+    return presetTexts(preset).symbolName;
 }
 
 HUDSettings apply(HUDPreset preset, HUDSettings s) {

@@ -14,7 +14,7 @@ struct MetricTexts {
 };
 
 // Indexed by the case's position in declaration order.
-constexpr std::array<MetricTexts, 11> kTexts{{
+constexpr std::array<MetricTexts, 11> kMetricTexts{{
     {"CPU", "CPU", "CPU", "cpu"},
     {"Clock (GHz)", "Frekans (GHz)", "GHZ", "gauge.with.needle.fill"},
     {"RAM", "RAM", "RAM", "memorychip"},
@@ -28,26 +28,26 @@ constexpr std::array<MetricTexts, 11> kTexts{{
     {"Battery", "Batarya", "BAT", "battery.75percent"},
 }};
 
-static_assert(kTexts.size() == EnumTraits<KesraMetricKind>::cases.size());
+static_assert(kMetricTexts.size() == EnumTraits<KesraMetricKind>::cases.size());
 
-const MetricTexts& texts(KesraMetricKind metric) {
+const MetricTexts& metricTexts(KesraMetricKind metric) {
     const auto index = static_cast<std::size_t>(metric);
-    return kTexts[index < kTexts.size() ? index : 0];
+    return kMetricTexts[index < kMetricTexts.size() ? index : 0];
 }
 
 }  // namespace
 
 std::string_view titleEN(KesraMetricKind metric) {
-    return texts(metric).titleEN;
+    return metricTexts(metric).titleEN;
 }
 std::string_view titleTR(KesraMetricKind metric) {
-    return texts(metric).titleTR;
+    return metricTexts(metric).titleTR;
 }
 std::string_view shortCode(KesraMetricKind metric) {
-    return texts(metric).shortCode;
+    return metricTexts(metric).shortCode;
 }
 std::string_view symbolName(KesraMetricKind metric) {
-    return texts(metric).symbolName;
+    return metricTexts(metric).symbolName;
 }
 
 }  // namespace vexo

@@ -11,13 +11,13 @@ namespace {
 using platform::RegistryValue;
 using Dictionary = RegistryValue::Dictionary;
 
-std::optional<std::int64_t> integerAt(const Dictionary* dictionary, std::string_view key) {
+std::optional<std::int64_t> batteryIntegerAt(const Dictionary* dictionary, std::string_view key) {
     if (!dictionary) return std::nullopt;
     const auto* value = RegistryValue::find(*dictionary, key);
     return value ? value->integer() : std::nullopt;
 }
 
-std::optional<double> numberAt(const Dictionary* dictionary, std::string_view key) {
+std::optional<double> batteryNumberAt(const Dictionary* dictionary, std::string_view key) {
     if (!dictionary) return std::nullopt;
     const auto* value = RegistryValue::find(*dictionary, key);
     return value ? value->number() : std::nullopt;
@@ -71,12 +71,12 @@ std::vector<USBCOutputPort> outputPorts(const Dictionary& top) {
         if (!indexValue || !indexValue->isNumber()) continue;
         const auto index = indexValue->integer();
         if (!index) continue;
-        const auto voltage = numberAt(port, "AdapterVoltage").value_or(numberAt(port, "ConfiguredVoltage").value_or(0));
-        const auto current = std::max<std::int64_t>(0, integerAt(port, "Current").value_or(0));
-        const auto w = numberAt(port, "Watts").value_or(0);
-        const auto f = numberAt(port, "FilteredPower").value_or(w);
-        const auto configuredVolts = numberAt(port, "ConfiguredVoltage").value_or(5000) / 1000.0;
-        const auto configuredCurrent = std::max<std::int64_t>(0, integerAt(port, "ConfiguredCurrent").value_or(0));
+        const auto voltage = batteryNumberAt(port, "AdapterVoltage").value_or(batteryNumberAt(port, "ConfiguredVoltage").value_or(0));
+        const auto current = std::max<std::int64_t>(0, batteryIntegerAt(port, "Current").value_or(0));
+        const auto w = batteryNumberAt(port, "Watts").value_or(0);
+        const auto f = batteryNumberAt(port, "FilteredPower").value_or(w);
+        const auto configuredVolts = batteryNumberAt(port, "ConfiguredVoltage").value_or(5000) / 1000.0;
+        const auto configuredCurrent = std::max<std::int64_t>(0, batteryIntegerAt(port, "ConfiguredCurrent").value_or(0));
         ports.push_back(USBCOutputPort::make(*index, voltage / 1000.0, current, std::max(0.0, w / 1000.0),
                                              std::max(0.0, f / 1000.0), configuredVolts, configuredCurrent));
     }
@@ -89,7 +89,7 @@ std::optional<std::int64_t> minutesRemaining(double estimateSeconds, const Dicti
     if (std::isfinite(estimateSeconds) && estimateSeconds > 0 && estimateSeconds / 60.0 < 9.0e18) {
         return std::llround(estimateSeconds / 60.0);
     }
-    const auto minutes = integerAt(&top, "TimeRemaining");
+    const auto minutes = batteryIntegerAt(&top, "TimeRemaining");
     if (minutes && *minutes >= 1 && *minutes <= 59999) return minutes;
     return std::nullopt;
 }
@@ -126,23 +126,23 @@ BatterySnapshot BatteryTelemetryReader::sample() const {
 
     BatterySnapshot snapshot;
     snapshot.hasBattery = true;
-    snapshot.chargePercent = std::clamp<std::int64_t>(integerAt(&top, "CurrentCapacity").value_or(100), 0, 100);
+    snapshot.chargePercent = std::clamp<std::int64_t>(batteryIntegerAt(&top, "CurrentCapacity").value_or(100), 0, 100);
     snapshot.isCharging = flagAt(top, "IsCharging");
     snapshot.isPluggedIn = flagAt(top, "ExternalConnected");
     snapshot.isFullyCharged = flagAt(top, "FullyCharged");
-    snapshot.cycleCount = integerAt(&top, "CycleCount").value_or(0);
+    snapshot.cycleCount = batteryIntegerAt(&top, "CycleCount").value_or(0);
 
     snapshot.designCapacityMah =
-        integerAt(&top, "DesignCapacity").value_or(integerAt(batteryData, "DesignCapacity").value_or(0));
-    if (auto v = integerAt(&top, "AppleRawMaxCapacity")) {
+        batteryIntegerAt(&top, "DesignCapacity").value_or(batteryIntegerAt(batteryData, "DesignCapacity").value_or(0));
+    if (auto v = batteryIntegerAt(&top, "AppleRawMaxCapacity")) {
         snapshot.maxCapacityMah = *v;
-    } else if (auto nominal = integerAt(batteryData, "NominalChargeCapacity")) {
+    } else if (auto nominal = batteryIntegerAt(batteryData, "NominalChargeCapacity")) {
         snapshot.maxCapacityMah = *nominal;
     } else {
-        snapshot.maxCapacityMah = integerAt(batteryData, "FullChargeCapacity").value_or(snapshot.designCapacityMah);
+        snapshot.maxCapacityMah = batteryIntegerAt(batteryData, "FullChargeCapacity").value_or(snapshot.designCapacityMah);
     }
     snapshot.currentCapacityMah =
-        integerAt(&top, "AppleRawCurrentCapacity").value_or(integerAt(batteryData, "RemainingCapacity").value_or(0));
+        batteryIntegerAt(&top, "AppleRawCurrentCapacity").value_or(batteryIntegerAt(batteryData, "RemainingCapacity").value_or(0));
     if (snapshot.designCapacityMah >= 1 && snapshot.maxCapacityMah >= 1) {
         const double health =
             static_cast<double>(snapshot.maxCapacityMah) / static_cast<double>(snapshot.designCapacityMah) * 100.0;
@@ -151,29 +151,29 @@ BatterySnapshot BatteryTelemetryReader::sample() const {
         snapshot.healthPercent = 100;
     }
 
-    const double voltage = numberAt(&top, "Voltage").value_or(numberAt(&top, "AppleRawBatteryVoltage").value_or(0));
+    const double voltage = batteryNumberAt(&top, "Voltage").value_or(batteryNumberAt(&top, "AppleRawBatteryVoltage").value_or(0));
     snapshot.voltageVolts = voltage > 100 ? voltage / 1000.0 : voltage;
-    snapshot.amperageMilliAmps = integerAt(&top, "InstantAmperage").value_or(integerAt(&top, "Amperage").value_or(0));
-    snapshot.temperatureCelsius = temperatureCelsius(numberAt(&top, "Temperature"));
+    snapshot.amperageMilliAmps = batteryIntegerAt(&top, "InstantAmperage").value_or(batteryIntegerAt(&top, "Amperage").value_or(0));
+    snapshot.temperatureCelsius = temperatureCelsius(batteryNumberAt(&top, "Temperature"));
 
     snapshot.adapterName = textAt(adapterDetails, "Name");
-    snapshot.adapterWatts = integerAt(adapterDetails, "Watts");
+    snapshot.adapterWatts = batteryIntegerAt(adapterDetails, "Watts");
 
     snapshot.systemLoadWatts =
-        scaledInRange(numberAt(telemetry, "SystemLoad"), [](double v) { return v > 0 && v < 500000; });
+        scaledInRange(batteryNumberAt(telemetry, "SystemLoad"), [](double v) { return v > 0 && v < 500000; });
     snapshot.systemPowerInWatts =
-        scaledInRange(numberAt(telemetry, "SystemPowerIn"), [](double v) { return v > 0 && v < 500000; });
+        scaledInRange(batteryNumberAt(telemetry, "SystemPowerIn"), [](double v) { return v > 0 && v < 500000; });
     snapshot.adapterEfficiencyLossWatts =
-        scaledInRange(numberAt(telemetry, "AdapterEfficiencyLoss"), [](double v) { return v >= 0 && v < 100000; });
+        scaledInRange(batteryNumberAt(telemetry, "AdapterEfficiencyLoss"), [](double v) { return v >= 0 && v < 100000; });
     snapshot.systemVoltageIn =
-        scaledInRange(numberAt(telemetry, "SystemVoltageIn"), [](double v) { return v > 1000 && v < 60000; });
+        scaledInRange(batteryNumberAt(telemetry, "SystemVoltageIn"), [](double v) { return v > 1000 && v < 60000; });
     snapshot.batteryPowerWatts =
-        scaledInRange(numberAt(telemetry, "BatteryPower"), [](double v) { return std::fabs(v) < 300000; });
-    snapshot.systemCurrentInMa = integerAt(telemetry, "SystemCurrentIn");
+        scaledInRange(batteryNumberAt(telemetry, "BatteryPower"), [](double v) { return std::fabs(v) < 300000; });
+    snapshot.systemCurrentInMa = batteryIntegerAt(telemetry, "SystemCurrentIn");
 
-    const auto limited = integerAt(chargerData, "TimeChargingThermallyLimited");
+    const auto limited = batteryIntegerAt(chargerData, "TimeChargingThermallyLimited");
     snapshot.isChargingThermallyLimited = limited && *limited > 0;
-    snapshot.slowChargingReason = integerAt(chargerData, "SlowChargingReason").value_or(0);
+    snapshot.slowChargingReason = batteryIntegerAt(chargerData, "SlowChargingReason").value_or(0);
 
     snapshot.usbCOutputPorts = outputPorts(top);
     snapshot.timeRemainingMinutes = minutesRemaining(powerSources_->timeRemainingEstimate(), top);

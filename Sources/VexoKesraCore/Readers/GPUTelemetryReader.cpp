@@ -9,12 +9,12 @@ namespace {
 using platform::RegistryValue;
 using Dictionary = RegistryValue::Dictionary;
 
-std::optional<double> numberAt(const Dictionary& dictionary, std::string_view key) {
+std::optional<double> gpuNumberAt(const Dictionary& dictionary, std::string_view key) {
     const auto* value = RegistryValue::find(dictionary, key);
     return value ? value->number() : std::nullopt;
 }
 
-std::optional<std::int64_t> integerAt(const Dictionary& dictionary, std::string_view key) {
+std::optional<std::int64_t> gpuIntegerAt(const Dictionary& dictionary, std::string_view key) {
     const auto* value = RegistryValue::find(dictionary, key);
     return value ? value->integer() : std::nullopt;
 }
@@ -57,14 +57,14 @@ GPUSnapshot GPUTelemetryReader::sample() const {
         const Dictionary* statistics = RegistryValue::findDictionary(properties, "PerformanceStatistics");
         if (!statistics) continue;
 
-        const double device = numberAt(*statistics, "Device Utilization %")
-                                  .value_or(numberAt(*statistics, "GPU Activity(%)").value_or(0));
-        const double renderer = numberAt(*statistics, "Renderer Utilization %").value_or(0);
-        const double tiler = numberAt(*statistics, "Tiler Utilization %").value_or(0);
-        const std::int64_t inUse = integerAt(*statistics, "In use system memory")
-                                       .value_or(integerAt(*statistics, "vramUsedBytes").value_or(0));
+        const double device = gpuNumberAt(*statistics, "Device Utilization %")
+                                  .value_or(gpuNumberAt(*statistics, "GPU Activity(%)").value_or(0));
+        const double renderer = gpuNumberAt(*statistics, "Renderer Utilization %").value_or(0);
+        const double tiler = gpuNumberAt(*statistics, "Tiler Utilization %").value_or(0);
+        const std::int64_t inUse = gpuIntegerAt(*statistics, "In use system memory")
+                                       .value_or(gpuIntegerAt(*statistics, "vramUsedBytes").value_or(0));
         // Free video memory is not memory in use or allocated, so it is no stand-in for the allocation.
-        const std::int64_t allocated = integerAt(*statistics, "Alloc system memory").value_or(0);
+        const std::int64_t allocated = gpuIntegerAt(*statistics, "Alloc system memory").value_or(0);
 
         GPUSnapshot candidate{.modelName = std::move(name),
                               .deviceUtilizationPercent = clampPercent(device),

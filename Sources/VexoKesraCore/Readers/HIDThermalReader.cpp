@@ -11,7 +11,7 @@ namespace {
 constexpr double kLowestPlausible = 5.0;
 constexpr double kHighestPlausible = 130.0;
 
-std::string lowercased(std::string_view text) {
+std::string lowercasedSensorName(std::string_view text) {
     std::string out(text);
     for (auto& c : out) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -81,7 +81,7 @@ ThermalSensorCategory HIDThermalReader::categorize(std::string_view hidSensorNam
         {"tcal", ThermalSensorCategory::chassis},      {"air", ThermalSensorCategory::chassis},
         {"palm", ThermalSensorCategory::chassis},
     };
-    const std::string lower = lowercased(hidSensorName);
+    const std::string lower = lowercasedSensorName(hidSensorName);
     for (const auto& [word, category] : kRules) {
         if (lower.find(word) != std::string::npos) return category;
     }
@@ -89,7 +89,7 @@ ThermalSensorCategory HIDThermalReader::categorize(std::string_view hidSensorNam
 }
 
 std::string HIDThermalReader::humanize(std::string_view hidSensorName) {
-    const std::string lower = lowercased(hidSensorName);
+    const std::string lower = lowercasedSensorName(hidSensorName);
     if (lower.rfind("pmu tdie", 0) == 0) return "SoC Die Sensor " + dropCharacters(hidSensorName, 8);
     if (lower.rfind("pmu tdev", 0) == 0) return "PMU Board Sensor " + dropCharacters(hidSensorName, 8);
     if (lower == "pmu tcal") return "PMU Calibration Sensor";

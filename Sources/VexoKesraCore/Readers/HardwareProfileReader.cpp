@@ -35,7 +35,7 @@ std::string trimmedWhiteSpace(std::string_view text) {
     return std::string(text);
 }
 
-std::string lowercased(std::string text) {
+std::string lowercasedText(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -75,8 +75,8 @@ HardwareProfile HardwareProfileReader::read(const platform::MachineFacts& facts)
     profile.totalMemoryBytes = clampToInt64(facts.physicalMemoryBytes());
     profile.osVersionString = facts.operatingSystemVersionString();
     profile.hostName = facts.localizedHostName().value_or(facts.hostName());
-    profile.isAppleSilicon = lowercased(profile.architecture).find("arm") != std::string::npos ||
-                             lowercased(profile.chipName).find("apple") != std::string::npos;
+    profile.isAppleSilicon = lowercasedText(profile.architecture).find("arm") != std::string::npos ||
+                             lowercasedText(profile.chipName).find("apple") != std::string::npos;
     return profile;
 }
 

@@ -25,7 +25,7 @@ std::int64_t plus(std::int64_t a, std::int64_t b) {
     return a > kMax - b ? kMax : a + b;
 }
 
-double perSecond(std::uint64_t current, std::uint64_t previous, double elapsed) {
+double pagesPerSecond(std::uint64_t current, std::uint64_t previous, double elapsed) {
     return current >= previous ? static_cast<double>(current - previous) / elapsed : 0.0;
 }
 
@@ -95,8 +95,8 @@ MemorySnapshot MemoryTelemetryReader::sample(std::chrono::steady_clock::time_poi
         if (prevPaging_) {
             const double elapsed = std::chrono::duration<double>(now - prevPaging_->timestamp).count();
             if (elapsed > 0.05) {
-                pageInsPerSec = perSecond(stats.pageins, prevPaging_->pageins, elapsed);
-                pageOutsPerSec = perSecond(stats.pageouts, prevPaging_->pageouts, elapsed);
+                pageInsPerSec = pagesPerSecond(stats.pageins, prevPaging_->pageins, elapsed);
+                pageOutsPerSec = pagesPerSecond(stats.pageouts, prevPaging_->pageouts, elapsed);
             }
         }
         prevPaging_ = Paging{stats.pageins, stats.pageouts, now};

@@ -24,7 +24,7 @@ constexpr double kDiskToleranceBytesPerSec = 100;
 constexpr double kEnergyTolerance = 0.05;
 constexpr std::size_t kCandidateReserve = 512;
 
-double perSecond(std::uint64_t current, std::uint64_t previous, double elapsed) {
+double countPerSecond(std::uint64_t current, std::uint64_t previous, double elapsed) {
     return current >= previous ? static_cast<double>(current - previous) / elapsed : 0.0;
 }
 
@@ -152,9 +152,9 @@ TopProcessSampler::SampleResult TopProcessSampler::sample(std::int64_t limit,
                 // Counters that could not be read last time are no baseline: measuring from the 0
                 // stood in for them would report the process's whole history as one interval.
                 if (old->hasUsage) {
-                    readPerSec = perSecond(current.diskReadBytes, old->diskReadBytes, elapsed);
-                    writePerSec = perSecond(current.diskWriteBytes, old->diskWriteBytes, elapsed);
-                    weightedWakeups = perSecond(current.idleWakeups, old->idleWakeups, elapsed) * kWakeupWeight;
+                    readPerSec = countPerSecond(current.diskReadBytes, old->diskReadBytes, elapsed);
+                    writePerSec = countPerSecond(current.diskWriteBytes, old->diskWriteBytes, elapsed);
+                    weightedWakeups = countPerSecond(current.idleWakeups, old->idleWakeups, elapsed) * kWakeupWeight;
                 }
             }
         }

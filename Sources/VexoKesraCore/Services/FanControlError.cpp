@@ -5,7 +5,7 @@
 namespace vexo {
 namespace {
 
-std::string describe(FanControlError::Kind kind, const std::string& message) {
+std::string describeFanControl(FanControlError::Kind kind, const std::string& message) {
     switch (kind) {
         case FanControlError::Kind::writeFailed:
             return "SMC fan control failed: " + message;
@@ -22,7 +22,7 @@ std::string describe(FanControlError::Kind kind, const std::string& message) {
 }  // namespace
 
 FanControlError::FanControlError(Kind kind, std::string message)
-    : kind_(kind), message_(std::move(message)), description_(describe(kind_, message_)) {}
+    : kind_(kind), message_(std::move(message)), description_(describeFanControl(kind_, message_)) {}
 
 FanControlError FanControlError::writeFailed(std::string message) {
     return FanControlError(Kind::writeFailed, std::move(message));

@@ -11,7 +11,7 @@
 namespace vexo {
 namespace {
 
-std::string fanKey(int index, const char* suffix) {
+std::string fanControlKey(int index, const char* suffix) {
     return "F" + std::to_string(index) + suffix;
 }
 
@@ -51,8 +51,8 @@ int FanControlService::applyDirect(std::optional<double> percent, SMCClient& smc
         if (!fraction) {
             ok = smc.setFanTarget(index, std::nullopt);
         } else {
-            const double minimum = smc.readDouble(fanKey(index, "Mn")).value_or(1500.0);
-            const double maximum = smc.readDouble(fanKey(index, "Mx")).value_or(6500.0);
+            const double minimum = smc.readDouble(fanControlKey(index, "Mn")).value_or(1500.0);
+            const double maximum = smc.readDouble(fanControlKey(index, "Mx")).value_or(6500.0);
             ok = smc.setFanTarget(index, minimum + *fraction * (maximum - minimum));
         }
         if (ok) ++accepted;

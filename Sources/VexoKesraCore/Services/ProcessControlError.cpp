@@ -14,7 +14,7 @@ std::string systemMessage(int errorNumber) {
     return text ? std::string(text) : std::string(buffer);
 }
 
-std::string describe(const ProcessControlError::Payload& payload) {
+std::string describeProcessControl(const ProcessControlError::Payload& payload) {
     if (const auto* guarded = std::get_if<ProcessControlError::ProtectedSystemProcess>(&payload)) {
         return "Protected system process cannot be signaled: " + guarded->name;
     }
@@ -25,7 +25,7 @@ std::string describe(const ProcessControlError::Payload& payload) {
 }  // namespace
 
 ProcessControlError::ProcessControlError(Payload payload)
-    : payload_(std::move(payload)), description_(describe(payload_)) {}
+    : payload_(std::move(payload)), description_(describeProcessControl(payload_)) {}
 
 ProcessControlError ProcessControlError::protectedSystemProcess(std::string name) {
     return ProcessControlError(ProtectedSystemProcess{std::move(name)});

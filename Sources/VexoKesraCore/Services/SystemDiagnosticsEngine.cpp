@@ -36,7 +36,7 @@ std::string rounded(double value) {
     return CLocaleFormat::fixed(std::round(value) + 0.0, 0);
 }
 
-std::string fixed(const char* format, double value) {
+std::string formattedFigure(const char* format, double value) {
     return CLocaleFormat::printf(format, value);
 }
 
@@ -111,7 +111,7 @@ void memoryRules(const SystemKesraSnapshot& s, const TopProcessEntry* topMemory,
     if (s.memory.pressureLevel == MemoryPressureLevel::critical) {
         const std::string culprit = culpritText();
         const std::string used = rounded(s.memory.usedPercent());
-        const std::string swap = fixed("%.1f", swapGB);
+        const std::string swap = formattedFigure("%.1f", swapGB);
         scorer.apply(
             26, "mem-critical",
             {DiagnosticSeverity::critical, "Critical Memory Pressure (" + used + "%)",
@@ -119,7 +119,7 @@ void memoryRules(const SystemKesraSnapshot& s, const TopProcessEntry* topMemory,
              "Swap " + swap + " GB dolu. En büyük RAM tüketicisi: " + culprit + ".", pidOf(topMemory)});
     } else if (s.memory.pressureLevel == MemoryPressureLevel::warning || swapGB >= swapWarningGB) {
         const std::string culprit = culpritText();
-        const std::string swap = fixed("%.1f", swapGB);
+        const std::string swap = formattedFigure("%.1f", swapGB);
         scorer.apply(14, "mem-warning",
                      {DiagnosticSeverity::warning, "High Memory & Swap (" + swap + " GB Swap)",
                       "Yüksek Bellek & Swap (" + swap + " GB Swap)",
@@ -169,7 +169,7 @@ void batteryRules(const SystemKesraSnapshot& s, Scorer& scorer) {
     }
     const double watts = s.power.headlineWatts().value_or(battery.systemLoadWatts.value_or(0.0));
     if (watts >= batteryDrainWatts) {
-        const std::string w = fixed("%.0f", watts);
+        const std::string w = formattedFigure("%.0f", watts);
         scorer.apply(10, "bat-drain",
                      {DiagnosticSeverity::warning, "High Battery Drain (" + w + " W)",
                       "Hızlı Pil Tüketimi (" + w + " W)", "Heavy power draw while running on battery.",
@@ -203,7 +203,7 @@ void ssdRules(const SystemKesraSnapshot& s, Scorer& scorer) {
              smart.modelName + " kritik SMART hatası bildirdi. Önemli verilerinizi hemen yedekleyin.", std::nullopt});
     } else if (smart.percentageUsed > ssdWearPercent) {
         const std::string used = std::to_string(smart.percentageUsed);
-        const std::string written = fixed("%.0f", smart.totalBytesWritten / 1'000'000'000'000.0);
+        const std::string written = formattedFigure("%.0f", smart.totalBytesWritten / 1'000'000'000'000.0);
         const std::string health = std::to_string(smart.percentageUsed <= 100 ? 100 - smart.percentageUsed : 0);
         scorer.apply(10, "ssd-wear-high",
                      {DiagnosticSeverity::warning, "High SSD Wear (" + used + "% Used • " + written + " TBW)",
@@ -266,15 +266,15 @@ void networkRules(const SystemKesraSnapshot& s, Scorer& scorer) {
     const NetworkLatencySnapshot& latency = s.networkLatency;
     const std::string& host = latency.targetHost;
     if (latency.packetLossPercent >= packetLossPercent) {
-        const std::string loss = fixed("%.0f", latency.packetLossPercent);
+        const std::string loss = formattedFigure("%.0f", latency.packetLossPercent);
         scorer.apply(6, "net-packet-loss",
                      {DiagnosticSeverity::warning, "Network Packet Loss (" + loss + "% to " + host + ")",
                       "Ağ Paket Kaybı (" + host + " → %" + loss + ")",
                       "Unstable internet link detected while probing " + host + ".",
                       host + " gecikme yoklamasında kararsız bağlantı tespit edildi.", std::nullopt});
     } else if (latency.latencyMs && *latency.latencyMs >= highLatencyMs) {
-        const std::string ms = fixed("%.0f", *latency.latencyMs);
-        const std::string jitter = fixed("%.1f ms", latency.jitterMs.value_or(0.0));
+        const std::string ms = formattedFigure("%.0f", *latency.latencyMs);
+        const std::string jitter = formattedFigure("%.1f ms", latency.jitterMs.value_or(0.0));
         scorer.apply(4, "net-high-latency",
                      {DiagnosticSeverity::info, "High Network Latency (" + ms + " ms)",
                       "Yüksek Ağ Gecikmesi (" + ms + " ms)", "Elevated RTT to " + host + " (jitter " + jitter + ").",
@@ -285,7 +285,7 @@ void networkRules(const SystemKesraSnapshot& s, Scorer& scorer) {
 DiagnosticInsight optimalInsight(const SiliconClockPowerSnapshot& silicon) {
     std::string clock;
     if (const std::optional<double> mhz = silicon.pCoreMHz ? silicon.pCoreMHz : silicon.eCoreMHz) {
-        clock = " • P-Core " + fixed("%.2f", *mhz / 1000.0) + " GHz";
+        clock = " • P-Core " + formattedFigure("%.2f", *mhz / 1000.0) + " GHz";
     }
     return DiagnosticInsight{
         .id = "system-optimal",

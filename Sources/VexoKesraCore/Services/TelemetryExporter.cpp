@@ -14,11 +14,11 @@ namespace {
 
 constexpr std::size_t columnCount = 17;
 
-std::string fixed(double value, int decimals) {
+std::string fixedDecimals(double value, int decimals) {
     return CLocaleFormat::fixed(value, decimals);
 }
 
-std::string fixed(const std::optional<double>& value, int decimals) {
+std::string fixedDecimals(const std::optional<double>& value, int decimals) {
     return value ? CLocaleFormat::fixed(*value, decimals) : std::string();
 }
 
@@ -45,11 +45,11 @@ std::string TelemetryExporter::makeCSV(const std::vector<TelemetryHistoryPoint>&
                     "System_Watts", "GPU_Watts", "Net_Down_Bps", "Net_Up_Bps", "Disk_Read_Bps", "Disk_Write_Bps"});
     for (const auto& p : points) {
         appendRow(out,
-                  {formatISO8601WithMilliseconds(p.timestamp), fixed(p.cpuPercent, 2), fixed(p.pCorePercent, 2),
-                   fixed(p.eCorePercent, 2), fixed(p.memoryPercent, 2), fixed(p.gpuPercent, 2), fixed(p.pCoreMHz, 0),
-                   fixed(p.gpuMHz, 0), temperature(p.cpuTempCelsius, unit), temperature(p.gpuTempCelsius, unit),
-                   fixed(p.maxFanRPM, 0), fixed(p.systemWatts, 2), fixed(p.gpuWatts, 2), fixed(p.netDownBytesPerSec, 0),
-                   fixed(p.netUpBytesPerSec, 0), fixed(p.diskReadBytesPerSec, 0), fixed(p.diskWriteBytesPerSec, 0)});
+                  {formatISO8601WithMilliseconds(p.timestamp), fixedDecimals(p.cpuPercent, 2), fixedDecimals(p.pCorePercent, 2),
+                   fixedDecimals(p.eCorePercent, 2), fixedDecimals(p.memoryPercent, 2), fixedDecimals(p.gpuPercent, 2), fixedDecimals(p.pCoreMHz, 0),
+                   fixedDecimals(p.gpuMHz, 0), temperature(p.cpuTempCelsius, unit), temperature(p.gpuTempCelsius, unit),
+                   fixedDecimals(p.maxFanRPM, 0), fixedDecimals(p.systemWatts, 2), fixedDecimals(p.gpuWatts, 2), fixedDecimals(p.netDownBytesPerSec, 0),
+                   fixedDecimals(p.netUpBytesPerSec, 0), fixedDecimals(p.diskReadBytesPerSec, 0), fixedDecimals(p.diskWriteBytesPerSec, 0)});
     }
     return out;
 }

@@ -32,7 +32,7 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string trimmed(std::string_view text) {
+std::string trimmedHeaderValue(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t\r\n");
@@ -93,7 +93,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* context) {
     }
     const auto colon = line.find(':');
     if (colon != std::string_view::npos && colon > 0) {
-        exchange.pendingHeaders.emplace_back(std::string(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+        exchange.pendingHeaders.emplace_back(std::string(line.substr(0, colon)), trimmedHeaderValue(line.substr(colon + 1)));
     }
     return length;
 }

@@ -20,7 +20,7 @@ namespace vexo {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedAnswer(std::string_view text) {
     return UnicodeText::trimWhitespaceAndNewlines(text);
 }
 
@@ -73,15 +73,15 @@ std::optional<std::string> extractNonStreamingContent(const Json& object) {
         if (const Json* message = objectAt(*choice, "message")) {
             const auto content = message->find("content");
             if (content != message->end() && content->is_string())
-                return std::string(trimmed(content->get_ref<const std::string&>()));
+                return std::string(trimmedAnswer(content->get_ref<const std::string&>()));
             if (content != message->end()) {
                 if (const auto joined = joinedPartTexts(*content, "\n"); joined && !joined->empty())
-                    return std::string(trimmed(*joined));
+                    return std::string(trimmedAnswer(*joined));
             }
         }
     }
-    if (const auto content = textAt(objectAt(object, "message"), "content")) return std::string(trimmed(*content));
-    if (const auto response = textAt(&object, "response")) return std::string(trimmed(*response));
+    if (const auto content = textAt(objectAt(object, "message"), "content")) return std::string(trimmedAnswer(*content));
+    if (const auto response = textAt(&object, "response")) return std::string(trimmedAnswer(*response));
     return std::nullopt;
 }
 
@@ -115,7 +115,7 @@ std::optional<double> finiteOrNone(std::optional<double> value) {
 }
 
 std::optional<double> parseFiniteDouble(std::string_view text) {
-    return finiteOrNone(CLocaleFormat::parseDouble(trimmed(text)));
+    return finiteOrNone(CLocaleFormat::parseDouble(trimmedAnswer(text)));
 }
 
 /// A JSON number, or a text holding one; finite only.
@@ -244,7 +244,7 @@ HTTPRequest VexoAIClient::buildRequest(const std::string& systemPrompt, const st
     const auto endpoint = HTTPURL::parse(config.endpointURL);
     if (!endpoint) throw VexoAIClientError::of(VexoAIClientError::Kind::invalidEndpoint);
 
-    const std::string key(apiKey ? trimmed(*apiKey) : std::string_view());
+    const std::string key(apiKey ? trimmedAnswer(*apiKey) : std::string_view());
     std::string token;
     switch (config.provider) {
         case VexoAIProvider::ollamaLocal:
@@ -348,7 +348,7 @@ void VexoAIClient::runStream(Stream::State& state, const std::string& systemProm
     };
     const auto onLine = [&](std::string_view rawLine) {
         if (state.isCancelled()) return stop(false);
-        const std::string_view line = trimmed(rawLine);
+        const std::string_view line = trimmedAnswer(rawLine);
         if (line.empty()) return true;
         if (ndjson) {
             const Json object = parsedObject(line);
@@ -364,7 +364,7 @@ void VexoAIClient::runStream(Stream::State& state, const std::string& systemProm
             line.starts_with("retry:")) {
             return true;
         } else if (line.starts_with("data:")) {
-            payload = trimmed(line.substr(5));
+            payload = trimmedAnswer(line.substr(5));
         } else if (line.starts_with("{")) {
             payload = line;
         } else {
@@ -414,7 +414,7 @@ void VexoAIClient::notifyBillingUpdate(const LiveBalance& balance) const {
 }
 
 VexoAIClientError VexoAIClient::parseHTTPError(int statusCode, std::string_view data) {
-    const std::string raw(UTF8::isValid(data) ? trimmed(data) : std::string_view());
+    const std::string raw(UTF8::isValid(data) ? trimmedAnswer(data) : std::string_view());
     std::optional<std::string> code;
     std::optional<std::string> message;
     std::optional<std::string> app;

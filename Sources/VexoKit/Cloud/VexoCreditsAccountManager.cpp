@@ -27,7 +27,7 @@ namespace vexo {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
+std::string trimmedField(std::string_view text) {
     return std::string(UnicodeText::trimWhitespaceAndNewlines(text));
 }
 
@@ -56,7 +56,7 @@ Json limitOrNull(std::optional<double> value) {
 }
 
 std::string appName(const std::string& app) {
-    std::string name = trimmed(app);
+    std::string name = trimmedField(app);
     if (name.empty()) throw VexoCreditsError::serverError(400, "Missing app identifier.");
     return name;
 }
@@ -102,8 +102,8 @@ std::string VexoCreditsAccountManager::resolvedGatewayURL(const std::optional<st
 void VexoCreditsAccountManager::setApplicationIdentity(std::string name, std::string shortVersion) {
     auto& id = identity();
     std::lock_guard guard(id.lock);
-    id.name = trimmed(name).empty() ? "Morvane" : trimmed(name);
-    if (!trimmed(shortVersion).empty()) id.version = trimmed(shortVersion);
+    id.name = trimmedField(name).empty() ? "Morvane" : trimmedField(name);
+    if (!trimmedField(shortVersion).empty()) id.version = trimmedField(shortVersion);
 }
 
 std::string VexoCreditsAccountManager::currentAppName() {
@@ -177,13 +177,13 @@ std::optional<std::string> VexoCreditsAccountManager::savedToken() {
         if (!map) continue;
         const auto value = textMember(*map, key);
         if (!value) continue;
-        if (auto token = trimmed(*value); !token.empty()) return token;
+        if (auto token = trimmedField(*value); !token.empty()) return token;
     }
     return std::nullopt;
 }
 
 void VexoCreditsAccountManager::saveToken(std::string_view token) {
-    const std::string value = trimmed(token);
+    const std::string value = trimmedField(token);
     if (value.empty()) return;
     const std::string key = tokenKey();
     std::lock_guard guard(filesLock_);

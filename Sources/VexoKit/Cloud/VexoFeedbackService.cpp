@@ -23,11 +23,11 @@ namespace vexo {
 
 namespace {
 
-std::string trimmed(std::string_view text) { return std::string(UnicodeText::trimWhitespaceAndNewlines(text)); }
+std::string trimmedText(std::string_view text) { return std::string(UnicodeText::trimWhitespaceAndNewlines(text)); }
 
-std::optional<std::string> nonBlank(std::optional<std::string_view> candidate) {
+std::optional<std::string> nonBlankText(std::optional<std::string_view> candidate) {
     if (!candidate) return std::nullopt;
-    std::string value = trimmed(*candidate);
+    std::string value = trimmedText(*candidate);
     if (value.empty()) return std::nullopt;
     return value;
 }
@@ -47,7 +47,7 @@ std::optional<std::string> factText(const platform::MachineFacts& facts, std::st
     if (!raw) return std::nullopt;
     std::string_view bytes = *raw;
     if (const auto zero = bytes.find('\0'); zero != std::string_view::npos) bytes = bytes.substr(0, zero);
-    return nonBlank(UTF8Decoder::decodeReplacing(bytes));
+    return nonBlankText(UTF8Decoder::decodeReplacing(bytes));
 }
 
 /// A query value percent-encoded: unreserved characters and ":/@!$'()*,;" stay, so "&", "=",
@@ -109,10 +109,10 @@ VexoFeedbackReceipt readAcceptedReply(const nlohmann::json& reply, std::size_t s
 std::string VexoFeedbackService::resolvedBaseURL(const std::optional<std::string>& override) {
     // The caller's own override is taken as given; an address from outside the program (the
     // environment, the user defaults) only when it is a web address.
-    if (auto value = nonBlank(override)) return std::string(VexoCloudSetting::withoutSlashesAtEnds(*value));
+    if (auto value = nonBlankText(override)) return std::string(VexoCloudSetting::withoutSlashesAtEnds(*value));
     const char* environment = std::getenv(std::string(baseURLEnvironmentVariable).c_str());
-    auto outside = nonBlank(environment ? std::optional<std::string_view>(environment) : std::nullopt);
-    if (!outside) outside = nonBlank(UserDefaults::standard()->string(baseURLDefaultsKey));
+    auto outside = nonBlankText(environment ? std::optional<std::string_view>(environment) : std::nullopt);
+    if (!outside) outside = nonBlankText(UserDefaults::standard()->string(baseURLDefaultsKey));
     if (outside) {
         const std::string base(VexoCloudSetting::withoutSlashesAtEnds(*outside));
         if (isWebAddress(base)) return base;
@@ -149,7 +149,7 @@ std::string VexoFeedbackService::currentOSDescription() {
 }
 
 std::string VexoFeedbackService::osDescription(const platform::MachineFacts& facts) {
-    std::string system = trimmed(facts.operatingSystemVersionString());
+    std::string system = trimmedText(facts.operatingSystemVersionString());
     if (system.empty()) system = "Linux";
     const auto brand = factText(facts, "machdep.cpu.brand_string");
     const auto model = factText(facts, "hw.model");
@@ -175,9 +175,9 @@ std::string VexoFeedbackService::resolvedCurrentAppName(const VexoBundle& bundle
     for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
         const auto it = bundle.infoDictionary.find(key);
         if (it == bundle.infoDictionary.end() || !it->is_string()) continue;
-        if (auto name = nonBlank(it->get_ref<const std::string&>())) return *name;
+        if (auto name = nonBlankText(it->get_ref<const std::string&>())) return *name;
     }
-    if (auto name = nonBlank(UTF8Decoder::decodeReplacing(program_invocation_short_name))) return *name;
+    if (auto name = nonBlankText(UTF8Decoder::decodeReplacing(program_invocation_short_name))) return *name;
     return fallback;
 }
 
@@ -243,11 +243,11 @@ VexoFeedbackReceipt VexoFeedbackService::submit(const std::string& appName, cons
                                                 const std::vector<VexoFeedbackScreenshot>& screenshots,
                                                 VexoLanguage language, const std::optional<std::string>& baseURL,
                                                 HTTPSession& session, const HTTPCancellation* cancellation) {
-    const std::string trimmedEmail = trimmed(email);
+    const std::string trimmedEmail = trimmedText(email);
     if (trimmedEmail.find('@') == std::string::npos || trimmedEmail.find('.') == std::string::npos ||
         Graphemes::count(trimmedEmail) < 5)
         throw VexoFeedbackError::invalidEmail();
-    const std::string trimmedMessage = trimmed(message);
+    const std::string trimmedMessage = trimmedText(message);
     if (Graphemes::count(trimmedMessage) < 10) throw VexoFeedbackError::messageTooShort();
     if (screenshots.size() > static_cast<std::size_t>(maxScreenshots))
         throw VexoFeedbackError::tooManyScreenshots(maxScreenshots);
@@ -259,7 +259,7 @@ VexoFeedbackReceipt VexoFeedbackService::submit(const std::string& appName, cons
     if (!HTTPURL::parse(endpoint)) throw VexoFeedbackError::invalidEndpoint();
 
     const std::string boundary = std::string(boundaryPrefix) + UUID::random().uuidString();
-    std::string finalSubject = trimmed(subject);
+    std::string finalSubject = trimmedText(subject);
     if (Graphemes::count(finalSubject) < 3) finalSubject = appName + " — " + title(kind, language);
 
     const std::vector<std::pair<std::string, std::string>> fields{
@@ -267,7 +267,7 @@ VexoFeedbackReceipt VexoFeedbackService::submit(const std::string& appName, cons
         {"program_slug", kind == VexoFeedbackKind::newApp ? std::string("new_app") : normalizedAppSlug(appName)},
         {"program_name", appName},
         {"email", trimmedEmail},
-        {"sender_name", trimmed(senderName)},
+        {"sender_name", trimmedText(senderName)},
         {"subject", finalSubject},
         {"message", trimmedMessage},
         {"app_version", version.shortVersion},

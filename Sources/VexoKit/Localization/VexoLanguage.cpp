@@ -90,7 +90,7 @@ constexpr bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string_view trimmed(std::string_view s) {
+std::string_view trimmedCode(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
     return s;
@@ -224,7 +224,7 @@ const std::vector<VexoLanguage>& VexoLanguage::sortedCases() {
 std::string VexoLanguage::storedPreferenceCode() {
     const auto stored = UserDefaults::standard()->string(defaultsKey);
     if (!stored) return std::string(systemPreferenceCode);
-    const auto value = trimmed(*stored);
+    const auto value = trimmedCode(*stored);
     if (value.empty()) return std::string(systemPreferenceCode);
     return std::string(value);
 }
@@ -253,7 +253,7 @@ VexoLanguage VexoLanguage::resolve(std::span<const std::string> tags) {
 }
 
 std::optional<VexoLanguage> VexoLanguage::match(std::string_view rawTag) {
-    std::string tag(trimmed(rawTag));
+    std::string tag(trimmedCode(rawTag));
     std::replace(tag.begin(), tag.end(), '_', '-');
     if (tag.empty()) return std::nullopt;
     for (const auto& c : kCases) {
@@ -309,7 +309,7 @@ void VexoLanguage::applyFollowSystem(const std::function<void()>& action) {
 
 VexoLanguage JSONCoder<VexoLanguage>::decode(const Json& json) {
     const std::string text = json.is_string() ? json.get<std::string>() : std::string();
-    const auto value = trimmed(text);
+    const auto value = trimmedCode(text);
     if (value.empty() || equalsIgnoringCase(value, VexoLanguage::systemPreferenceCode))
         return VexoLanguage::systemResolved();
     if (auto exact = VexoLanguage::fromRawValue(value)) return *exact;

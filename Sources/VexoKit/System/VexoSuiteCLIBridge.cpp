@@ -18,7 +18,7 @@ namespace vexo {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = VexoSuiteCommandKind;
+using CommandKind = VexoSuiteCommandKind;
 
 /// How a kind's argument vector is built.
 enum class Shape {
@@ -35,7 +35,7 @@ enum class Prefer { payload, name };
 enum class Missing { absent, omitted, defaultValue, fixedList };
 
 struct Mapping {
-    Kind kind;
+    CommandKind kind;
     Shape shape;
     std::vector<std::string_view> verb;
     std::vector<std::string_view> tail = {};
@@ -49,66 +49,66 @@ struct Mapping {
 const std::vector<Mapping>& mappings() {
     static const std::vector<Mapping> table{
         // VexoMemra and VexoHalt, the siblings this product drives.
-        {Kind::memraSmartOffload, Shape::fixed, {"offload", "--mode", "gentle", "--json"}},
-        {Kind::memraThawAll, Shape::fixed, {"thaw", "--all", "--json"}},
-        {Kind::memraFreezePID, Shape::pidWithName, {"freeze"}, {"--json"}},
-        {Kind::haltAllFrozen, Shape::fixed, {"kill-frozen", "--json"}},
-        {Kind::haltProcessTree, Shape::pidOrValue, {"kill-tree"}, {"--json"}, Prefer::name},
+        {CommandKind::memraSmartOffload, Shape::fixed, {"offload", "--mode", "gentle", "--json"}},
+        {CommandKind::memraThawAll, Shape::fixed, {"thaw", "--all", "--json"}},
+        {CommandKind::memraFreezePID, Shape::pidWithName, {"freeze"}, {"--json"}},
+        {CommandKind::haltAllFrozen, Shape::fixed, {"kill-frozen", "--json"}},
+        {CommandKind::haltProcessTree, Shape::pidOrValue, {"kill-tree"}, {"--json"}, Prefer::name},
         // The other siblings of the suite.
-        {Kind::weftRunSpeedTest, Shape::fixed, {"speedtest", "--json"}},
-        {Kind::weftScanNetwork, Shape::fixed, {"scan", "--json"}},
-        {Kind::sweepQuickClean, Shape::fixed, {"clean", "--quick", "--json"}},
-        {Kind::sweepEmptyCaches, Shape::fixed, {"clean", "--caches", "--json"}},
-        {Kind::sageAskQuestion, Shape::value, {"ask"}, {"--json"}},
-        {Kind::faderMuteAll, Shape::fixed, {"mute", "--all"}},
-        {Kind::faderUnmuteAll, Shape::fixed, {"unmute", "--all"}},
-        {Kind::meloTogglePlayback, Shape::toggle, {"playback"}},
-        {Kind::meloNextTrack, Shape::fixed, {"next"}},
-        {Kind::meloPreviousTrack, Shape::fixed, {"previous"}},
-        {Kind::hushStartFocus,
+        {CommandKind::weftRunSpeedTest, Shape::fixed, {"speedtest", "--json"}},
+        {CommandKind::weftScanNetwork, Shape::fixed, {"scan", "--json"}},
+        {CommandKind::sweepQuickClean, Shape::fixed, {"clean", "--quick", "--json"}},
+        {CommandKind::sweepEmptyCaches, Shape::fixed, {"clean", "--caches", "--json"}},
+        {CommandKind::sageAskQuestion, Shape::value, {"ask"}, {"--json"}},
+        {CommandKind::faderMuteAll, Shape::fixed, {"mute", "--all"}},
+        {CommandKind::faderUnmuteAll, Shape::fixed, {"unmute", "--all"}},
+        {CommandKind::meloTogglePlayback, Shape::toggle, {"playback"}},
+        {CommandKind::meloNextTrack, Shape::fixed, {"next"}},
+        {CommandKind::meloPreviousTrack, Shape::fixed, {"previous"}},
+        {CommandKind::hushStartFocus,
          Shape::value,
          {"focus", "start"},
          {"--json"},
          Prefer::payload,
          Missing::defaultValue,
          {"25"}},
-        {Kind::hushStopFocus, Shape::fixed, {"focus", "stop", "--json"}},
-        {Kind::deckAddTask, Shape::value, {"add"}, {"--json"}},
-        {Kind::deckCompleteNextTask, Shape::fixed, {"complete", "--next", "--json"}},
-        {Kind::benchRunQuick, Shape::fixed, {"run", "--quick", "--json"}},
-        {Kind::benchRunFull, Shape::fixed, {"run", "--full", "--json"}},
-        {Kind::claspClearHistory, Shape::fixed, {"clear"}},
-        {Kind::jotterQuickNote, Shape::value, {"note"}, {"--json"}},
-        {Kind::seekIndexFolders, Shape::value, {"index"}, {"--json"}, Prefer::payload, Missing::omitted},
-        {Kind::seekFindFiles, Shape::pathAndQuery, {"find"}, {"--json"}},
-        {Kind::sceneApplyWallpaper, Shape::value, {"apply"}, {}, Prefer::name},
-        {Kind::folioRenameBatch, Shape::pathAndQuery, {"rename"}, {"--json"}},
-        {Kind::fizzResetDay, Shape::fixed, {"reset", "--today"}},
-        {Kind::rouseKeepAwake, Shape::toggle, {"awake"}, {"--json"}},
-        {Kind::rouseAllowSleep, Shape::fixed, {"sleep", "allow"}},
-        {Kind::tunerApplyProfile,
+        {CommandKind::hushStopFocus, Shape::fixed, {"focus", "stop", "--json"}},
+        {CommandKind::deckAddTask, Shape::value, {"add"}, {"--json"}},
+        {CommandKind::deckCompleteNextTask, Shape::fixed, {"complete", "--next", "--json"}},
+        {CommandKind::benchRunQuick, Shape::fixed, {"run", "--quick", "--json"}},
+        {CommandKind::benchRunFull, Shape::fixed, {"run", "--full", "--json"}},
+        {CommandKind::claspClearHistory, Shape::fixed, {"clear"}},
+        {CommandKind::jotterQuickNote, Shape::value, {"note"}, {"--json"}},
+        {CommandKind::seekIndexFolders, Shape::value, {"index"}, {"--json"}, Prefer::payload, Missing::omitted},
+        {CommandKind::seekFindFiles, Shape::pathAndQuery, {"find"}, {"--json"}},
+        {CommandKind::sceneApplyWallpaper, Shape::value, {"apply"}, {}, Prefer::name},
+        {CommandKind::folioRenameBatch, Shape::pathAndQuery, {"rename"}, {"--json"}},
+        {CommandKind::fizzResetDay, Shape::fixed, {"reset", "--today"}},
+        {CommandKind::rouseKeepAwake, Shape::toggle, {"awake"}, {"--json"}},
+        {CommandKind::rouseAllowSleep, Shape::fixed, {"sleep", "allow"}},
+        {CommandKind::tunerApplyProfile,
          Shape::value,
          {"apply"},
          {"--json"},
          Prefer::payload,
          Missing::defaultValue,
          {"balanced"}},
-        {Kind::renewCheckUpdates, Shape::fixed, {"check", "--json"}},
-        {Kind::renewUpdateAll, Shape::fixed, {"update", "--all", "--json"}},
-        {Kind::packCompressFiles, Shape::value, {"compress"}, {"--json"}, Prefer::name},
-        {Kind::packExtractArchive, Shape::value, {"extract"}, {"--json"}, Prefer::name},
-        {Kind::postCheckMail, Shape::fixed, {"check", "--json"}},
-        {Kind::snapCaptureWindow,
+        {CommandKind::renewCheckUpdates, Shape::fixed, {"check", "--json"}},
+        {CommandKind::renewUpdateAll, Shape::fixed, {"update", "--all", "--json"}},
+        {CommandKind::packCompressFiles, Shape::value, {"compress"}, {"--json"}, Prefer::name},
+        {CommandKind::packExtractArchive, Shape::value, {"extract"}, {"--json"}, Prefer::name},
+        {CommandKind::postCheckMail, Shape::fixed, {"check", "--json"}},
+        {CommandKind::snapCaptureWindow,
          Shape::value,
          {"capture", "--window"},
          {},
          Prefer::name,
          Missing::fixedList,
          {"capture", "--screen"}},
-        {Kind::lensRecognizeText, Shape::value, {"ocr"}, {"--json"}, Prefer::name},
-        {Kind::paperConvertDocument, Shape::value, {"convert"}, {"--json"}, Prefer::name},
-        {Kind::leafBackupNow, Shape::fixed, {"backup", "--json"}},
-        {Kind::chargeLimitTo80, Shape::toggle, {"limit"}, {"--json"}},
+        {CommandKind::lensRecognizeText, Shape::value, {"ocr"}, {"--json"}, Prefer::name},
+        {CommandKind::paperConvertDocument, Shape::value, {"convert"}, {"--json"}, Prefer::name},
+        {CommandKind::leafBackupNow, Shape::fixed, {"backup", "--json"}},
+        {CommandKind::chargeLimitTo80, Shape::toggle, {"limit"}, {"--json"}},
     };
     return table;
 }
@@ -121,7 +121,7 @@ std::optional<std::string> cleaned(const std::optional<std::string>& text) {
     return std::string(trimmed);
 }
 
-std::string trimmed(std::string_view text) {
+std::string trimmedArgument(std::string_view text) {
     return std::string(UnicodeText::trimWhitespaceAndNewlines(text));
 }
 
@@ -253,15 +253,15 @@ std::optional<std::pair<std::string, std::string>> VexoSuiteCLIBridge::parsePath
             auto query = stringValue(object, "sql");
             if (!query) query = stringValue(object, "query");
             if (path && query) {
-                auto p = trimmed(*path);
-                auto q = trimmed(*query);
+                auto p = trimmedArgument(*path);
+                auto q = trimmedArgument(*query);
                 if (!p.empty() && !q.empty()) return std::pair(std::move(p), std::move(q));
             }
         }
     }
     if (const auto split = payload->find("::"); split != std::string::npos) {
-        auto p = trimmed(std::string_view(*payload).substr(0, split));
-        auto q = trimmed(std::string_view(*payload).substr(split + 2));
+        auto p = trimmedArgument(std::string_view(*payload).substr(0, split));
+        auto q = trimmedArgument(std::string_view(*payload).substr(split + 2));
         if (!p.empty() && !q.empty()) return std::pair(std::move(p), std::move(q));
     }
     if (targetName) return std::pair(*targetName, *payload);
@@ -338,8 +338,8 @@ VexoSuiteCommandResult VexoSuiteCLIBridge::runExecutable(const std::filesystem::
     try {
         const auto run =
             VexoProcessRunner::run(executable, arguments, std::nullopt, std::nullopt, true, cancellation, {});
-        const std::string out = trimmed(run.stdoutString());
-        const std::string err = trimmed(run.stderrString());
+        const std::string out = trimmedArgument(run.stdoutString());
+        const std::string err = trimmedArgument(run.stderrString());
         return {run.exitCode == 0,
                 run.exitCode,
                 out,
@@ -371,7 +371,7 @@ std::string VexoSuiteCLIBridge::extractSummary(std::string_view stdout, std::str
 
     const std::string_view text = exitCode != 0 && !stderr.empty() ? stderr : stdout;
     for (const auto line : lines(text)) {
-        if (auto content = trimmed(line); !content.empty()) return content;
+        if (auto content = trimmedArgument(line); !content.empty()) return content;
     }
     if (exitCode != 0) return std::string(binaryName) + " exited with code " + std::to_string(exitCode) + ".";
     return std::string(binaryName) + " completed.";

@@ -7,8 +7,6 @@ namespace vexo {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
 /// Length of the UTF-8 sequence led by `lead` in well-formed text.
 std::size_t sequenceLength(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -60,7 +58,7 @@ std::string ForeignText::printable(std::string_view text) {
         const std::string_view character(valid.data() + i, length);
         i += length;
         if (isControl(character) || isLineSeparator(character)) {
-            out += kReplacement;
+            out += UTF8Decoder::replacement;
         } else if (!isBidiControl(character)) {
             out += character;
         }

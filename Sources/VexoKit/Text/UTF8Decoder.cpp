@@ -4,8 +4,6 @@ namespace vexo {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
 /// Length of the well-formed sequence at the start of `s`, or 0 with `subpart` set to the
 /// length of the maximal ill-formed subpart (at least 1); `endsEarly` tells that the subpart is
 /// a sequence cut short by the end of `s`, which would have gone on.
@@ -59,7 +57,7 @@ std::string decode(std::string_view bytes, bool cut) {
             out.append(bytes.substr(0, length));
             bytes.remove_prefix(length);
         } else {
-            if (!(cut && endsEarly)) out.append(kReplacement);
+            if (!(cut && endsEarly)) out.append(UTF8Decoder::replacement);
             bytes.remove_prefix(subpart);
         }
     }

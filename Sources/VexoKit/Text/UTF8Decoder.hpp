@@ -8,6 +8,9 @@ namespace vexo {
 /// Turns raw bytes from the system into valid UTF-8 text.
 class UTF8Decoder {
 public:
+    /// U+FFFD REPLACEMENT CHARACTER, which stands for what could not be decoded.
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+
     /// `bytes` with every ill-formed sequence replaced by U+FFFD, one replacement per maximal
     /// ill-formed subpart (the Unicode recommendation).
     static std::string decodeReplacing(std::string_view bytes);

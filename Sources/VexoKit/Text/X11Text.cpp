@@ -9,7 +9,6 @@ namespace vexo {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 constexpr char kEscape = '\x1B';
 constexpr unsigned char kControlSequenceIntroducer = 0x9B;
 
@@ -55,7 +54,7 @@ std::string decodeCompoundText(std::string_view bytes, bool cut) {
     const auto byteAt = [&](std::size_t index) { return static_cast<unsigned char>(bytes[index]); };
     // A character or sequence the bytes end inside of: dropped when the property was cut there.
     const auto endsEarly = [&] {
-        if (!cut) out += kReplacement;
+        if (!cut) out += UTF8Decoder::replacement;
     };
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -72,7 +71,7 @@ std::string decodeCompoundText(std::string_view bytes, bool cut) {
             const unsigned char designation = byteAt(final);
             i = final + 1;
             if (designation < 0x30 || designation > 0x7E) {
-                out += kReplacement;
+                out += UTF8Decoder::replacement;
                 i = final;
             } else if (intermediates == "(") {
                 left = designation == 'B' ? CharacterSet::ascii : CharacterSet::otherSingleByte;
@@ -105,7 +104,7 @@ std::string decodeCompoundText(std::string_view bytes, bool cut) {
                     endsEarly();
                     break;
                 }
-                out += kReplacement;
+                out += UTF8Decoder::replacement;
                 i += length;
             }
             // Anything else (ESC % @ alone, announcements) designates nothing that is shown.
@@ -119,7 +118,7 @@ std::string decodeCompoundText(std::string_view bytes, bool cut) {
                 endsEarly();
                 break;
             }
-            if (byteAt(end) != ']') out += kReplacement;
+            if (byteAt(end) != ']') out += UTF8Decoder::replacement;
             i = end + 1;
             continue;
         }
@@ -129,7 +128,7 @@ std::string decodeCompoundText(std::string_view bytes, bool cut) {
             if (isLeft) {
                 out += static_cast<char>(byte);
             } else {
-                out += kReplacement;
+                out += UTF8Decoder::replacement;
             }
             ++i;
             continue;
@@ -140,14 +139,14 @@ std::string decodeCompoundText(std::string_view bytes, bool cut) {
                 endsEarly();
                 break;
             }
-            out += kReplacement;
+            out += UTF8Decoder::replacement;
             i += 2;
             continue;
         }
         if (set == CharacterSet::ascii || set == CharacterSet::latin1RightHalf) {
             out += UTF8Decoder::decodeLatin1(bytes.substr(i, 1));
         } else {
-            out += kReplacement;
+            out += UTF8Decoder::replacement;
         }
         ++i;
     }

@@ -13,13 +13,12 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoLanguageNameFont.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 
 namespace vexo {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 QString shortCodeOf(VexoLanguage language) {
     const auto code = language.shortCode();

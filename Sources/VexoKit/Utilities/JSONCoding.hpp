@@ -188,38 +188,44 @@ public:
         if (!object_.is_object()) throw JSONDecodingError("expected an object");
     }
 
-    bool has(const char* key) const {
-        auto it = object_.find(key);
-        return it != object_.end() && !it->is_null();
-    }
+    bool has(const char* key) const { return present(key) != nullptr; }
 
     /// A required key: missing or null fails the decode.
     template <class T>
     T required(const char* key) const {
-        auto it = object_.find(key);
-        if (it == object_.end() || it->is_null()) throw JSONDecodingError(std::string("missing key \"") + key + "\"");
-        return decodeAt<T>(key, *it);
+        const Json* found = present(key);
+        if (!found) throw JSONDecodingError(std::string("missing key \"") + key + "\"");
+        return decodeAt<T>(key, *found);
     }
 
     /// An optional key: missing or null gives no value; anything else must decode.
     template <class T>
     std::optional<T> optional(const char* key) const {
-        auto it = object_.find(key);
-        if (it == object_.end() || it->is_null()) return std::nullopt;
-        return decodeAt<T>(key, *it);
+        const Json* found = present(key);
+        if (!found) return std::nullopt;
+        return decodeAt<T>(key, *found);
     }
 
     /// A tolerant key: missing or null gives `fallback`; anything else must decode.
     template <class T>
     T value(const char* key, T fallback) const {
-        auto it = object_.find(key);
-        if (it == object_.end() || it->is_null()) return fallback;
-        return decodeAt<T>(key, *it);
+        const Json* found = present(key);
+        if (!found) return fallback;
+        return decodeAt<T>(key, *found);
     }
 
     const Json& json() const { return object_; }
 
 private:
+    /// The value at `key`; none where the key is missing or null. Looked up in the object's own
+    /// map, whose iterator the compiler follows without doubt about a null container.
+    const Json* present(const char* key) const {
+        const auto& members = object_.get_ref<const Json::object_t&>();
+        const auto it = members.find(key);
+        if (it == members.end() || it->second.is_null()) return nullptr;
+        return &it->second;
+    }
+
     template <class T>
     static T decodeAt(const char* key, const Json& j) {
         try {

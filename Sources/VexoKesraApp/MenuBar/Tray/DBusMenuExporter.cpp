@@ -127,7 +127,7 @@ namespace vexo {
 namespace {
 
 /// The protocol's types, known to D-Bus once per process.
-void registerTypes() {
+void registerMenuTypes() {
     static const bool registered = [] {
         qDBusRegisterMetaType<DBusMenuLayoutItem>();
         qDBusRegisterMetaType<DBusMenuItem>();
@@ -319,7 +319,7 @@ private:
 
 DBusMenuExporter::DBusMenuExporter(QString connectionName, QString path)
     : connectionName_(std::move(connectionName)), path_(std::move(path)) {
-    registerTypes();
+    registerMenuTypes();
     adaptor_ = new DBusMenuAdaptor(*this);
     entries_.resize(1);
     entries_[0].properties.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));

@@ -74,7 +74,7 @@ constexpr const char* kObjectPath = "/StatusNotifierItem";
 constexpr const char* kMenuPath = "/MenuBar";
 
 /// The protocol's types, known to D-Bus once per process.
-void registerTypes() {
+void registerItemTypes() {
     static const bool registered = [] {
         qDBusRegisterMetaType<StatusNotifierItem::Pixmap>();
         qDBusRegisterMetaType<StatusNotifierPixmaps>();
@@ -142,7 +142,7 @@ private:
 
 StatusNotifierItem::StatusNotifierItem(StatusNotifierItemOwner& owner, Identity identity, QString connectionName)
     : owner_(owner), identity_(std::move(identity)), connectionName_(std::move(connectionName)) {
-    registerTypes();
+    registerItemTypes();
     adaptor_ = new StatusNotifierItemAdaptor(*this);
     menu_ = std::make_unique<DBusMenuExporter>(connectionName_, kMenuPath);
     QDBusConnection connection(connectionName_);

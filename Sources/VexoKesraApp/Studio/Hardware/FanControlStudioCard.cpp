@@ -15,20 +15,15 @@
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
 
 using Parts = HardwareCardParts;
-using Presenter = FanControlPresenter;
 
 namespace {
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 KesraSymbolButton::Model applyButtonModel(const QString& text) {
     KesraSymbolButton::Model model;
@@ -141,9 +136,9 @@ FanControlStudioCard::CurveRowWidgets FanControlStudioCard::makeRow(std::size_t 
     const KesraFontDescriptor font = KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits);
     row.temperature = new KesraTextLabel({}, font, {}, panel);
     row.temperature->setFixedWidth(38);
-    row.slider = new HardwareStepSlider(Presenter::kSliderMinimum, Presenter::kSliderMaximum, Presenter::kSliderStep,
+    row.slider = new HardwareStepSlider(FanControlPresenter::kSliderMinimum, FanControlPresenter::kSliderMaximum, FanControlPresenter::kSliderStep,
                                         VexoGlassTokens::warning(), panel);
-    row.slider->onChange = [this, index](double value) { storeCurvePercent(index, Presenter::steppedPercent(value)); };
+    row.slider->onChange = [this, index](double value) { storeCurvePercent(index, FanControlPresenter::steppedPercent(value)); };
     row.percent = new KesraTextLabel({}, font, VexoGlassTokens::textPrimary(), panel);
     row.percent->setFixedWidth(36);
     row.percent->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -159,7 +154,7 @@ FanControlStudioCard::CurveRowWidgets FanControlStudioCard::makeRow(std::size_t 
 
 void FanControlStudioCard::refresh() {
     const KesraStudioViewModel& model = viewModel_;
-    const auto next = Presenter::present({model.config(), model.snapshot().thermal, model.isApplyingFanControl(),
+    const auto next = FanControlPresenter::present({model.config(), model.snapshot().thermal, model.isApplyingFanControl(),
                                           model.lastFanControlMessage(), model.language()});
     if (model_ == next) return;
 

@@ -14,23 +14,18 @@
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 
 namespace vexo {
 
 using Parts = HardwareCardParts;
-using Presenter = SensorExplorerPresenter;
 
 namespace {
 
 constexpr const char* kSearchStyle =
     "QLineEdit { background: transparent; border: none; padding: 0; color: rgba(255, 255, 255, 245); }";
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 }  // namespace
 
@@ -177,7 +172,7 @@ std::vector<SensorTileView*> SensorExplorerCardView::tiles() const {
 void SensorExplorerCardView::refresh() {
     const KesraStudioViewModel& model = viewModel_;
     const auto pinned = model.pinnedSensorIDs();
-    const auto next = Presenter::present({model.snapshot().thermal.sensors, model.selectedSensorCategory(),
+    const auto next = SensorExplorerPresenter::present({model.snapshot().thermal.sensors, model.selectedSensorCategory(),
                                           model.sensorSearchQuery(), pinned, model.sensorStats(),
                                           model.config().temperatureUnit, model.config().hud.palette,
                                           model.language()});
@@ -193,7 +188,7 @@ void SensorExplorerCardView::refresh() {
     const HardwarePillButton::Look selected{withOpacity(next.accent, 0.28), next.accent, QFont::Bold};
     for (std::size_t i = 0; i < pills_.size(); ++i) {
         // Button 0 is the All pill, button i the category i − 1.
-        const auto it = std::find_if(next.pills.begin(), next.pills.end(), [i](const Presenter::Pill& pill) {
+        const auto it = std::find_if(next.pills.begin(), next.pills.end(), [i](const SensorExplorerPresenter::Pill& pill) {
             if (i == 0) return !pill.category.has_value();
             return pill.category.has_value() && *pill.category == EnumTraits<ThermalSensorCategory>::cases[i - 1].value;
         });

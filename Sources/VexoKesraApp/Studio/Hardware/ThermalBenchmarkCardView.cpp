@@ -17,7 +17,6 @@
 namespace vexo {
 
 using Parts = HardwareCardParts;
-using Presenter = ThermalBenchmarkCardPresenter;
 
 namespace {
 
@@ -104,9 +103,9 @@ ThermalBenchmarkCardView::Arrangement ThermalBenchmarkCardView::build(bool isWid
     buttons->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     QObject::connect(a.shortRun, &QAbstractButton::clicked, this,
-                     [this] { viewModel_.startThermalBenchmark(Presenter::shortRunSeconds); });
+                     [this] { viewModel_.startThermalBenchmark(ThermalBenchmarkCardPresenter::shortRunSeconds); });
     QObject::connect(a.longRun, &QAbstractButton::clicked, this,
-                     [this] { viewModel_.startThermalBenchmark(Presenter::longRunSeconds); });
+                     [this] { viewModel_.startThermalBenchmark(ThermalBenchmarkCardPresenter::longRunSeconds); });
     QObject::connect(a.stop, &QAbstractButton::clicked, this, [this] { viewModel_.stopThermalBenchmark(); });
 
     if (isWide) {
@@ -133,7 +132,7 @@ const ThermalBenchmarkCardView::Arrangement& ThermalBenchmarkCardView::shown() c
 
 void ThermalBenchmarkCardView::refresh() {
     const KesraStudioViewModel& model = viewModel_;
-    const auto next = Presenter::present({model.isBenchmarkRunning(), model.benchmarkRemainingSeconds(),
+    const auto next = ThermalBenchmarkCardPresenter::present({model.isBenchmarkRunning(), model.benchmarkRemainingSeconds(),
                                           model.benchmarkPeakTempC(), model.benchmarkPeakMHz(),
                                           model.hardwareProfile().totalCores, model.config(), model.language()});
     if (model_ == next) return;
@@ -143,7 +142,7 @@ void ThermalBenchmarkCardView::refresh() {
     fits_->updateGeometry();
 }
 
-void ThermalBenchmarkCardView::apply(Arrangement& a, const Presenter::Model& model) {
+void ThermalBenchmarkCardView::apply(Arrangement& a, const ThermalBenchmarkCardPresenter::Model& model) {
     a.title->setText(Parts::qt(model.title));
     a.title->setColor(model.titleColor);
     a.explanation->setText(Parts::qt(model.explanation));

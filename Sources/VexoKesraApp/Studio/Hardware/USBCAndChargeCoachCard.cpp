@@ -24,11 +24,10 @@
 namespace vexo {
 
 using Parts = HardwareCardParts;
-using Presenter = USBCChargePresenter;
 
 namespace {
 
-QWidget* divider(QWidget* parent) {
+QWidget* sectionDivider(QWidget* parent) {
     auto* line = new KesraFilledPanel(VexoGlassTokens::borderSubtle(), 0, parent);
     line->setFixedHeight(1);
     return line;
@@ -74,10 +73,10 @@ USBCAndChargeCoachCard::USBCAndChargeCoachCard(KesraStudioViewModel& viewModel, 
     column->addLayout(grid);
 
     column->addWidget(buildPorts(content));
-    column->addWidget(divider(content));
+    column->addWidget(sectionDivider(content));
     column->addWidget(buildCells(content));
     column->addWidget(buildCoach(content));
-    column->addWidget(divider(content));
+    column->addWidget(sectionDivider(content));
     column->addWidget(buildLimiter(content));
 
     auto* outer = new QVBoxLayout(this);
@@ -145,7 +144,7 @@ QWidget* USBCAndChargeCoachCard::buildCells(QWidget* parent) {
                                     cellsSection_);
     chipsRow_->addWidget(cellStatus_, 0, Qt::AlignVCenter);
     column->addLayout(chipsRow_);
-    column->addWidget(divider(cellsSection_));
+    column->addWidget(sectionDivider(cellsSection_));
     return cellsSection_;
 }
 
@@ -171,11 +170,11 @@ QWidget* USBCAndChargeCoachCard::buildCoach(QWidget* parent) {
                                           VexoGlassTokens::success(), coachTarget_);
     coachTargetText_->setFixedWidth(34);
     coachTargetText_->setAlignment(Qt::AlignCenter);
-    coachSlider_ = new HardwareStepSlider(Presenter::kCoachMinimum, Presenter::kCoachMaximum, Presenter::kSliderStep,
+    coachSlider_ = new HardwareStepSlider(USBCChargePresenter::kCoachMinimum, USBCChargePresenter::kCoachMaximum, USBCChargePresenter::kSliderStep,
                                           VexoGlassTokens::success(), coachTarget_);
     coachSlider_->setFixedWidth(110);
     coachSlider_->onChange = [this](double value) {
-        const auto percent = Presenter::sliderSetting(value, Presenter::kCoachMinimum, Presenter::kCoachMaximum);
+        const auto percent = USBCChargePresenter::sliderSetting(value, USBCChargePresenter::kCoachMinimum, USBCChargePresenter::kCoachMaximum);
         viewModel_.updateConfig([percent](KesraAppConfiguration& config) { config.chargeCoach.targetPercent = percent; });
     };
     target->addWidget(coachTargetText_, 0, Qt::AlignVCenter);
@@ -228,11 +227,11 @@ QWidget* USBCAndChargeCoachCard::buildLimiter(QWidget* parent) {
     limit->setSpacing(6);
     limitText_ = Parts::fixedLabel(Parts::smallCaption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), violet,
                                    limitGroup);
-    limitSlider_ = new HardwareStepSlider(Presenter::kLimitMinimum, Presenter::kLimitMaximum, Presenter::kSliderStep,
+    limitSlider_ = new HardwareStepSlider(USBCChargePresenter::kLimitMinimum, USBCChargePresenter::kLimitMaximum, USBCChargePresenter::kSliderStep,
                                           violet, limitGroup);
     limitSlider_->setFixedWidth(105);
     limitSlider_->onChange = [this](double value) {
-        const auto percent = Presenter::sliderSetting(value, Presenter::kLimitMinimum, Presenter::kLimitMaximum);
+        const auto percent = USBCChargePresenter::sliderSetting(value, USBCChargePresenter::kLimitMinimum, USBCChargePresenter::kLimitMaximum);
         viewModel_.updateConfig([percent](KesraAppConfiguration& config) { config.chargeLimit.limitPercent = percent; });
     };
     limit->addWidget(limitText_, 0, Qt::AlignVCenter);
@@ -274,7 +273,7 @@ QWidget* USBCAndChargeCoachCard::buildLimiter(QWidget* parent) {
 
 void USBCAndChargeCoachCard::refresh() {
     const KesraStudioViewModel& model = viewModel_;
-    const auto next = Presenter::present({model.snapshot(), model.config(), model.isApplyingChargeControl(),
+    const auto next = USBCChargePresenter::present({model.snapshot(), model.config(), model.isApplyingChargeControl(),
                                           model.lastChargeControlMessage(), model.language()});
     if (model_ == next) return;
 
@@ -333,7 +332,7 @@ void USBCAndChargeCoachCard::refresh() {
     coachSlider_->setStoredValue(next.coach.sliderValue);
     coachSwitch_->setOn(next.coach.isEnabled);
 
-    const Presenter::Limiter& l = next.limiter;
+    const USBCChargePresenter::Limiter& l = next.limiter;
     const QColor violet = VexoGlassTokens::accentViolet();
     limiterTitle_->setText(Parts::qt(l.title));
     capabilityBadge_->setModel(badge(l.badge, violet, {9.5, QFont::Bold, KesraFontDescriptor::Design::monospaced}, 6, 2, 0.22));

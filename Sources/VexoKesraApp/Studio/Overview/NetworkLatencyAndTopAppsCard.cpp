@@ -18,18 +18,13 @@
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
 
 namespace {
 
 using Design = KesraFontDescriptor::Design;
-using Presenter = NetworkLatencyAndTopAppsPresenter;
-
-const QColor kCardBlue = QColor::fromRgb(92, 196, 255);
-const QColor kVPNViolet = QColor::fromRgb(169, 139, 255);
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 KesraTextLabel* fixedColumn(KesraFontDescriptor font, const QColor& color, int width, QWidget* parent) {
     auto* label = new KesraTextLabel({}, font, color, parent);
@@ -47,20 +42,20 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
     // Header: title, VPN badge, gap, target picker, ping switch.
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
-    title_ = new KesraSymbolLabel(QStringLiteral("network"), {}, KesraFontDescriptor::subheadline(QFont::Bold), kCardBlue,
+    title_ = new KesraSymbolLabel(QStringLiteral("network"), {}, KesraFontDescriptor::subheadline(QFont::Bold), NetworkLatencyAndTopAppsPresenter::cardBlue(),
                                   content_);
     header->addWidget(title_, 0, Qt::AlignVCenter);
-    vpn_ = new KesraCapsuleBadge({QStringLiteral("VPN"), kVPNViolet, KesraFontDescriptor::caption2(QFont::Bold), 7, 2, 0.24,
+    vpn_ = new KesraCapsuleBadge({QStringLiteral("VPN"), NetworkLatencyAndTopAppsPresenter::vpnViolet(), KesraFontDescriptor::caption2(QFont::Bold), 7, 2, 0.24,
                                   QStringLiteral("lock.shield.fill")},
                                  content_);
     vpn_->hide();
     header->addWidget(vpn_, 0, Qt::AlignVCenter);
     header->addStretch(1);
     QStringList targets;
-    for (const char* target : Presenter::pingTargets) targets << QString::fromLatin1(target);
+    for (const char* target : NetworkLatencyAndTopAppsPresenter::pingTargets) targets << QString::fromLatin1(target);
     picker_ = new KesraSegmentedPicker(targets, 190, content_);
     picker_->onSelect = [this](int index) {
-        const std::string host = Presenter::pingTargets[static_cast<std::size_t>(index)];
+        const std::string host = NetworkLatencyAndTopAppsPresenter::pingTargets[static_cast<std::size_t>(index)];
         viewModel_.updateConfig([&](KesraAppConfiguration& config) { config.networkMonitor.pingTargetHost = host; });
     };
     header->addWidget(picker_, 0, Qt::AlignVCenter);
@@ -135,7 +130,7 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
         row.name = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::DemiBold), VexoGlassTokens::textPrimary(), row.box);
         row.pid = new KesraTextLabel({}, {9.5, QFont::Normal, Design::monospaced}, VexoGlassTokens::textMuted(), row.box);
         row.pid->setTruncates(false);
-        row.download = fixedColumn(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), kCardBlue, 86, row.box);
+        row.download = fixedColumn(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), NetworkLatencyAndTopAppsPresenter::cardBlue(), 86, row.box);
         row.upload = fixedColumn(KesraFontDescriptor::caption(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::success(),
                                  86, row.box);
         row.total = fixedColumn({10, QFont::Normal, Design::monospaced}, VexoGlassTokens::textMuted(), 68, row.box);
@@ -150,7 +145,7 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
         connect(row.freeze, &QAbstractButton::clicked, this, [this, i] {
             if (!model_ || i >= model_->apps.size()) return;
             const auto& app = model_->apps[i];
-            viewModel_.toggleSuspendProcess(Presenter::processEntry(app.pid, app.name));
+            viewModel_.toggleSuspendProcess(NetworkLatencyAndTopAppsPresenter::processEntry(app.pid, app.name));
         });
         row.box->hide();
         apps->addWidget(row.box);
@@ -176,13 +171,13 @@ KesraSymbolButton* NetworkLatencyAndTopAppsCard::freezeButton(std::size_t index)
 
 void NetworkLatencyAndTopAppsCard::refresh() {
     KesraStudioViewModel& model = viewModel_;
-    apply(Presenter::present({model.snapshot(), model.config(), model.suspendedPIDs(), model.language(),
+    apply(NetworkLatencyAndTopAppsPresenter::present({model.snapshot(), model.config(), model.suspendedPIDs(), model.language(),
                               [&model](std::int32_t pid, const std::string& name) {
                                   return model.isProtectedProcess(pid, name);
                               }}));
 }
 
-void NetworkLatencyAndTopAppsCard::apply(const Presenter::Model& model) {
+void NetworkLatencyAndTopAppsCard::apply(const NetworkLatencyAndTopAppsPresenter::Model& model) {
     if (model_ && *model_ == model) return;
     title_->setText(qt(model.title));
     vpn_->setVisible(model.showsVPNBadge);

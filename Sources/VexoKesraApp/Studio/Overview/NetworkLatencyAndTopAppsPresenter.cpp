@@ -15,9 +15,6 @@ namespace vexo {
 
 namespace {
 
-const QColor kCardBlue = QColor::fromRgb(92, 196, 255);
-const QColor kVPNViolet = QColor::fromRgb(169, 139, 255);
-
 std::string milliseconds(const char* format, double value) {
     return std::isfinite(value) ? CLocaleFormat::printf(format, value) : std::string(OverviewFormat::missing);
 }
@@ -85,10 +82,10 @@ NetworkLatencyAndTopAppsPresenter::Model NetworkLatencyAndTopAppsPresenter::pres
              latency.packetLossPercent > 5 ? VexoGlassTokens::danger() : VexoGlassTokens::success()},
         Tile{vexoText("Local IP & Interface", "Yerel IP & Arayüz", language),
              latency.localIP.value_or(OverviewFormat::missing),
-             ForeignText::printable(in.snapshot.network.activeInterface), kCardBlue},
+             ForeignText::printable(in.snapshot.network.activeInterface), NetworkLatencyAndTopAppsPresenter::cardBlue()},
         Tile{vexoText("VPN & DNS", "VPN & DNS", language),
              vpn ? ForeignText::printable(latency.vpnInterfaces.front()) : vexoText("Direct", "Doğrudan", language),
-             dns, vpn ? kVPNViolet : VexoGlassTokens::textSecondary()},
+             dns, vpn ? NetworkLatencyAndTopAppsPresenter::vpnViolet() : VexoGlassTokens::textSecondary()},
     };
     if (!in.config.collapseHeavyCharts && latency.recentLatencyMs.size() >= 2) {
         model.history = History{vexoText("Live Ping RTT History (ms)", "Canlı Ping Gecikme Geçmişi (ms)", language),

@@ -24,6 +24,9 @@ struct NetworkLatencyAndTopAppsPresenter {
     /// The target picker's presets: three public DNS resolvers (the latency probe's targets).
     static constexpr std::array<const char*, 3> pingTargets{"1.1.1.1", "8.8.8.8", "9.9.9.9"};
     static constexpr std::size_t appLimit = 6;
+    /// The card's accent (its title, the interface tile, the download figures) and the VPN's.
+    static QColor cardBlue() { return QColor::fromRgb(92, 196, 255); }
+    static QColor vpnViolet() { return QColor::fromRgb(169, 139, 255); }
 
     struct Tile {
         std::string title;

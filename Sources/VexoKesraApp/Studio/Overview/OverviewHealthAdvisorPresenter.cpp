@@ -5,14 +5,13 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
 #include "VexoKit/Text/ForeignText.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
 
 namespace {
 
 using Button = OverviewHealthAdvisorPresenter::Button;
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 KesraSymbolButton::Model look(std::string_view symbol, const std::string& label, KesraFontDescriptor font,
                               KesraSymbolButton::Background background, bool isActive, std::string toolTip = {}) {

@@ -11,6 +11,7 @@
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
 
@@ -18,8 +19,6 @@ namespace {
 
 constexpr double kRingDiameter = 54;
 constexpr double kRingLineWidth = 5;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
 
@@ -23,8 +24,6 @@ constexpr int kSparklineHeight = 30;
 constexpr double kSparklineLineWidth = 1.6;
 constexpr double kSparklineFill = 0.28;
 const QColor kVolumeViolet = QColor::fromRgb(169, 139, 255);
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

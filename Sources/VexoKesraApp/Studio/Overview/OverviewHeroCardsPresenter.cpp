@@ -20,7 +20,7 @@ using Card = OverviewHeroCardsPresenter::Card;
 using StatLine = OverviewHeroCardsPresenter::StatLine;
 using Trailing = OverviewHeroCardsPresenter::Trailing;
 
-std::string percentText(double value) { return OverviewFormat::whole(value) + "%"; }
+std::string heroPercentText(double value) { return OverviewFormat::whole(value) + "%"; }
 
 std::string temperatureText(TemperatureUnit unit, std::optional<double> celsius, int decimals) {
     if (!celsius || !std::isfinite(*celsius)) return OverviewFormat::missing;
@@ -103,7 +103,7 @@ Card OverviewHeroCardsPresenter::cpu(const Inputs& in) {
     Card card{"CPU", "cpu", accent};
     card.trailing = {Trailing::Kind::text, "Load " + OverviewFormat::fixed(cpu.loadAverage1m, 1), VexoGlassTokens::textMuted(),
                      KesraFontDescriptor::caption2(QFont::Normal, KesraFontDescriptor::Design::monospacedDigits)};
-    card.gauge = Gauge{total / 100, cpuLoadColor(total, accent), percentText(total), "TOTAL"};
+    card.gauge = Gauge{total / 100, cpuLoadColor(total, accent), heroPercentText(total), "TOTAL"};
     card.statLines = {line(vexoText("User", "Kullanıcı", in.language), OverviewFormat::fixed(cpu.userPercent, 1) + "%"),
                       line(vexoText("System", "Sistem", in.language), OverviewFormat::fixed(cpu.systemPercent, 1) + "%")};
     if (in.performanceCores >= 1) {
@@ -127,7 +127,7 @@ Card OverviewHeroCardsPresenter::memory(const Inputs& in) {
     }
     card.trailing = badge(status, color);
     const double used = memory.usedPercent();
-    card.gauge = Gauge{used / 100, color, percentText(used), "USED"};
+    card.gauge = Gauge{used / 100, color, heroPercentText(used), "USED"};
     card.statLines = {line(vexoText("Used", "Kullanılan", in.language), VexoByteFormatter::format(memory.usedBytes)),
                       line(vexoText("Compressed", "Sıkışık", in.language), VexoByteFormatter::format(memory.compressedBytes)),
                       line("Swap", VexoByteFormatter::format(memory.swapUsedBytes))};
@@ -174,9 +174,9 @@ Card OverviewHeroCardsPresenter::gpu(const Inputs& in) {
     Card card{"GPU", "sparkles.rectangle.stack", color};
     card.trailing = {Trailing::Kind::text, ForeignText::printable(gpu.modelName), VexoGlassTokens::textMuted(),
                      KesraFontDescriptor::caption2()};
-    card.gauge = Gauge{gpu.deviceUtilizationPercent / 100, color, percentText(gpu.deviceUtilizationPercent), "GPU"};
-    card.statLines = {line("Renderer", percentText(gpu.rendererUtilizationPercent)),
-                      line("Tiler", percentText(gpu.tilerUtilizationPercent)),
+    card.gauge = Gauge{gpu.deviceUtilizationPercent / 100, color, heroPercentText(gpu.deviceUtilizationPercent), "GPU"};
+    card.statLines = {line("Renderer", heroPercentText(gpu.rendererUtilizationPercent)),
+                      line("Tiler", heroPercentText(gpu.tilerUtilizationPercent)),
                       line("VRAM / Mem", VexoByteFormatter::format(gpu.inUseMemoryBytes))};
     card.sparkline = Sparkline{series(in.sparklineHistory, [](const auto& p) { return std::optional(p.gpuPercent); }),
                                color, 0, 100};

@@ -11,14 +11,9 @@
 #include "VexoKesraApp/Views/KesraViewThatFits.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
-
-namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 QWidget* OverviewSessionStripView::makeHeader(Parts& parts, QWidget* parent) {
     auto* header = new QWidget(parent);

@@ -10,14 +10,13 @@
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
 
 namespace {
 
 using Design = KesraFontDescriptor::Design;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 VexoGlassCard* glassCard(QWidget* content, QWidget* parent) {
     auto* card = new VexoGlassCard(12, 12, content, parent);

@@ -14,14 +14,9 @@
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoColorDot.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
-
-namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 QWidget* OverviewTimelineCardView::makeTitle(Parts& parts, QWidget* parent) {
     auto* block = new QWidget(parent);

@@ -13,6 +13,7 @@
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 
 namespace vexo {
@@ -20,8 +21,6 @@ namespace vexo {
 namespace {
 
 constexpr int kIconSide = 20;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 /// The process icon, scaled to fill 20 × 20.
 class ProcessIcon : public QWidget {

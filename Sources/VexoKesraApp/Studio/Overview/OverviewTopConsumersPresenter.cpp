@@ -4,6 +4,7 @@
 
 #include "VexoKesraApp/Studio/Overview/OverviewFormat.hpp"
 #include "VexoKit/Design/ColorFromHex.hpp"
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
@@ -16,11 +17,6 @@ namespace vexo {
 namespace {
 
 using Design = KesraFontDescriptor::Design;
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 std::string fixedOrMissing(const char* format, double value) {
     return std::isfinite(value) ? CLocaleFormat::printf(format, value) : std::string(OverviewFormat::missing);

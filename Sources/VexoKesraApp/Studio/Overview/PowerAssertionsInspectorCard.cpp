@@ -14,15 +14,13 @@
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
 
 namespace {
 
 using Design = KesraFontDescriptor::Design;
-using Presenter = PowerAssertionsInspectorPresenter;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 /// The assertion type's chip: 9-point monospaced semibold on a `surface3` capsule.
 KesraCapsuleBadge::Model typeChip(const QString& type) {
@@ -135,13 +133,13 @@ KesraSymbolButton* PowerAssertionsInspectorCard::quitButton(std::size_t index) c
 
 void PowerAssertionsInspectorCard::refresh() {
     KesraStudioViewModel& model = viewModel_;
-    apply(Presenter::present({model.snapshot().powerAssertions, model.suspendedPIDs(), model.language(),
+    apply(PowerAssertionsInspectorPresenter::present({model.snapshot().powerAssertions, model.suspendedPIDs(), model.language(),
                               [&model](std::int32_t pid, const std::string& name) {
                                   return model.isProtectedProcess(pid, name);
                               }}));
 }
 
-void PowerAssertionsInspectorCard::apply(const Presenter::Model& model) {
+void PowerAssertionsInspectorCard::apply(const PowerAssertionsInspectorPresenter::Model& model) {
     if (model_ && *model_ == model) return;
     title_->setText(qt(model.title));
     title_->setColor(model.statusColor);

@@ -22,10 +22,12 @@
 #include "VexoKesraApp/Views/KesraValueSlider.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
@@ -36,27 +38,19 @@ using KesraStudioPageLayout::column;
 using KesraStudioPageLayout::glassCard;
 
 using Design = KesraFontDescriptor::Design;
-using Presenter = AlertsAndSettingsPresenter;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 KesraSymbolLabel* cardTitle(const char* symbol, VexoTextStyle style) {
     return new KesraSymbolLabel(QString::fromLatin1(symbol), QString(), KesraFontDescriptor::style(style, QFont::Bold),
                                 VexoGlassTokens::textPrimary());
 }
 
-KesraTextLabel* text(KesraFontDescriptor font, const QColor& color, bool wraps = false) {
+KesraTextLabel* settingsLabel(KesraFontDescriptor font, const QColor& color, bool wraps = false) {
     auto* label = new KesraTextLabel(QString(), font, color);
     if (wraps) label->setMaximumLines(0);
     return label;
 }
 
-KesraSymbolButton* glassButton(const char* symbol, KesraFontDescriptor font) {
+KesraSymbolButton* symbolButton(const char* symbol, KesraFontDescriptor font) {
     KesraSymbolButton::Model model;
     model.symbolName = QString::fromLatin1(symbol);
     model.font = font;
@@ -100,20 +94,20 @@ protected:
 
 /// One threshold: title and value over the slider, on a tile.
 struct AlertsAndSettingsView::SliderCell {
-    Presenter::Threshold threshold;
+    AlertsAndSettingsPresenter::Threshold threshold;
     KesraFilledPanel* panel;
     KesraTextLabel* title;
     KesraTextLabel* value;
     KesraValueSlider* slider;
 
-    explicit SliderCell(Presenter::Threshold which) : threshold(which) {
+    explicit SliderCell(AlertsAndSettingsPresenter::Threshold which) : threshold(which) {
         panel = new KesraFilledPanel(VexoGlassTokens::surface1(), 9);
         panel->setMinimumWidth(10);
         auto* layout = column(panel, 4);
         layout->setContentsMargins(10, 10, 10, 10);
         auto* head = new QHBoxLayout();
-        title = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
-        value = text(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::warning());
+        title = settingsLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
+        value = settingsLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::warning());
         value->setTruncates(false);
         head->addWidget(title, 1, Qt::AlignVCenter);
         head->addWidget(value, 0, Qt::AlignVCenter);
@@ -136,15 +130,15 @@ struct AlertsAndSettingsView::AlertRow {
         row->setContentsMargins(8, 8, 8, 8);
         row->setSpacing(10);
         icon = new KesraSymbolLabel(QString(), QString(), KesraFontDescriptor::caption(), QColor());
-        message = text(KesraFontDescriptor::caption(), VexoGlassTokens::textPrimary());
-        time = text(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
+        message = settingsLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textPrimary());
+        time = settingsLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
         time->setTruncates(false);
         row->addWidget(icon, 0, Qt::AlignVCenter);
         row->addWidget(message, 1, Qt::AlignVCenter);
         row->addWidget(time, 0, Qt::AlignVCenter);
     }
 
-    void set(const Presenter::AlertRow& model) {
+    void set(const AlertsAndSettingsPresenter::AlertRow& model) {
         icon->setSymbolName(qt(model.symbol));
         icon->setColor(model.symbolColor);
         message->setText(qt(model.message));
@@ -172,7 +166,7 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         row->setSpacing(18);
         auto* interval = new QVBoxLayout();
         interval->setSpacing(6);
-        intervalCaption_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
+        intervalCaption_ = settingsLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         interval->addWidget(intervalCaption_);
         VexoFlowLayout* flow = nullptr;
         QWidget* presets = flowBox(8, 8, flow);
@@ -194,7 +188,7 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         row->addLayout(interval, 1);
         auto* unit = new QVBoxLayout();
         unit->setSpacing(6);
-        unitCaption_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
+        unitCaption_ = settingsLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         unitPicker_ = new KesraSegmentedPicker({}, 210);
         unitPicker_->onSelect = [this](int index) {
             const TemperatureUnit chosen = index == 1 ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
@@ -216,20 +210,20 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         auto* leftRows = column(left, 10);
         lifecycleTitle_ = cardTitle("macwindow", VexoTextStyle::subheadline);
         leftRows->addWidget(lifecycleTitle_, 0, Qt::AlignLeading);
-        for (const Presenter::Toggle toggle :
-             {Presenter::Toggle::launchAtLogin, Presenter::Toggle::hideDockIcon, Presenter::Toggle::startMinimized,
-              Presenter::Toggle::collapseHeavyCharts}) {
+        for (const AlertsAndSettingsPresenter::Toggle toggle :
+             {AlertsAndSettingsPresenter::Toggle::launchAtLogin, AlertsAndSettingsPresenter::Toggle::hideDockIcon, AlertsAndSettingsPresenter::Toggle::startMinimized,
+              AlertsAndSettingsPresenter::Toggle::collapseHeavyCharts}) {
             auto* check = new KesraCheckBox(QString(), KesraFontDescriptor::callout(), QColor());
             check->onToggle = [this, toggle](bool on) {
                 switch (toggle) {
-                    case Presenter::Toggle::launchAtLogin: viewModel_.setLaunchAtLogin(on); break;
-                    case Presenter::Toggle::hideDockIcon:
+                    case AlertsAndSettingsPresenter::Toggle::launchAtLogin: viewModel_.setLaunchAtLogin(on); break;
+                    case AlertsAndSettingsPresenter::Toggle::hideDockIcon:
                         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.hideDockIcon = on; });
                         break;
-                    case Presenter::Toggle::startMinimized:
+                    case AlertsAndSettingsPresenter::Toggle::startMinimized:
                         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.startMinimized = on; });
                         break;
-                    case Presenter::Toggle::collapseHeavyCharts:
+                    case AlertsAndSettingsPresenter::Toggle::collapseHeavyCharts:
                         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.collapseHeavyCharts = on; });
                         break;
                 }
@@ -249,11 +243,11 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
             auto* cap = new KesraFilledPanel(VexoGlassTokens::surface3(), 6);
             auto* capLayout = new QHBoxLayout(cap);
             capLayout->setContentsMargins(8, 3, 8, 3);
-            auto* keys = text(KesraFontDescriptor::caption(QFont::Bold, Design::monospaced), QColor());
+            auto* keys = settingsLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospaced), QColor());
             keys->setTruncates(false);
             capLayout->addWidget(keys);
             cap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            auto* description = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
+            auto* description = settingsLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
             row->addWidget(cap, 0, Qt::AlignVCenter);
             row->addWidget(description, 1, Qt::AlignVCenter);
             keyCaps_.push_back(keys);
@@ -284,7 +278,7 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         head->addWidget(liveBadge_, 0, Qt::AlignVCenter);
         head->addStretch(1);
         textColumn->addLayout(head);
-        lanDescription_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary(), true);
+        lanDescription_ = settingsLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary(), true);
         textColumn->addWidget(lanDescription_);
         VexoFlowLayout* flow = nullptr;
         QWidget* controls = flowBox(10, 8, flow);
@@ -297,17 +291,17 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         addressPanel_ = new KesraFilledPanel(VexoGlassTokens::surface2(), 7);
         auto* addressLayout = new QHBoxLayout(addressPanel_);
         addressLayout->setContentsMargins(9, 4, 9, 4);
-        address_ = text(KesraFontDescriptor::caption(QFont::Bold, Design::monospaced), QColor());
+        address_ = settingsLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospaced), QColor());
         address_->setTruncates(false);
         addressLayout->addWidget(address_);
         flow->addWidget(addressPanel_);
-        copyURL_ = glassButton("doc.on.doc", KesraFontDescriptor::caption2(QFont::Bold));
+        copyURL_ = symbolButton("doc.on.doc", KesraFontDescriptor::caption2(QFont::Bold));
         QObject::connect(copyURL_, &QAbstractButton::clicked, this, [this] {
             const auto copied = LANAndCLICardsPresenter::copyURL(viewModel_.lanPortalURLString(), viewModel_.language());
             copy(copied.text, copied.toast);
         });
         flow->addWidget(copyURL_);
-        prometheus_ = glassButton("chart.xyaxis.line", KesraFontDescriptor::caption2(QFont::Bold));
+        prometheus_ = symbolButton("chart.xyaxis.line", KesraFontDescriptor::caption2(QFont::Bold));
         QObject::connect(prometheus_, &QAbstractButton::clicked, this, [this] {
             const auto copied =
                 LANAndCLICardsPresenter::copyPrometheusURL(viewModel_.lanPortalURLString(), viewModel_.language());
@@ -338,17 +332,17 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         auto* rows = column(body, 10);
         auto* head = new QHBoxLayout();
         cliTitle_ = cardTitle("terminal.fill", VexoTextStyle::headline);
-        cliModes_ = text(KesraFontDescriptor::caption2(QFont::Normal, Design::monospaced), VexoGlassTokens::textMuted());
+        cliModes_ = settingsLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospaced), VexoGlassTokens::textMuted());
         head->addWidget(cliTitle_, 0, Qt::AlignVCenter);
         head->addStretch(1);
         head->addWidget(cliModes_, 0, Qt::AlignVCenter);
         rows->addLayout(head);
-        cliDescription_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary(), true);
+        cliDescription_ = settingsLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary(), true);
         rows->addWidget(cliDescription_);
         VexoFlowLayout* flow = nullptr;
         QWidget* buttons = flowBox(8, 6, flow);
         for (int i = 0; i < 7; ++i) {
-            auto* button = glassButton("doc.on.doc", KesraFontDescriptor::caption(QFont::Normal, Design::monospaced));
+            auto* button = symbolButton("doc.on.doc", KesraFontDescriptor::caption(QFont::Normal, Design::monospaced));
             QObject::connect(button, &QAbstractButton::clicked, this, [this, i] {
                 const auto card =
                     LANAndCLICardsPresenter::cliCard(viewModel_.config(), cliBinaryPath_, viewModel_.language());
@@ -395,13 +389,13 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         grid->setHorizontalSpacing(8);
         grid->setVerticalSpacing(10);
         int index = 0;
-        for (const Presenter::Threshold threshold :
-             {Presenter::Threshold::cpuTemperature, Presenter::Threshold::cpuLoad, Presenter::Threshold::memory,
-              Presenter::Threshold::battery}) {
+        for (const AlertsAndSettingsPresenter::Threshold threshold :
+             {AlertsAndSettingsPresenter::Threshold::cpuTemperature, AlertsAndSettingsPresenter::Threshold::cpuLoad, AlertsAndSettingsPresenter::Threshold::memory,
+              AlertsAndSettingsPresenter::Threshold::battery}) {
             auto* cell = new SliderCell(threshold);
             cell->slider->onChange = [this, threshold](double value) {
                 viewModel_.updateConfig([threshold, value](KesraAppConfiguration& config) {
-                    config.alerts = Presenter::withSlider(config.alerts, threshold, value);
+                    config.alerts = AlertsAndSettingsPresenter::withSlider(config.alerts, threshold, value);
                 });
                 refresh();
             };
@@ -424,9 +418,9 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         logTitle_ = cardTitle("square.and.arrow.up", VexoTextStyle::headline);
         head->addWidget(logTitle_, 0, Qt::AlignVCenter);
         head->addStretch(1);
-        exportCSV_ = glassButton("tablecells", {12.5, QFont::Medium});
-        exportJSON_ = glassButton("curlybraces", {12.5, QFont::Medium});
-        clearAlerts_ = glassButton("", {12.5, QFont::Medium});
+        exportCSV_ = symbolButton("tablecells", {12.5, QFont::Medium});
+        exportJSON_ = symbolButton("curlybraces", {12.5, QFont::Medium});
+        clearAlerts_ = symbolButton("", {12.5, QFont::Medium});
         QObject::connect(exportCSV_, &QAbstractButton::clicked, this, [this] { viewModel_.exportHistoryCSV(); });
         QObject::connect(exportJSON_, &QAbstractButton::clicked, this, [this] { viewModel_.exportHistoryJSON(); });
         QObject::connect(clearAlerts_, &QAbstractButton::clicked, this, [this] {
@@ -438,7 +432,7 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         emptyLogHolder_ = new QWidget();
         auto* emptyLayout = column(emptyLogHolder_, 0);
         emptyLayout->setContentsMargins(0, 8, 0, 8);
-        emptyLog_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textMuted(), true);
+        emptyLog_ = settingsLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textMuted(), true);
         emptyLayout->addWidget(emptyLog_);
         rows->addWidget(emptyLogHolder_);
         alertRows_ = new QVBoxLayout();
@@ -462,17 +456,17 @@ AlertsAndSettingsView::~AlertsAndSettingsView() {
 KesraSymbolButton* AlertsAndSettingsView::presetButton(int index) const {
     return presets_.at(static_cast<std::size_t>(index));
 }
-KesraCheckBox* AlertsAndSettingsView::lifecycleToggle(Presenter::Toggle toggle) const {
+KesraCheckBox* AlertsAndSettingsView::lifecycleToggle(AlertsAndSettingsPresenter::Toggle toggle) const {
     return lifecycle_.at(static_cast<std::size_t>(toggle));
 }
 KesraTextLabel* AlertsAndSettingsView::keyCap(int row) const { return keyCaps_.at(static_cast<std::size_t>(row)); }
 KesraSymbolButton* AlertsAndSettingsView::cliButton(int index) const {
     return cliButtons_.at(static_cast<std::size_t>(index));
 }
-KesraValueSlider* AlertsAndSettingsView::thresholdSlider(Presenter::Threshold threshold) const {
+KesraValueSlider* AlertsAndSettingsView::thresholdSlider(AlertsAndSettingsPresenter::Threshold threshold) const {
     return sliders_.at(static_cast<std::size_t>(threshold))->slider;
 }
-KesraTextLabel* AlertsAndSettingsView::thresholdValue(Presenter::Threshold threshold) const {
+KesraTextLabel* AlertsAndSettingsView::thresholdValue(AlertsAndSettingsPresenter::Threshold threshold) const {
     return sliders_.at(static_cast<std::size_t>(threshold))->value;
 }
 
@@ -489,7 +483,7 @@ void AlertsAndSettingsView::refresh() {
     const auto& config = model.config();
 
     // Sampling and units.
-    const auto sampling = Presenter::sampling(config, language);
+    const auto sampling = AlertsAndSettingsPresenter::sampling(config, language);
     samplingTitle_->setText(qt(sampling.title));
     intervalCaption_->setText(qt(sampling.intervalCaption));
     presetValues_.clear();
@@ -510,7 +504,7 @@ void AlertsAndSettingsView::refresh() {
     unitPicker_->setSelectedIndex(sampling.selectedUnit);
 
     // Lifecycle and hot keys.
-    const auto behavior = Presenter::behavior(config, model.launchAtLoginEnabled(), language);
+    const auto behavior = AlertsAndSettingsPresenter::behavior(config, model.launchAtLoginEnabled(), language);
     lifecycleTitle_->setText(qt(behavior.lifecycleTitle));
     for (std::size_t i = 0; i < lifecycle_.size() && i < behavior.toggles.size(); ++i) {
         lifecycle_[i]->setTitle(qt(behavior.toggles[i].label));
@@ -576,7 +570,7 @@ void AlertsAndSettingsView::refresh() {
     automation_->refresh();
 
     // Thresholds.
-    const auto thresholds = Presenter::thresholds(config, language);
+    const auto thresholds = AlertsAndSettingsPresenter::thresholds(config, language);
     thresholdsTitle_->setText(qt(thresholds.title));
     notifications_->setTitle(qt(thresholds.notificationsText));
     notifications_->setOn(thresholds.notificationsOn);
@@ -596,7 +590,7 @@ void AlertsAndSettingsView::refresh() {
     }
 
     // Alert log.
-    const auto alertLog = Presenter::log(model.alerts(), model.history().size(), language);
+    const auto alertLog = AlertsAndSettingsPresenter::log(model.alerts(), model.history().size(), language);
     logTitle_->setText(qt(alertLog.title));
     setButtonText(exportCSV_, alertLog.exportCSVText);
     setButtonText(exportJSON_, alertLog.exportJSONText);

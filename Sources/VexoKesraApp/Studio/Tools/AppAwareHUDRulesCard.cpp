@@ -26,6 +26,7 @@
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
@@ -33,8 +34,6 @@ namespace vexo {
 namespace {
 
 using Design = KesraFontDescriptor::Design;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 /// A rounded plate with a 1-point inner border, both coloured by the row.
 class BorderedPlate : public QWidget {

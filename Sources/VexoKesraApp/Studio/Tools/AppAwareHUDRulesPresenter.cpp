@@ -1,6 +1,7 @@
 #include "VexoKesraApp/Studio/Tools/AppAwareHUDRulesPresenter.hpp"
 
 #include "VexoKesraCore/Models/HUDPreset.hpp"
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
@@ -13,13 +14,6 @@ namespace vexo {
 namespace {
 
 constexpr const char* kHideHUDTag = "hideHUD";
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
-
-std::string trimmed(const std::string& text) { return std::string(UnicodeText::trimWhitespaceAndNewlines(text)); }
 
 }  // namespace
 
@@ -74,7 +68,7 @@ AppAwareHUDRulesPresenter::AddBar AppAwareHUDRulesPresenter::addBar(const Editor
         if (out.actions[i].tag == editor.selectedActionTag) out.selectedAction = static_cast<int>(i);
     }
     out.addText = vexoText("Add Rule", "Kural Ekle", language);
-    out.canAdd = !trimmed(editor.customAppName).empty();
+    out.canAdd = !UnicodeText::trimWhitespaceAndNewlines(editor.customAppName).empty();
     return out;
 }
 
@@ -122,7 +116,7 @@ AppHUDRuleAction AppAwareHUDRulesPresenter::action(const std::string& tag) {
 }
 
 std::optional<AppAwareHUDRulesPresenter::AddRequest> AppAwareHUDRulesPresenter::addRequest(const Editor& editor) {
-    std::string name = trimmed(editor.customAppName);
+    std::string name(UnicodeText::trimWhitespaceAndNewlines(editor.customAppName));
     if (name.empty()) return std::nullopt;
     // A typed or edited name matches by name alone; only the untouched choice keeps its identifier.
     std::string bundleIdentifier = name == editor.selectedAppName ? editor.selectedAppBundleID : std::string();

@@ -19,6 +19,7 @@
 #include "VexoKit/Design/VexoGlassInputField.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 
@@ -27,8 +28,6 @@ namespace vexo {
 namespace {
 
 using Design = KesraFontDescriptor::Design;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 KesraPopUpButton::Model pickerModel() {
     return {QString(), QString(), KesraFontDescriptor::caption(QFont::Medium), VexoGlassTokens::textPrimary(),

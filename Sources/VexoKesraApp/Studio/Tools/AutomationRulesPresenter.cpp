@@ -28,8 +28,6 @@ constexpr ActionEntry kActions[] = {
     {"shortcut", "Run Apple Shortcut", "Apple Kestirmesi Çalıştır"},
 };
 
-std::string trimmed(const std::string& text) { return std::string(UnicodeText::trimWhitespaceAndNewlines(text)); }
-
 }  // namespace
 
 AutomationRulesPresenter::Card AutomationRulesPresenter::card(const KesraAppConfiguration& config,
@@ -128,7 +126,7 @@ std::optional<AutomationActionKind> AutomationRulesPresenter::action(const std::
     if (tag == "hud_ghost") return AutomationActionKind::applyHUDPreset(HUDPreset::ghostMinimal);
     if (tag == "fan_turbo") return AutomationActionKind::setFanMode(FanControlMode::turbo);
     if (tag == "shortcut") {
-        std::string name = trimmed(shortcutName);
+        std::string name(UnicodeText::trimWhitespaceAndNewlines(shortcutName));
         if (name.empty()) return std::nullopt;
         return AutomationActionKind::runShortcut(std::move(name));
     }
@@ -142,7 +140,7 @@ AutomationRulesPresenter::Commit AutomationRulesPresenter::commit(const Editor& 
         out.errorToast = vexoText("Enter an Apple Shortcut name", "Bir Apple Kestirmesi adı girin", language);
         return out;
     }
-    std::string name = trimmed(editor.ruleName);
+    std::string name(UnicodeText::trimWhitespaceAndNewlines(editor.ruleName));
     if (name.empty()) name = triggerTitle(editor.trigger, language);
     const double sustained =
         std::isnan(editor.sustainedSeconds) || editor.sustainedSeconds < 0 ? 0 : editor.sustainedSeconds;

@@ -17,7 +17,7 @@ namespace vexo {
 
 namespace {
 
-constexpr const char* kDash = "--";
+constexpr const char* kNoTimelineFigure = "--";
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 
 QColor temperatureColor(std::optional<double> celsius) { return KesraColorSemantics::forTemperature(celsius); }
@@ -38,12 +38,12 @@ std::string BlackboxTimelinePresenter::topProcessText(const BlackboxMinuteRecord
 }
 
 std::string BlackboxTimelinePresenter::batteryDeltaText(std::optional<std::int64_t> delta) {
-    if (!delta) return kDash;
+    if (!delta) return kNoTimelineFigure;
     return (*delta >= 1 ? "+" : "") + std::to_string(*delta) + "%";
 }
 
 std::string BlackboxTimelinePresenter::temperatureText(std::optional<double> celsius, TemperatureUnit unit) {
-    if (!celsius || !std::isfinite(*celsius)) return kDash;
+    if (!celsius || !std::isfinite(*celsius)) return kNoTimelineFigure;
     return format(unit, *celsius, 1);
 }
 
@@ -61,13 +61,13 @@ std::array<BlackboxTimelinePresenter::Tile, 4> BlackboxTimelinePresenter::tiles(
                   temperatureColor(hottestTemp)};
 
     const auto& busiest = report.busiestRecord;
-    std::string burst = kDash;
+    std::string burst = kNoTimelineFigure;
     if (busiest && std::isfinite(busiest->peakCPUPercent))
         burst = CLocaleFormat::roundedInteger(busiest->peakCPUPercent) + "%";
     out[1] = Tile{"cpu", vexoText("Peak CPU Burst", "Tepe CPU Yükü", language), burst,
-                  busiest ? topProcessText(*busiest) : kDash, accent};
+                  busiest ? topProcessText(*busiest) : kNoTimelineFigure, accent};
 
-    std::string drain = kDash;
+    std::string drain = kNoTimelineFigure;
     if (report.batteryDrainPerHour && std::isfinite(*report.batteryDrainPerHour))
         drain = CLocaleFormat::printf("%.1f%%/hr drain", *report.batteryDrainPerHour);
     else if (report.avgWatts && std::isfinite(*report.avgWatts))

@@ -19,6 +19,7 @@
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/UI/VexoColorDot.hpp"
 
@@ -28,19 +29,17 @@ namespace {
 
 using Design = KesraFontDescriptor::Design;
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 KesraFontDescriptor headline() { return {VexoTextStyles::points(VexoTextStyle::headline), QFont::Bold}; }
 KesraFontDescriptor title2Digits() { return {VexoTextStyles::points(VexoTextStyle::title2), QFont::Bold, Design::monospacedDigits}; }
 KesraFontDescriptor title2() { return {VexoTextStyles::points(VexoTextStyle::title2), QFont::Normal}; }
 
-KesraTextLabel* text(KesraFontDescriptor font, const QColor& color, QWidget* parent = nullptr) {
+KesraTextLabel* timelineLabel(KesraFontDescriptor font, const QColor& color, QWidget* parent = nullptr) {
     return new KesraTextLabel(QString(), font, color, parent);
 }
 
 /// A text in a box of fixed width, aligned to one side of it.
 KesraTextLabel* boxed(KesraFontDescriptor font, const QColor& color, int width, Qt::Alignment alignment) {
-    auto* label = text(font, color);
+    auto* label = timelineLabel(font, color);
     label->setFixedWidth(width);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
@@ -66,12 +65,12 @@ struct BlackboxTimelineView::Tile {
         auto* head = new QHBoxLayout();
         head->setSpacing(5);
         symbol = new KesraSymbolLabel(QString(), QString(), KesraFontDescriptor::caption(), QColor());
-        title = text(KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textMuted());
+        title = timelineLabel(KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textMuted());
         head->addWidget(symbol, 0, Qt::AlignVCenter);
         head->addWidget(title, 1, Qt::AlignVCenter);
         column->addLayout(head);
-        value = text(title2Digits(), QColor());
-        detail = text(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textSecondary());
+        value = timelineLabel(title2Digits(), QColor());
+        detail = timelineLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textSecondary());
         column->addWidget(value);
         column->addWidget(detail);
         card = new VexoGlassCard(13, 12, body, parent);
@@ -101,7 +100,7 @@ struct BlackboxTimelineView::CulpritRow {
         auto* row = new QHBoxLayout(panel);
         row->setContentsMargins(10, 6, 10, 6);
         row->setSpacing(10);
-        name = text(KesraFontDescriptor::callout(QFont::DemiBold), VexoGlassTokens::textPrimary());
+        name = timelineLabel(KesraFontDescriptor::callout(QFont::DemiBold), VexoGlassTokens::textPrimary());
         minutes = boxed(KesraFontDescriptor::caption(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textSecondary(),
                         56, Qt::AlignTrailing);
         peakCPU = boxed(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), QColor(), 78, Qt::AlignTrailing);
@@ -143,7 +142,7 @@ struct BlackboxTimelineView::MinuteRow {
         temp = boxed(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), QColor(), 54, Qt::AlignTrailing);
         battery = boxed(digits, VexoGlassTokens::success(), 46, Qt::AlignTrailing);
         watts = boxed(digits, VexoGlassTokens::warning(), 38, Qt::AlignTrailing);
-        culprit = text(KesraFontDescriptor::caption2(), VexoGlassTokens::textSecondary());
+        culprit = timelineLabel(KesraFontDescriptor::caption2(), VexoGlassTokens::textSecondary());
         culprit->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         for (QWidget* widget : {time, cpu, temp, battery, watts}) row->addWidget(widget);
         row->addStretch(1);
@@ -183,7 +182,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         auto* column = new QVBoxLayout();
         column->setSpacing(2);
         title_ = new KesraSymbolLabel(QStringLiteral("clock.arrow.circlepath"), QString(), headline(), QColor());
-        subtitle_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
+        subtitle_ = timelineLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         subtitle_->setMaximumLines(2);
         column->addWidget(title_, 0, Qt::AlignLeading);
         column->addWidget(subtitle_);
@@ -223,7 +222,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         auto* body = new QWidget();
         auto* column = KesraStudioPageLayout::column(body, 10);
         auto* head = new QHBoxLayout();
-        chartTitle_ = text(KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary());
+        chartTitle_ = timelineLabel(KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::textPrimary());
         head->addWidget(chartTitle_, 1);
         auto* legend = new QHBoxLayout();
         legend->setSpacing(12);
@@ -231,7 +230,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
             auto* item = new QHBoxLayout();
             item->setSpacing(4);
             auto* dot = new VexoColorDot(7);
-            auto* label = text(KesraFontDescriptor::caption2(QFont::DemiBold), VexoGlassTokens::textSecondary());
+            auto* label = timelineLabel(KesraFontDescriptor::caption2(QFont::DemiBold), VexoGlassTokens::textSecondary());
             label->setTruncates(false);
             item->addWidget(dot, 0, Qt::AlignVCenter);
             item->addWidget(label, 0, Qt::AlignVCenter);
@@ -249,7 +248,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         empty->addWidget(new KesraSymbolLabel(QStringLiteral("waveform.path.ecg"), QString(), title2(),
                                               VexoGlassTokens::textMuted()),
                          0, Qt::AlignHCenter);
-        chartEmptyText_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
+        chartEmptyText_ = timelineLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         chartEmptyText_->setMaximumLines(0);
         chartEmptyText_->setAlignment(Qt::AlignHCenter);
         empty->addWidget(chartEmptyText_);
@@ -262,8 +261,8 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         chartColumn->addWidget(chart_);
         auto* times = new QHBoxLayout();
         const auto digits = KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits);
-        firstTime_ = text(digits, VexoGlassTokens::textMuted());
-        lastTime_ = text(digits, VexoGlassTokens::textMuted());
+        firstTime_ = timelineLabel(digits, VexoGlassTokens::textMuted());
+        lastTime_ = timelineLabel(digits, VexoGlassTokens::textMuted());
         times->addWidget(firstTime_);
         times->addStretch(1);
         times->addWidget(lastTime_);
@@ -293,7 +292,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         auto* head = new QHBoxLayout();
         logTitle_ = new KesraSymbolLabel(QStringLiteral("tablecells"), QString(), KesraFontDescriptor::subheadline(QFont::Bold),
                                          VexoGlassTokens::textPrimary());
-        logCount_ = text(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
+        logCount_ = timelineLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
         logCount_->setTruncates(false);
         head->addWidget(logTitle_, 0, Qt::AlignVCenter);
         head->addStretch(1);
@@ -302,7 +301,7 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         minuteRows_ = new QVBoxLayout();
         minuteRows_->setSpacing(8);
         column->addLayout(minuteRows_);
-        noMinutes_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textMuted());
+        noMinutes_ = timelineLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textMuted());
         noMinutesBox_ = new QWidget();
         auto* padded = new QVBoxLayout(noMinutesBox_);
         padded->setContentsMargins(0, 10, 0, 10);

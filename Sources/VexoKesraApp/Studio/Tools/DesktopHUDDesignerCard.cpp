@@ -28,6 +28,7 @@
 #include "VexoKit/Design/VexoFlowLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
@@ -37,10 +38,7 @@ namespace {
 using KesraStudioPageLayout::column;
 using KesraStudioPageLayout::heightForWidthBox;
 
-using Presenter = DesktopHUDDesignerPresenter;
-using Flag = Presenter::Flag;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
+using HUDFlag = DesktopHUDDesignerPresenter::Flag;
 
 KesraTextLabel* captionHeading() {
     return new KesraTextLabel(QString(), KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textSecondary());
@@ -50,15 +48,15 @@ KesraTextLabel* smallHeading() {
     return new KesraTextLabel(QString(), KesraFontDescriptor::caption2(QFont::Bold), VexoGlassTokens::textMuted());
 }
 
-QWidget* divider() {
+QWidget* designerDivider() {
     auto* line = new KesraFilledPanel(VexoGlassTokens::borderSubtle(), 0);
     line->setFixedHeight(1);
     return line;
 }
 
-constexpr Flag kFlags[] = {Flag::isPositionLocked, Flag::isClickThrough,  Flag::autoFadeOnHover,
-                           Flag::hideInFullscreen, Flag::kesraGlowOnAlert, Flag::showOnAllDisplays,
-                           Flag::showSparklines,   Flag::showPerCoreBars,  Flag::showTopProcesses};
+constexpr HUDFlag kFlags[] = {HUDFlag::isPositionLocked, HUDFlag::isClickThrough,  HUDFlag::autoFadeOnHover,
+                           HUDFlag::hideInFullscreen, HUDFlag::kesraGlowOnAlert, HUDFlag::showOnAllDisplays,
+                           HUDFlag::showSparklines,   HUDFlag::showPerCoreBars,  HUDFlag::showTopProcesses};
 
 }  // namespace
 
@@ -93,7 +91,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         header_ = new DesignerFittingRow(titleBlock, controls, 12, 8, 8);
         rows->addWidget(header_);
     }
-    rows->addWidget(divider());
+    rows->addWidget(designerDivider());
 
     // 3. Presets.
     {
@@ -103,7 +101,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         galleryColumn->addWidget(headings_.back());
         auto* gridBox = heightForWidthBox();
         auto* grid = new KesraAdaptiveGridLayout(145, 8, 8, gridBox);
-        for (const auto& preset : Presenter::presets(viewModel_.language())) {
+        for (const auto& preset : DesktopHUDDesignerPresenter::presets(viewModel_.language())) {
             auto* button = new KesraGlassButton();
             button->setStretched(true);
             const HUDPreset which = preset.preset;
@@ -114,7 +112,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         galleryColumn->addWidget(gridBox);
         rows->addWidget(gallery);
     }
-    rows->addWidget(divider());
+    rows->addWidget(designerDivider());
 
     // 5. Settings: the placement column and the style column.
     {
@@ -127,10 +125,10 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         placementRows->addWidget(placement_);
         auto* flagsBox = heightForWidthBox();
         auto* flagsGrid = new KesraAdaptiveGridLayout(145, 8, 6, flagsBox);
-        for (const Flag flag : kFlags) {
+        for (const HUDFlag flag : kFlags) {
             auto* box = new KesraCheckBox(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::accentViolet());
             box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-            box->onToggle = [this, flag](bool on) { updateHUD([&](HUDSettings& hud) { Presenter::setFlag(hud, flag, on); }); };
+            box->onToggle = [this, flag](bool on) { updateHUD([&](HUDSettings& hud) { DesktopHUDDesignerPresenter::setFlag(hud, flag, on); }); };
             checkBoxes_.push_back(box);
             if (checkBoxes_.size() > 6) continue;
             // A title longer than its cell ("Tıklama Geçirgen (Ctrl+Alt+L)") runs on to a second
@@ -188,7 +186,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
             updateHUD([&](HUDSettings& hud) { hud.themeStyle = styles[static_cast<std::size_t>(index)]; });
         };
         displayMenu_->onSelect = [this](int index) {
-            const auto screen = Presenter::chosenScreen(index, viewModel_.availableScreenNames());
+            const auto screen = DesktopHUDDesignerPresenter::chosenScreen(index, viewModel_.availableScreenNames());
             updateHUD([&](HUDSettings& hud) { hud.preferredScreenName = screen; });
         };
         styleRows->addWidget(menusBox);
@@ -220,11 +218,11 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         slidersGrid->setVerticalSpacing(10);
         slidersGrid->setColumnStretch(0, 1);
         slidersGrid->setColumnStretch(1, 1);
-        for (const auto field : {Presenter::SliderField::opacity, Presenter::SliderField::scale,
-                                 Presenter::SliderField::marginX, Presenter::SliderField::marginY}) {
+        for (const auto field : {DesktopHUDDesignerPresenter::SliderField::opacity, DesktopHUDDesignerPresenter::SliderField::scale,
+                                 DesktopHUDDesignerPresenter::SliderField::marginX, DesktopHUDDesignerPresenter::SliderField::marginY}) {
             auto* slider = new DesignerSliderControl();
             slider->onChange = [this, field](double value) {
-                updateHUD([&](HUDSettings& hud) { Presenter::setSliderValue(hud, field, value); });
+                updateHUD([&](HUDSettings& hud) { DesktopHUDDesignerPresenter::setSliderValue(hud, field, value); });
             };
             const int index = static_cast<int>(sliders_.size());
             slidersGrid->addWidget(slider, index / 2, index % 2);
@@ -235,7 +233,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         settings_ = new HUDDesignerSettingsGrid(placementColumn, styleColumn);
         rows->addWidget(settings_);
     }
-    rows->addWidget(divider());
+    rows->addWidget(designerDivider());
 
     // 7. Metrics: the tiles, the display flags and the order strip.
     {
@@ -272,7 +270,7 @@ KesraGlassButton* DesktopHUDDesignerCard::presetButton(HUDPreset preset) const {
     return nullptr;
 }
 
-KesraCheckBox* DesktopHUDDesignerCard::checkBox(Flag flag) const {
+KesraCheckBox* DesktopHUDDesignerCard::checkBox(HUDFlag flag) const {
     return checkBoxes_.at(static_cast<std::size_t>(flag));
 }
 
@@ -287,14 +285,14 @@ PaletteSwatchButton* DesktopHUDDesignerCard::swatch(VexoProductPalette palette) 
     return nullptr;
 }
 
-DesignerSliderControl* DesktopHUDDesignerCard::slider(Presenter::SliderField field) const {
+DesignerSliderControl* DesktopHUDDesignerCard::slider(DesktopHUDDesignerPresenter::SliderField field) const {
     return sliders_.at(static_cast<std::size_t>(field));
 }
 
 void DesktopHUDDesignerCard::refresh() {
     const KesraStudioViewModel& model = viewModel_;
     const VexoLanguage language = model.language();
-    const auto card = Presenter::card(model.config().hud, model.availableScreenNames(), model.isVexoMemraInstalled(),
+    const auto card = DesktopHUDDesignerPresenter::card(model.config().hud, model.availableScreenNames(), model.isVexoMemraInstalled(),
                                       language);
 
     title_->setText(qt(card.header.title));
@@ -313,7 +311,7 @@ void DesktopHUDDesignerCard::refresh() {
 
     headings_[1]->setText(qt(card.placementHeading));
     placement_->setModel(HUDDesignerControlsPresenter::placementGrid(model.config().hud, language));
-    const auto showCheck = [&](const Presenter::CheckBox& box) {
+    const auto showCheck = [&](const DesktopHUDDesignerPresenter::CheckBox& box) {
         KesraCheckBox* widget = checkBox(box.flag);
         widget->setTitle(qt(box.title));
         widget->setTint(card.accent);

@@ -6,6 +6,7 @@
 #include "VexoKesraCore/Models/HUDLayerLevel.hpp"
 #include "VexoKesraCore/Models/HUDThemeStyle.hpp"
 #include "VexoKit/Design/ColorFromHex.hpp"
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
@@ -18,11 +19,6 @@ namespace vexo {
 namespace {
 
 using Controls = HUDDesignerControlsPresenter;
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 template <class E>
 DesktopHUDDesignerPresenter::Menu enumMenu(std::string heading, E selected, VexoLanguage language) {

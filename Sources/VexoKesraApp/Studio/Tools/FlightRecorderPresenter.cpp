@@ -18,14 +18,14 @@ namespace vexo {
 
 namespace {
 
-constexpr const char* kDash = "--";
+constexpr const char* kNoRecordingFigure = "--";
 
 std::string wholePercent(double value) {
-    return std::isfinite(value) ? CLocaleFormat::roundedInteger(value) : std::string(kDash);
+    return std::isfinite(value) ? CLocaleFormat::roundedInteger(value) : std::string(kNoRecordingFigure);
 }
 
 std::string energyText(std::optional<double> wattHours) {
-    return wattHours ? CLocaleFormat::printf("%.3f Wh", *wattHours) : std::string(kDash);
+    return wattHours ? CLocaleFormat::printf("%.3f Wh", *wattHours) : std::string(kNoRecordingFigure);
 }
 
 FlightRecorderPresenter::Tile deltaTile(std::string title, std::string value, double delta) {
@@ -66,14 +66,14 @@ std::optional<FlightRecorderPresenter::Banner> FlightRecorderPresenter::banner(c
                  " samples";
     const std::string peakTemp = live.peakTempCelsius && std::isfinite(*live.peakTempCelsius)
                                      ? format(config.temperatureUnit, *live.peakTempCelsius, 1)
-                                     : std::string(kDash);
+                                     : std::string(kNoRecordingFigure);
     out.tiles = {
         Tile{vexoText("Peak Temp", "Tepe Sıcaklık", language), peakTemp,
              KesraColorSemantics::forTemperature(live.peakTempCelsius)},
         Tile{vexoText("Peak P-Core", "Tepe P-Core", language), KesraStudioViewModel::formatClock(live.peakPCoreMHz),
              VexoProductPaletteColors::accentColor(config.hud.palette)},
         Tile{vexoText("Avg Power", "Ort. Güç", language),
-             live.avgWatts ? CLocaleFormat::printf("%.1f W", *live.avgWatts) : std::string(kDash),
+             live.avgWatts ? CLocaleFormat::printf("%.1f W", *live.avgWatts) : std::string(kNoRecordingFigure),
              VexoGlassTokens::warning()},
         Tile{vexoText("Energy Used", "Harcanan Enerji", language), energyText(live.totalWattHours),
              VexoGlassTokens::accentCyan()},
@@ -153,7 +153,7 @@ FlightRecorderPresenter::RunRow FlightRecorderPresenter::runRow(const FlightReco
     row.clock = KesraStudioViewModel::formatClock(run.peakPCoreMHz);
     row.temp = run.peakTempCelsius && std::isfinite(*run.peakTempCelsius)
                    ? format(config.temperatureUnit, *run.peakTempCelsius, 0)
-                   : std::string(kDash);
+                   : std::string(kNoRecordingFigure);
     row.tempColor = KesraColorSemantics::forTemperature(run.peakTempCelsius);
     row.energy = energyText(run.totalWattHours);
     row.vram = "VRAM " + VexoByteFormatter::format(run.peakMetalVRAMBytes);

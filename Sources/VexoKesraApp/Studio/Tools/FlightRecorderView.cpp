@@ -18,6 +18,7 @@
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/UI/VexoColorDot.hpp"
 
@@ -35,15 +36,13 @@ constexpr const char* kFieldStyle =
     " selection-background-color: rgba(255, 255, 255, 70); }"
     "QLineEdit:read-only, QLineEdit:disabled { color: rgba(255, 255, 255, 128); }";
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 const QColor& violet() { return VexoGlassTokens::accentViolet(); }
 const QColor& pink() {
     static const QColor color = QColor::fromRgb(244, 114, 208);
     return color;
 }
 
-KesraTextLabel* text(KesraFontDescriptor font, const QColor& color) { return new KesraTextLabel(QString(), font, color); }
+KesraTextLabel* recorderLabel(KesraFontDescriptor font, const QColor& color) { return new KesraTextLabel(QString(), font, color); }
 
 KesraGlassButton* glassButton(const QString& symbol, const QString& label, const QFont& font) {
     auto* button = new KesraGlassButton();
@@ -67,8 +66,8 @@ struct FlightRecorderView::Tile {
         auto* layout = new QVBoxLayout(panel);
         layout->setContentsMargins(9, 9, 9, 9);
         layout->setSpacing(2);
-        title = text({9.5, QFont::Normal}, VexoGlassTokens::textMuted());
-        value = text(KesraFontDescriptor::subheadline(QFont::Bold), QColor());
+        title = recorderLabel({9.5, QFont::Normal}, VexoGlassTokens::textMuted());
+        value = recorderLabel(KesraFontDescriptor::subheadline(QFont::Bold), QColor());
         value->setFontDescriptor({KesraFontDescriptor::subheadlinePoints, QFont::Bold, Design::monospacedDigits});
         layout->addWidget(title);
         layout->addWidget(value);
@@ -102,19 +101,19 @@ struct FlightRecorderView::RunRow {
         row->setSpacing(10);
         auto* names = new QVBoxLayout();
         names->setSpacing(2);
-        label = text(KesraFontDescriptor::callout(QFont::Bold), VexoGlassTokens::textPrimary());
-        subline = text(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
+        label = recorderLabel(KesraFontDescriptor::callout(QFont::Bold), VexoGlassTokens::textPrimary());
+        subline = recorderLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
         names->addWidget(label);
         names->addWidget(subline);
         row->addLayout(names, 1);
         auto* metrics = new QHBoxLayout();
         metrics->setSpacing(10);
         const auto digits = KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits);
-        cpu = text(digits, VexoGlassTokens::textPrimary());
-        clock = text(digits, VexoGlassTokens::textPrimary());
-        temp = text(digits, QColor());
-        energy = text(digits, VexoGlassTokens::warning());
-        vram = text(digits, pink());
+        cpu = recorderLabel(digits, VexoGlassTokens::textPrimary());
+        clock = recorderLabel(digits, VexoGlassTokens::textPrimary());
+        temp = recorderLabel(digits, QColor());
+        energy = recorderLabel(digits, VexoGlassTokens::warning());
+        vram = recorderLabel(digits, pink());
         for (KesraTextLabel* metric : {cpu, clock, temp, energy, vram}) {
             metric->setTruncates(false);
             metrics->addWidget(metric);
@@ -160,7 +159,7 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         head->setSpacing(2);
         controlTitle_ = new KesraSymbolLabel(QStringLiteral("waveform.badge.magnifyingglass"), QString(),
                                              {VexoTextStyles::points(VexoTextStyle::headline), QFont::Bold}, QColor());
-        controlHelp_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
+        controlHelp_ = recorderLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         controlHelp_->setMaximumLines(0);
         head->addWidget(controlTitle_, 0, Qt::AlignLeading);
         head->addWidget(controlHelp_);
@@ -187,8 +186,8 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         auto* head = new QHBoxLayout();
         head->setSpacing(6);
         head->addWidget(new VexoColorDot(9, nullptr, VexoGlassTokens::danger()), 0, Qt::AlignVCenter);
-        bannerHeading_ = text(KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::danger());
-        bannerStatus_ = text(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::textPrimary());
+        bannerHeading_ = recorderLabel(KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::danger());
+        bannerStatus_ = recorderLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::textPrimary());
         bannerStatus_->setTruncates(false);
         head->addWidget(bannerHeading_, 1, Qt::AlignVCenter);
         head->addWidget(bannerStatus_, 0, Qt::AlignVCenter);
@@ -256,13 +255,13 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         empty->addWidget(new KesraSymbolLabel(QStringLiteral("waveform.path.ecg.rectangle"), QString(),
                                               {VexoTextStyles::points(VexoTextStyle::title2)}, VexoGlassTokens::textMuted()),
                          0, Qt::AlignHCenter);
-        emptyRunsText_ = text(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
+        emptyRunsText_ = recorderLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
         emptyRunsText_->setMaximumLines(0);
         emptyRunsText_->setAlignment(Qt::AlignHCenter);
         empty->addWidget(emptyRunsText_);
         rows->addWidget(emptyRuns_);
 
-        tip_ = text(KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted());
+        tip_ = recorderLabel(KesraFontDescriptor::caption2(), VexoGlassTokens::textMuted());
         rows->addWidget(tip_);
         runRows_ = new QVBoxLayout();
         runRows_->setSpacing(10);

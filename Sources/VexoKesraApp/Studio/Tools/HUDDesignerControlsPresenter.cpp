@@ -3,20 +3,12 @@
 #include <algorithm>
 
 #include "VexoKit/Design/ColorFromHex.hpp"
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Design/VexoProductPaletteColors.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
 
 namespace vexo {
-
-namespace {
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
-
-}  // namespace
 
 QColor HUDDesignerControlsPresenter::accent(VexoProductPalette palette) {
     return VexoProductPaletteColors::accentColor(palette);

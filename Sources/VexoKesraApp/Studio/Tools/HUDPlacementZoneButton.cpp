@@ -13,8 +13,8 @@ namespace vexo {
 namespace {
 
 constexpr double kPoints = 10.5;
-constexpr double kPaddingX = 10;
-constexpr double kPaddingY = 8;
+constexpr double kZonePaddingX = 10;
+constexpr double kZonePaddingY = 8;
 
 }  // namespace
 
@@ -35,8 +35,8 @@ void HUDPlacementZoneButton::setModel(HUDDesignerControlsPresenter::Zone model) 
 QSize HUDPlacementZoneButton::sizeHint() const {
     // Measured in bold, so the selection never moves the other zones.
     const QFontMetricsF metrics(VexoFonts::system(kPoints, QFont::Bold));
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 2 * kPaddingX)),
-            static_cast<int>(std::ceil(metrics.height() + 2 * kPaddingY))};
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 2 * kZonePaddingX)),
+            static_cast<int>(std::ceil(metrics.height() + 2 * kZonePaddingY))};
 }
 
 QSize HUDPlacementZoneButton::minimumSizeHint() const {
@@ -54,7 +54,7 @@ void HUDPlacementZoneButton::paintEvent(QPaintEvent*) {
     const QFont font = VexoFonts::system(kPoints, model_.weight);
     painter.setFont(font);
     painter.setPen(model_.textColor);
-    const QRectF label = bounds.adjusted(kPaddingX, 0, -kPaddingX, 0);
+    const QRectF label = bounds.adjusted(kZonePaddingX, 0, -kZonePaddingX, 0);
     const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, label.width());
     painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }

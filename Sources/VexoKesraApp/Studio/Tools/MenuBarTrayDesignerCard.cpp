@@ -18,6 +18,7 @@
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
@@ -27,10 +28,7 @@ namespace {
 using KesraStudioPageLayout::column;
 using KesraStudioPageLayout::heightForWidthBox;
 
-using Presenter = MenuBarTrayDesignerPresenter;
-using Flag = Presenter::Flag;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
+using TrayFlag = MenuBarTrayDesignerPresenter::Flag;
 
 QStringList labels(const std::vector<std::string>& texts) {
     QStringList list;
@@ -100,11 +98,11 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
         settings->setSpacing(14);
         auto* flagColumn = new QVBoxLayout();
         flagColumn->setSpacing(6);
-        for (const Flag flag : {Flag::useSemanticColors, Flag::showBrandIcon, Flag::useSeparateItems}) {
+        for (const TrayFlag flag : {TrayFlag::useSemanticColors, TrayFlag::showBrandIcon, TrayFlag::useSeparateItems}) {
             auto* box = new KesraCheckBox(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::accentViolet());
             box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             box->onToggle = [this, flag](bool on) {
-                updateConfig([&](KesraAppConfiguration& config) { Presenter::setFlag(config.tray, flag, on); });
+                updateConfig([&](KesraAppConfiguration& config) { MenuBarTrayDesignerPresenter::setFlag(config.tray, flag, on); });
             };
             flagColumn->addWidget(box);
             checkBoxes_.push_back(box);
@@ -156,7 +154,7 @@ DesignerChoiceTile* MenuBarTrayDesignerCard::styleChip(TrayDisplayStyle style) c
     return styles_.at(static_cast<std::size_t>(style));
 }
 
-KesraCheckBox* MenuBarTrayDesignerCard::checkBox(Flag flag) const {
+KesraCheckBox* MenuBarTrayDesignerCard::checkBox(TrayFlag flag) const {
     return checkBoxes_.at(static_cast<std::size_t>(flag));
 }
 
@@ -167,7 +165,7 @@ std::vector<KesraTextLabel*> MenuBarTrayDesignerCard::headings() const {
 void MenuBarTrayDesignerCard::refresh() {
     const KesraStudioViewModel& model = viewModel_;
     const VexoLanguage language = model.language();
-    const auto card = Presenter::card(model.config(), model.isVexoMemraInstalled(), language);
+    const auto card = MenuBarTrayDesignerPresenter::card(model.config(), model.isVexoMemraInstalled(), language);
 
     title_->setText(qt(card.title));
     description_->setText(qt(card.description));

@@ -1,16 +1,12 @@
 #include "VexoKesraApp/Studio/Tools/MenuBarTrayDesignerPresenter.hpp"
 
+#include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
 
 namespace vexo {
 
 namespace {
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 bool TraySettings::*member(MenuBarTrayDesignerPresenter::Flag flag) {
     using Flag = MenuBarTrayDesignerPresenter::Flag;

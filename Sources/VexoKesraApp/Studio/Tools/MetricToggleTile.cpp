@@ -14,8 +14,8 @@ namespace vexo {
 
 namespace {
 
-constexpr double kPaddingX = 9;
-constexpr double kPaddingY = 7;
+constexpr double kTilePaddingX = 9;
+constexpr double kTilePaddingY = 7;
 constexpr double kSpacing = 6;
 
 int symbolSide() { return KesraSymbolLabel::symbolSide(KesraFontDescriptor::caption2().font()); }
@@ -39,11 +39,11 @@ QSize MetricToggleTile::sizeHint() const {
     const QFontMetricsF metrics(KesraFontDescriptor::caption(QFont::DemiBold).font());
     const double content = symbolSide() * 2 + kSpacing * 3 + metrics.horizontalAdvance(text());
     const double height = std::max<double>(symbolSide(), metrics.height());
-    return {static_cast<int>(std::ceil(content + 2 * kPaddingX)), static_cast<int>(std::ceil(height + 2 * kPaddingY))};
+    return {static_cast<int>(std::ceil(content + 2 * kTilePaddingX)), static_cast<int>(std::ceil(height + 2 * kTilePaddingY))};
 }
 
 QSize MetricToggleTile::minimumSizeHint() const {
-    return {static_cast<int>(symbolSide() * 2 + kSpacing * 3 + 2 * kPaddingX + 20), sizeHint().height()};
+    return {static_cast<int>(symbolSide() * 2 + kSpacing * 3 + 2 * kTilePaddingX + 20), sizeHint().height()};
 }
 
 void MetricToggleTile::paintEvent(QPaintEvent*) {
@@ -58,7 +58,7 @@ void MetricToggleTile::paintEvent(QPaintEvent*) {
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     const int side = symbolSide();
     const qreal ratio = devicePixelRatioF();
-    const QRectF content = bounds.adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY);
+    const QRectF content = bounds.adjusted(kTilePaddingX, kTilePaddingY, -kTilePaddingX, -kTilePaddingY);
     const double top = content.center().y() - side / 2.0;
     const double iconX = rightToLeft ? content.right() - side : content.left();
     const double checkX = rightToLeft ? content.left() : content.right() - side;

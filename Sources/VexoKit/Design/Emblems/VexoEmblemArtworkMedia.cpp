@@ -10,7 +10,7 @@ using P = VexoEmblemPrimitive;
 using I = P::Ink;
 using Id = VexoAppIdentity;
 
-const std::vector<VexoEmblemDrawing>& drawings() {
+const std::vector<VexoEmblemDrawing>& mediaDrawings() {
     static const std::vector<VexoEmblemDrawing> table{
         // Framed picture with two mountains and a sun.
         {Id::vexoGlance, nullptr,
@@ -100,7 +100,7 @@ const std::vector<VexoEmblemDrawing>& drawings() {
 }  // namespace
 
 bool VexoEmblemArtworkMedia::draw(VexoAppIdentity identity, QPainter& painter, const VexoEmblemTone& tone) {
-    return VexoEmblemDrawing::drawFrom(drawings(), identity, painter, tone);
+    return VexoEmblemDrawing::drawFrom(mediaDrawings(), identity, painter, tone);
 }
 
 }  // namespace vexo

@@ -9,7 +9,7 @@ using P = VexoEmblemPrimitive;
 using I = P::Ink;
 using Id = VexoAppIdentity;
 
-const std::vector<VexoEmblemDrawing>& drawings() {
+const std::vector<VexoEmblemDrawing>& productivityDrawings() {
     static const std::vector<VexoEmblemDrawing> table{
         // Dashboard of four tiles.
         {Id::vexoBench, nullptr,
@@ -145,7 +145,7 @@ const std::vector<VexoEmblemDrawing>& drawings() {
 }  // namespace
 
 bool VexoEmblemArtworkProductivity::draw(VexoAppIdentity identity, QPainter& painter, const VexoEmblemTone& tone) {
-    return VexoEmblemDrawing::drawFrom(drawings(), identity, painter, tone);
+    return VexoEmblemDrawing::drawFrom(productivityDrawings(), identity, painter, tone);
 }
 
 }  // namespace vexo

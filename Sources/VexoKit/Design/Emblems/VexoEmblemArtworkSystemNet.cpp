@@ -13,7 +13,7 @@ using Id = VexoAppIdentity;
 /// The plain shield several drawings stand on.
 constexpr const char* shield = "M 50 20 L 74 29 C 74 52 66 68 50 80 C 34 68 26 52 26 29 Z";
 
-const std::vector<VexoEmblemDrawing>& drawings() {
+const std::vector<VexoEmblemDrawing>& systemNetDrawings() {
     static const std::vector<VexoEmblemDrawing> table{
         // Open ring with an accent arc around a diamond.
         {Id::vexoSweep, nullptr,
@@ -179,7 +179,7 @@ const std::vector<VexoEmblemDrawing>& drawings() {
 }  // namespace
 
 bool VexoEmblemArtworkSystemNet::draw(VexoAppIdentity identity, QPainter& painter, const VexoEmblemTone& tone) {
-    return VexoEmblemDrawing::drawFrom(drawings(), identity, painter, tone);
+    return VexoEmblemDrawing::drawFrom(systemNetDrawings(), identity, painter, tone);
 }
 
 }  // namespace vexo

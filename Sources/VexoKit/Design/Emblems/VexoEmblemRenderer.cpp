@@ -37,10 +37,11 @@ bool isMedia(VexoAppIdentity identity) {
 
 /// The screen on its stand with a play triangle and a dot.
 void drawAtelier(QPainter& painter, const VexoEmblemTone& tone) {
-    using P = VexoEmblemPrimitive;
+    using Primitive = VexoEmblemPrimitive;
     VexoFlatDraw::displayFrame(painter, tone);
-    const P details[] = {P::figure("M 43 34 L 60 44.5 L 43 55 Z", P::Ink::primary), P::circle(67, 55, 4, P::Ink::accent)};
-    P::draw(painter, tone, details);
+    const Primitive details[] = {Primitive::figure("M 43 34 L 60 44.5 L 43 55 Z", Primitive::Ink::primary),
+                                 Primitive::circle(67, 55, 4, Primitive::Ink::accent)};
+    Primitive::draw(painter, tone, details);
 }
 
 }  // namespace

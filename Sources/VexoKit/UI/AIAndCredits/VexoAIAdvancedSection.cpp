@@ -16,12 +16,11 @@
 #include "VexoKit/UI/Panels/VexoPanelText.hpp"
 #include "VexoKit/UI/Panels/VexoRoundedPanel.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QLineEdit* manualField() {
     auto* field = new VexoGlassInputField(8, 9, 6);
@@ -93,7 +92,7 @@ void VexoAIAdvancedSection::refresh(const std::vector<VexoUnifiedModelRowItem>& 
     if (!state.showAdvancedSettings()) return;
 
     const auto& store = card_.catalogStore();
-    status_->setText(qs(VexoAIUnifiedSettingsPresenter::catalogStatusLine(
+    status_->setText(qt(VexoAIUnifiedSettingsPresenter::catalogStatusLine(
         store.document().catalogVersion, rows.size(), store.discoveredLocalModels().size(), card_.language())));
     update_->setTitle(card_.t("Update Model List", "Model Listesini Güncelle"));
     update_->setBusy(store.isSyncing());
@@ -103,10 +102,10 @@ void VexoAIAdvancedSection::refresh(const std::vector<VexoUnifiedModelRowItem>& 
     endpointLabel_->setText(card_.t("Endpoint", "Uç Nokta"));
     modelLabel_->setText(card_.t("Model ID", "Model Kimliği"));
     const VexoAIConfig config = card_.config();
-    endpoint_->setPlaceholderText(qs(VexoAIUnifiedSettingsPresenter::endpointPlaceholder(config.provider)));
-    model_->setPlaceholderText(qs(VexoAIUnifiedSettingsPresenter::modelPlaceholder(config.provider)));
-    if (endpoint_->text() != qs(config.endpointURL)) endpoint_->setText(qs(config.endpointURL));
-    if (model_->text() != qs(config.model)) model_->setText(qs(config.model));
+    endpoint_->setPlaceholderText(qt(VexoAIUnifiedSettingsPresenter::endpointPlaceholder(config.provider)));
+    model_->setPlaceholderText(qt(VexoAIUnifiedSettingsPresenter::modelPlaceholder(config.provider)));
+    if (endpoint_->text() != qt(config.endpointURL)) endpoint_->setText(qt(config.endpointURL));
+    if (model_->text() != qt(config.model)) model_->setText(qt(config.model));
 }
 
 }  // namespace vexo

@@ -24,14 +24,9 @@
 #include "VexoKit/UI/Panels/VexoPanelText.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoColorDot.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
-
-namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 VexoAICreditsSection::VexoAICreditsSection(VexoAIUnifiedSettingsCard& card, QWidget* parent)
     : QWidget(parent), card_(card) {
@@ -155,11 +150,11 @@ void VexoAICreditsSection::refresh(VexoCreditsHealthStatus health) {
     signedIn_->setVisible(showsAccount);
     signedOut_->setVisible(!showsAccount);
     if (showsAccount) {
-        balance_->setText(qs(VexoAIUnifiedSettingsPresenter::balanceText(*profile, language)));
-        dollars_->setText(qs(VexoAIUnifiedSettingsPresenter::dollarText(*profile)));
+        balance_->setText(qt(VexoAIUnifiedSettingsPresenter::balanceText(*profile, language)));
+        dollars_->setText(qt(VexoAIUnifiedSettingsPresenter::dollarText(*profile)));
         const bool hasEmail = profile->email && !profile->email->empty();
         email_->setVisible(hasEmail);
-        email_->setText(hasEmail ? qs(*profile->email) : QString());
+        email_->setText(hasEmail ? qt(*profile->email) : QString());
         topUp_->setLabel(card_.t("Top Up ↗", "Kredi Yükle ↗"));
         spending_->setLabel(card_.t("Spending ↗", "Harcama Özeti ↗"));
         signOut_->setLabel(card_.t("Sign Out", "Çıkış"));
@@ -208,7 +203,7 @@ void VexoAICreditsSection::refresh(VexoCreditsHealthStatus health) {
     }
     if (auth_) auth_->setLanguage(language);
 
-    const QString error = store.lastError() ? qs(*store.lastError()) : QString();
+    const QString error = store.lastError() ? qt(*store.lastError()) : QString();
     if (error != errorText_ || (error_ == nullptr) != error.isEmpty()) {
         errorText_ = error;
         if (error_) {

@@ -22,14 +22,13 @@
 #include "VexoKit/UI/Panels/VexoPlainSymbolButton.hpp"
 #include "VexoKit/UI/Panels/VexoRoundedPanel.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
 
 namespace vexo {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kListMinimumHeight = 160;
 /// A thin scroll bar that suits the glass card, clear of the rows.
@@ -140,7 +139,7 @@ void VexoAIModelBrowserSection::rebuildChips() {
         const bool isSelected = cases[i] == selected;
         auto* button = chips_[i];
         auto* label = button->findChild<QLabel*>();
-        const QString text = qs(title(cases[i], language));
+        const QString text = qt(title(cases[i], language));
         label->setText(text);
         label->setFont(VexoFonts::system(11, isSelected ? QFont::DemiBold : QFont::Medium));
         VexoPanelText::setColor(*label, isSelected ? QColor(0, 0, 0, static_cast<int>(0.9 * 255 + 0.5))
@@ -156,15 +155,15 @@ void VexoAIModelBrowserSection::rebuildChips() {
 VexoAIModelRowView::Content VexoAIModelBrowserSection::describe(const VexoUnifiedModelRowItem& row,
                                                                 bool selected) const {
     VexoAIModelRowView::Content content;
-    content.name = qs(row.displayName);
-    content.vendor = qs(row.vendor);
-    content.summary = qs(row.summaryText);
+    content.name = qt(row.displayName);
+    content.vendor = qt(row.vendor);
+    content.summary = qt(row.summaryText);
     if (row.isManagedAutoRouter) content.badges.push_back({card_.t("Recommended", "Önerilen"), card_.accentColor()});
     if (row.isInstalledLocally) {
         content.badges.push_back({card_.t("Ready on Mac", "Mac'te Hazır"), VexoGlassTokens::success()});
     }
     for (const auto& chip : VexoAIUnifiedSettingsPresenter::rowChips(row, card_.language())) {
-        content.chips.push_back({qs(chip.text), card_.tintColor(chip.tint)});
+        content.chips.push_back({qt(chip.text), card_.tintColor(chip.tint)});
     }
     content.selected = selected;
     content.accent = card_.accentColor();
@@ -178,12 +177,12 @@ void VexoAIModelBrowserSection::fitList(int contentHeight) {
 void VexoAIModelBrowserSection::refresh(const std::vector<VexoUnifiedModelRowItem>& rows) {
     auto& state = card_.uiState();
     const auto language = card_.language();
-    disclosure_->setTitle(qs(VexoAIUnifiedSettingsPresenter::browserTitle(rows.size(), language)));
+    disclosure_->setTitle(qt(VexoAIUnifiedSettingsPresenter::browserTitle(rows.size(), language)));
     disclosure_->setExpanded(state.showAllModels());
     if (!state.showAllModels()) return;
 
-    search_->setPlaceholderText(qs(VexoAIUnifiedSettingsPresenter::searchPlaceholder(language)));
-    const QString query = qs(state.searchQuery());
+    search_->setPlaceholderText(qt(VexoAIUnifiedSettingsPresenter::searchPlaceholder(language)));
+    const QString query = qt(state.searchQuery());
     if (search_->text() != query) search_->setText(query);
     clear_->setVisible(!query.isEmpty());
     rebuildChips();

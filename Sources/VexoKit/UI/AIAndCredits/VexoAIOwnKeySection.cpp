@@ -24,14 +24,13 @@
 #include "VexoKit/UI/Panels/VexoRoundedPanel.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 /// Disabled buttons are drawn at half strength.
 void showEnabled(QWidget& button, bool enabled) {
@@ -192,7 +191,7 @@ void VexoAIOwnKeySection::refresh() {
         switch (tile.provider) {
             case VexoAIProvider::morvaneCredits:
                 title = card_.t("Morvane Credits", "Morvane Kredisi");
-                subtitle = qs(VexoCreditsAccountManager::portalHost());
+                subtitle = qt(VexoCreditsAccountManager::portalHost());
                 icon = QStringLiteral("sparkles");
                 break;
             case VexoAIProvider::openAI:
@@ -232,7 +231,7 @@ void VexoAIOwnKeySection::refresh() {
         keyField_->setPlaceholderText(saved ? card_.t("Saved in Keychain — enter a new key to replace…",
                                                       "Keychain'de kayıtlı — değiştirmek için yeni anahtar girin…")
                                             : QStringLiteral("sk-…"));
-        const QString input = qs(state.apiKeyInput());
+        const QString input = qt(state.apiKeyInput());
         if (keyField_->text() != input) keyField_->setText(input);
         save_->setText(card_.t("Save Key", "Kaydet"));
         save_->updateGeometry();
@@ -240,7 +239,7 @@ void VexoAIOwnKeySection::refresh() {
         clear_->setText(card_.t("Clear", "Temizle"));
         clear_->updateGeometry();
         clear_->setVisible(saved && card_.hasClearAPIKey());
-        feedback_->setText(state.apiKeyFeedback() ? qs(*state.apiKeyFeedback()) : QString());
+        feedback_->setText(state.apiKeyFeedback() ? qt(*state.apiKeyFeedback()) : QString());
         feedback_->setVisible(state.apiKeyFeedback().has_value());
     }
     if (credits) {

@@ -15,14 +15,9 @@
 #include "VexoKit/UI/AIAndCredits/VexoAIWrappedText.hpp"
 #include "VexoKit/UI/Panels/VexoPanelText.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {
-
-namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 VexoAIQuickPicksSection::VexoAIQuickPicksSection(VexoAIUnifiedSettingsCard& card, QWidget* parent)
     : QWidget(parent), card_(card) {
@@ -67,7 +62,7 @@ QString VexoAIQuickPicksSection::activeText() const { return active_->text(); }
 VexoAITileButton* VexoAIQuickPicksSection::makeTile(const VexoAIUnifiedSettingsPresenter::QuickPick& pick) {
     const QColor accent = card_.accentColor();
     auto* tile = new VexoAITileButton;
-    tile->setAccessibleName(qs(pick.title));
+    tile->setAccessibleName(qt(pick.title));
     tile->setMinimumHeight(84);
     tile->setLook(pick.isSelected ? VexoPanelText::withOpacity(accent, 0.16) : VexoGlassTokens::surface1(),
                   pick.isSelected ? VexoPanelText::withOpacity(accent, 0.8) : VexoGlassTokens::borderSubtle(), 11);
@@ -77,13 +72,13 @@ VexoAITileButton* VexoAIQuickPicksSection::makeTile(const VexoAIUnifiedSettingsP
 
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
-    head->addWidget(new VexoAIWrappedText(qs(pick.title), VexoFonts::system(12.5, QFont::DemiBold),
+    head->addWidget(new VexoAIWrappedText(qt(pick.title), VexoFonts::system(12.5, QFont::DemiBold),
                                           VexoGlassTokens::textPrimary(), 1),
                     0, Qt::AlignVCenter);
     head->addStretch(1);
     head->addSpacing(4);
     QColor badgeColor = card_.tintColor(pick.badgeTint);
-    QString badgeText = qs(pick.badge);
+    QString badgeText = qt(pick.badge);
     if (pick.isSelected) {
         badgeColor = VexoGlassTokens::success();
         badgeText = QStringLiteral("✓ ") + card_.t("Selected", "Seçili");
@@ -92,9 +87,9 @@ VexoAITileButton* VexoAIQuickPicksSection::makeTile(const VexoAIUnifiedSettingsP
                                       VexoPanelText::withOpacity(badgeColor, 0.15), std::nullopt, 6.5, 2),
                     0, Qt::AlignVCenter);
     column->addLayout(head);
-    column->addWidget(new VexoAIWrappedText(qs(pick.description), VexoFonts::system(11), VexoGlassTokens::textSecondary(), 2));
+    column->addWidget(new VexoAIWrappedText(qt(pick.description), VexoFonts::system(11), VexoGlassTokens::textSecondary(), 2));
     column->addStretch(1);
-    column->addWidget(new VexoAIWrappedText(qs(pick.row.displayName), VexoFonts::system(10.5, QFont::Medium),
+    column->addWidget(new VexoAIWrappedText(qt(pick.row.displayName), VexoFonts::system(10.5, QFont::Medium),
                                             VexoGlassTokens::textMuted(), 1));
     const auto row = pick.row;
     QObject::connect(tile, &QAbstractButton::clicked, tile, [this, row] { card_.applyModelSelection(row); });
@@ -107,7 +102,7 @@ void VexoAIQuickPicksSection::refresh(const std::vector<VexoUnifiedModelRowItem>
                                "Emin değilseniz Otomatik seçeneği sizin için en uygun modeli seçer."));
     const VexoAIConfig config = card_.config();
     active_->setText(card_.t("Active", "Aktif") + QStringLiteral(": ") +
-                     qs(VexoAIUnifiedSettingsPresenter::activeModelLabel(rows, config)));
+                     qt(VexoAIUnifiedSettingsPresenter::activeModelLabel(rows, config)));
 
     auto picks = VexoAIUnifiedSettingsPresenter::quickPicks(rows, config, card_.language());
     // Tiles that show the same picks stay as they are (typing in the browser's search renders the

@@ -15,9 +15,8 @@ namespace vexo {
 namespace {
 
 using Parts = VexoCreditsViewParts;
-using Presenter = VexoAppBudgetSummaryPresenter;
 
-QWidget* badge(const Presenter::Badge& model) {
+QWidget* badge(const VexoAppBudgetSummaryPresenter::Badge& model) {
     auto* box = new VexoCreditsTintedBox(Parts::withOpacity(model.colour, 0.16), -1);
     box->setObjectName("badge");
     auto* layout = new QHBoxLayout(box);
@@ -27,7 +26,7 @@ QWidget* badge(const Presenter::Badge& model) {
     return box;
 }
 
-QWidget* spendRow(const Presenter::Row& row) {
+QWidget* spendRow(const VexoAppBudgetSummaryPresenter::Row& row) {
     auto* widget = new QWidget();
     widget->setObjectName("spendRow");
     auto* column = new QVBoxLayout(widget);
@@ -51,7 +50,7 @@ QWidget* spendRow(const Presenter::Row& row) {
     return widget;
 }
 
-QWidget* warningRow(const Presenter::WarningRow& row) {
+QWidget* warningRow(const VexoAppBudgetSummaryPresenter::WarningRow& row) {
     auto* box = new VexoCreditsTintedBox(Parts::withOpacity(row.tint, 0.14), 8, Parts::withOpacity(row.tint, 0.32));
     box->setObjectName("warningRow");
     auto* layout = new QHBoxLayout(box);
@@ -81,7 +80,7 @@ VexoAppBudgetSummaryBlock::VexoAppBudgetSummaryBlock(const std::string& appName,
 void VexoAppBudgetSummaryBlock::setInputs(const std::string& appName, const std::optional<VexoAppBudgetStatus>& budget,
                                           const std::vector<VexoBudgetWarning>& warnings, VexoLanguage language) {
     setLayoutDirection(language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
-    auto model = Presenter::present(appName, budget, warnings, language);
+    auto model = VexoAppBudgetSummaryPresenter::present(appName, budget, warnings, language);
     if (built_ && model == model_) return;
     model_ = std::move(model);
     built_ = true;

@@ -21,9 +21,9 @@ namespace vexo {
 namespace {
 
 using Parts = VexoCreditsViewParts;
-using Kind = VexoCreditsButton::Kind;
+using ButtonKind = VexoCreditsButton::Kind;
 
-QVBoxLayout* column(QWidget* owner) {
+QVBoxLayout* authColumn(QWidget* owner) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -47,30 +47,30 @@ VexoCreditsAuthBlock::VexoCreditsAuthBlock(VexoCreditsAccountStore& store, const
                                                VexoGlassTokens::textSecondary(), 6},
                                               QString())),
       controls_(new QWidget()),
-      browser_(new VexoCreditsButton(Kind::primary, QString())),
+      browser_(new VexoCreditsButton(ButtonKind::primary, QString())),
       progress_(new QWidget()),
       progressSpinner_(new VexoActivityIndicator(16)),
       progressText_(Parts::text(QString(), VexoFonts::system(11), VexoGlassTokens::textSecondary(), true)),
-      reopen_(new VexoCreditsButton(Kind::glass, QString())),
-      cancel_(new VexoCreditsButton(Kind::glass, QString())),
+      reopen_(new VexoCreditsButton(ButtonKind::glass, QString())),
+      cancel_(new VexoCreditsButton(ButtonKind::glass, QString())),
       device_(new QWidget()),
       userCode_(Parts::text(QString(), VexoFonts::monospaced(14, QFont::Bold), accentColor)),
-      copy_(new VexoCreditsButton(Kind::glass, QString())),
-      open_(new VexoCreditsButton(Kind::glass, QString())),
+      copy_(new VexoCreditsButton(ButtonKind::glass, QString())),
+      open_(new VexoCreditsButton(ButtonKind::glass, QString())),
       otherRow_(new VexoCreditsDisclosureRow({9.5, VexoGlassTokens::textMuted(), VexoFonts::system(11, QFont::Medium),
                                               VexoGlassTokens::textSecondary(), 5},
                                              QString())),
       options_(new QWidget()),
-      deviceCode_(new VexoCreditsButton(Kind::glass, QString())),
-      connectionCode_(new VexoCreditsButton(Kind::glass, QString())),
+      deviceCode_(new VexoCreditsButton(ButtonKind::glass, QString())),
+      connectionCode_(new VexoCreditsButton(ButtonKind::glass, QString())),
       manualRow_(new QWidget()),
       tokenField_(new VexoGlassInputField(8, 8, 6)),
-      saveToken_(new VexoCreditsButton(Kind::primary, QString())) {
-    auto* stack = column(this);
+      saveToken_(new VexoCreditsButton(ButtonKind::primary, QString())) {
+    auto* stack = authColumn(this);
     stack->addWidget(switchRow_);
     stack->addWidget(controls_);
 
-    auto* controls = column(controls_);
+    auto* controls = authColumn(controls_);
     browser_->setSymbol("safari");
     controls->addWidget(browser_, 0, Qt::AlignLeading);
 
@@ -100,7 +100,7 @@ VexoCreditsAuthBlock::VexoCreditsAuthBlock(VexoCreditsAccountStore& store, const
     controls->addWidget(device_);
 
     controls->addWidget(otherRow_);
-    auto* options = column(options_);
+    auto* options = authColumn(options_);
     auto* flowHost = new QWidget();
     auto* flow = new VexoFlowLayout(7, 7, flowHost);
     deviceCode_->setSymbol("qrcode");

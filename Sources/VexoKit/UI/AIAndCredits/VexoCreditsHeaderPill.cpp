@@ -21,9 +21,8 @@ namespace vexo {
 
 namespace {
 
-using Presenter = VexoCreditsHeaderPillPresenter;
 
-QFont labelFont() { return VexoFonts::monospacedDigit(Presenter::labelPoints, QFont::DemiBold); }
+QFont labelFont() { return VexoFonts::monospacedDigit(VexoCreditsHeaderPillPresenter::labelPoints, QFont::DemiBold); }
 
 /// The popup window that holds the wallet: it tells its owner when it closes.
 class WalletPopup : public QWidget {
@@ -82,13 +81,13 @@ VexoLanguage VexoCreditsHeaderPill::resolvedLanguage() const { return uiState_.r
 void VexoCreditsHeaderPill::refresh() {
     const VexoLanguage language = resolvedLanguage();
     setLayoutDirection(language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
-    Presenter::Input input;
+    VexoCreditsHeaderPillPresenter::Input input;
     input.isSignedIn = store_.isSignedIn();
     input.profile = store_.profile();
     input.health = store_.healthStatus();
     input.warnings = store_.budgetWarnings();
     input.language = language;
-    auto model = Presenter::present(input);
+    auto model = VexoCreditsHeaderPillPresenter::present(input);
     if (model == model_) return;
     const bool resized = model.label != model_.label || model.showWarningSign != model_.showWarningSign;
     model_ = std::move(model);
@@ -149,12 +148,12 @@ void VexoCreditsHeaderPill::closePopover() {
 
 QSize VexoCreditsHeaderPill::sizeHint() const {
     const QFont font = labelFont();
-    qreal width = Presenter::horizontalPadding + Presenter::dotDiameter + Presenter::spacing +
-                  VexoPanelDrawing::textWidth(model_.label, font) + Presenter::horizontalPadding;
-    const int sign = VexoPanelDrawing::symbolSide(Presenter::warningPoints);
-    if (model_.showWarningSign) width += Presenter::spacing + sign;
-    const qreal content = std::max({VexoPanelDrawing::lineHeight(font), qreal(sign), Presenter::dotDiameter});
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(content + 2 * Presenter::verticalPadding))};
+    qreal width = VexoCreditsHeaderPillPresenter::horizontalPadding + VexoCreditsHeaderPillPresenter::dotDiameter + VexoCreditsHeaderPillPresenter::spacing +
+                  VexoPanelDrawing::textWidth(model_.label, font) + VexoCreditsHeaderPillPresenter::horizontalPadding;
+    const int sign = VexoPanelDrawing::symbolSide(VexoCreditsHeaderPillPresenter::warningPoints);
+    if (model_.showWarningSign) width += VexoCreditsHeaderPillPresenter::spacing + sign;
+    const qreal content = std::max({VexoPanelDrawing::lineHeight(font), qreal(sign), VexoCreditsHeaderPillPresenter::dotDiameter});
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(content + 2 * VexoCreditsHeaderPillPresenter::verticalPadding))};
 }
 
 void VexoCreditsHeaderPill::paintEvent(QPaintEvent*) {
@@ -168,22 +167,22 @@ void VexoCreditsHeaderPill::paintEvent(QPaintEvent*) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal width = bounds.width();
     const qreal middle = bounds.height() / 2;
-    qreal x = Presenter::horizontalPadding;
-    const QRectF dot(x, middle - Presenter::dotDiameter / 2, Presenter::dotDiameter, Presenter::dotDiameter);
+    qreal x = VexoCreditsHeaderPillPresenter::horizontalPadding;
+    const QRectF dot(x, middle - VexoCreditsHeaderPillPresenter::dotDiameter / 2, VexoCreditsHeaderPillPresenter::dotDiameter, VexoCreditsHeaderPillPresenter::dotDiameter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(model_.dot);
     painter.drawEllipse(VexoPanelDrawing::mirrored(dot, width, rtl));
-    x += Presenter::dotDiameter + Presenter::spacing;
+    x += VexoCreditsHeaderPillPresenter::dotDiameter + VexoCreditsHeaderPillPresenter::spacing;
 
     const QFont font = labelFont();
     const qreal textWidth = VexoPanelDrawing::textWidth(model_.label, font);
     const QRectF label(x, 0, textWidth + 1, bounds.height());
     VexoPanelDrawing::drawLine(painter, model_.label, font, VexoGlassTokens::textPrimary(),
                                VexoPanelDrawing::mirrored(label, width, rtl), rtl ? Qt::AlignRight : Qt::AlignLeft);
-    x += textWidth + Presenter::spacing;
+    x += textWidth + VexoCreditsHeaderPillPresenter::spacing;
 
     if (model_.showWarningSign) {
-        const int sign = VexoPanelDrawing::symbolSide(Presenter::warningPoints);
+        const int sign = VexoPanelDrawing::symbolSide(VexoCreditsHeaderPillPresenter::warningPoints);
         VexoPanelDrawing::drawSymbol(painter, "exclamationmark.triangle.fill",
                                      VexoPanelDrawing::mirrored(QRectF(x, middle - sign / 2.0, sign, sign), width, rtl),
                                      model_.warningSign);

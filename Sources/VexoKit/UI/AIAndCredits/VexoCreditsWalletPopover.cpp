@@ -29,7 +29,7 @@ namespace vexo {
 namespace {
 
 using Parts = VexoCreditsViewParts;
-using Kind = VexoCreditsButton::Kind;
+using ButtonKind = VexoCreditsButton::Kind;
 
 constexpr int kPadding = 14;
 constexpr qreal kCornerRadius = 12;
@@ -37,7 +37,7 @@ constexpr qreal kCornerRadius = 12;
 constexpr int kCardContentWidth = VexoCreditsWalletPresenter::width - 2 * kPadding - 2 * 10;
 const QColor kBackground(18, 21, 40, static_cast<int>(0.97 * 255 + 0.5));
 
-QVBoxLayout* column(QWidget* owner, int spacing) {
+QVBoxLayout* walletColumn(QWidget* owner, int spacing) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
@@ -73,23 +73,23 @@ VexoCreditsWalletPopover::VexoCreditsWalletPopover(VexoCreditsAccountStore& stor
       held_(Parts::text(QString(), VexoFonts::monospacedDigit(10.5), VexoGlassTokens::textMuted())),
       summary_(nullptr),
       editor_(nullptr),
-      topUpIn_(new VexoCreditsButton(Kind::primary, QString())),
-      portalIn_(new VexoCreditsButton(Kind::glass, QString())),
-      refresh_(new VexoCreditsButton(Kind::glass, QString())),
-      signOut_(new VexoCreditsButton(Kind::glass, QString())),
+      topUpIn_(new VexoCreditsButton(ButtonKind::primary, QString())),
+      portalIn_(new VexoCreditsButton(ButtonKind::glass, QString())),
+      refresh_(new VexoCreditsButton(ButtonKind::glass, QString())),
+      signOut_(new VexoCreditsButton(ButtonKind::glass, QString())),
       authIn_(nullptr),
       signedOut_(new QWidget()),
       explanation_(Parts::text(QString(), VexoFonts::system(11.5), VexoGlassTokens::textSecondary(), true)),
       authOut_(nullptr),
-      topUpOut_(new VexoCreditsButton(Kind::glass, QString())),
-      portalOut_(new VexoCreditsButton(Kind::glass, QString())),
+      topUpOut_(new VexoCreditsButton(ButtonKind::glass, QString())),
+      portalOut_(new VexoCreditsButton(ButtonKind::glass, QString())),
       errorBox_(new VexoCreditsTintedBox(Parts::withOpacity(VexoGlassTokens::danger(), 0.16), 8)),
       errorText_(nullptr) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(VexoCreditsWalletPresenter::width);
     const VexoLanguage language0 = resolvedLanguage();
 
-    auto* stack = column(this, 12);
+    auto* stack = walletColumn(this, 12);
     stack->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
 
     // Header.
@@ -105,7 +105,7 @@ VexoCreditsWalletPopover::VexoCreditsWalletPopover(VexoCreditsAccountStore& stor
     stack->addLayout(header);
 
     // Signed in.
-    auto* in = column(signedIn_, 12);
+    auto* in = walletColumn(signedIn_, 12);
     auto* card = new VexoCreditsTintedBox(VexoGlassTokens::surface1(), 10, VexoGlassTokens::borderSubtle());
     auto* cardStack = new QVBoxLayout(card);
     cardStack->setContentsMargins(10, 10, 10, 10);
@@ -136,7 +136,7 @@ VexoCreditsWalletPopover::VexoCreditsWalletPopover(VexoCreditsAccountStore& stor
     stack->addWidget(signedIn_);
 
     // Signed out.
-    auto* out = column(signedOut_, 12);
+    auto* out = walletColumn(signedOut_, 12);
     out->addWidget(explanation_);
     authOut_ = new VexoCreditsAuthBlock(store_, accentColor_, language0, true, clipboard, openURL);
     out->addWidget(authOut_);

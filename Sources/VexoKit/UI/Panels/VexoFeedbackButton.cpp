@@ -8,6 +8,7 @@
 #include "VexoKit/Design/VexoGlassShape.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/Localization/VexoText.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
@@ -15,8 +16,6 @@
 namespace vexo {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QFont compactSymbolFont() { return VexoFonts::system(VexoFeedbackButton::kCompactSymbolPoints, QFont::DemiBold); }
 
@@ -45,12 +44,12 @@ VexoFeedbackButton::VexoFeedbackButton(std::string appName, VexoAppVersion versi
 }
 
 QString VexoFeedbackButton::hintText(VexoLanguage language) {
-    return qs(vexoText("Listening to you — Report a bug or share an idea",
+    return qt(vexoText("Listening to you — Report a bug or share an idea",
                        "Sizi dinliyoruz — Hata bildir veya fikir paylaş", language));
 }
 
 QString VexoFeedbackButton::pillTitle(VexoLanguage language) {
-    return qs(vexoText("Send Feedback & Ideas", "Geri Bildirim & Fikir Gönder", language));
+    return qt(vexoText("Send Feedback & Ideas", "Geri Bildirim & Fikir Gönder", language));
 }
 
 QSize VexoFeedbackButton::sizeHint() const {

@@ -40,6 +40,7 @@
 #include "VexoKit/UI/Panels/VexoProminentButton.hpp"
 #include "VexoKit/UI/Panels/VexoRoundedPanel.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
@@ -50,8 +51,6 @@ namespace vexo {
 namespace {
 
 using Wrap = VexoPanelText::Wrap;
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QColor white() { return QColor(Qt::white); }
 
@@ -75,7 +74,7 @@ class TopicChip : public QAbstractButton {
 public:
     TopicChip(VexoFeedbackKind kind, VexoLanguage language, QColor accent, QWidget* parent)
         : QAbstractButton(parent), kind_(kind), accent_(accent) {
-        setText(qs(title(kind, language)));
+        setText(qt(title(kind, language)));
         setAccessibleName(text());
         setCheckable(false);
         setCursor(Qt::PointingHandCursor);
@@ -112,7 +111,7 @@ protected:
         const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
         const QRectF inner = bounds.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
         const qreal symbolLeft = rightToLeft ? inner.right() - kSymbolSide : inner.left();
-        const QPixmap symbol = VexoSymbolIcons::pixmap(qs(symbolName(kind_)), kSymbolSide,
+        const QPixmap symbol = VexoSymbolIcons::pixmap(qt(symbolName(kind_)), kSymbolSide,
                                                        selected_ ? accent_ : VexoGlassTokens::textSecondary(),
                                                        devicePixelRatioF());
         painter.drawPixmap(QPointF(symbolLeft, bounds.center().y() - kSymbolSide / 2.0), symbol);
@@ -302,7 +301,7 @@ QWidget* VexoFeedbackSheet::makeHeader() {
                                             "Sizi dinleyerek programlarımızı sürekli geliştiriyoruz"),
                                        VexoFonts::system(16, QFont::Bold), white(), Wrap::words);
     title->setObjectName("headerTitle");
-    const QString name = qs(appName_);
+    const QString name = qt(appName_);
     auto* subtitle = VexoPanelText::label(
         text("Spotted a bug in " + appName_ +
                  ", have a feature wish, or a new app idea? Share your email and an optional screenshot.",
@@ -336,7 +335,7 @@ QWidget* VexoFeedbackSheet::makeTopicCard() {
     int index = 0;
     for (const VexoFeedbackKind kind : allCases<VexoFeedbackKind>()) {
         auto* chip = new TopicChip(kind, language_, accent, inner);
-        chip->setObjectName(QStringLiteral("topic.") + qs(rawValue(kind)));
+        chip->setObjectName(QStringLiteral("topic.") + qt(rawValue(kind)));
         connect(chip, &QAbstractButton::clicked, this, [this, kind] { state_->setKind(kind); });
         grid->addWidget(chip, index / 2, index % 2);
         chips_.push_back(chip);
@@ -466,7 +465,7 @@ QWidget* VexoFeedbackSheet::makeSendRow() {
     connect(browser, &QAbstractButton::clicked, this, [this] { openInBrowser(); });
     layout->addWidget(browser);
     layout->addStretch(1);
-    auto* version = VexoPanelText::label(qs(appName_ + " v" + version_.shortVersion), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
+    auto* version = VexoPanelText::label(qt(appName_ + " v" + version_.shortVersion), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
                                          VexoGlassTokens::textMuted());
     version->setObjectName("versionText");
     layout->addWidget(version);
@@ -546,7 +545,7 @@ QWidget* VexoFeedbackSheet::makeTile(const VexoFeedbackScreenshot& screenshot) {
     }
     auto* bottom = new QWidget;
     auto* bottomLayout = row(bottom, 4);
-    bottomLayout->addWidget(VexoPanelText::label(qs(screenshot.formattedSize()), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
+    bottomLayout->addWidget(VexoPanelText::label(qt(screenshot.formattedSize()), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
                                                  VexoGlassTokens::textMuted()));
     bottomLayout->addStretch(1);
     auto* remove = new VexoPlainSymbolButton("xmark.circle.fill", 12, VexoGlassTokens::danger());
@@ -575,10 +574,10 @@ void VexoFeedbackSheet::refresh() {
         messageEditor_->setPlainText(QString::fromStdString(state.message()));
 
     statusHint_->setVisible(state.statusHint().has_value());
-    statusHint_->setText(qs(state.statusHint().value_or("")));
+    statusHint_->setText(qt(state.statusHint().value_or("")));
     refreshTiles();
     errorBanner_->setVisible(state.errorMessage().has_value());
-    errorText_->setText(qs(state.errorMessage().value_or("")));
+    errorText_->setText(qt(state.errorMessage().value_or("")));
     sendButton_->setBusy(state.isSubmitting());
     sendButton_->setEnabled(!state.isSubmitting());
     sendButton_->setText(state.isSubmitting() ? text("Sending…", "Gönderiliyor…")
@@ -615,8 +614,8 @@ void VexoFeedbackSheet::refreshReceipt() {
     receiptCard_->setVisible(receipt.has_value());
     composer_->setVisible(!receipt.has_value());
     if (!receipt) return;
-    receiptMessage_->setText(qs(receipt->message));
-    referenceChip_->setText(text("Reference", "Takip Kodu") + QStringLiteral(": ") + qs(receipt->referenceCode));
+    receiptMessage_->setText(qt(receipt->message));
+    referenceChip_->setText(text("Reference", "Takip Kodu") + QStringLiteral(": ") + qt(receipt->referenceCode));
     attachmentsText_->setVisible(receipt->attachmentsCount >= 1);
     attachmentsText_->setText(QStringLiteral("\U0001F4F8 ") + QString::number(receipt->attachmentsCount));
 }

@@ -13,7 +13,6 @@ namespace vexo {
 
 namespace {
 
-using Presenter = VexoOffloadProgressBannerPresenter;
 
 QString text(std::string_view en, std::string_view tr, VexoLanguage language) {
     return QString::fromStdString(vexoText(en, tr, language));
@@ -28,7 +27,7 @@ QColor VexoOffloadProgressBannerPresenter::accentColor(const VexoMemraOffloadLiv
     return QColor(169, 139, 255);
 }
 
-Presenter::StepState VexoOffloadProgressBannerPresenter::stepState(const VexoMemraOffloadLiveProgress& progress,
+VexoOffloadProgressBannerPresenter::StepState VexoOffloadProgressBannerPresenter::stepState(const VexoMemraOffloadLiveProgress& progress,
                                                                    int index) {
     const auto step = static_cast<std::int64_t>(index);
     if (step < progress.stepIndex) return StepState::done;
@@ -55,7 +54,7 @@ int VexoOffloadProgressBannerPresenter::stepColumns(double width) {
     return VexoAdaptiveGridLayout::columnCount(width, stepMinimumWidth, stepGridSpacing);
 }
 
-Presenter::Model VexoOffloadProgressBannerPresenter::present(const VexoMemraOffloadLiveProgress& progress,
+VexoOffloadProgressBannerPresenter::Model VexoOffloadProgressBannerPresenter::present(const VexoMemraOffloadLiveProgress& progress,
                                                              VexoLanguage language, bool compact, bool hasCancel,
                                                              bool hasDismiss) {
     Model model;

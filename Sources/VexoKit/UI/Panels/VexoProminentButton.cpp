@@ -12,7 +12,7 @@ namespace vexo {
 
 namespace {
 
-QFont titleFont() { return VexoTextStyles::font(VexoTextStyle::callout, QFont::DemiBold); }
+QFont buttonTitleFont() { return VexoTextStyles::font(VexoTextStyle::callout, QFont::DemiBold); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ QColor VexoProminentButton::titleColor(const QColor& tint) {
 }
 
 QSize VexoProminentButton::sizeHint() const {
-    const QFontMetricsF metrics(titleFont());
+    const QFontMetricsF metrics(buttonTitleFont());
     qreal width = metrics.horizontalAdvance(text()) + 2 * kHorizontalPadding;
     if (busy_) width += kIndicatorSide + kIndicatorSpacing;
     const qreal height = std::max<qreal>(metrics.height(), kIndicatorSide) + 2 * kVerticalPadding;
@@ -85,7 +85,7 @@ void VexoProminentButton::paintEvent(QPaintEvent*) {
     VexoGlassShape::fill(painter, rect(), kCornerRadius, fill);
 
     const QColor ink = titleColor(tint_);
-    const QFont font = titleFont();
+    const QFont font = buttonTitleFont();
     const QFontMetricsF metrics(font);
     const qreal textWidth = metrics.horizontalAdvance(text());
     const qreal contentWidth = textWidth + (busy_ ? kIndicatorSide + kIndicatorSpacing : 0);

@@ -11,9 +11,8 @@
 
 namespace vexo {
 
-using Presenter = VexoSuiteQuickActionsPresenter;
 
-VexoSuiteActionChip::VexoSuiteActionChip(const Presenter::Chip& chip, const Presenter::Metrics& metrics, QWidget* parent)
+VexoSuiteActionChip::VexoSuiteActionChip(const VexoSuiteQuickActionsPresenter::Chip& chip, const VexoSuiteQuickActionsPresenter::Metrics& metrics, QWidget* parent)
     : QAbstractButton(parent), chip_(chip), metrics_(metrics) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
@@ -27,7 +26,7 @@ QFont VexoSuiteActionChip::titleFont() const { return VexoFonts::system(metrics_
 QSize VexoSuiteActionChip::sizeHint() const {
     const QFont font = titleFont();
     const int symbol = VexoPanelDrawing::symbolSide(metrics_.symbolPoints);
-    const qreal width = 2 * metrics_.chipHorizontalPadding + symbol + Presenter::chipSpacing +
+    const qreal width = 2 * metrics_.chipHorizontalPadding + symbol + VexoSuiteQuickActionsPresenter::chipSpacing +
                         VexoPanelDrawing::textWidth(chip_.title, font);
     const qreal height = 2 * metrics_.chipVerticalPadding + std::max<qreal>(symbol, VexoPanelDrawing::lineHeight(font));
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
@@ -48,7 +47,7 @@ void VexoSuiteActionChip::paintEvent(QPaintEvent*) {
     const QRectF symbolRect(x, (bounds.height() - symbol) / 2, symbol, symbol);
     VexoPanelDrawing::drawSymbol(painter, chip_.symbolName, VexoPanelDrawing::mirrored(symbolRect, width, rtl),
                                  chip_.foreground);
-    x += symbol + Presenter::chipSpacing;
+    x += symbol + VexoSuiteQuickActionsPresenter::chipSpacing;
     const QRectF titleRect(x, 0, std::max<qreal>(0, width - x - metrics_.chipHorizontalPadding), bounds.height());
     VexoPanelDrawing::drawLine(painter, chip_.title, titleFont(), chip_.foreground,
                                VexoPanelDrawing::mirrored(titleRect, width, rtl), rtl ? Qt::AlignRight : Qt::AlignLeft);

@@ -7,8 +7,7 @@ namespace vexo {
 
 namespace {
 
-using Presenter = VexoSuiteQuickActionsPresenter;
-using Kind = VexoSuiteCommandKind;
+using CommandKind = VexoSuiteCommandKind;
 
 const QColor kViolet(169, 139, 255);
 const QColor kHaltRose(255, 107, 129);
@@ -18,9 +17,9 @@ QString text(std::string_view en, std::string_view tr, VexoLanguage language) {
     return QString::fromStdString(vexoText(en, tr, language));
 }
 
-Presenter::Chip chip(Kind kind, VexoSuiteApp target, QString title, const char* symbol, const QColor& tint,
+VexoSuiteQuickActionsPresenter::Chip chip(CommandKind kind, VexoSuiteApp target, QString title, const char* symbol, const QColor& tint,
                      bool emphasized, QString help, std::string success) {
-    Presenter::Chip chip;
+    VexoSuiteQuickActionsPresenter::Chip chip;
     chip.kind = kind;
     chip.target = target;
     chip.title = std::move(title);
@@ -28,7 +27,7 @@ Presenter::Chip chip(Kind kind, VexoSuiteApp target, QString title, const char* 
     chip.tint = tint;
     chip.emphasized = emphasized;
     chip.helpText = std::move(help);
-    chip.road = isHeadlessFeature(kind) ? Presenter::Road::execute : Presenter::Road::file;
+    chip.road = isHeadlessFeature(kind) ? VexoSuiteQuickActionsPresenter::Road::execute : VexoSuiteQuickActionsPresenter::Road::file;
     chip.activatesTarget = executionStyle(kind) == VexoSuiteCommandExecutionStyle::openUI;
     chip.successText = std::move(success);
     chip.fillOpacity = emphasized ? 0.30 : 0.14;
@@ -37,17 +36,17 @@ Presenter::Chip chip(Kind kind, VexoSuiteApp target, QString title, const char* 
     return chip;
 }
 
-void addMemoryTool(std::vector<Presenter::Chip>& chips, const std::optional<VexoVirtualMemorySummary>& vmSummary,
+void addMemoryTool(std::vector<VexoSuiteQuickActionsPresenter::Chip>& chips, const std::optional<VexoVirtualMemorySummary>& vmSummary,
                    VexoLanguage l, bool compact) {
     const auto memra = VexoSuiteApp::vexoMemra;
-    chips.push_back(chip(Kind::memraSmartOffload, memra, text("Smart RAM Offload", "Akıllı RAM Aç", l), "bolt.fill",
+    chips.push_back(chip(CommandKind::memraSmartOffload, memra, text("Smart RAM Offload", "Akıllı RAM Aç", l), "bolt.fill",
                          kViolet, false,
                          text("Trigger VexoMemra smart memory offload in the background",
                               "Arka planda VexoMemra akıllı bellek rahatlatmayı çalıştır", l),
                          vexoText("Sent Smart RAM Offload to VexoMemra", "VexoMemra Akıllı RAM Açma tetiklendi", l)));
     if (vmSummary && vmSummary->frozenAppCount >= 1) {
         const std::string count = std::to_string(vmSummary->frozenAppCount);
-        chips.push_back(chip(Kind::memraThawAll, memra,
+        chips.push_back(chip(CommandKind::memraThawAll, memra,
                              QString::fromStdString(vexoText("Thaw Apps (", "Donukları Uyandır (", l) + count + ")"),
                              "sun.max.fill", VexoGlassTokens::warning(), false,
                              text("Resume all apps frozen by VexoMemra",
@@ -56,7 +55,7 @@ void addMemoryTool(std::vector<Presenter::Chip>& chips, const std::optional<Vexo
                                       "VexoMemra tüm donukları uyandırma komutu gönderildi", l)));
     }
     if (!compact) {
-        chips.push_back(chip(Kind::memraOpenDiskLab, memra, text("Virtual Disk Lab", "Sanal Disk Lab", l),
+        chips.push_back(chip(CommandKind::memraOpenDiskLab, memra, text("Virtual Disk Lab", "Sanal Disk Lab", l),
                              "externaldrive.badge.timemachine", kViolet, false,
                              text("Open VexoMemra Virtual Disk & mmap Pool Lab",
                                   "VexoMemra Sanal Disk ve Bellek Havuzu Laboratuvarını aç", l),
@@ -65,7 +64,7 @@ void addMemoryTool(std::vector<Presenter::Chip>& chips, const std::optional<Vexo
     }
 }
 
-void addFrozenAppKiller(std::vector<Presenter::Chip>& chips, const std::optional<VexoHaltLiveStatus>& haltStatus,
+void addFrozenAppKiller(std::vector<VexoSuiteQuickActionsPresenter::Chip>& chips, const std::optional<VexoHaltLiveStatus>& haltStatus,
                         VexoLanguage l, bool compact) {
     const auto halt = VexoSuiteApp::vexoHalt;
     const bool problems = haltStatus && haltStatus->problematicCount >= 1;
@@ -73,23 +72,23 @@ void addFrozenAppKiller(std::vector<Presenter::Chip>& chips, const std::optional
     if (problems) {
         killTitle = vexoText("Kill Frozen (", "Donmuşları Öldür (", l) + std::to_string(haltStatus->problematicCount) + ")";
     }
-    chips.push_back(chip(Kind::haltAllFrozen, halt, QString::fromStdString(killTitle), "xmark.octagon.fill",
+    chips.push_back(chip(CommandKind::haltAllFrozen, halt, QString::fromStdString(killTitle), "xmark.octagon.fill",
                          VexoGlassTokens::danger(), problems,
                          text("Terminate unresponsive or frozen apps via VexoHalt",
                               "Yanıt vermeyen/donmuş uygulamaları VexoHalt ile sonlandır", l),
                          vexoText("Sent Kill All Frozen command to VexoHalt",
                                   "VexoHalt'e donmuş uygulamaları öldürme komutu gönderildi", l)));
-    chips.push_back(chip(Kind::haltOpenCrosshair, halt, text("Target Window", "Pencere Hedefle", l), "scope", kHaltRose,
+    chips.push_back(chip(CommandKind::haltOpenCrosshair, halt, text("Target Window", "Pencere Hedefle", l), "scope", kHaltRose,
                          false,
                          text("Activate VexoHalt crosshair to click-kill any frozen window",
                               "Herhangi bir donmuş pencereyi tıklayıp öldürmek için VexoHalt nişangahını aç", l),
                          vexoText("VexoHalt window targeter activated", "VexoHalt pencere hedefleme nişangahı açıldı", l)));
-    chips.push_back(chip(Kind::haltToggleQuickHUD, halt, text("Quick Kill HUD", "Hızlı Öldür HUD", l),
+    chips.push_back(chip(CommandKind::haltToggleQuickHUD, halt, text("Quick Kill HUD", "Hızlı Öldür HUD", l),
                          "bolt.circle.fill", kHaltRose, false,
                          text("Toggle VexoHalt floating Quick Kill HUD", "VexoHalt yüzen Hızlı Öldürme panelini aç/kapat", l),
                          vexoText("Toggled VexoHalt Quick HUD", "VexoHalt Hızlı Öldür HUD açıldı/kapatıldı", l)));
     if (!compact) {
-        chips.push_back(chip(Kind::haltOpenAnalytics24h, halt, text("24h Usage", "24s Analiz", l), "chart.bar.xaxis",
+        chips.push_back(chip(CommandKind::haltOpenAnalytics24h, halt, text("24h Usage", "24s Analiz", l), "chart.bar.xaxis",
                              kHaltRose, false,
                              text("Open VexoHalt 24h CPU / RAM / Disk analytics",
                                   "VexoHalt 24 saatlik CPU / RAM / Disk analizini aç", l),
@@ -97,15 +96,15 @@ void addFrozenAppKiller(std::vector<Presenter::Chip>& chips, const std::optional
     }
 }
 
-void addThisProduct(std::vector<Presenter::Chip>& chips, VexoLanguage l, bool compact) {
+void addThisProduct(std::vector<VexoSuiteQuickActionsPresenter::Chip>& chips, VexoLanguage l, bool compact) {
     const auto kesra = VexoSuiteApp::vexoKesra;
-    chips.push_back(chip(Kind::kesraToggleHUD, kesra, text("Kesra HUD", "Kesra HUD", l),
+    chips.push_back(chip(CommandKind::kesraToggleHUD, kesra, text("Kesra HUD", "Kesra HUD", l),
                          "rectangle.inset.topright.filled", kCyan, false,
                          text("Show or hide the VexoKesra floating desktop telemetry HUD",
                               "VexoKesra masaüstü yüzen sensör HUD'unu aç/kapat", l),
                          vexoText("Toggled VexoKesra Floating HUD", "VexoKesra Masaüstü HUD açıldı/kapatıldı", l)));
     if (!compact) {
-        chips.push_back(chip(Kind::kesraOpenThermalsPower, kesra, text("Thermals & Fan", "Sıcaklık & Fan", l),
+        chips.push_back(chip(CommandKind::kesraOpenThermalsPower, kesra, text("Thermals & Fan", "Sıcaklık & Fan", l),
                              "thermometer.medium", kCyan, false,
                              text("Open VexoKesra live thermal sensors, fan RPM & power view",
                                   "VexoKesra canlı sıcaklık sensörleri, fan RPM ve güç ekranını aç", l),

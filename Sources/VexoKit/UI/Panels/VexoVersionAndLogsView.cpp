@@ -28,6 +28,7 @@
 #include "VexoKit/UI/Panels/VexoRoundedPanel.hpp"
 #include "VexoKit/UI/Panels/VexoSegmentedPicker.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/UI/Panels/VexoVersionLogsPresenter.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
@@ -37,8 +38,6 @@ namespace vexo {
 namespace {
 
 using Wrap = VexoPanelText::Wrap;
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QVBoxLayout* column(QWidget* owner, int spacing, int margin = 0) {
     auto* layout = new QVBoxLayout(owner);
@@ -247,9 +246,9 @@ void VexoVersionAndLogsView::refreshEntries() {
 
 void VexoVersionAndLogsView::copyLogs() {
     environment_.clipboard->setPlainText(
-        qs(logger_->exportPlainText(VexoVersionLogsPresenter::copiedEntries, state_.selectedMinLevel)));
+        qt(logger_->exportPlainText(VexoVersionLogsPresenter::copiedEntries, state_.selectedMinLevel)));
     state_.copiedToast = true;
-    if (copyButton_ != nullptr) copyButton_->setTitle(qs(VexoVersionLogsPresenter::copyTitle(true, language_)));
+    if (copyButton_ != nullptr) copyButton_->setTitle(qt(VexoVersionLogsPresenter::copyTitle(true, language_)));
 }
 
 void VexoVersionAndLogsView::revealLogFolder() { logger_->revealInFinder(); }
@@ -278,7 +277,7 @@ void VexoVersionAndLogsView::fillHeader() {
     auto* mark = new VexoBrandMark(24, identity ? VexoBrandMarkStyle::app(*identity) : VexoBrandMarkStyle::currentApp());
     mark->setObjectName("brandMark");
     layout->addWidget(mark);
-    auto* title = VexoPanelText::label(qs(VexoVersionLogsPresenter::headerTitle(appName_, language_)),
+    auto* title = VexoPanelText::label(qt(VexoVersionLogsPresenter::headerTitle(appName_, language_)),
                                        VexoFonts::system(16, QFont::Bold), QColor(Qt::white));
     title->setObjectName("headerTitle");
     layout->addWidget(title, 1);
@@ -298,7 +297,7 @@ void VexoVersionAndLogsView::fillVersionCard() {
     topLayout->addWidget(new VexoSymbolLabel("tag.fill", text("Version & Release Info", "Sürüm Bilgileri"),
                                              VexoTextStyles::font(VexoTextStyle::headline, QFont::Bold), accent),
                          1, Qt::AlignVCenter);
-    topLayout->addWidget(new VexoVersionBadge(qs(version_.shortVersion), qs(version_.buildNumber), true));
+    topLayout->addWidget(new VexoVersionBadge(qt(version_.shortVersion), qt(version_.buildNumber), true));
     versionCard_->addWidget(top);
     versionCard_->addWidget(VexoPanelText::label(
         text("Application version details, full release changelog from initial release to latest, and runtime logs.",
@@ -307,14 +306,14 @@ void VexoVersionAndLogsView::fillVersionCard() {
 
     auto* chips = new QWidget;
     auto* chipsLayout = row(chips, 12);
-    chipsLayout->addWidget(infoChip(text("Version", "Sürüm"), QStringLiteral("v") + qs(version_.shortVersion)));
-    chipsLayout->addWidget(infoChip(QStringLiteral("Build"), QStringLiteral("#") + qs(version_.buildNumber)));
+    chipsLayout->addWidget(infoChip(text("Version", "Sürüm"), QStringLiteral("v") + qt(version_.shortVersion)));
+    chipsLayout->addWidget(infoChip(QStringLiteral("Build"), QStringLiteral("#") + qt(version_.buildNumber)));
     chipsLayout->addStretch(1);
     auto* feedback = new VexoFeedbackButton(appName_, version_, VexoFeedbackKind::feature, language_,
                                             VexoFeedbackButtonStyle::labeledPill, std::nullopt, environment_.openURL);
     feedback->setObjectName("feedbackButton");
     chipsLayout->addWidget(feedback);
-    auto* file = VexoPanelText::label(qs(logger_->currentLogFileURL().filename().string()),
+    auto* file = VexoPanelText::label(qt(logger_->currentLogFileURL().filename().string()),
                                       VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal), VexoGlassTokens::textMuted());
     file->setObjectName("logFileName");
     chipsLayout->addWidget(file);
@@ -343,24 +342,24 @@ QWidget* VexoVersionAndLogsView::makeReleaseRow(const VexoReleaseLogRecord& reco
     auto* layout = column(panel, 5, 10);
     auto* top = new QWidget;
     auto* topLayout = row(top, 8);
-    topLayout->addWidget(VexoPanelText::label(qs("v" + record.toVersion), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::subheadline), QFont::Bold),
+    topLayout->addWidget(VexoPanelText::label(qt("v" + record.toVersion), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::subheadline), QFont::Bold),
                                               VexoProductPaletteColors::accentColor(palette_)));
-    auto* build = VexoPanelText::label(qs(VexoVersionLogsPresenter::releaseBuildText(record)),
+    auto* build = VexoPanelText::label(qt(VexoVersionLogsPresenter::releaseBuildText(record)),
                                        VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal), VexoGlassTokens::textSecondary());
     build->setObjectName("releaseBuild");
     topLayout->addWidget(build);
     topLayout->addStretch(1);
-    topLayout->addWidget(VexoPanelText::label(qs(record.shortDate()), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
+    topLayout->addWidget(VexoPanelText::label(qt(record.shortDate()), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
                                               VexoGlassTokens::textMuted()));
     layout->addWidget(top);
     if (const std::string summary = record.localizedSummary(language_); !summary.empty()) {
-        auto* label = VexoPanelText::label(qs(summary), VexoTextStyles::font(VexoTextStyle::caption, QFont::Medium), VexoGlassTokens::textPrimary(),
+        auto* label = VexoPanelText::label(qt(summary), VexoTextStyles::font(VexoTextStyle::caption, QFont::Medium), VexoGlassTokens::textPrimary(),
                                            Wrap::words);
         label->setObjectName("releaseSummary");
         layout->addWidget(label);
     }
     for (const auto& detail : record.localizedDetails(language_)) {
-        auto* label = VexoPanelText::label(qs("• " + detail), VexoTextStyles::font(VexoTextStyle::caption2), VexoGlassTokens::textSecondary(),
+        auto* label = VexoPanelText::label(qt("• " + detail), VexoTextStyles::font(VexoTextStyle::caption2), VexoGlassTokens::textSecondary(),
                                            Wrap::words);
         label->setObjectName("releaseDetail");
         layout->addWidget(label);
@@ -382,7 +381,7 @@ void VexoVersionAndLogsView::fillLogsHeader() {
                                           VexoTextStyles::font(VexoTextStyle::headline, QFont::Bold), VexoGlassTokens::textPrimary(), true),
                       1, Qt::AlignVCenter);
     QStringList titles;
-    for (const auto& option : VexoVersionLogsPresenter::filterOptions(language_)) titles << qs(option.second);
+    for (const auto& option : VexoVersionLogsPresenter::filterOptions(language_)) titles << qt(option.second);
     filter_ = new VexoSegmentedPicker(titles, static_cast<int>(state_.selectedMinLevel));
     filter_->setObjectName("levelFilter");
     filter_->setFixedWidth(kFilterWidth);
@@ -395,7 +394,7 @@ void VexoVersionAndLogsView::fillLogsHeader() {
     refresh->setAccessibleName(refresh->toolTip());
     connect(refresh, &QAbstractButton::clicked, this, [this] { refreshEntries(); });
     layout->addWidget(refresh);
-    copyButton_ = new VexoGlassSymbolButton("doc.on.doc", qs(VexoVersionLogsPresenter::copyTitle(state_.copiedToast, language_)),
+    copyButton_ = new VexoGlassSymbolButton("doc.on.doc", qt(VexoVersionLogsPresenter::copyTitle(state_.copiedToast, language_)),
                                             VexoTextStyles::font(VexoTextStyle::caption));
     copyButton_->setObjectName("copyButton");
     connect(copyButton_, &QAbstractButton::clicked, this, [this] { copyLogs(); });
@@ -431,17 +430,17 @@ void VexoVersionAndLogsView::fillLogRows() {
 }
 
 QWidget* VexoVersionAndLogsView::makeLogRow(const VexoLogEntry& entry) {
-    auto* time = VexoPanelText::label(qs(VexoVersionLogsPresenter::timeText(entry.timestamp)), VexoFonts::monospaced(10),
+    auto* time = VexoPanelText::label(qt(VexoVersionLogsPresenter::timeText(entry.timestamp)), VexoFonts::monospaced(10),
                                       VexoGlassTokens::textMuted());
     time->setObjectName("logTime");
-    auto* level = VexoPanelText::label(qs(label(entry.level)), VexoFonts::monospaced(9.5, QFont::Bold),
+    auto* level = VexoPanelText::label(qt(label(entry.level)), VexoFonts::monospaced(9.5, QFont::Bold),
                                        VexoVersionLogsPresenter::levelColor(entry.level));
     level->setObjectName("logLevel");
-    auto* category = VexoPanelText::label(qs("[" + entry.category + "]"), VexoFonts::monospaced(10),
+    auto* category = VexoPanelText::label(qt("[" + entry.category + "]"), VexoFonts::monospaced(10),
                                           VexoPanelText::withOpacity(VexoProductPaletteColors::accentColor(palette_), 0.9),
                                           Wrap::words);
     category->setObjectName("logCategory");
-    auto* message = VexoPanelText::label(qs(entry.message), VexoFonts::system(11), VexoGlassTokens::textPrimary(), Wrap::words);
+    auto* message = VexoPanelText::label(qt(entry.message), VexoFonts::system(11), VexoGlassTokens::textPrimary(), Wrap::words);
     message->setObjectName("logMessage");
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* row = new LogRow({time, level, category, message});

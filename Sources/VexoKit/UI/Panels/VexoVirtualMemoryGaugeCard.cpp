@@ -24,7 +24,6 @@ namespace vexo {
 
 namespace {
 
-using Presenter = VexoVirtualMemoryGaugeCardPresenter;
 
 int ceilInt(qreal value) { return static_cast<int>(std::ceil(ViewLength::finite(value))); }
 
@@ -87,8 +86,8 @@ public:
     }
 
     QSize sizeHint() const override {
-        const int symbol = VexoPanelDrawing::symbolSide(Presenter::subheadlinePoints);
-        return {ceilInt(symbol + Presenter::titleSpacing + VexoPanelDrawing::textWidth(text_, font())),
+        const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryGaugeCardPresenter::subheadlinePoints);
+        return {ceilInt(symbol + VexoVirtualMemoryGaugeCardPresenter::titleSpacing + VexoPanelDrawing::textWidth(text_, font())),
                 ceilInt(std::max<qreal>(symbol, VexoPanelDrawing::lineHeight(font())))};
     }
 
@@ -97,19 +96,19 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool rtl = mirroredLayout(this);
-        const int symbol = VexoPanelDrawing::symbolSide(Presenter::subheadlinePoints);
+        const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryGaugeCardPresenter::subheadlinePoints);
         VexoPanelDrawing::drawSymbol(painter, QStringLiteral("externaldrive.badge.timemachine"),
                                      VexoPanelDrawing::mirrored(QRectF(0, (height() - symbol) / 2.0, symbol, symbol),
                                                                 width(), rtl),
                                      colour_);
-        const qreal x = symbol + Presenter::titleSpacing;
+        const qreal x = symbol + VexoVirtualMemoryGaugeCardPresenter::titleSpacing;
         VexoPanelDrawing::drawLine(painter, text_, font(), VexoGlassTokens::textPrimary(),
                                    VexoPanelDrawing::mirrored(QRectF(x, 0, width() - x, height()), width(), rtl),
                                    rtl ? Qt::AlignRight : Qt::AlignLeft, Qt::ElideNone);
     }
 
 private:
-    static QFont font() { return VexoFonts::system(Presenter::subheadlinePoints, QFont::Bold); }
+    static QFont font() { return VexoFonts::system(VexoVirtualMemoryGaugeCardPresenter::subheadlinePoints, QFont::Bold); }
     QString text_;
     QColor colour_;
 };
@@ -117,18 +116,18 @@ private:
 /// An action: symbol and title in the bold caption-2 style on the glass button look.
 class ActionButton : public QAbstractButton {
 public:
-    ActionButton(const Presenter::Action& action, QWidget* parent) : QAbstractButton(parent), action_(action), style_(action.isActive) {
+    ActionButton(const VexoVirtualMemoryGaugeCardPresenter::Action& action, QWidget* parent) : QAbstractButton(parent), action_(action), style_(action.isActive) {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setFocusPolicy(Qt::NoFocus);
         setText(action.title);
         setAccessibleName(action.title);
     }
 
-    const Presenter::Action& action() const { return action_; }
+    const VexoVirtualMemoryGaugeCardPresenter::Action& action() const { return action_; }
 
     QSize sizeHint() const override {
         const QMarginsF padding = style_.padding();
-        const int symbol = VexoPanelDrawing::symbolSide(Presenter::caption2Points);
+        const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryGaugeCardPresenter::caption2Points);
         return {ceilInt(padding.left() + symbol + kIconSpacing + VexoPanelDrawing::textWidth(action_.title, font()) +
                         padding.right()),
                 ceilInt(padding.top() + std::max<qreal>(symbol, VexoPanelDrawing::lineHeight(font())) + padding.bottom())};
@@ -143,7 +142,7 @@ protected:
         style_.paint(painter, bounds, QString(), font(), 0);
         const bool rtl = mirroredLayout(this);
         const QMarginsF padding = style_.padding();
-        const int symbol = VexoPanelDrawing::symbolSide(Presenter::caption2Points);
+        const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryGaugeCardPresenter::caption2Points);
         const qreal contentWidth = symbol + kIconSpacing + VexoPanelDrawing::textWidth(action_.title, font());
         const qreal x = std::max<qreal>(padding.left(), (bounds.width() - contentWidth) / 2);
         VexoPanelDrawing::drawSymbol(painter, action_.symbolName,
@@ -161,8 +160,8 @@ protected:
 
 private:
     static constexpr qreal kIconSpacing = 5;
-    static QFont font() { return VexoFonts::system(Presenter::caption2Points, QFont::Bold); }
-    Presenter::Action action_;
+    static QFont font() { return VexoFonts::system(VexoVirtualMemoryGaugeCardPresenter::caption2Points, QFont::Bold); }
+    VexoVirtualMemoryGaugeCardPresenter::Action action_;
     VexoGlassButtonStyle style_;
 };
 
@@ -174,17 +173,17 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         badges = new QWidget(this);
-        flow = new VexoFlowLayout(Presenter::badgeSpacing, Presenter::badgeLineSpacing, badges);
+        flow = new VexoFlowLayout(VexoVirtualMemoryGaugeCardPresenter::badgeSpacing, VexoVirtualMemoryGaugeCardPresenter::badgeLineSpacing, badges);
         actions = new QWidget(this);
         actionRow = new QHBoxLayout(actions);
         actionRow->setContentsMargins(0, 0, 0, 0);
-        actionRow->setSpacing(ViewLength::wholePixels(Presenter::actionSpacing));
+        actionRow->setSpacing(ViewLength::wholePixels(VexoVirtualMemoryGaugeCardPresenter::actionSpacing));
     }
 
     bool showsActions() const { return !actions->isHidden(); }
     qreal badgesWidth() const { return flow->sizeHint().width(); }
     bool fitsOnOneRow(int width) const {
-        return Presenter::headerFitsOnOneRow(width, badgesWidth(),
+        return VexoVirtualMemoryGaugeCardPresenter::headerFitsOnOneRow(width, badgesWidth(),
                                              showsActions() ? std::optional<double>(actions->sizeHint().width())
                                                             : std::nullopt);
     }
@@ -192,7 +191,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return arrange(width, false); }
     QSize sizeHint() const override {
-        const int width = ceilInt(badgesWidth() + 2 * Presenter::headerSpacing + Presenter::headerSpacerMinimum +
+        const int width = ceilInt(badgesWidth() + 2 * VexoVirtualMemoryGaugeCardPresenter::headerSpacing + VexoVirtualMemoryGaugeCardPresenter::headerSpacerMinimum +
                                   (showsActions() ? actions->sizeHint().width() : 0));
         return {width, heightForWidth(width)};
     }
@@ -235,7 +234,7 @@ private:
         const int badgesHigh = flow->heightForWidth(width);
         place(badges, QRectF(0, 0, width, badgesHigh));
         if (!showsActions()) return badgesHigh;
-        const qreal top = badgesHigh + Presenter::headerSpacing;
+        const qreal top = badgesHigh + VexoVirtualMemoryGaugeCardPresenter::headerSpacing;
         place(actions, QRectF(0, top, actionSize.width(), actionSize.height()));
         return ceilInt(top + actionSize.height());
     }
@@ -250,7 +249,7 @@ public:
         setSizePolicy(policy);
     }
 
-    void setBar(const Presenter::Bar& bar) {
+    void setBar(const VexoVirtualMemoryGaugeCardPresenter::Bar& bar) {
         if (bar == bar_) return;
         bar_ = bar;
         updateGeometry();
@@ -258,9 +257,9 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return ceilInt(captionHeight(width) + Presenter::gaugeSpacing + Presenter::gaugeBarHeight); }
+    int heightForWidth(int width) const override { return ceilInt(captionHeight(width) + VexoVirtualMemoryGaugeCardPresenter::gaugeSpacing + VexoVirtualMemoryGaugeCardPresenter::gaugeBarHeight); }
     QSize sizeHint() const override {
-        const int width = ceilInt(Presenter::gaugeMinimumColumn);
+        const int width = ceilInt(VexoVirtualMemoryGaugeCardPresenter::gaugeMinimumColumn);
         return {width, heightForWidth(width)};
     }
 
@@ -285,9 +284,9 @@ protected:
                                    VexoPanelDrawing::mirrored(QRectF(w - valueWidth, 0, valueWidth, caption), w, rtl),
                                    rtl ? Qt::AlignLeft : Qt::AlignRight);
 
-        const QRectF track(0, caption + Presenter::gaugeSpacing, w, Presenter::gaugeBarHeight);
+        const QRectF track(0, caption + VexoVirtualMemoryGaugeCardPresenter::gaugeSpacing, w, VexoVirtualMemoryGaugeCardPresenter::gaugeBarHeight);
         VexoGlassShape::fill(painter, track, track.height() / 2, QColor(255, 255, 255, 20));
-        const qreal fill = Presenter::fillWidth(bar_.fraction, w);
+        const qreal fill = VexoVirtualMemoryGaugeCardPresenter::fillWidth(bar_.fraction, w);
         if (fill <= 0) return;
         const QRectF filled = VexoPanelDrawing::mirrored(QRectF(0, track.top(), fill, track.height()), w, rtl);
         QLinearGradient gradient(rtl ? filled.topRight() : filled.topLeft(), rtl ? filled.topLeft() : filled.topRight());
@@ -301,8 +300,8 @@ protected:
 private:
     static constexpr qreal kCaptionSpacing = 8;
     static constexpr int kTitleLines = 3;
-    static QFont titleFont() { return VexoFonts::system(Presenter::caption2Points, QFont::Bold); }
-    static QFont valueFont() { return VexoFonts::monospaced(Presenter::gaugeValuePoints, QFont::DemiBold); }
+    static QFont titleFont() { return VexoFonts::system(VexoVirtualMemoryGaugeCardPresenter::caption2Points, QFont::Bold); }
+    static QFont valueFont() { return VexoFonts::monospaced(VexoVirtualMemoryGaugeCardPresenter::gaugeValuePoints, QFont::DemiBold); }
 
     qreal captionHeight(int width) const {
         const qreal valueWidth = std::min<qreal>(VexoPanelDrawing::textWidth(bar_.value, valueFont()), width);
@@ -312,7 +311,7 @@ private:
                                VexoPanelDrawing::lineHeight(valueFont()));
     }
 
-    Presenter::Bar bar_;
+    VexoVirtualMemoryGaugeCardPresenter::Bar bar_;
 };
 
 /// A source tile: label, value in the tile's tint (shrinking a little before it is cut) and an
@@ -323,7 +322,7 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
-    void setTile(const Presenter::Tile& tile) {
+    void setTile(const VexoVirtualMemoryGaugeCardPresenter::Tile& tile) {
         if (tile == tile_) return;
         const bool resized = tile.detail.isEmpty() != tile_.detail.isEmpty();
         tile_ = tile;
@@ -332,7 +331,7 @@ public:
     }
 
     QSize sizeHint() const override {
-        return {ceilInt(Presenter::tileMinimumColumn), ceilInt(ownHeight())};
+        return {ceilInt(VexoVirtualMemoryGaugeCardPresenter::tileMinimumColumn), ceilInt(ownHeight())};
     }
     QSize minimumSizeHint() const override { return {0, ceilInt(ownHeight())}; }
 
@@ -375,16 +374,16 @@ private:
     static constexpr qreal kVerticalPadding = 7;
     static constexpr qreal kLineSpacing = 2;
     static constexpr qreal kCornerRadius = 8;
-    static QFont labelFont() { return VexoFonts::system(Presenter::tileLabelPoints); }
-    static QFont valueFont(double scale) { return VexoFonts::monospaced(Presenter::tileValuePoints * scale, QFont::Bold); }
-    static QFont detailFont() { return VexoFonts::monospaced(Presenter::tileDetailPoints); }
+    static QFont labelFont() { return VexoFonts::system(VexoVirtualMemoryGaugeCardPresenter::tileLabelPoints); }
+    static QFont valueFont(double scale) { return VexoFonts::monospaced(VexoVirtualMemoryGaugeCardPresenter::tileValuePoints * scale, QFont::Bold); }
+    static QFont detailFont() { return VexoFonts::monospaced(VexoVirtualMemoryGaugeCardPresenter::tileDetailPoints); }
 
     /// The value's font at its size, or smaller down to 0.8 of it when the text does not fit.
     QFont fittedValueFont(qreal room) const {
         const QFont full = valueFont(1);
         const qreal width = VexoPanelDrawing::textWidth(tile_.value, full);
         if (width <= room || width <= 0) return full;
-        const double scale = std::max(Presenter::tileMinimumScale, room / width);
+        const double scale = std::max(VexoVirtualMemoryGaugeCardPresenter::tileMinimumScale, room / width);
         QFont smaller = full;
         smaller.setPixelSize(std::max(1, static_cast<int>(std::floor(full.pixelSize() * scale))));
         return smaller;
@@ -397,7 +396,7 @@ private:
         return height;
     }
 
-    Presenter::Tile tile_;
+    VexoVirtualMemoryGaugeCardPresenter::Tile tile_;
 };
 
 }  // namespace
@@ -410,7 +409,7 @@ struct VexoVirtualMemoryGaugeCard::Parts {
     CapsuleBadge* live = nullptr;
     CapsuleBadge* effective = nullptr;
     std::vector<ActionButton*> buttons;
-    std::vector<Presenter::Action> shownActions;
+    std::vector<VexoVirtualMemoryGaugeCardPresenter::Action> shownActions;
     VexoAdaptiveGridLayout* gaugeGrid = nullptr;
     std::array<GaugeBarView*, 2> bars{};
     VexoAdaptiveGridLayout* tileGrid = nullptr;
@@ -436,20 +435,20 @@ VexoVirtualMemoryGaugeCard::VexoVirtualMemoryGaugeCard(const VexoVirtualMemorySu
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(ViewLength::wholePixels(Presenter::stackSpacing));
+    stack->setSpacing(ViewLength::wholePixels(VexoVirtualMemoryGaugeCardPresenter::stackSpacing));
 
     auto& p = *parts_;
     p.header = new HeaderRow(content);
     p.title = new TitleBadge(p.header->badges);
-    p.state = new CapsuleBadge(VexoFonts::monospaced(Presenter::badgePoints, QFont::Bold), 7, 2, p.header->badges);
-    p.live = new CapsuleBadge(VexoFonts::system(Presenter::badgePoints, QFont::DemiBold), 6, 2, p.header->badges);
-    p.effective = new CapsuleBadge(VexoFonts::monospaced(Presenter::badgePoints, QFont::DemiBold), 6, 2, p.header->badges);
+    p.state = new CapsuleBadge(VexoFonts::monospaced(VexoVirtualMemoryGaugeCardPresenter::badgePoints, QFont::Bold), 7, 2, p.header->badges);
+    p.live = new CapsuleBadge(VexoFonts::system(VexoVirtualMemoryGaugeCardPresenter::badgePoints, QFont::DemiBold), 6, 2, p.header->badges);
+    p.effective = new CapsuleBadge(VexoFonts::monospaced(VexoVirtualMemoryGaugeCardPresenter::badgePoints, QFont::DemiBold), 6, 2, p.header->badges);
     for (QWidget* badge : std::initializer_list<QWidget*>{p.title, p.state, p.live, p.effective}) p.header->flow->addWidget(badge);
     stack->addWidget(p.header);
 
     auto* gauges = new QWidget(content);
-    p.gaugeGrid = new VexoAdaptiveGridLayout(Presenter::gaugeMinimumColumn, Presenter::gaugeColumnSpacing,
-                                             Presenter::gaugeRowSpacing, gauges);
+    p.gaugeGrid = new VexoAdaptiveGridLayout(VexoVirtualMemoryGaugeCardPresenter::gaugeMinimumColumn, VexoVirtualMemoryGaugeCardPresenter::gaugeColumnSpacing,
+                                             VexoVirtualMemoryGaugeCardPresenter::gaugeRowSpacing, gauges);
     for (auto& bar : p.bars) {
         bar = new GaugeBarView(gauges);
         p.gaugeGrid->addWidget(bar);
@@ -457,14 +456,14 @@ VexoVirtualMemoryGaugeCard::VexoVirtualMemoryGaugeCard(const VexoVirtualMemorySu
     stack->addWidget(gauges);
 
     auto* tiles = new QWidget(content);
-    p.tileGrid = new VexoAdaptiveGridLayout(Presenter::tileMinimumColumn, Presenter::tileSpacing, Presenter::tileSpacing, tiles);
+    p.tileGrid = new VexoAdaptiveGridLayout(VexoVirtualMemoryGaugeCardPresenter::tileMinimumColumn, VexoVirtualMemoryGaugeCardPresenter::tileSpacing, VexoVirtualMemoryGaugeCardPresenter::tileSpacing, tiles);
     for (auto& tile : p.tiles) {
         tile = new StatTileView(tiles);
         p.tileGrid->addWidget(tile);
     }
     stack->addWidget(tiles);
 
-    p.card = new VexoGlassCard(Presenter::cardPadding, Presenter::cardCornerRadius, content, this);
+    p.card = new VexoGlassCard(VexoVirtualMemoryGaugeCardPresenter::cardPadding, VexoVirtualMemoryGaugeCardPresenter::cardCornerRadius, content, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(p.card);
@@ -494,7 +493,7 @@ void VexoVirtualMemoryGaugeCard::refresh() {
     // The tool is looked for first, the bundle always: it decides the Disk Lab button.
     const bool toolFound = siblings_.isCLIAvailable(memra);
     const bool installed = siblings_.isInstalled(memra);
-    auto model = Presenter::present(summary_, language_, accentColor_, toolFound, installed);
+    auto model = VexoVirtualMemoryGaugeCardPresenter::present(summary_, language_, accentColor_, toolFound, installed);
     if (applied_ && model == model_) return;
     model_ = std::move(model);
     applied_ = true;
@@ -535,23 +534,23 @@ void VexoVirtualMemoryGaugeCard::apply() {
     updateGeometry();
 }
 
-void VexoVirtualMemoryGaugeCard::run(Presenter::ActionKind action) {
+void VexoVirtualMemoryGaugeCard::run(VexoVirtualMemoryGaugeCardPresenter::ActionKind action) {
     const auto memra = VexoSuiteApp::vexoMemra;
-    if (action == Presenter::ActionKind::diskLab) {
+    if (action == VexoVirtualMemoryGaugeCardPresenter::ActionKind::diskLab) {
         // The disk lab reports nothing, whatever happens.
         VexoSuiteCommandRoads::sendFile(siblings_, VexoSuiteCommandKind::memraOpenDiskLab, sourceApp_, memra, true);
         return;
     }
-    const auto kind = action == Presenter::ActionKind::thaw ? VexoSuiteCommandKind::memraThawAll
+    const auto kind = action == VexoVirtualMemoryGaugeCardPresenter::ActionKind::thaw ? VexoSuiteCommandKind::memraThawAll
                                                             : VexoSuiteCommandKind::memraSmartOffload;
     VexoSuiteCommandRoads::execute(siblings_, kind, sourceApp_, memra,
                                    [kind, language = language_, onFeedback = onFeedback_](const VexoSuiteCommandResult& result) {
-                                       if (onFeedback) onFeedback(Presenter::executeOutcome(result, kind, language));
+                                       if (onFeedback) onFeedback(VexoVirtualMemoryGaugeCardPresenter::executeOutcome(result, kind, language));
                                    });
 }
 
 bool VexoVirtualMemoryGaugeCard::isHeaderOnOneRow() const {
-    const int inner = width() - 2 * ViewLength::wholePixels(Presenter::cardPadding);
+    const int inner = width() - 2 * ViewLength::wholePixels(VexoVirtualMemoryGaugeCardPresenter::cardPadding);
     return parts_->header->fitsOnOneRow(parts_->header->width() > 0 ? parts_->header->width() : inner);
 }
 

@@ -13,9 +13,8 @@ namespace vexo {
 
 namespace {
 
-using Presenter = VexoVirtualMemoryHeaderPillPresenter;
 
-QFont titleFont() { return VexoFonts::monospaced(Presenter::titlePoints, QFont::DemiBold); }
+QFont titleFont() { return VexoFonts::monospaced(VexoVirtualMemoryHeaderPillPresenter::titlePoints, QFont::DemiBold); }
 
 }  // namespace
 
@@ -47,7 +46,7 @@ void VexoVirtualMemoryHeaderPill::setLanguage(VexoLanguage language) {
 
 void VexoVirtualMemoryHeaderPill::refresh() {
     setLayoutDirection(language_.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
-    const auto model = Presenter::present(summary_, language_);
+    const auto model = VexoVirtualMemoryHeaderPillPresenter::present(summary_, language_);
     if (model == model_) return;
     const bool resized = model.title != model_.title;
     model_ = model;
@@ -67,12 +66,12 @@ void VexoVirtualMemoryHeaderPill::tapped() {
 
 QSize VexoVirtualMemoryHeaderPill::sizeHint() const {
     const QFont font = titleFont();
-    const int symbol = VexoPanelDrawing::symbolSide(Presenter::symbolPoints);
-    const qreal width = Presenter::horizontalPadding + Presenter::dotDiameter + Presenter::spacing + symbol +
-                        Presenter::spacing + VexoPanelDrawing::textWidth(model_.title, font) +
-                        Presenter::horizontalPadding;
-    const qreal content = std::max({VexoPanelDrawing::lineHeight(font), qreal(symbol), Presenter::dotDiameter});
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(content + 2 * Presenter::verticalPadding))};
+    const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryHeaderPillPresenter::symbolPoints);
+    const qreal width = VexoVirtualMemoryHeaderPillPresenter::horizontalPadding + VexoVirtualMemoryHeaderPillPresenter::dotDiameter + VexoVirtualMemoryHeaderPillPresenter::spacing + symbol +
+                        VexoVirtualMemoryHeaderPillPresenter::spacing + VexoPanelDrawing::textWidth(model_.title, font) +
+                        VexoVirtualMemoryHeaderPillPresenter::horizontalPadding;
+    const qreal content = std::max({VexoPanelDrawing::lineHeight(font), qreal(symbol), VexoVirtualMemoryHeaderPillPresenter::dotDiameter});
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(content + 2 * VexoVirtualMemoryHeaderPillPresenter::verticalPadding))};
 }
 
 void VexoVirtualMemoryHeaderPill::paintEvent(QPaintEvent*) {
@@ -81,27 +80,27 @@ void VexoVirtualMemoryHeaderPill::paintEvent(QPaintEvent*) {
     const QRectF bounds = rect();
     const qreal radius = VexoGlassShape::capsuleRadius(bounds);
     const QColor colour = model_.colour;
-    VexoGlassShape::fill(painter, bounds, radius, VexoPanelDrawing::withOpacity(colour, Presenter::fillOpacity));
-    VexoGlassShape::strokeInside(painter, bounds, radius, VexoPanelDrawing::withOpacity(colour, Presenter::borderOpacity));
+    VexoGlassShape::fill(painter, bounds, radius, VexoPanelDrawing::withOpacity(colour, VexoVirtualMemoryHeaderPillPresenter::fillOpacity));
+    VexoGlassShape::strokeInside(painter, bounds, radius, VexoPanelDrawing::withOpacity(colour, VexoVirtualMemoryHeaderPillPresenter::borderOpacity));
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal width = bounds.width();
     const qreal middle = bounds.height() / 2;
-    qreal x = Presenter::horizontalPadding;
+    qreal x = VexoVirtualMemoryHeaderPillPresenter::horizontalPadding;
 
-    const QRectF dot(x, middle - Presenter::dotDiameter / 2, Presenter::dotDiameter, Presenter::dotDiameter);
+    const QRectF dot(x, middle - VexoVirtualMemoryHeaderPillPresenter::dotDiameter / 2, VexoVirtualMemoryHeaderPillPresenter::dotDiameter, VexoVirtualMemoryHeaderPillPresenter::dotDiameter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawEllipse(VexoPanelDrawing::mirrored(dot, width, rtl));
-    x += Presenter::dotDiameter + Presenter::spacing;
+    x += VexoVirtualMemoryHeaderPillPresenter::dotDiameter + VexoVirtualMemoryHeaderPillPresenter::spacing;
 
-    const int symbol = VexoPanelDrawing::symbolSide(Presenter::symbolPoints);
+    const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryHeaderPillPresenter::symbolPoints);
     VexoPanelDrawing::drawSymbol(painter, model_.symbolName,
                                  VexoPanelDrawing::mirrored(QRectF(x, middle - symbol / 2.0, symbol, symbol), width, rtl),
                                  colour);
-    x += symbol + Presenter::spacing;
+    x += symbol + VexoVirtualMemoryHeaderPillPresenter::spacing;
 
-    const QRectF title(x, 0, std::max<qreal>(0, width - x - Presenter::horizontalPadding), bounds.height());
+    const QRectF title(x, 0, std::max<qreal>(0, width - x - VexoVirtualMemoryHeaderPillPresenter::horizontalPadding), bounds.height());
     VexoPanelDrawing::drawLine(painter, model_.title, titleFont(), colour, VexoPanelDrawing::mirrored(title, width, rtl),
                                rtl ? Qt::AlignRight : Qt::AlignLeft);
 }
