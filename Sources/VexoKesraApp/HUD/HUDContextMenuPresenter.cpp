@@ -13,7 +13,9 @@ namespace {
 using Entry = HUDContextMenuPresenter::Entry;
 using HUDMenuAction = HUDContextMenuPresenter::Action;
 
-Entry item(std::string title, HUDMenuAction action) { return Entry{Entry::Kind::item, std::move(title), action, {}}; }
+Entry item(std::string title, HUDMenuAction action) {
+    return Entry{Entry::Kind::item, std::move(title), action, {}};
+}
 
 Entry divider() { return Entry{Entry::Kind::divider, {}, {}, {}}; }
 
@@ -39,15 +41,17 @@ std::vector<Entry> HUDContextMenuPresenter::entries(const DesktopHUDInput& input
 
     std::vector<Entry> anchors;
     for (const auto& anchor : EnumTraits<HUDPositionAnchor>::cases) {
-        anchors.push_back(item(marked(anchor.value == input.hud.anchor, text(titleEN(anchor.value), titleTR(anchor.value))),
-                               HUDMenuAction{HUDMenuAction::Kind::setAnchor, {}, anchor.value, {}}));
+        anchors.push_back(
+            item(marked(anchor.value == input.hud.anchor, text(titleEN(anchor.value), titleTR(anchor.value))),
+                 HUDMenuAction{HUDMenuAction::Kind::setAnchor, {}, anchor.value, {}}));
     }
     menu.push_back(submenu(text("HUD Position", "HUD Konumu"), std::move(anchors)));
 
     std::vector<Entry> layouts;
     for (const auto& layout : EnumTraits<HUDLayoutMode>::cases) {
-        layouts.push_back(item(marked(layout.value == input.hud.layout, text(titleEN(layout.value), titleTR(layout.value))),
-                               HUDMenuAction{HUDMenuAction::Kind::setLayout, {}, {}, layout.value}));
+        layouts.push_back(
+            item(marked(layout.value == input.hud.layout, text(titleEN(layout.value), titleTR(layout.value))),
+                 HUDMenuAction{HUDMenuAction::Kind::setLayout, {}, {}, layout.value}));
     }
     menu.push_back(submenu(text("HUD Layout", "HUD Düzeni"), std::move(layouts)));
 
@@ -66,19 +70,33 @@ std::vector<Entry> HUDContextMenuPresenter::entries(const DesktopHUDInput& input
                             HUDMenuAction{HUDMenuAction::Kind::memraOpenDiskLab, {}, {}, {}}));
         menu.push_back(divider());
     }
-    menu.push_back(item(text("Open VexoKesra Studio", "VexoKesra Stüdyo'yu Aç"), HUDMenuAction{HUDMenuAction::Kind::openStudio, {}, {}, {}}));
-    menu.push_back(item(text("Hide Floating HUD", "Yüzen HUD'ı Gizle"), HUDMenuAction{HUDMenuAction::Kind::hideHUD, {}, {}, {}}));
+    menu.push_back(item(text("Open VexoKesra Studio", "VexoKesra Stüdyo'yu Aç"),
+                        HUDMenuAction{HUDMenuAction::Kind::openStudio, {}, {}, {}}));
+    menu.push_back(
+        item(text("Hide Floating HUD", "Yüzen HUD'ı Gizle"), HUDMenuAction{HUDMenuAction::Kind::hideHUD, {}, {}, {}}));
     return menu;
 }
 
-void HUDContextMenuPresenter::perform(const HUDMenuAction& action, KesraStudioViewModel& viewModel, VexoSuiteCommandBus& bus) {
+void HUDContextMenuPresenter::perform(const HUDMenuAction& action, KesraStudioViewModel& viewModel,
+                                      VexoSuiteCommandBus& bus) {
     switch (action.kind) {
-        case HUDMenuAction::Kind::none: return;
-        case HUDMenuAction::Kind::applyPreset: viewModel.applyHUDPreset(action.preset); return;
-        case HUDMenuAction::Kind::setAnchor: viewModel.setHUDAnchor(action.anchor); return;
-        case HUDMenuAction::Kind::setLayout: viewModel.setHUDLayout(action.layout); return;
-        case HUDMenuAction::Kind::togglePositionLock: viewModel.toggleHUDPositionLock(); return;
-        case HUDMenuAction::Kind::toggleClickThrough: viewModel.toggleHUDClickThrough(); return;
+        case HUDMenuAction::Kind::none:
+            return;
+        case HUDMenuAction::Kind::applyPreset:
+            viewModel.applyHUDPreset(action.preset);
+            return;
+        case HUDMenuAction::Kind::setAnchor:
+            viewModel.setHUDAnchor(action.anchor);
+            return;
+        case HUDMenuAction::Kind::setLayout:
+            viewModel.setHUDLayout(action.layout);
+            return;
+        case HUDMenuAction::Kind::togglePositionLock:
+            viewModel.toggleHUDPositionLock();
+            return;
+        case HUDMenuAction::Kind::toggleClickThrough:
+            viewModel.toggleHUDClickThrough();
+            return;
         case HUDMenuAction::Kind::memraSmartOffload:
             bus.send(VexoSuiteCommandKind::memraSmartOffload, VexoSuiteApp::vexoKesra, VexoSuiteApp::vexoMemra,
                      std::nullopt, std::nullopt, std::nullopt, true, false);
@@ -90,7 +108,9 @@ void HUDContextMenuPresenter::perform(const HUDMenuAction& action, KesraStudioVi
         case HUDMenuAction::Kind::openStudio:
             if (viewModel.onOpenStudioRequested) viewModel.onOpenStudioRequested();
             return;
-        case HUDMenuAction::Kind::hideHUD: viewModel.toggleHUDVisible(); return;
+        case HUDMenuAction::Kind::hideHUD:
+            viewModel.toggleHUDVisible();
+            return;
     }
 }
 

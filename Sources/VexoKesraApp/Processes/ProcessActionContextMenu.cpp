@@ -85,14 +85,24 @@ void ProcessActionContextMenu::populate(QMenu& menu, const TopProcessEntry& proc
     }
 }
 
-void ProcessActionContextMenu::perform(ProcessAction action, const TopProcessEntry& process, KesraStudioViewModel& viewModel,
-                                       const KesraSuiteAccess& suite) {
+void ProcessActionContextMenu::perform(ProcessAction action, const TopProcessEntry& process,
+                                       KesraStudioViewModel& viewModel, const KesraSuiteAccess& suite) {
     switch (action) {
-        case ProcessAction::toggleSuspend: viewModel.toggleSuspendProcess(process); return;
-        case ProcessAction::quit: viewModel.quitProcess(process); return;
-        case ProcessAction::forceKill: viewModel.requestForceKill(process); return;
-        case ProcessAction::reveal: viewModel.revealProcessInFinder(process); return;
-        case ProcessAction::copyInfo: viewModel.copyProcessInfo(process); return;
+        case ProcessAction::toggleSuspend:
+            viewModel.toggleSuspendProcess(process);
+            return;
+        case ProcessAction::quit:
+            viewModel.quitProcess(process);
+            return;
+        case ProcessAction::forceKill:
+            viewModel.requestForceKill(process);
+            return;
+        case ProcessAction::reveal:
+            viewModel.revealProcessInFinder(process);
+            return;
+        case ProcessAction::copyInfo:
+            viewModel.copyProcessInfo(process);
+            return;
         case ProcessAction::haltInspect:
             if (suite.bus) {
                 suite.bus->send(VexoSuiteCommandKind::haltInspectPID, VexoSuiteApp::vexoKesra, VexoSuiteApp::vexoHalt,

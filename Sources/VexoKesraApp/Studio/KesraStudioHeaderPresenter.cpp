@@ -42,7 +42,8 @@ std::vector<KesraStudioHeaderPresenter::Stat> KesraStudioHeaderPresenter::stats(
         result.push_back({"CLK", CLocaleFormat::fixed(*clock, 1) + "G", accent});
     }
 
-    result.push_back({"RAM", headerPercentText(snapshot.memory.usedPercent()), pressureColor(snapshot.memory.pressureLevel)});
+    result.push_back(
+        {"RAM", headerPercentText(snapshot.memory.usedPercent()), pressureColor(snapshot.memory.pressureLevel)});
 
     const auto celsius = snapshot.thermal.headlineCelsius();
     const bool hasTemperature = celsius && std::isfinite(*celsius);

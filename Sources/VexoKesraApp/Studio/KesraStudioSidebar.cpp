@@ -14,12 +14,12 @@
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/System/VexoSuiteApp.hpp"
+#include "VexoKit/UI/VexoColorDot.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/Utilities/EnumTraits.hpp"
-#include "VexoKit/UI/VexoColorDot.hpp"
 
 namespace vexo {
 

@@ -71,12 +71,14 @@ std::vector<USBCOutputPort> outputPorts(const Dictionary& top) {
         if (!indexValue || !indexValue->isNumber()) continue;
         const auto index = indexValue->integer();
         if (!index) continue;
-        const auto voltage = batteryNumberAt(port, "AdapterVoltage").value_or(batteryNumberAt(port, "ConfiguredVoltage").value_or(0));
+        const auto voltage =
+            batteryNumberAt(port, "AdapterVoltage").value_or(batteryNumberAt(port, "ConfiguredVoltage").value_or(0));
         const auto current = std::max<std::int64_t>(0, batteryIntegerAt(port, "Current").value_or(0));
         const auto w = batteryNumberAt(port, "Watts").value_or(0);
         const auto f = batteryNumberAt(port, "FilteredPower").value_or(w);
         const auto configuredVolts = batteryNumberAt(port, "ConfiguredVoltage").value_or(5000) / 1000.0;
-        const auto configuredCurrent = std::max<std::int64_t>(0, batteryIntegerAt(port, "ConfiguredCurrent").value_or(0));
+        const auto configuredCurrent =
+            std::max<std::int64_t>(0, batteryIntegerAt(port, "ConfiguredCurrent").value_or(0));
         ports.push_back(USBCOutputPort::make(*index, voltage / 1000.0, current, std::max(0.0, w / 1000.0),
                                              std::max(0.0, f / 1000.0), configuredVolts, configuredCurrent));
     }
@@ -139,10 +141,11 @@ BatterySnapshot BatteryTelemetryReader::sample() const {
     } else if (auto nominal = batteryIntegerAt(batteryData, "NominalChargeCapacity")) {
         snapshot.maxCapacityMah = *nominal;
     } else {
-        snapshot.maxCapacityMah = batteryIntegerAt(batteryData, "FullChargeCapacity").value_or(snapshot.designCapacityMah);
+        snapshot.maxCapacityMah =
+            batteryIntegerAt(batteryData, "FullChargeCapacity").value_or(snapshot.designCapacityMah);
     }
-    snapshot.currentCapacityMah =
-        batteryIntegerAt(&top, "AppleRawCurrentCapacity").value_or(batteryIntegerAt(batteryData, "RemainingCapacity").value_or(0));
+    snapshot.currentCapacityMah = batteryIntegerAt(&top, "AppleRawCurrentCapacity")
+                                      .value_or(batteryIntegerAt(batteryData, "RemainingCapacity").value_or(0));
     if (snapshot.designCapacityMah >= 1 && snapshot.maxCapacityMah >= 1) {
         const double health =
             static_cast<double>(snapshot.maxCapacityMah) / static_cast<double>(snapshot.designCapacityMah) * 100.0;
@@ -151,9 +154,11 @@ BatterySnapshot BatteryTelemetryReader::sample() const {
         snapshot.healthPercent = 100;
     }
 
-    const double voltage = batteryNumberAt(&top, "Voltage").value_or(batteryNumberAt(&top, "AppleRawBatteryVoltage").value_or(0));
+    const double voltage =
+        batteryNumberAt(&top, "Voltage").value_or(batteryNumberAt(&top, "AppleRawBatteryVoltage").value_or(0));
     snapshot.voltageVolts = voltage > 100 ? voltage / 1000.0 : voltage;
-    snapshot.amperageMilliAmps = batteryIntegerAt(&top, "InstantAmperage").value_or(batteryIntegerAt(&top, "Amperage").value_or(0));
+    snapshot.amperageMilliAmps =
+        batteryIntegerAt(&top, "InstantAmperage").value_or(batteryIntegerAt(&top, "Amperage").value_or(0));
     snapshot.temperatureCelsius = temperatureCelsius(batteryNumberAt(&top, "Temperature"));
 
     snapshot.adapterName = textAt(adapterDetails, "Name");
@@ -163,8 +168,8 @@ BatterySnapshot BatteryTelemetryReader::sample() const {
         scaledInRange(batteryNumberAt(telemetry, "SystemLoad"), [](double v) { return v > 0 && v < 500000; });
     snapshot.systemPowerInWatts =
         scaledInRange(batteryNumberAt(telemetry, "SystemPowerIn"), [](double v) { return v > 0 && v < 500000; });
-    snapshot.adapterEfficiencyLossWatts =
-        scaledInRange(batteryNumberAt(telemetry, "AdapterEfficiencyLoss"), [](double v) { return v >= 0 && v < 100000; });
+    snapshot.adapterEfficiencyLossWatts = scaledInRange(batteryNumberAt(telemetry, "AdapterEfficiencyLoss"),
+                                                        [](double v) { return v >= 0 && v < 100000; });
     snapshot.systemVoltageIn =
         scaledInRange(batteryNumberAt(telemetry, "SystemVoltageIn"), [](double v) { return v > 1000 && v < 60000; });
     snapshot.batteryPowerWatts =

@@ -44,12 +44,14 @@ std::string TelemetryExporter::makeCSV(const std::vector<TelemetryHistoryPoint>&
                     "PCore_MHz", "GPU_MHz", "CPU_Temp_" + unitSymbol, "GPU_Temp_" + unitSymbol, "Max_Fan_RPM",
                     "System_Watts", "GPU_Watts", "Net_Down_Bps", "Net_Up_Bps", "Disk_Read_Bps", "Disk_Write_Bps"});
     for (const auto& p : points) {
-        appendRow(out,
-                  {formatISO8601WithMilliseconds(p.timestamp), fixedDecimals(p.cpuPercent, 2), fixedDecimals(p.pCorePercent, 2),
-                   fixedDecimals(p.eCorePercent, 2), fixedDecimals(p.memoryPercent, 2), fixedDecimals(p.gpuPercent, 2), fixedDecimals(p.pCoreMHz, 0),
-                   fixedDecimals(p.gpuMHz, 0), temperature(p.cpuTempCelsius, unit), temperature(p.gpuTempCelsius, unit),
-                   fixedDecimals(p.maxFanRPM, 0), fixedDecimals(p.systemWatts, 2), fixedDecimals(p.gpuWatts, 2), fixedDecimals(p.netDownBytesPerSec, 0),
-                   fixedDecimals(p.netUpBytesPerSec, 0), fixedDecimals(p.diskReadBytesPerSec, 0), fixedDecimals(p.diskWriteBytesPerSec, 0)});
+        appendRow(
+            out, {formatISO8601WithMilliseconds(p.timestamp), fixedDecimals(p.cpuPercent, 2),
+                  fixedDecimals(p.pCorePercent, 2), fixedDecimals(p.eCorePercent, 2), fixedDecimals(p.memoryPercent, 2),
+                  fixedDecimals(p.gpuPercent, 2), fixedDecimals(p.pCoreMHz, 0), fixedDecimals(p.gpuMHz, 0),
+                  temperature(p.cpuTempCelsius, unit), temperature(p.gpuTempCelsius, unit),
+                  fixedDecimals(p.maxFanRPM, 0), fixedDecimals(p.systemWatts, 2), fixedDecimals(p.gpuWatts, 2),
+                  fixedDecimals(p.netDownBytesPerSec, 0), fixedDecimals(p.netUpBytesPerSec, 0),
+                  fixedDecimals(p.diskReadBytesPerSec, 0), fixedDecimals(p.diskWriteBytesPerSec, 0)});
     }
     return out;
 }

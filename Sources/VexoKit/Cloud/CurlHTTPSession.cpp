@@ -93,7 +93,8 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* context) {
     }
     const auto colon = line.find(':');
     if (colon != std::string_view::npos && colon > 0) {
-        exchange.pendingHeaders.emplace_back(std::string(line.substr(0, colon)), trimmedHeaderValue(line.substr(colon + 1)));
+        exchange.pendingHeaders.emplace_back(std::string(line.substr(0, colon)),
+                                             trimmedHeaderValue(line.substr(colon + 1)));
     }
     return length;
 }

@@ -80,7 +80,8 @@ std::optional<std::string> extractNonStreamingContent(const Json& object) {
             }
         }
     }
-    if (const auto content = textAt(objectAt(object, "message"), "content")) return std::string(trimmedAnswer(*content));
+    if (const auto content = textAt(objectAt(object, "message"), "content"))
+        return std::string(trimmedAnswer(*content));
     if (const auto response = textAt(&object, "response")) return std::string(trimmedAnswer(*response));
     return std::nullopt;
 }

@@ -23,7 +23,9 @@ namespace vexo {
 
 namespace {
 
-std::string trimmedText(std::string_view text) { return std::string(UnicodeText::trimWhitespaceAndNewlines(text)); }
+std::string trimmedText(std::string_view text) {
+    return std::string(UnicodeText::trimWhitespaceAndNewlines(text));
+}
 
 std::optional<std::string> nonBlankText(std::optional<std::string_view> candidate) {
     if (!candidate) return std::nullopt;

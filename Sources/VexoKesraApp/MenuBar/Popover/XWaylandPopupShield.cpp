@@ -152,9 +152,9 @@ void XWaylandPopupShield::releaseFocus() {
         // Checked: a window that Qt still counts as shown can be unviewable for the X server (its
         // unmap on the way), which refuses it the focus, and the focus would stay here.
         const auto refused = ownXcb(xcb_request_check(
-            connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT,
-                                                    static_cast<xcb_window_t>(previousFocus_->winId()),
-                                                    XCB_CURRENT_TIME)));
+            connection,
+            xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT,
+                                        static_cast<xcb_window_t>(previousFocus_->winId()), XCB_CURRENT_TIME)));
         if (!refused) return;
     }
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);

@@ -8,13 +8,13 @@
 #include "VexoKesraApp/Studio/Hardware/HardwareCardParts.hpp"
 #include "VexoKesraApp/Studio/Hardware/HardwarePillButton.hpp"
 #include "VexoKesraApp/Studio/Hardware/HardwareStepSlider.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraGlassButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -136,9 +136,11 @@ FanControlStudioCard::CurveRowWidgets FanControlStudioCard::makeRow(std::size_t 
     const KesraFontDescriptor font = KesraFontDescriptor::caption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits);
     row.temperature = new KesraTextLabel({}, font, {}, panel);
     row.temperature->setFixedWidth(38);
-    row.slider = new HardwareStepSlider(FanControlPresenter::kSliderMinimum, FanControlPresenter::kSliderMaximum, FanControlPresenter::kSliderStep,
-                                        VexoGlassTokens::warning(), panel);
-    row.slider->onChange = [this, index](double value) { storeCurvePercent(index, FanControlPresenter::steppedPercent(value)); };
+    row.slider = new HardwareStepSlider(FanControlPresenter::kSliderMinimum, FanControlPresenter::kSliderMaximum,
+                                        FanControlPresenter::kSliderStep, VexoGlassTokens::warning(), panel);
+    row.slider->onChange = [this, index](double value) {
+        storeCurvePercent(index, FanControlPresenter::steppedPercent(value));
+    };
     row.percent = new KesraTextLabel({}, font, VexoGlassTokens::textPrimary(), panel);
     row.percent->setFixedWidth(36);
     row.percent->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -154,8 +156,9 @@ FanControlStudioCard::CurveRowWidgets FanControlStudioCard::makeRow(std::size_t 
 
 void FanControlStudioCard::refresh() {
     const KesraStudioViewModel& model = viewModel_;
-    const auto next = FanControlPresenter::present({model.config(), model.snapshot().thermal, model.isApplyingFanControl(),
-                                          model.lastFanControlMessage(), model.language()});
+    const auto next =
+        FanControlPresenter::present({model.config(), model.snapshot().thermal, model.isApplyingFanControl(),
+                                      model.lastFanControlMessage(), model.language()});
     if (model_ == next) return;
 
     title_->setText(Parts::qt(next.title));

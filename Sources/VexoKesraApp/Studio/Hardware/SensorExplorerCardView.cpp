@@ -9,11 +9,11 @@
 #include "VexoKesraApp/Studio/Hardware/HardwareCardParts.hpp"
 #include "VexoKesraApp/Studio/Hardware/HardwarePillButton.hpp"
 #include "VexoKesraApp/Studio/Hardware/SensorTileView.hpp"
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -172,10 +172,9 @@ std::vector<SensorTileView*> SensorExplorerCardView::tiles() const {
 void SensorExplorerCardView::refresh() {
     const KesraStudioViewModel& model = viewModel_;
     const auto pinned = model.pinnedSensorIDs();
-    const auto next = SensorExplorerPresenter::present({model.snapshot().thermal.sensors, model.selectedSensorCategory(),
-                                          model.sensorSearchQuery(), pinned, model.sensorStats(),
-                                          model.config().temperatureUnit, model.config().hud.palette,
-                                          model.language()});
+    const auto next = SensorExplorerPresenter::present(
+        {model.snapshot().thermal.sensors, model.selectedSensorCategory(), model.sensorSearchQuery(), pinned,
+         model.sensorStats(), model.config().temperatureUnit, model.config().hud.palette, model.language()});
     // The field keeps what the user is typing; it follows the view model only when not in use.
     const QString query = QString::fromStdString(model.sensorSearchQuery());
     if (search_->text() != query && !search_->hasFocus()) search_->setText(query);
@@ -188,10 +187,12 @@ void SensorExplorerCardView::refresh() {
     const HardwarePillButton::Look selected{withOpacity(next.accent, 0.28), next.accent, QFont::Bold};
     for (std::size_t i = 0; i < pills_.size(); ++i) {
         // Button 0 is the All pill, button i the category i − 1.
-        const auto it = std::find_if(next.pills.begin(), next.pills.end(), [i](const SensorExplorerPresenter::Pill& pill) {
-            if (i == 0) return !pill.category.has_value();
-            return pill.category.has_value() && *pill.category == EnumTraits<ThermalSensorCategory>::cases[i - 1].value;
-        });
+        const auto it =
+            std::find_if(next.pills.begin(), next.pills.end(), [i](const SensorExplorerPresenter::Pill& pill) {
+                if (i == 0) return !pill.category.has_value();
+                return pill.category.has_value() &&
+                       *pill.category == EnumTraits<ThermalSensorCategory>::cases[i - 1].value;
+            });
         pills_[i]->setVisible(it != next.pills.end());
         if (it == next.pills.end()) continue;
         pills_[i]->setLooks(plain, selected);

@@ -132,9 +132,9 @@ const ThermalBenchmarkCardView::Arrangement& ThermalBenchmarkCardView::shown() c
 
 void ThermalBenchmarkCardView::refresh() {
     const KesraStudioViewModel& model = viewModel_;
-    const auto next = ThermalBenchmarkCardPresenter::present({model.isBenchmarkRunning(), model.benchmarkRemainingSeconds(),
-                                          model.benchmarkPeakTempC(), model.benchmarkPeakMHz(),
-                                          model.hardwareProfile().totalCores, model.config(), model.language()});
+    const auto next = ThermalBenchmarkCardPresenter::present(
+        {model.isBenchmarkRunning(), model.benchmarkRemainingSeconds(), model.benchmarkPeakTempC(),
+         model.benchmarkPeakMHz(), model.hardwareProfile().totalCores, model.config(), model.language()});
     if (model_ == next) return;
     apply(wide_, next);
     apply(narrow_, next);

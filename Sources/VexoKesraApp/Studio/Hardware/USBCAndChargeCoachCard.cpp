@@ -170,11 +170,12 @@ QWidget* USBCAndChargeCoachCard::buildCoach(QWidget* parent) {
                                           VexoGlassTokens::success(), coachTarget_);
     coachTargetText_->setFixedWidth(34);
     coachTargetText_->setAlignment(Qt::AlignCenter);
-    coachSlider_ = new HardwareStepSlider(USBCChargePresenter::kCoachMinimum, USBCChargePresenter::kCoachMaximum, USBCChargePresenter::kSliderStep,
-                                          VexoGlassTokens::success(), coachTarget_);
+    coachSlider_ = new HardwareStepSlider(USBCChargePresenter::kCoachMinimum, USBCChargePresenter::kCoachMaximum,
+                                          USBCChargePresenter::kSliderStep, VexoGlassTokens::success(), coachTarget_);
     coachSlider_->setFixedWidth(110);
     coachSlider_->onChange = [this](double value) {
-        const auto percent = USBCChargePresenter::sliderSetting(value, USBCChargePresenter::kCoachMinimum, USBCChargePresenter::kCoachMaximum);
+        const auto percent = USBCChargePresenter::sliderSetting(value, USBCChargePresenter::kCoachMinimum,
+                                                                USBCChargePresenter::kCoachMaximum);
         viewModel_.updateConfig([percent](KesraAppConfiguration& config) { config.chargeCoach.targetPercent = percent; });
     };
     target->addWidget(coachTargetText_, 0, Qt::AlignVCenter);
@@ -227,11 +228,12 @@ QWidget* USBCAndChargeCoachCard::buildLimiter(QWidget* parent) {
     limit->setSpacing(6);
     limitText_ = Parts::fixedLabel(Parts::smallCaption(QFont::Bold, KesraFontDescriptor::Design::monospacedDigits), violet,
                                    limitGroup);
-    limitSlider_ = new HardwareStepSlider(USBCChargePresenter::kLimitMinimum, USBCChargePresenter::kLimitMaximum, USBCChargePresenter::kSliderStep,
-                                          violet, limitGroup);
+    limitSlider_ = new HardwareStepSlider(USBCChargePresenter::kLimitMinimum, USBCChargePresenter::kLimitMaximum,
+                                          USBCChargePresenter::kSliderStep, violet, limitGroup);
     limitSlider_->setFixedWidth(105);
     limitSlider_->onChange = [this](double value) {
-        const auto percent = USBCChargePresenter::sliderSetting(value, USBCChargePresenter::kLimitMinimum, USBCChargePresenter::kLimitMaximum);
+        const auto percent = USBCChargePresenter::sliderSetting(value, USBCChargePresenter::kLimitMinimum,
+                                                                USBCChargePresenter::kLimitMaximum);
         viewModel_.updateConfig([percent](KesraAppConfiguration& config) { config.chargeLimit.limitPercent = percent; });
     };
     limit->addWidget(limitText_, 0, Qt::AlignVCenter);
@@ -274,7 +276,7 @@ QWidget* USBCAndChargeCoachCard::buildLimiter(QWidget* parent) {
 void USBCAndChargeCoachCard::refresh() {
     const KesraStudioViewModel& model = viewModel_;
     const auto next = USBCChargePresenter::present({model.snapshot(), model.config(), model.isApplyingChargeControl(),
-                                          model.lastChargeControlMessage(), model.language()});
+                                                    model.lastChargeControlMessage(), model.language()});
     if (model_ == next) return;
 
     title_->setText(Parts::qt(next.title));

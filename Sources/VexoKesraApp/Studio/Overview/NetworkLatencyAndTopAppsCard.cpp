@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraAdaptiveGridLayout.hpp"
 #include "VexoKesraApp/Views/KesraCapsuleBadge.hpp"
@@ -14,7 +15,6 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraCore/Services/ProcessControlService.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
@@ -42,12 +42,13 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
     // Header: title, VPN badge, gap, target picker, ping switch.
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
-    title_ = new KesraSymbolLabel(QStringLiteral("network"), {}, KesraFontDescriptor::subheadline(QFont::Bold), NetworkLatencyAndTopAppsPresenter::cardBlue(),
-                                  content_);
+    title_ = new KesraSymbolLabel(QStringLiteral("network"), {}, KesraFontDescriptor::subheadline(QFont::Bold),
+                                  NetworkLatencyAndTopAppsPresenter::cardBlue(), content_);
     header->addWidget(title_, 0, Qt::AlignVCenter);
-    vpn_ = new KesraCapsuleBadge({QStringLiteral("VPN"), NetworkLatencyAndTopAppsPresenter::vpnViolet(), KesraFontDescriptor::caption2(QFont::Bold), 7, 2, 0.24,
-                                  QStringLiteral("lock.shield.fill")},
-                                 content_);
+    vpn_ = new KesraCapsuleBadge(
+        {QStringLiteral("VPN"), NetworkLatencyAndTopAppsPresenter::vpnViolet(),
+         KesraFontDescriptor::caption2(QFont::Bold), 7, 2, 0.24, QStringLiteral("lock.shield.fill")},
+        content_);
     vpn_->hide();
     header->addWidget(vpn_, 0, Qt::AlignVCenter);
     header->addStretch(1);
@@ -130,7 +131,8 @@ NetworkLatencyAndTopAppsCard::NetworkLatencyAndTopAppsCard(KesraStudioViewModel&
         row.name = new KesraTextLabel({}, KesraFontDescriptor::caption(QFont::DemiBold), VexoGlassTokens::textPrimary(), row.box);
         row.pid = new KesraTextLabel({}, {9.5, QFont::Normal, Design::monospaced}, VexoGlassTokens::textMuted(), row.box);
         row.pid->setTruncates(false);
-        row.download = fixedColumn(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), NetworkLatencyAndTopAppsPresenter::cardBlue(), 86, row.box);
+        row.download = fixedColumn(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits),
+                                   NetworkLatencyAndTopAppsPresenter::cardBlue(), 86, row.box);
         row.upload = fixedColumn(KesraFontDescriptor::caption(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::success(),
                                  86, row.box);
         row.total = fixedColumn({10, QFont::Normal, Design::monospaced}, VexoGlassTokens::textMuted(), 68, row.box);
@@ -171,10 +173,9 @@ KesraSymbolButton* NetworkLatencyAndTopAppsCard::freezeButton(std::size_t index)
 
 void NetworkLatencyAndTopAppsCard::refresh() {
     KesraStudioViewModel& model = viewModel_;
-    apply(NetworkLatencyAndTopAppsPresenter::present({model.snapshot(), model.config(), model.suspendedPIDs(), model.language(),
-                              [&model](std::int32_t pid, const std::string& name) {
-                                  return model.isProtectedProcess(pid, name);
-                              }}));
+    apply(NetworkLatencyAndTopAppsPresenter::present(
+        {model.snapshot(), model.config(), model.suspendedPIDs(), model.language(),
+         [&model](std::int32_t pid, const std::string& name) { return model.isProtectedProcess(pid, name); }}));
 }
 
 void NetworkLatencyAndTopAppsCard::apply(const NetworkLatencyAndTopAppsPresenter::Model& model) {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/Studio/Overview/OverviewStatLine.hpp"
 #include "VexoKesraApp/Views/KesraBarMeterView.hpp"
 #include "VexoKesraApp/Views/KesraCapsuleBadge.hpp"
@@ -10,7 +11,6 @@
 #include "VexoKesraApp/Views/KesraSparklineView.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoQtText.hpp"
 

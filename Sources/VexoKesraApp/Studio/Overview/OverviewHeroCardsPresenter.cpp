@@ -20,7 +20,9 @@ using Card = OverviewHeroCardsPresenter::Card;
 using StatLine = OverviewHeroCardsPresenter::StatLine;
 using Trailing = OverviewHeroCardsPresenter::Trailing;
 
-std::string heroPercentText(double value) { return OverviewFormat::whole(value) + "%"; }
+std::string heroPercentText(double value) {
+    return OverviewFormat::whole(value) + "%";
+}
 
 std::string temperatureText(TemperatureUnit unit, std::optional<double> celsius, int decimals) {
     if (!celsius || !std::isfinite(*celsius)) return OverviewFormat::missing;

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/Studio/Overview/NetworkLatencyAndTopAppsPresenter.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraCapsuleBadge.hpp"
@@ -11,7 +12,6 @@
 #include "VexoKesraApp/Views/KesraSymbolButton.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoQtText.hpp"
@@ -133,10 +133,9 @@ KesraSymbolButton* PowerAssertionsInspectorCard::quitButton(std::size_t index) c
 
 void PowerAssertionsInspectorCard::refresh() {
     KesraStudioViewModel& model = viewModel_;
-    apply(PowerAssertionsInspectorPresenter::present({model.snapshot().powerAssertions, model.suspendedPIDs(), model.language(),
-                              [&model](std::int32_t pid, const std::string& name) {
-                                  return model.isProtectedProcess(pid, name);
-                              }}));
+    apply(PowerAssertionsInspectorPresenter::present(
+        {model.snapshot().powerAssertions, model.suspendedPIDs(), model.language(),
+         [&model](std::int32_t pid, const std::string& name) { return model.isProtectedProcess(pid, name); }}));
 }
 
 void PowerAssertionsInspectorCard::apply(const PowerAssertionsInspectorPresenter::Model& model) {

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/Studio/Tools/AutomationRulesCard.hpp"
 #include "VexoKesraApp/Studio/Tools/LANAndCLICardsPresenter.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
@@ -20,7 +21,6 @@
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraValueSlider.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraCore/Services/FanControlService.hpp"
 #include "VexoKit/Design/VexoColorOpacity.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
@@ -33,6 +33,8 @@
 namespace vexo {
 
 namespace {
+
+using SettingsPresenter = AlertsAndSettingsPresenter;
 
 using KesraStudioPageLayout::column;
 using KesraStudioPageLayout::glassCard;
@@ -94,20 +96,21 @@ protected:
 
 /// One threshold: title and value over the slider, on a tile.
 struct AlertsAndSettingsView::SliderCell {
-    AlertsAndSettingsPresenter::Threshold threshold;
+    SettingsPresenter::Threshold threshold;
     KesraFilledPanel* panel;
     KesraTextLabel* title;
     KesraTextLabel* value;
     KesraValueSlider* slider;
 
-    explicit SliderCell(AlertsAndSettingsPresenter::Threshold which) : threshold(which) {
+    explicit SliderCell(SettingsPresenter::Threshold which) : threshold(which) {
         panel = new KesraFilledPanel(VexoGlassTokens::surface1(), 9);
         panel->setMinimumWidth(10);
         auto* layout = column(panel, 4);
         layout->setContentsMargins(10, 10, 10, 10);
         auto* head = new QHBoxLayout();
         title = settingsLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textSecondary());
-        value = settingsLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::warning());
+        value = settingsLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits),
+                              VexoGlassTokens::warning());
         value->setTruncates(false);
         head->addWidget(title, 1, Qt::AlignVCenter);
         head->addWidget(value, 0, Qt::AlignVCenter);
@@ -131,14 +134,15 @@ struct AlertsAndSettingsView::AlertRow {
         row->setSpacing(10);
         icon = new KesraSymbolLabel(QString(), QString(), KesraFontDescriptor::caption(), QColor());
         message = settingsLabel(KesraFontDescriptor::caption(), VexoGlassTokens::textPrimary());
-        time = settingsLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
+        time = settingsLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits),
+                             VexoGlassTokens::textMuted());
         time->setTruncates(false);
         row->addWidget(icon, 0, Qt::AlignVCenter);
         row->addWidget(message, 1, Qt::AlignVCenter);
         row->addWidget(time, 0, Qt::AlignVCenter);
     }
 
-    void set(const AlertsAndSettingsPresenter::AlertRow& model) {
+    void set(const SettingsPresenter::AlertRow& model) {
         icon->setSymbolName(qt(model.symbol));
         icon->setColor(model.symbolColor);
         message->setText(qt(model.message));
@@ -210,20 +214,22 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         auto* leftRows = column(left, 10);
         lifecycleTitle_ = cardTitle("macwindow", VexoTextStyle::subheadline);
         leftRows->addWidget(lifecycleTitle_, 0, Qt::AlignLeading);
-        for (const AlertsAndSettingsPresenter::Toggle toggle :
-             {AlertsAndSettingsPresenter::Toggle::launchAtLogin, AlertsAndSettingsPresenter::Toggle::hideDockIcon, AlertsAndSettingsPresenter::Toggle::startMinimized,
-              AlertsAndSettingsPresenter::Toggle::collapseHeavyCharts}) {
+        for (const SettingsPresenter::Toggle toggle :
+             {SettingsPresenter::Toggle::launchAtLogin, SettingsPresenter::Toggle::hideDockIcon,
+              SettingsPresenter::Toggle::startMinimized, SettingsPresenter::Toggle::collapseHeavyCharts}) {
             auto* check = new KesraCheckBox(QString(), KesraFontDescriptor::callout(), QColor());
             check->onToggle = [this, toggle](bool on) {
                 switch (toggle) {
-                    case AlertsAndSettingsPresenter::Toggle::launchAtLogin: viewModel_.setLaunchAtLogin(on); break;
-                    case AlertsAndSettingsPresenter::Toggle::hideDockIcon:
+                    case SettingsPresenter::Toggle::launchAtLogin:
+                        viewModel_.setLaunchAtLogin(on);
+                        break;
+                    case SettingsPresenter::Toggle::hideDockIcon:
                         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.hideDockIcon = on; });
                         break;
-                    case AlertsAndSettingsPresenter::Toggle::startMinimized:
+                    case SettingsPresenter::Toggle::startMinimized:
                         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.startMinimized = on; });
                         break;
-                    case AlertsAndSettingsPresenter::Toggle::collapseHeavyCharts:
+                    case SettingsPresenter::Toggle::collapseHeavyCharts:
                         viewModel_.updateConfig([on](KesraAppConfiguration& config) { config.collapseHeavyCharts = on; });
                         break;
                 }
@@ -332,7 +338,8 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         auto* rows = column(body, 10);
         auto* head = new QHBoxLayout();
         cliTitle_ = cardTitle("terminal.fill", VexoTextStyle::headline);
-        cliModes_ = settingsLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospaced), VexoGlassTokens::textMuted());
+        cliModes_ = settingsLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospaced),
+                                  VexoGlassTokens::textMuted());
         head->addWidget(cliTitle_, 0, Qt::AlignVCenter);
         head->addStretch(1);
         head->addWidget(cliModes_, 0, Qt::AlignVCenter);
@@ -389,13 +396,13 @@ AlertsAndSettingsView::AlertsAndSettingsView(KesraStudioViewModel& viewModel, QW
         grid->setHorizontalSpacing(8);
         grid->setVerticalSpacing(10);
         int index = 0;
-        for (const AlertsAndSettingsPresenter::Threshold threshold :
-             {AlertsAndSettingsPresenter::Threshold::cpuTemperature, AlertsAndSettingsPresenter::Threshold::cpuLoad, AlertsAndSettingsPresenter::Threshold::memory,
-              AlertsAndSettingsPresenter::Threshold::battery}) {
+        for (const SettingsPresenter::Threshold threshold :
+             {SettingsPresenter::Threshold::cpuTemperature, SettingsPresenter::Threshold::cpuLoad,
+              SettingsPresenter::Threshold::memory, SettingsPresenter::Threshold::battery}) {
             auto* cell = new SliderCell(threshold);
             cell->slider->onChange = [this, threshold](double value) {
                 viewModel_.updateConfig([threshold, value](KesraAppConfiguration& config) {
-                    config.alerts = AlertsAndSettingsPresenter::withSlider(config.alerts, threshold, value);
+                    config.alerts = SettingsPresenter::withSlider(config.alerts, threshold, value);
                 });
                 refresh();
             };
@@ -456,17 +463,17 @@ AlertsAndSettingsView::~AlertsAndSettingsView() {
 KesraSymbolButton* AlertsAndSettingsView::presetButton(int index) const {
     return presets_.at(static_cast<std::size_t>(index));
 }
-KesraCheckBox* AlertsAndSettingsView::lifecycleToggle(AlertsAndSettingsPresenter::Toggle toggle) const {
+KesraCheckBox* AlertsAndSettingsView::lifecycleToggle(SettingsPresenter::Toggle toggle) const {
     return lifecycle_.at(static_cast<std::size_t>(toggle));
 }
 KesraTextLabel* AlertsAndSettingsView::keyCap(int row) const { return keyCaps_.at(static_cast<std::size_t>(row)); }
 KesraSymbolButton* AlertsAndSettingsView::cliButton(int index) const {
     return cliButtons_.at(static_cast<std::size_t>(index));
 }
-KesraValueSlider* AlertsAndSettingsView::thresholdSlider(AlertsAndSettingsPresenter::Threshold threshold) const {
+KesraValueSlider* AlertsAndSettingsView::thresholdSlider(SettingsPresenter::Threshold threshold) const {
     return sliders_.at(static_cast<std::size_t>(threshold))->slider;
 }
-KesraTextLabel* AlertsAndSettingsView::thresholdValue(AlertsAndSettingsPresenter::Threshold threshold) const {
+KesraTextLabel* AlertsAndSettingsView::thresholdValue(SettingsPresenter::Threshold threshold) const {
     return sliders_.at(static_cast<std::size_t>(threshold))->value;
 }
 
@@ -483,7 +490,7 @@ void AlertsAndSettingsView::refresh() {
     const auto& config = model.config();
 
     // Sampling and units.
-    const auto sampling = AlertsAndSettingsPresenter::sampling(config, language);
+    const auto sampling = SettingsPresenter::sampling(config, language);
     samplingTitle_->setText(qt(sampling.title));
     intervalCaption_->setText(qt(sampling.intervalCaption));
     presetValues_.clear();
@@ -504,7 +511,7 @@ void AlertsAndSettingsView::refresh() {
     unitPicker_->setSelectedIndex(sampling.selectedUnit);
 
     // Lifecycle and hot keys.
-    const auto behavior = AlertsAndSettingsPresenter::behavior(config, model.launchAtLoginEnabled(), language);
+    const auto behavior = SettingsPresenter::behavior(config, model.launchAtLoginEnabled(), language);
     lifecycleTitle_->setText(qt(behavior.lifecycleTitle));
     for (std::size_t i = 0; i < lifecycle_.size() && i < behavior.toggles.size(); ++i) {
         lifecycle_[i]->setTitle(qt(behavior.toggles[i].label));
@@ -570,7 +577,7 @@ void AlertsAndSettingsView::refresh() {
     automation_->refresh();
 
     // Thresholds.
-    const auto thresholds = AlertsAndSettingsPresenter::thresholds(config, language);
+    const auto thresholds = SettingsPresenter::thresholds(config, language);
     thresholdsTitle_->setText(qt(thresholds.title));
     notifications_->setTitle(qt(thresholds.notificationsText));
     notifications_->setOn(thresholds.notificationsOn);
@@ -590,7 +597,7 @@ void AlertsAndSettingsView::refresh() {
     }
 
     // Alert log.
-    const auto alertLog = AlertsAndSettingsPresenter::log(model.alerts(), model.history().size(), language);
+    const auto alertLog = SettingsPresenter::log(model.alerts(), model.history().size(), language);
     logTitle_->setText(qt(alertLog.title));
     setButtonText(exportCSV_, alertLog.exportCSVText);
     setButtonText(exportJSON_, alertLog.exportJSONText);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/ViewModels/KesraStudioViewModel.hpp"
 #include "VexoKesraApp/Views/KesraDivider.hpp"
 #include "VexoKesraApp/Views/KesraFilledPanel.hpp"
@@ -14,14 +15,13 @@
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLengthValidator.hpp"
 #include "VexoKesraApp/Views/KesraValueSlider.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassInputField.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoQtText.hpp"
-#include "VexoKit/Utilities/EnumTraits.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
+#include "VexoKit/Utilities/EnumTraits.hpp"
 
 namespace vexo {
 

@@ -18,10 +18,10 @@
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoColorDot.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
-#include "VexoKit/UI/VexoColorDot.hpp"
 
 namespace vexo {
 
@@ -70,7 +70,8 @@ struct BlackboxTimelineView::Tile {
         head->addWidget(title, 1, Qt::AlignVCenter);
         column->addLayout(head);
         value = timelineLabel(title2Digits(), QColor());
-        detail = timelineLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textSecondary());
+        detail = timelineLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits),
+                               VexoGlassTokens::textSecondary());
         column->addWidget(value);
         column->addWidget(detail);
         card = new VexoGlassCard(13, 12, body, parent);
@@ -230,7 +231,8 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
             auto* item = new QHBoxLayout();
             item->setSpacing(4);
             auto* dot = new VexoColorDot(7);
-            auto* label = timelineLabel(KesraFontDescriptor::caption2(QFont::DemiBold), VexoGlassTokens::textSecondary());
+            auto* label =
+                timelineLabel(KesraFontDescriptor::caption2(QFont::DemiBold), VexoGlassTokens::textSecondary());
             label->setTruncates(false);
             item->addWidget(dot, 0, Qt::AlignVCenter);
             item->addWidget(label, 0, Qt::AlignVCenter);
@@ -292,7 +294,8 @@ BlackboxTimelineView::BlackboxTimelineView(KesraStudioViewModel& viewModel, QWid
         auto* head = new QHBoxLayout();
         logTitle_ = new KesraSymbolLabel(QStringLiteral("tablecells"), QString(), KesraFontDescriptor::subheadline(QFont::Bold),
                                          VexoGlassTokens::textPrimary());
-        logCount_ = timelineLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
+        logCount_ = timelineLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits),
+                                  VexoGlassTokens::textMuted());
         logCount_->setTruncates(false);
         head->addWidget(logTitle_, 0, Qt::AlignVCenter);
         head->addStretch(1);

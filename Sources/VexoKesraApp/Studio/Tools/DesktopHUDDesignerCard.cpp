@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerChoiceTile.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerFittingRow.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerSliderControl.hpp"
@@ -22,7 +23,6 @@
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraCore/Models/HUDLayerLevel.hpp"
 #include "VexoKesraCore/Models/HUDThemeStyle.hpp"
 #include "VexoKit/Design/VexoFlowLayout.hpp"
@@ -35,10 +35,12 @@ namespace vexo {
 
 namespace {
 
+using DesignerPresenter = DesktopHUDDesignerPresenter;
+
 using KesraStudioPageLayout::column;
 using KesraStudioPageLayout::heightForWidthBox;
 
-using HUDFlag = DesktopHUDDesignerPresenter::Flag;
+using HUDFlag = DesignerPresenter::Flag;
 
 KesraTextLabel* captionHeading() {
     return new KesraTextLabel(QString(), KesraFontDescriptor::caption(QFont::Bold), VexoGlassTokens::textSecondary());
@@ -54,9 +56,9 @@ QWidget* designerDivider() {
     return line;
 }
 
-constexpr HUDFlag kFlags[] = {HUDFlag::isPositionLocked, HUDFlag::isClickThrough,  HUDFlag::autoFadeOnHover,
-                           HUDFlag::hideInFullscreen, HUDFlag::kesraGlowOnAlert, HUDFlag::showOnAllDisplays,
-                           HUDFlag::showSparklines,   HUDFlag::showPerCoreBars,  HUDFlag::showTopProcesses};
+constexpr HUDFlag kFlags[] = {HUDFlag::isPositionLocked, HUDFlag::isClickThrough,   HUDFlag::autoFadeOnHover,
+                              HUDFlag::hideInFullscreen, HUDFlag::kesraGlowOnAlert, HUDFlag::showOnAllDisplays,
+                              HUDFlag::showSparklines,   HUDFlag::showPerCoreBars,  HUDFlag::showTopProcesses};
 
 }  // namespace
 
@@ -101,7 +103,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         galleryColumn->addWidget(headings_.back());
         auto* gridBox = heightForWidthBox();
         auto* grid = new KesraAdaptiveGridLayout(145, 8, 8, gridBox);
-        for (const auto& preset : DesktopHUDDesignerPresenter::presets(viewModel_.language())) {
+        for (const auto& preset : DesignerPresenter::presets(viewModel_.language())) {
             auto* button = new KesraGlassButton();
             button->setStretched(true);
             const HUDPreset which = preset.preset;
@@ -128,7 +130,9 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         for (const HUDFlag flag : kFlags) {
             auto* box = new KesraCheckBox(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::accentViolet());
             box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-            box->onToggle = [this, flag](bool on) { updateHUD([&](HUDSettings& hud) { DesktopHUDDesignerPresenter::setFlag(hud, flag, on); }); };
+            box->onToggle = [this, flag](bool on) {
+                updateHUD([&](HUDSettings& hud) { DesignerPresenter::setFlag(hud, flag, on); });
+            };
             checkBoxes_.push_back(box);
             if (checkBoxes_.size() > 6) continue;
             // A title longer than its cell ("Tıklama Geçirgen (Ctrl+Alt+L)") runs on to a second
@@ -186,7 +190,7 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
             updateHUD([&](HUDSettings& hud) { hud.themeStyle = styles[static_cast<std::size_t>(index)]; });
         };
         displayMenu_->onSelect = [this](int index) {
-            const auto screen = DesktopHUDDesignerPresenter::chosenScreen(index, viewModel_.availableScreenNames());
+            const auto screen = DesignerPresenter::chosenScreen(index, viewModel_.availableScreenNames());
             updateHUD([&](HUDSettings& hud) { hud.preferredScreenName = screen; });
         };
         styleRows->addWidget(menusBox);
@@ -218,11 +222,11 @@ DesktopHUDDesignerCard::DesktopHUDDesignerCard(KesraStudioViewModel& viewModel, 
         slidersGrid->setVerticalSpacing(10);
         slidersGrid->setColumnStretch(0, 1);
         slidersGrid->setColumnStretch(1, 1);
-        for (const auto field : {DesktopHUDDesignerPresenter::SliderField::opacity, DesktopHUDDesignerPresenter::SliderField::scale,
-                                 DesktopHUDDesignerPresenter::SliderField::marginX, DesktopHUDDesignerPresenter::SliderField::marginY}) {
+        for (const auto field : {DesignerPresenter::SliderField::opacity, DesignerPresenter::SliderField::scale,
+                                 DesignerPresenter::SliderField::marginX, DesignerPresenter::SliderField::marginY}) {
             auto* slider = new DesignerSliderControl();
             slider->onChange = [this, field](double value) {
-                updateHUD([&](HUDSettings& hud) { DesktopHUDDesignerPresenter::setSliderValue(hud, field, value); });
+                updateHUD([&](HUDSettings& hud) { DesignerPresenter::setSliderValue(hud, field, value); });
             };
             const int index = static_cast<int>(sliders_.size());
             slidersGrid->addWidget(slider, index / 2, index % 2);
@@ -285,15 +289,15 @@ PaletteSwatchButton* DesktopHUDDesignerCard::swatch(VexoProductPalette palette) 
     return nullptr;
 }
 
-DesignerSliderControl* DesktopHUDDesignerCard::slider(DesktopHUDDesignerPresenter::SliderField field) const {
+DesignerSliderControl* DesktopHUDDesignerCard::slider(DesignerPresenter::SliderField field) const {
     return sliders_.at(static_cast<std::size_t>(field));
 }
 
 void DesktopHUDDesignerCard::refresh() {
     const KesraStudioViewModel& model = viewModel_;
     const VexoLanguage language = model.language();
-    const auto card = DesktopHUDDesignerPresenter::card(model.config().hud, model.availableScreenNames(), model.isVexoMemraInstalled(),
-                                      language);
+    const auto card = DesignerPresenter::card(model.config().hud, model.availableScreenNames(),
+                                              model.isVexoMemraInstalled(), language);
 
     title_->setText(qt(card.header.title));
     subtitle_->setText(qt(card.header.subtitle));
@@ -311,7 +315,7 @@ void DesktopHUDDesignerCard::refresh() {
 
     headings_[1]->setText(qt(card.placementHeading));
     placement_->setModel(HUDDesignerControlsPresenter::placementGrid(model.config().hud, language));
-    const auto showCheck = [&](const DesktopHUDDesignerPresenter::CheckBox& box) {
+    const auto showCheck = [&](const DesignerPresenter::CheckBox& box) {
         KesraCheckBox* widget = checkBox(box.flag);
         widget->setTitle(qt(box.title));
         widget->setTint(card.accent);
@@ -326,7 +330,7 @@ void DesktopHUDDesignerCard::refresh() {
         layouts_[index]->setModel({qt(tile.title), tile.weight, tile.fill, tile.border, tile.isSelected});
     }
 
-    const auto showMenu = [](KesraPopUpButton* button, const DesktopHUDDesignerPresenter::Menu& menu) {
+    const auto showMenu = [](KesraPopUpButton* button, const DesignerPresenter::Menu& menu) {
         QStringList entries;
         for (const auto& entry : menu.entries) entries << qt(entry);
         button->setEntries(entries, menu.selectedIndex);

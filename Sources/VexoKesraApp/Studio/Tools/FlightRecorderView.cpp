@@ -17,10 +17,10 @@
 #include "VexoKesraApp/Views/KesraTextLengthValidator.hpp"
 #include "VexoKit/Design/VexoGlassCard.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
+#include "VexoKit/UI/VexoColorDot.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
-#include "VexoKit/UI/VexoColorDot.hpp"
 
 namespace vexo {
 
@@ -42,7 +42,9 @@ const QColor& pink() {
     return color;
 }
 
-KesraTextLabel* recorderLabel(KesraFontDescriptor font, const QColor& color) { return new KesraTextLabel(QString(), font, color); }
+KesraTextLabel* recorderLabel(KesraFontDescriptor font, const QColor& color) {
+    return new KesraTextLabel(QString(), font, color);
+}
 
 KesraGlassButton* glassButton(const QString& symbol, const QString& label, const QFont& font) {
     auto* button = new KesraGlassButton();
@@ -102,7 +104,8 @@ struct FlightRecorderView::RunRow {
         auto* names = new QVBoxLayout();
         names->setSpacing(2);
         label = recorderLabel(KesraFontDescriptor::callout(QFont::Bold), VexoGlassTokens::textPrimary());
-        subline = recorderLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits), VexoGlassTokens::textMuted());
+        subline = recorderLabel(KesraFontDescriptor::caption2(QFont::Normal, Design::monospacedDigits),
+                                VexoGlassTokens::textMuted());
         names->addWidget(label);
         names->addWidget(subline);
         row->addLayout(names, 1);
@@ -187,7 +190,8 @@ FlightRecorderView::FlightRecorderView(KesraStudioViewModel& viewModel, QWidget*
         head->setSpacing(6);
         head->addWidget(new VexoColorDot(9, nullptr, VexoGlassTokens::danger()), 0, Qt::AlignVCenter);
         bannerHeading_ = recorderLabel(KesraFontDescriptor::subheadline(QFont::Bold), VexoGlassTokens::danger());
-        bannerStatus_ = recorderLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits), VexoGlassTokens::textPrimary());
+        bannerStatus_ = recorderLabel(KesraFontDescriptor::caption(QFont::Bold, Design::monospacedDigits),
+                                      VexoGlassTokens::textPrimary());
         bannerStatus_->setTruncates(false);
         head->addWidget(bannerHeading_, 1, Qt::AlignVCenter);
         head->addWidget(bannerStatus_, 0, Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerChoiceTile.hpp"
 #include "VexoKesraApp/Studio/Tools/DesignerFittingRow.hpp"
 #include "VexoKesraApp/Studio/Tools/MetricReorderStrip.hpp"
@@ -16,7 +17,6 @@
 #include "VexoKesraApp/Views/KesraSwitchToggle.hpp"
 #include "VexoKesraApp/Views/KesraSymbolLabel.hpp"
 #include "VexoKesraApp/Views/KesraTextLabel.hpp"
-#include "VexoKesraApp/Studio/KesraStudioPageLayout.hpp"
 #include "VexoKit/Design/VexoGlassTokens.hpp"
 #include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoTextStyle.hpp"
@@ -102,7 +102,9 @@ MenuBarTrayDesignerCard::MenuBarTrayDesignerCard(KesraStudioViewModel& viewModel
             auto* box = new KesraCheckBox(QString(), KesraFontDescriptor::caption(), VexoGlassTokens::accentViolet());
             box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             box->onToggle = [this, flag](bool on) {
-                updateConfig([&](KesraAppConfiguration& config) { MenuBarTrayDesignerPresenter::setFlag(config.tray, flag, on); });
+                updateConfig([&](KesraAppConfiguration& config) {
+                    MenuBarTrayDesignerPresenter::setFlag(config.tray, flag, on);
+                });
             };
             flagColumn->addWidget(box);
             checkBoxes_.push_back(box);

@@ -39,7 +39,8 @@ QSize MetricToggleTile::sizeHint() const {
     const QFontMetricsF metrics(KesraFontDescriptor::caption(QFont::DemiBold).font());
     const double content = symbolSide() * 2 + kSpacing * 3 + metrics.horizontalAdvance(text());
     const double height = std::max<double>(symbolSide(), metrics.height());
-    return {static_cast<int>(std::ceil(content + 2 * kTilePaddingX)), static_cast<int>(std::ceil(height + 2 * kTilePaddingY))};
+    return {static_cast<int>(std::ceil(content + 2 * kTilePaddingX)),
+            static_cast<int>(std::ceil(height + 2 * kTilePaddingY))};
 }
 
 QSize MetricToggleTile::minimumSizeHint() const {

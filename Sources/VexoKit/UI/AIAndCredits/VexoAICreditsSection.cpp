@@ -22,8 +22,8 @@
 #include "VexoKit/UI/AIAndCredits/VexoCreditsTintedBox.hpp"
 #include "VexoKit/UI/AIAndCredits/VexoCreditsViewParts.hpp"
 #include "VexoKit/UI/Panels/VexoPanelText.hpp"
-#include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoColorDot.hpp"
+#include "VexoKit/UI/VexoFonts.hpp"
 #include "VexoKit/UI/VexoQtText.hpp"
 
 namespace vexo {

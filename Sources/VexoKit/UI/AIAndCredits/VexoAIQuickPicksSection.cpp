@@ -87,7 +87,8 @@ VexoAITileButton* VexoAIQuickPicksSection::makeTile(const VexoAIUnifiedSettingsP
                                       VexoPanelText::withOpacity(badgeColor, 0.15), std::nullopt, 6.5, 2),
                     0, Qt::AlignVCenter);
     column->addLayout(head);
-    column->addWidget(new VexoAIWrappedText(qt(pick.description), VexoFonts::system(11), VexoGlassTokens::textSecondary(), 2));
+    column->addWidget(
+        new VexoAIWrappedText(qt(pick.description), VexoFonts::system(11), VexoGlassTokens::textSecondary(), 2));
     column->addStretch(1);
     column->addWidget(new VexoAIWrappedText(qt(pick.row.displayName), VexoFonts::system(10.5, QFont::Medium),
                                             VexoGlassTokens::textMuted(), 1));

@@ -43,9 +43,10 @@ VexoCreditsAuthBlock::VexoCreditsAuthBlock(VexoCreditsAccountStore& store, const
       compact_(compact),
       clipboard_(clipboard ? std::move(clipboard) : VexoClipboard::system()),
       openURL_(openURL ? std::move(openURL) : [](const std::string& url) { VexoURLOpener::openInBrowser(url); }),
-      switchRow_(new VexoCreditsDisclosureRow({10, VexoGlassTokens::textSecondary(), VexoFonts::system(11, QFont::Medium),
-                                               VexoGlassTokens::textSecondary(), 6},
-                                              QString())),
+      switchRow_(
+          new VexoCreditsDisclosureRow({10, VexoGlassTokens::textSecondary(), VexoFonts::system(11, QFont::Medium),
+                                        VexoGlassTokens::textSecondary(), 6},
+                                       QString())),
       controls_(new QWidget()),
       browser_(new VexoCreditsButton(ButtonKind::primary, QString())),
       progress_(new QWidget()),

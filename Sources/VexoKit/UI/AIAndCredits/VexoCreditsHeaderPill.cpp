@@ -21,8 +21,11 @@ namespace vexo {
 
 namespace {
 
+using CreditsPillPresenter = VexoCreditsHeaderPillPresenter;
 
-QFont labelFont() { return VexoFonts::monospacedDigit(VexoCreditsHeaderPillPresenter::labelPoints, QFont::DemiBold); }
+QFont labelFont() {
+    return VexoFonts::monospacedDigit(CreditsPillPresenter::labelPoints, QFont::DemiBold);
+}
 
 /// The popup window that holds the wallet: it tells its owner when it closes.
 class WalletPopup : public QWidget {
@@ -81,13 +84,13 @@ VexoLanguage VexoCreditsHeaderPill::resolvedLanguage() const { return uiState_.r
 void VexoCreditsHeaderPill::refresh() {
     const VexoLanguage language = resolvedLanguage();
     setLayoutDirection(language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
-    VexoCreditsHeaderPillPresenter::Input input;
+    CreditsPillPresenter::Input input;
     input.isSignedIn = store_.isSignedIn();
     input.profile = store_.profile();
     input.health = store_.healthStatus();
     input.warnings = store_.budgetWarnings();
     input.language = language;
-    auto model = VexoCreditsHeaderPillPresenter::present(input);
+    auto model = CreditsPillPresenter::present(input);
     if (model == model_) return;
     const bool resized = model.label != model_.label || model.showWarningSign != model_.showWarningSign;
     model_ = std::move(model);
@@ -148,12 +151,15 @@ void VexoCreditsHeaderPill::closePopover() {
 
 QSize VexoCreditsHeaderPill::sizeHint() const {
     const QFont font = labelFont();
-    qreal width = VexoCreditsHeaderPillPresenter::horizontalPadding + VexoCreditsHeaderPillPresenter::dotDiameter + VexoCreditsHeaderPillPresenter::spacing +
-                  VexoPanelDrawing::textWidth(model_.label, font) + VexoCreditsHeaderPillPresenter::horizontalPadding;
-    const int sign = VexoPanelDrawing::symbolSide(VexoCreditsHeaderPillPresenter::warningPoints);
-    if (model_.showWarningSign) width += VexoCreditsHeaderPillPresenter::spacing + sign;
-    const qreal content = std::max({VexoPanelDrawing::lineHeight(font), qreal(sign), VexoCreditsHeaderPillPresenter::dotDiameter});
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(content + 2 * VexoCreditsHeaderPillPresenter::verticalPadding))};
+    qreal width = CreditsPillPresenter::horizontalPadding + CreditsPillPresenter::dotDiameter +
+                  CreditsPillPresenter::spacing + VexoPanelDrawing::textWidth(model_.label, font) +
+                  CreditsPillPresenter::horizontalPadding;
+    const int sign = VexoPanelDrawing::symbolSide(CreditsPillPresenter::warningPoints);
+    if (model_.showWarningSign) width += CreditsPillPresenter::spacing + sign;
+    const qreal content =
+        std::max({VexoPanelDrawing::lineHeight(font), qreal(sign), CreditsPillPresenter::dotDiameter});
+    return {static_cast<int>(std::ceil(width)),
+            static_cast<int>(std::ceil(content + 2 * CreditsPillPresenter::verticalPadding))};
 }
 
 void VexoCreditsHeaderPill::paintEvent(QPaintEvent*) {
@@ -167,22 +173,23 @@ void VexoCreditsHeaderPill::paintEvent(QPaintEvent*) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal width = bounds.width();
     const qreal middle = bounds.height() / 2;
-    qreal x = VexoCreditsHeaderPillPresenter::horizontalPadding;
-    const QRectF dot(x, middle - VexoCreditsHeaderPillPresenter::dotDiameter / 2, VexoCreditsHeaderPillPresenter::dotDiameter, VexoCreditsHeaderPillPresenter::dotDiameter);
+    qreal x = CreditsPillPresenter::horizontalPadding;
+    const QRectF dot(x, middle - CreditsPillPresenter::dotDiameter / 2, CreditsPillPresenter::dotDiameter,
+                     CreditsPillPresenter::dotDiameter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(model_.dot);
     painter.drawEllipse(VexoPanelDrawing::mirrored(dot, width, rtl));
-    x += VexoCreditsHeaderPillPresenter::dotDiameter + VexoCreditsHeaderPillPresenter::spacing;
+    x += CreditsPillPresenter::dotDiameter + CreditsPillPresenter::spacing;
 
     const QFont font = labelFont();
     const qreal textWidth = VexoPanelDrawing::textWidth(model_.label, font);
     const QRectF label(x, 0, textWidth + 1, bounds.height());
     VexoPanelDrawing::drawLine(painter, model_.label, font, VexoGlassTokens::textPrimary(),
                                VexoPanelDrawing::mirrored(label, width, rtl), rtl ? Qt::AlignRight : Qt::AlignLeft);
-    x += textWidth + VexoCreditsHeaderPillPresenter::spacing;
+    x += textWidth + CreditsPillPresenter::spacing;
 
     if (model_.showWarningSign) {
-        const int sign = VexoPanelDrawing::symbolSide(VexoCreditsHeaderPillPresenter::warningPoints);
+        const int sign = VexoPanelDrawing::symbolSide(CreditsPillPresenter::warningPoints);
         VexoPanelDrawing::drawSymbol(painter, "exclamationmark.triangle.fill",
                                      VexoPanelDrawing::mirrored(QRectF(x, middle - sign / 2.0, sign, sign), width, rtl),
                                      model_.warningSign);

@@ -40,10 +40,10 @@
 #include "VexoKit/UI/Panels/VexoProminentButton.hpp"
 #include "VexoKit/UI/Panels/VexoRoundedPanel.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
-#include "VexoKit/UI/VexoQtText.hpp"
-#include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
 #include "VexoKit/UI/VexoSymbolIcons.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
@@ -111,9 +111,9 @@ protected:
         const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
         const QRectF inner = bounds.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
         const qreal symbolLeft = rightToLeft ? inner.right() - kSymbolSide : inner.left();
-        const QPixmap symbol = VexoSymbolIcons::pixmap(qt(symbolName(kind_)), kSymbolSide,
-                                                       selected_ ? accent_ : VexoGlassTokens::textSecondary(),
-                                                       devicePixelRatioF());
+        const QPixmap symbol =
+            VexoSymbolIcons::pixmap(qt(symbolName(kind_)), kSymbolSide,
+                                    selected_ ? accent_ : VexoGlassTokens::textSecondary(), devicePixelRatioF());
         painter.drawPixmap(QPointF(symbolLeft, bounds.center().y() - kSymbolSide / 2.0), symbol);
         const QRectF textRect = rightToLeft ? QRectF(inner.left(), 0, inner.width() - kSymbolSide - 8, height())
                                             : QRectF(inner.left() + kSymbolSide + 8, 0, inner.width() - kSymbolSide - 8, height());
@@ -465,8 +465,10 @@ QWidget* VexoFeedbackSheet::makeSendRow() {
     connect(browser, &QAbstractButton::clicked, this, [this] { openInBrowser(); });
     layout->addWidget(browser);
     layout->addStretch(1);
-    auto* version = VexoPanelText::label(qt(appName_ + " v" + version_.shortVersion), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
-                                         VexoGlassTokens::textMuted());
+    auto* version =
+        VexoPanelText::label(qt(appName_ + " v" + version_.shortVersion),
+                             VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
+                             VexoGlassTokens::textMuted());
     version->setObjectName("versionText");
     layout->addWidget(version);
     sendButton_ = new VexoProminentButton(text("Send Feedback", "Geri Bildirimi Gönder"),
@@ -545,8 +547,10 @@ QWidget* VexoFeedbackSheet::makeTile(const VexoFeedbackScreenshot& screenshot) {
     }
     auto* bottom = new QWidget;
     auto* bottomLayout = row(bottom, 4);
-    bottomLayout->addWidget(VexoPanelText::label(qt(screenshot.formattedSize()), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
-                                                 VexoGlassTokens::textMuted()));
+    bottomLayout->addWidget(
+        VexoPanelText::label(qt(screenshot.formattedSize()),
+                             VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
+                             VexoGlassTokens::textMuted()));
     bottomLayout->addStretch(1);
     auto* remove = new VexoPlainSymbolButton("xmark.circle.fill", 12, VexoGlassTokens::danger());
     remove->setObjectName("removeScreenshot");

@@ -20,14 +20,29 @@ namespace vexo {
 
 namespace {
 
+using BannerPresenter = VexoOffloadProgressBannerPresenter;
 
-QFont counterFont(const VexoOffloadProgressBannerPresenter::Metrics& m) { return VexoFonts::monospaced(m.counterPoints, QFont::Bold); }
-QFont phaseFont(const VexoOffloadProgressBannerPresenter::Metrics& m) { return VexoFonts::system(m.phasePoints, QFont::DemiBold); }
-QFont sizesFont(const VexoOffloadProgressBannerPresenter::Metrics& m) { return VexoFonts::monospaced(m.sizesPoints, QFont::DemiBold); }
-QFont percentFont(const VexoOffloadProgressBannerPresenter::Metrics& m) { return VexoFonts::monospaced(m.percentPoints, QFont::Bold); }
-QFont detailFont(const VexoOffloadProgressBannerPresenter::Metrics& m) { return VexoFonts::monospaced(m.detailPoints); }
-QFont cancelFont(const VexoOffloadProgressBannerPresenter::Metrics& m) { return VexoFonts::system(m.cancelPoints, QFont::DemiBold); }
-QFont stepFont(bool semibold) { return VexoFonts::system(VexoOffloadProgressBannerPresenter::stepPoints, semibold ? QFont::DemiBold : QFont::Normal); }
+QFont counterFont(const BannerPresenter::Metrics& m) {
+    return VexoFonts::monospaced(m.counterPoints, QFont::Bold);
+}
+QFont phaseFont(const BannerPresenter::Metrics& m) {
+    return VexoFonts::system(m.phasePoints, QFont::DemiBold);
+}
+QFont sizesFont(const BannerPresenter::Metrics& m) {
+    return VexoFonts::monospaced(m.sizesPoints, QFont::DemiBold);
+}
+QFont percentFont(const BannerPresenter::Metrics& m) {
+    return VexoFonts::monospaced(m.percentPoints, QFont::Bold);
+}
+QFont detailFont(const BannerPresenter::Metrics& m) {
+    return VexoFonts::monospaced(m.detailPoints);
+}
+QFont cancelFont(const BannerPresenter::Metrics& m) {
+    return VexoFonts::system(m.cancelPoints, QFont::DemiBold);
+}
+QFont stepFont(bool semibold) {
+    return VexoFonts::system(BannerPresenter::stepPoints, semibold ? QFont::DemiBold : QFont::Normal);
+}
 
 /// The indicator's side: the small control size, a little smaller in the compact card.
 int indicatorSide(bool compact) { return compact ? 14 : 16; }
@@ -41,7 +56,7 @@ public:
         setAccessibleName(QStringLiteral("xmark"));
     }
     QSize sizeHint() const override {
-        const int side = VexoPanelDrawing::symbolSide(VexoOffloadProgressBannerPresenter::dismissSymbolPoints);
+        const int side = VexoPanelDrawing::symbolSide(BannerPresenter::dismissSymbolPoints);
         return {side, side};
     }
 
@@ -101,16 +116,16 @@ void VexoOffloadProgressBanner::setOnDismiss(std::function<void()> onDismiss) {
 
 void VexoOffloadProgressBanner::refresh() {
     setLayoutDirection(rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    auto model = VexoOffloadProgressBannerPresenter::present(progress_, language_, compact_, static_cast<bool>(onCancel_),
-                                    static_cast<bool>(onDismiss_));
+    auto model = BannerPresenter::present(progress_, language_, compact_, static_cast<bool>(onCancel_),
+                                          static_cast<bool>(onDismiss_));
     if (model == model_ && cancel_->text() == model.cancelTitle) return;
     model_ = std::move(model);
     cancel_->setText(model_.cancelTitle);
     cancel_->setLabelFont(cancelFont(model_.metrics));
     cancel_->resize(cancel_->sizeHint());
-    indicator_->setVisible(model_.glyph == VexoOffloadProgressBannerPresenter::Glyph::activityIndicator);
-    cancel_->setVisible(model_.action == VexoOffloadProgressBannerPresenter::Action::cancel);
-    dismiss_->setVisible(model_.action == VexoOffloadProgressBannerPresenter::Action::dismiss);
+    indicator_->setVisible(model_.glyph == BannerPresenter::Glyph::activityIndicator);
+    cancel_->setVisible(model_.action == BannerPresenter::Action::cancel);
+    dismiss_->setVisible(model_.action == BannerPresenter::Action::dismiss);
     setToolTip(model_.phaseTitle);
     updateGeometry();
     placeChildren();
@@ -126,42 +141,44 @@ VexoOffloadProgressBanner::Geometry VexoOffloadProgressBanner::geometry(qreal wi
 
     // The header row: the leading items, the phase title taking what is left, the trailing items.
     const QFont counter = counterFont(m);
-    const qreal glyphSide = model_.glyph == VexoOffloadProgressBannerPresenter::Glyph::activityIndicator
+    const qreal glyphSide = model_.glyph == BannerPresenter::Glyph::activityIndicator
                                 ? indicatorSide(compact_)
                                 : VexoPanelDrawing::symbolSide(m.glyphPoints);
-    const QSizeF counterSize(VexoPanelDrawing::textWidth(model_.counter, counter) + 2 * VexoOffloadProgressBannerPresenter::counterHorizontalPadding,
-                             VexoPanelDrawing::lineHeight(counter) + 2 * VexoOffloadProgressBannerPresenter::counterVerticalPadding);
+    const QSizeF counterSize(
+        VexoPanelDrawing::textWidth(model_.counter, counter) + 2 * BannerPresenter::counterHorizontalPadding,
+        VexoPanelDrawing::lineHeight(counter) + 2 * BannerPresenter::counterVerticalPadding);
     const qreal phaseIdeal = VexoPanelDrawing::textWidth(model_.phaseTitle, phaseFont(m));
     const qreal sizesWidth = model_.sizes.isEmpty() ? 0 : VexoPanelDrawing::textWidth(model_.sizes, sizesFont(m));
     const qreal percentWidth = VexoPanelDrawing::textWidth(model_.percentage, percentFont(m));
     QSizeF actionSize;
-    if (model_.action == VexoOffloadProgressBannerPresenter::Action::cancel) actionSize = cancel_->sizeHint();
-    if (model_.action == VexoOffloadProgressBannerPresenter::Action::dismiss) actionSize = dismiss_->sizeHint();
+    if (model_.action == BannerPresenter::Action::cancel) actionSize = cancel_->sizeHint();
+    if (model_.action == BannerPresenter::Action::dismiss) actionSize = dismiss_->sizeHint();
 
     qreal rowHeight = std::max({glyphSide, counterSize.height(), VexoPanelDrawing::lineHeight(phaseFont(m)),
                                 VexoPanelDrawing::lineHeight(percentFont(m)), actionSize.height()});
     if (!model_.sizes.isEmpty()) rowHeight = std::max(rowHeight, VexoPanelDrawing::lineHeight(sizesFont(m)));
     // Glyph, counter, title, space, percentage, and the sizes and button when shown.
-    const int items = 5 + (model_.sizes.isEmpty() ? 0 : 1) + (model_.action == VexoOffloadProgressBannerPresenter::Action::none ? 0 : 1);
+    const int items = 5 + (model_.sizes.isEmpty() ? 0 : 1) + (model_.action == BannerPresenter::Action::none ? 0 : 1);
     const qreal fixed = glyphSide + counterSize.width() + sizesWidth + percentWidth + actionSize.width();
-    const qreal phaseRoom = inner - fixed - (items - 1) * VexoOffloadProgressBannerPresenter::headerSpacing - VexoOffloadProgressBannerPresenter::flexibleSpaceMinimum;
+    const qreal phaseRoom =
+        inner - fixed - (items - 1) * BannerPresenter::headerSpacing - BannerPresenter::flexibleSpaceMinimum;
     const qreal phaseWidth = std::clamp(phaseIdeal, qreal(0), std::max<qreal>(0, phaseRoom));
 
     const qreal top = m.verticalPadding;
     const auto centred = [&](qreal x, qreal w, qreal h) { return QRectF(x, top + (rowHeight - h) / 2, w, h); };
     qreal x = left;
     g.glyph = centred(x, glyphSide, glyphSide);
-    x += glyphSide + VexoOffloadProgressBannerPresenter::headerSpacing;
+    x += glyphSide + BannerPresenter::headerSpacing;
     g.counter = centred(x, counterSize.width(), counterSize.height());
-    x += counterSize.width() + VexoOffloadProgressBannerPresenter::headerSpacing;
+    x += counterSize.width() + BannerPresenter::headerSpacing;
     g.phase = centred(x, phaseWidth, rowHeight);
     qreal end = right;
-    if (model_.action != VexoOffloadProgressBannerPresenter::Action::none) {
+    if (model_.action != BannerPresenter::Action::none) {
         g.action = centred(end - actionSize.width(), actionSize.width(), actionSize.height());
-        end -= actionSize.width() + VexoOffloadProgressBannerPresenter::headerSpacing;
+        end -= actionSize.width() + BannerPresenter::headerSpacing;
     }
     g.percentage = centred(end - percentWidth, percentWidth, rowHeight);
-    end -= percentWidth + VexoOffloadProgressBannerPresenter::headerSpacing;
+    end -= percentWidth + BannerPresenter::headerSpacing;
     if (!model_.sizes.isEmpty()) g.sizes = centred(end - sizesWidth, sizesWidth, rowHeight);
 
     qreal y = top + rowHeight + m.stackSpacing;
@@ -178,19 +195,19 @@ VexoOffloadProgressBanner::Geometry VexoOffloadProgressBanner::geometry(qreal wi
 
     if (model_.showsSteps) {
         y += m.stackSpacing;
-        g.stepColumns = VexoOffloadProgressBannerPresenter::stepColumns(inner);
-        const qreal columnWidth = (inner - (g.stepColumns - 1) * VexoOffloadProgressBannerPresenter::stepGridSpacing) / g.stepColumns;
-        const qreal stepHeight =
-            2 * VexoOffloadProgressBannerPresenter::stepVerticalPadding +
-            std::max<qreal>(VexoPanelDrawing::symbolSide(VexoOffloadProgressBannerPresenter::stepPoints), VexoPanelDrawing::lineHeight(stepFont(true)));
+        g.stepColumns = BannerPresenter::stepColumns(inner);
+        const qreal columnWidth = (inner - (g.stepColumns - 1) * BannerPresenter::stepGridSpacing) / g.stepColumns;
+        const qreal stepHeight = 2 * BannerPresenter::stepVerticalPadding +
+                                 std::max<qreal>(VexoPanelDrawing::symbolSide(BannerPresenter::stepPoints),
+                                                 VexoPanelDrawing::lineHeight(stepFont(true)));
         for (int i = 0; i < 4; ++i) {
             const int row = i / g.stepColumns;
             const int column = i % g.stepColumns;
-            g.steps.emplace_back(left + column * (columnWidth + VexoOffloadProgressBannerPresenter::stepGridSpacing),
-                                 y + row * (stepHeight + VexoOffloadProgressBannerPresenter::stepGridSpacing), columnWidth, stepHeight);
+            g.steps.emplace_back(left + column * (columnWidth + BannerPresenter::stepGridSpacing),
+                                 y + row * (stepHeight + BannerPresenter::stepGridSpacing), columnWidth, stepHeight);
         }
         const int rows = (4 + g.stepColumns - 1) / g.stepColumns;
-        y += rows * stepHeight + (rows - 1) * VexoOffloadProgressBannerPresenter::stepGridSpacing;
+        y += rows * stepHeight + (rows - 1) * BannerPresenter::stepGridSpacing;
     }
     g.height = y + m.verticalPadding;
     return g;
@@ -199,13 +216,15 @@ VexoOffloadProgressBanner::Geometry VexoOffloadProgressBanner::geometry(qreal wi
 QSize VexoOffloadProgressBanner::sizeHint() const {
     const auto& m = model_.metrics;
     // Wide enough for the header on one line and, in the full card, the four steps side by side.
-    qreal width = 2 * m.horizontalPadding + 4 * VexoOffloadProgressBannerPresenter::stepMinimumWidth + 3 * VexoOffloadProgressBannerPresenter::stepGridSpacing;
+    qreal width =
+        2 * m.horizontalPadding + 4 * BannerPresenter::stepMinimumWidth + 3 * BannerPresenter::stepGridSpacing;
     if (compact_) width = 320;
     return {static_cast<int>(std::ceil(width)), heightForWidth(static_cast<int>(std::ceil(width)))};
 }
 
 QSize VexoOffloadProgressBanner::minimumSizeHint() const {
-    const int width = static_cast<int>(std::ceil(2 * model_.metrics.horizontalPadding + VexoOffloadProgressBannerPresenter::stepMinimumWidth));
+    const int width =
+        static_cast<int>(std::ceil(2 * model_.metrics.horizontalPadding + BannerPresenter::stepMinimumWidth));
     return {width, heightForWidth(width)};
 }
 
@@ -225,8 +244,8 @@ void VexoOffloadProgressBanner::placeChildren() {
         child->setGeometry(VexoPanelDrawing::mirrored(rect, width(), rtl).toAlignedRect());
     };
     place(indicator_, g.glyph);
-    if (model_.action == VexoOffloadProgressBannerPresenter::Action::cancel) place(cancel_, g.action);
-    if (model_.action == VexoOffloadProgressBannerPresenter::Action::dismiss) place(dismiss_, g.action);
+    if (model_.action == BannerPresenter::Action::cancel) place(cancel_, g.action);
+    if (model_.action == BannerPresenter::Action::dismiss) place(dismiss_, g.action);
 }
 
 void VexoOffloadProgressBanner::paintEvent(QPaintEvent*) {
@@ -244,7 +263,7 @@ void VexoOffloadProgressBanner::paintEvent(QPaintEvent*) {
     const auto at = [&](const QRectF& rect) { return VexoPanelDrawing::mirrored(rect, w, rtl); };
     const Qt::Alignment leading = rtl ? Qt::AlignRight : Qt::AlignLeft;
 
-    if (model_.glyph == VexoOffloadProgressBannerPresenter::Glyph::checkSeal) {
+    if (model_.glyph == BannerPresenter::Glyph::checkSeal) {
         VexoPanelDrawing::drawSymbol(painter, QStringLiteral("checkmark.seal.fill"), at(g.glyph), VexoGlassTokens::success());
     }
     const QRectF counter = at(g.counter);
@@ -260,7 +279,7 @@ void VexoOffloadProgressBanner::paintEvent(QPaintEvent*) {
     // The bar: a faint track and the fill from the leading edge, brightening toward its end.
     const QRectF track = g.bar;
     VexoGlassShape::fill(painter, at(track), track.height() / 2, QColor(255, 255, 255, 26));
-    const qreal fill = VexoOffloadProgressBannerPresenter::fillWidth(model_.fraction, track.width());
+    const qreal fill = BannerPresenter::fillWidth(model_.fraction, track.width());
     if (fill > 0) {
         const QRectF filled = at(QRectF(track.left(), track.top(), fill, track.height()));
         QLinearGradient gradient(rtl ? filled.topRight() : filled.topLeft(), rtl ? filled.topLeft() : filled.topRight());
@@ -289,14 +308,15 @@ void VexoOffloadProgressBanner::paintEvent(QPaintEvent*) {
         VexoGlassShape::fill(painter, cell, VexoGlassShape::capsuleRadius(cell),
                              VexoPanelDrawing::withOpacity(step.tint, step.fillOpacity));
         const QFont font = stepFont(step.semibold);
-        const int symbol = VexoPanelDrawing::symbolSide(VexoOffloadProgressBannerPresenter::stepPoints);
-        const qreal room = cell.width() - 2 * VexoOffloadProgressBannerPresenter::stepHorizontalPadding;
-        const qreal titleWidth =
-            std::min(VexoPanelDrawing::textWidth(step.title, font), std::max<qreal>(0, room - symbol - VexoOffloadProgressBannerPresenter::stepSpacing));
-        const qreal contentWidth = symbol + VexoOffloadProgressBannerPresenter::stepSpacing + titleWidth;
+        const int symbol = VexoPanelDrawing::symbolSide(BannerPresenter::stepPoints);
+        const qreal room = cell.width() - 2 * BannerPresenter::stepHorizontalPadding;
+        const qreal titleWidth = std::min(VexoPanelDrawing::textWidth(step.title, font),
+                                          std::max<qreal>(0, room - symbol - BannerPresenter::stepSpacing));
+        const qreal contentWidth = symbol + BannerPresenter::stepSpacing + titleWidth;
         const qreal start = cell.left() + (cell.width() - contentWidth) / 2;
         const QRectF symbolRect(rtl ? start + contentWidth - symbol : start, cell.center().y() - symbol / 2.0, symbol, symbol);
-        const QRectF titleRect(rtl ? start : start + symbol + VexoOffloadProgressBannerPresenter::stepSpacing, cell.top(), titleWidth + 1, cell.height());
+        const QRectF titleRect(rtl ? start : start + symbol + BannerPresenter::stepSpacing, cell.top(), titleWidth + 1,
+                               cell.height());
         VexoPanelDrawing::drawSymbol(painter, step.symbolName, symbolRect, step.tint);
         VexoPanelDrawing::drawLine(painter, step.title, font, step.tint, titleRect, leading);
     }

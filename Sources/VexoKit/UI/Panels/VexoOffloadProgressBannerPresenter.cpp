@@ -13,7 +13,6 @@ namespace vexo {
 
 namespace {
 
-
 QString text(std::string_view en, std::string_view tr, VexoLanguage language) {
     return QString::fromStdString(vexoText(en, tr, language));
 }
@@ -27,8 +26,8 @@ QColor VexoOffloadProgressBannerPresenter::accentColor(const VexoMemraOffloadLiv
     return QColor(169, 139, 255);
 }
 
-VexoOffloadProgressBannerPresenter::StepState VexoOffloadProgressBannerPresenter::stepState(const VexoMemraOffloadLiveProgress& progress,
-                                                                   int index) {
+VexoOffloadProgressBannerPresenter::StepState VexoOffloadProgressBannerPresenter::stepState(
+    const VexoMemraOffloadLiveProgress& progress, int index) {
     const auto step = static_cast<std::int64_t>(index);
     if (step < progress.stepIndex) return StepState::done;
     if (progress.isCompletedSummary) {
@@ -54,9 +53,9 @@ int VexoOffloadProgressBannerPresenter::stepColumns(double width) {
     return VexoAdaptiveGridLayout::columnCount(width, stepMinimumWidth, stepGridSpacing);
 }
 
-VexoOffloadProgressBannerPresenter::Model VexoOffloadProgressBannerPresenter::present(const VexoMemraOffloadLiveProgress& progress,
-                                                             VexoLanguage language, bool compact, bool hasCancel,
-                                                             bool hasDismiss) {
+VexoOffloadProgressBannerPresenter::Model VexoOffloadProgressBannerPresenter::present(
+    const VexoMemraOffloadLiveProgress& progress, VexoLanguage language, bool compact, bool hasCancel,
+    bool hasDismiss) {
     Model model;
     model.metrics = compact ? compactMetrics : fullMetrics;
     model.accent = accentColor(progress);

@@ -12,7 +12,9 @@ namespace vexo {
 
 namespace {
 
-QFont buttonTitleFont() { return VexoTextStyles::font(VexoTextStyle::callout, QFont::DemiBold); }
+QFont buttonTitleFont() {
+    return VexoTextStyles::font(VexoTextStyle::callout, QFont::DemiBold);
+}
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 
 namespace vexo {
 
-
-VexoSuiteActionChip::VexoSuiteActionChip(const VexoSuiteQuickActionsPresenter::Chip& chip, const VexoSuiteQuickActionsPresenter::Metrics& metrics, QWidget* parent)
+VexoSuiteActionChip::VexoSuiteActionChip(const VexoSuiteQuickActionsPresenter::Chip& chip,
+                                         const VexoSuiteQuickActionsPresenter::Metrics& metrics, QWidget* parent)
     : QAbstractButton(parent), chip_(chip), metrics_(metrics) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);

@@ -17,8 +17,8 @@ QString text(std::string_view en, std::string_view tr, VexoLanguage language) {
     return QString::fromStdString(vexoText(en, tr, language));
 }
 
-VexoSuiteQuickActionsPresenter::Chip chip(CommandKind kind, VexoSuiteApp target, QString title, const char* symbol, const QColor& tint,
-                     bool emphasized, QString help, std::string success) {
+VexoSuiteQuickActionsPresenter::Chip chip(CommandKind kind, VexoSuiteApp target, QString title, const char* symbol,
+                                          const QColor& tint, bool emphasized, QString help, std::string success) {
     VexoSuiteQuickActionsPresenter::Chip chip;
     chip.kind = kind;
     chip.target = target;
@@ -27,7 +27,8 @@ VexoSuiteQuickActionsPresenter::Chip chip(CommandKind kind, VexoSuiteApp target,
     chip.tint = tint;
     chip.emphasized = emphasized;
     chip.helpText = std::move(help);
-    chip.road = isHeadlessFeature(kind) ? VexoSuiteQuickActionsPresenter::Road::execute : VexoSuiteQuickActionsPresenter::Road::file;
+    chip.road = isHeadlessFeature(kind) ? VexoSuiteQuickActionsPresenter::Road::execute
+                                        : VexoSuiteQuickActionsPresenter::Road::file;
     chip.activatesTarget = executionStyle(kind) == VexoSuiteCommandExecutionStyle::openUI;
     chip.successText = std::move(success);
     chip.fillOpacity = emphasized ? 0.30 : 0.14;
@@ -36,36 +37,35 @@ VexoSuiteQuickActionsPresenter::Chip chip(CommandKind kind, VexoSuiteApp target,
     return chip;
 }
 
-void addMemoryTool(std::vector<VexoSuiteQuickActionsPresenter::Chip>& chips, const std::optional<VexoVirtualMemorySummary>& vmSummary,
-                   VexoLanguage l, bool compact) {
+void addMemoryTool(std::vector<VexoSuiteQuickActionsPresenter::Chip>& chips,
+                   const std::optional<VexoVirtualMemorySummary>& vmSummary, VexoLanguage l, bool compact) {
     const auto memra = VexoSuiteApp::vexoMemra;
-    chips.push_back(chip(CommandKind::memraSmartOffload, memra, text("Smart RAM Offload", "Akıllı RAM Aç", l), "bolt.fill",
-                         kViolet, false,
+    chips.push_back(chip(CommandKind::memraSmartOffload, memra, text("Smart RAM Offload", "Akıllı RAM Aç", l),
+                         "bolt.fill", kViolet, false,
                          text("Trigger VexoMemra smart memory offload in the background",
                               "Arka planda VexoMemra akıllı bellek rahatlatmayı çalıştır", l),
                          vexoText("Sent Smart RAM Offload to VexoMemra", "VexoMemra Akıllı RAM Açma tetiklendi", l)));
     if (vmSummary && vmSummary->frozenAppCount >= 1) {
         const std::string count = std::to_string(vmSummary->frozenAppCount);
-        chips.push_back(chip(CommandKind::memraThawAll, memra,
-                             QString::fromStdString(vexoText("Thaw Apps (", "Donukları Uyandır (", l) + count + ")"),
-                             "sun.max.fill", VexoGlassTokens::warning(), false,
-                             text("Resume all apps frozen by VexoMemra",
-                                  "VexoMemra tarafından dondurulan tüm uygulamaları uyandır", l),
-                             vexoText("Sent Thaw All command to VexoMemra",
-                                      "VexoMemra tüm donukları uyandırma komutu gönderildi", l)));
+        chips.push_back(chip(
+            CommandKind::memraThawAll, memra,
+            QString::fromStdString(vexoText("Thaw Apps (", "Donukları Uyandır (", l) + count + ")"), "sun.max.fill",
+            VexoGlassTokens::warning(), false,
+            text("Resume all apps frozen by VexoMemra", "VexoMemra tarafından dondurulan tüm uygulamaları uyandır", l),
+            vexoText("Sent Thaw All command to VexoMemra", "VexoMemra tüm donukları uyandırma komutu gönderildi", l)));
     }
     if (!compact) {
-        chips.push_back(chip(CommandKind::memraOpenDiskLab, memra, text("Virtual Disk Lab", "Sanal Disk Lab", l),
-                             "externaldrive.badge.timemachine", kViolet, false,
-                             text("Open VexoMemra Virtual Disk & mmap Pool Lab",
-                                  "VexoMemra Sanal Disk ve Bellek Havuzu Laboratuvarını aç", l),
-                             vexoText("Opening VexoMemra Virtual Disk Lab",
-                                      "VexoMemra Sanal Disk Laboratuvarı açılıyor", l)));
+        chips.push_back(
+            chip(CommandKind::memraOpenDiskLab, memra, text("Virtual Disk Lab", "Sanal Disk Lab", l),
+                 "externaldrive.badge.timemachine", kViolet, false,
+                 text("Open VexoMemra Virtual Disk & mmap Pool Lab",
+                      "VexoMemra Sanal Disk ve Bellek Havuzu Laboratuvarını aç", l),
+                 vexoText("Opening VexoMemra Virtual Disk Lab", "VexoMemra Sanal Disk Laboratuvarı açılıyor", l)));
     }
 }
 
-void addFrozenAppKiller(std::vector<VexoSuiteQuickActionsPresenter::Chip>& chips, const std::optional<VexoHaltLiveStatus>& haltStatus,
-                        VexoLanguage l, bool compact) {
+void addFrozenAppKiller(std::vector<VexoSuiteQuickActionsPresenter::Chip>& chips,
+                        const std::optional<VexoHaltLiveStatus>& haltStatus, VexoLanguage l, bool compact) {
     const auto halt = VexoSuiteApp::vexoHalt;
     const bool problems = haltStatus && haltStatus->problematicCount >= 1;
     std::string killTitle = vexoText("Kill Frozen", "Donmuşları Öldür", l);
@@ -78,18 +78,19 @@ void addFrozenAppKiller(std::vector<VexoSuiteQuickActionsPresenter::Chip>& chips
                               "Yanıt vermeyen/donmuş uygulamaları VexoHalt ile sonlandır", l),
                          vexoText("Sent Kill All Frozen command to VexoHalt",
                                   "VexoHalt'e donmuş uygulamaları öldürme komutu gönderildi", l)));
-    chips.push_back(chip(CommandKind::haltOpenCrosshair, halt, text("Target Window", "Pencere Hedefle", l), "scope", kHaltRose,
-                         false,
-                         text("Activate VexoHalt crosshair to click-kill any frozen window",
-                              "Herhangi bir donmuş pencereyi tıklayıp öldürmek için VexoHalt nişangahını aç", l),
-                         vexoText("VexoHalt window targeter activated", "VexoHalt pencere hedefleme nişangahı açıldı", l)));
-    chips.push_back(chip(CommandKind::haltToggleQuickHUD, halt, text("Quick Kill HUD", "Hızlı Öldür HUD", l),
-                         "bolt.circle.fill", kHaltRose, false,
-                         text("Toggle VexoHalt floating Quick Kill HUD", "VexoHalt yüzen Hızlı Öldürme panelini aç/kapat", l),
-                         vexoText("Toggled VexoHalt Quick HUD", "VexoHalt Hızlı Öldür HUD açıldı/kapatıldı", l)));
+    chips.push_back(chip(
+        CommandKind::haltOpenCrosshair, halt, text("Target Window", "Pencere Hedefle", l), "scope", kHaltRose, false,
+        text("Activate VexoHalt crosshair to click-kill any frozen window",
+             "Herhangi bir donmuş pencereyi tıklayıp öldürmek için VexoHalt nişangahını aç", l),
+        vexoText("VexoHalt window targeter activated", "VexoHalt pencere hedefleme nişangahı açıldı", l)));
+    chips.push_back(
+        chip(CommandKind::haltToggleQuickHUD, halt, text("Quick Kill HUD", "Hızlı Öldür HUD", l), "bolt.circle.fill",
+             kHaltRose, false,
+             text("Toggle VexoHalt floating Quick Kill HUD", "VexoHalt yüzen Hızlı Öldürme panelini aç/kapat", l),
+             vexoText("Toggled VexoHalt Quick HUD", "VexoHalt Hızlı Öldür HUD açıldı/kapatıldı", l)));
     if (!compact) {
-        chips.push_back(chip(CommandKind::haltOpenAnalytics24h, halt, text("24h Usage", "24s Analiz", l), "chart.bar.xaxis",
-                             kHaltRose, false,
+        chips.push_back(chip(CommandKind::haltOpenAnalytics24h, halt, text("24h Usage", "24s Analiz", l),
+                             "chart.bar.xaxis", kHaltRose, false,
                              text("Open VexoHalt 24h CPU / RAM / Disk analytics",
                                   "VexoHalt 24 saatlik CPU / RAM / Disk analizini aç", l),
                              vexoText("Opening VexoHalt 24h Analytics", "VexoHalt 24 Saatlik Analiz açılıyor", l)));
@@ -104,11 +105,12 @@ void addThisProduct(std::vector<VexoSuiteQuickActionsPresenter::Chip>& chips, Ve
                               "VexoKesra masaüstü yüzen sensör HUD'unu aç/kapat", l),
                          vexoText("Toggled VexoKesra Floating HUD", "VexoKesra Masaüstü HUD açıldı/kapatıldı", l)));
     if (!compact) {
-        chips.push_back(chip(CommandKind::kesraOpenThermalsPower, kesra, text("Thermals & Fan", "Sıcaklık & Fan", l),
-                             "thermometer.medium", kCyan, false,
-                             text("Open VexoKesra live thermal sensors, fan RPM & power view",
-                                  "VexoKesra canlı sıcaklık sensörleri, fan RPM ve güç ekranını aç", l),
-                             vexoText("Opening VexoKesra Thermals & Power", "VexoKesra Sıcaklık ve Fan ekranı açılıyor", l)));
+        chips.push_back(
+            chip(CommandKind::kesraOpenThermalsPower, kesra, text("Thermals & Fan", "Sıcaklık & Fan", l),
+                 "thermometer.medium", kCyan, false,
+                 text("Open VexoKesra live thermal sensors, fan RPM & power view",
+                      "VexoKesra canlı sıcaklık sensörleri, fan RPM ve güç ekranını aç", l),
+                 vexoText("Opening VexoKesra Thermals & Power", "VexoKesra Sıcaklık ve Fan ekranı açılıyor", l)));
     }
 }
 

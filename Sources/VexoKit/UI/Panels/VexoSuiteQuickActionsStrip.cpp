@@ -19,6 +19,7 @@ namespace vexo {
 
 namespace {
 
+using QuickActionsPresenter = VexoSuiteQuickActionsPresenter;
 
 /// The full bar's title: the grid symbol and "Suite Actions", muted, with a little room after.
 class StripTitle : public QWidget {
@@ -28,9 +29,9 @@ public:
     }
 
     QSize sizeHint() const override {
-        const int symbol = VexoPanelDrawing::symbolSide(VexoSuiteQuickActionsPresenter::titleSymbolPoints);
-        const qreal width = symbol + VexoSuiteQuickActionsPresenter::titleSpacing + VexoPanelDrawing::textWidth(text_, font()) +
-                            VexoSuiteQuickActionsPresenter::titleTrailingPadding;
+        const int symbol = VexoPanelDrawing::symbolSide(QuickActionsPresenter::titleSymbolPoints);
+        const qreal width = symbol + QuickActionsPresenter::titleSpacing + VexoPanelDrawing::textWidth(text_, font()) +
+                            QuickActionsPresenter::titleTrailingPadding;
         return {static_cast<int>(std::ceil(width)),
                 static_cast<int>(std::ceil(std::max<qreal>(symbol, VexoPanelDrawing::lineHeight(font()))))};
     }
@@ -41,18 +42,19 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const qreal width = rect().width();
-        const int symbol = VexoPanelDrawing::symbolSide(VexoSuiteQuickActionsPresenter::titleSymbolPoints);
+        const int symbol = VexoPanelDrawing::symbolSide(QuickActionsPresenter::titleSymbolPoints);
         const QRectF symbolRect(0, (height() - symbol) / 2.0, symbol, symbol);
         VexoPanelDrawing::drawSymbol(painter, QStringLiteral("square.grid.2x2.fill"),
                                      VexoPanelDrawing::mirrored(symbolRect, width, rtl), VexoGlassTokens::textMuted());
-        const qreal x = symbol + VexoSuiteQuickActionsPresenter::titleSpacing;
-        const QRectF textRect(x, 0, std::max<qreal>(0, width - x - VexoSuiteQuickActionsPresenter::titleTrailingPadding), height());
+        const qreal x = symbol + QuickActionsPresenter::titleSpacing;
+        const QRectF textRect(x, 0, std::max<qreal>(0, width - x - QuickActionsPresenter::titleTrailingPadding),
+                              height());
         VexoPanelDrawing::drawLine(painter, text_, font(), VexoGlassTokens::textMuted(),
                                    VexoPanelDrawing::mirrored(textRect, width, rtl), rtl ? Qt::AlignRight : Qt::AlignLeft);
     }
 
 private:
-    static QFont font() { return VexoFonts::system(VexoSuiteQuickActionsPresenter::titlePoints, QFont::Bold); }
+    static QFont font() { return VexoFonts::system(QuickActionsPresenter::titlePoints, QFont::Bold); }
     QString text_;
 };
 
@@ -105,8 +107,8 @@ void VexoSuiteQuickActionsStrip::setLanguage(VexoLanguage language) {
 void VexoSuiteQuickActionsStrip::refresh() {
     setLayoutDirection(language_.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     const auto siblings = siblings_;
-    auto model = VexoSuiteQuickActionsPresenter::present(currentApp_, vmSummary_, haltStatus_, language_, compact_,
-                                    [&siblings](VexoSuiteApp app) { return siblings.isAvailable(app); });
+    auto model = QuickActionsPresenter::present(currentApp_, vmSummary_, haltStatus_, language_, compact_,
+                                                [&siblings](VexoSuiteApp app) { return siblings.isAvailable(app); });
     if (built_ && model == model_) return;
     model_ = std::move(model);
     built_ = true;
@@ -151,19 +153,20 @@ void VexoSuiteQuickActionsStrip::rebuild() {
     update();
 }
 
-void VexoSuiteQuickActionsStrip::trigger(const VexoSuiteQuickActionsPresenter::Chip& chip) {
+void VexoSuiteQuickActionsStrip::trigger(const QuickActionsPresenter::Chip& chip) {
     const VexoLanguage language = language_;
-    if (chip.road == VexoSuiteQuickActionsPresenter::Road::execute) {
-        VexoSuiteCommandRoads::execute(siblings_, chip.kind, currentApp_, chip.target,
-                                       [chip, language, onFeedback = onFeedback_](const VexoSuiteCommandResult& result) {
-                                           if (onFeedback) onFeedback(VexoSuiteQuickActionsPresenter::executeOutcome(result, chip, language));
-                                       });
+    if (chip.road == QuickActionsPresenter::Road::execute) {
+        VexoSuiteCommandRoads::execute(
+            siblings_, chip.kind, currentApp_, chip.target,
+            [chip, language, onFeedback = onFeedback_](const VexoSuiteCommandResult& result) {
+                if (onFeedback) onFeedback(QuickActionsPresenter::executeOutcome(result, chip, language));
+            });
         return;
     }
     const auto outcome =
         VexoSuiteCommandRoads::sendFile(siblings_, chip.kind, currentApp_, chip.target, chip.activatesTarget);
     const std::string folder = siblings_.commandBus ? siblings_.commandBus->commandsDirectory().string() : std::string();
-    if (onFeedback_) onFeedback_(VexoSuiteQuickActionsPresenter::fileOutcome(outcome, chip, folder, language));
+    if (onFeedback_) onFeedback_(QuickActionsPresenter::fileOutcome(outcome, chip, folder, language));
 }
 
 QSize VexoSuiteQuickActionsStrip::sizeHint() const {

@@ -28,10 +28,10 @@
 #include "VexoKit/UI/Panels/VexoRoundedPanel.hpp"
 #include "VexoKit/UI/Panels/VexoSegmentedPicker.hpp"
 #include "VexoKit/UI/Panels/VexoSymbolLabel.hpp"
-#include "VexoKit/UI/VexoQtText.hpp"
-#include "VexoKit/UI/VexoTextStyle.hpp"
 #include "VexoKit/UI/Panels/VexoVersionLogsPresenter.hpp"
 #include "VexoKit/UI/VexoFonts.hpp"
+#include "VexoKit/UI/VexoQtText.hpp"
+#include "VexoKit/UI/VexoTextStyle.hpp"
 
 namespace vexo {
 
@@ -313,8 +313,10 @@ void VexoVersionAndLogsView::fillVersionCard() {
                                             VexoFeedbackButtonStyle::labeledPill, std::nullopt, environment_.openURL);
     feedback->setObjectName("feedbackButton");
     chipsLayout->addWidget(feedback);
-    auto* file = VexoPanelText::label(qt(logger_->currentLogFileURL().filename().string()),
-                                      VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal), VexoGlassTokens::textMuted());
+    auto* file =
+        VexoPanelText::label(qt(logger_->currentLogFileURL().filename().string()),
+                             VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
+                             VexoGlassTokens::textMuted());
     file->setObjectName("logFileName");
     chipsLayout->addWidget(file);
     versionCard_->addWidget(chips);
@@ -342,25 +344,30 @@ QWidget* VexoVersionAndLogsView::makeReleaseRow(const VexoReleaseLogRecord& reco
     auto* layout = column(panel, 5, 10);
     auto* top = new QWidget;
     auto* topLayout = row(top, 8);
-    topLayout->addWidget(VexoPanelText::label(qt("v" + record.toVersion), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::subheadline), QFont::Bold),
-                                              VexoProductPaletteColors::accentColor(palette_)));
-    auto* build = VexoPanelText::label(qt(VexoVersionLogsPresenter::releaseBuildText(record)),
-                                       VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal), VexoGlassTokens::textSecondary());
+    topLayout->addWidget(
+        VexoPanelText::label(qt("v" + record.toVersion),
+                             VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::subheadline), QFont::Bold),
+                             VexoProductPaletteColors::accentColor(palette_)));
+    auto* build =
+        VexoPanelText::label(qt(VexoVersionLogsPresenter::releaseBuildText(record)),
+                             VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
+                             VexoGlassTokens::textSecondary());
     build->setObjectName("releaseBuild");
     topLayout->addWidget(build);
     topLayout->addStretch(1);
-    topLayout->addWidget(VexoPanelText::label(qt(record.shortDate()), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
-                                              VexoGlassTokens::textMuted()));
+    topLayout->addWidget(VexoPanelText::label(
+        qt(record.shortDate()), VexoFonts::monospaced(VexoTextStyles::points(VexoTextStyle::caption2), QFont::Normal),
+        VexoGlassTokens::textMuted()));
     layout->addWidget(top);
     if (const std::string summary = record.localizedSummary(language_); !summary.empty()) {
-        auto* label = VexoPanelText::label(qt(summary), VexoTextStyles::font(VexoTextStyle::caption, QFont::Medium), VexoGlassTokens::textPrimary(),
-                                           Wrap::words);
+        auto* label = VexoPanelText::label(qt(summary), VexoTextStyles::font(VexoTextStyle::caption, QFont::Medium),
+                                           VexoGlassTokens::textPrimary(), Wrap::words);
         label->setObjectName("releaseSummary");
         layout->addWidget(label);
     }
     for (const auto& detail : record.localizedDetails(language_)) {
-        auto* label = VexoPanelText::label(qt("• " + detail), VexoTextStyles::font(VexoTextStyle::caption2), VexoGlassTokens::textSecondary(),
-                                           Wrap::words);
+        auto* label = VexoPanelText::label(qt("• " + detail), VexoTextStyles::font(VexoTextStyle::caption2),
+                                           VexoGlassTokens::textSecondary(), Wrap::words);
         label->setObjectName("releaseDetail");
         layout->addWidget(label);
     }
@@ -394,8 +401,9 @@ void VexoVersionAndLogsView::fillLogsHeader() {
     refresh->setAccessibleName(refresh->toolTip());
     connect(refresh, &QAbstractButton::clicked, this, [this] { refreshEntries(); });
     layout->addWidget(refresh);
-    copyButton_ = new VexoGlassSymbolButton("doc.on.doc", qt(VexoVersionLogsPresenter::copyTitle(state_.copiedToast, language_)),
-                                            VexoTextStyles::font(VexoTextStyle::caption));
+    copyButton_ =
+        new VexoGlassSymbolButton("doc.on.doc", qt(VexoVersionLogsPresenter::copyTitle(state_.copiedToast, language_)),
+                                  VexoTextStyles::font(VexoTextStyle::caption));
     copyButton_->setObjectName("copyButton");
     connect(copyButton_, &QAbstractButton::clicked, this, [this] { copyLogs(); });
     layout->addWidget(copyButton_);
@@ -430,17 +438,18 @@ void VexoVersionAndLogsView::fillLogRows() {
 }
 
 QWidget* VexoVersionAndLogsView::makeLogRow(const VexoLogEntry& entry) {
-    auto* time = VexoPanelText::label(qt(VexoVersionLogsPresenter::timeText(entry.timestamp)), VexoFonts::monospaced(10),
-                                      VexoGlassTokens::textMuted());
+    auto* time = VexoPanelText::label(qt(VexoVersionLogsPresenter::timeText(entry.timestamp)),
+                                      VexoFonts::monospaced(10), VexoGlassTokens::textMuted());
     time->setObjectName("logTime");
     auto* level = VexoPanelText::label(qt(label(entry.level)), VexoFonts::monospaced(9.5, QFont::Bold),
                                        VexoVersionLogsPresenter::levelColor(entry.level));
     level->setObjectName("logLevel");
-    auto* category = VexoPanelText::label(qt("[" + entry.category + "]"), VexoFonts::monospaced(10),
-                                          VexoPanelText::withOpacity(VexoProductPaletteColors::accentColor(palette_), 0.9),
-                                          Wrap::words);
+    auto* category = VexoPanelText::label(
+        qt("[" + entry.category + "]"), VexoFonts::monospaced(10),
+        VexoPanelText::withOpacity(VexoProductPaletteColors::accentColor(palette_), 0.9), Wrap::words);
     category->setObjectName("logCategory");
-    auto* message = VexoPanelText::label(qt(entry.message), VexoFonts::system(11), VexoGlassTokens::textPrimary(), Wrap::words);
+    auto* message =
+        VexoPanelText::label(qt(entry.message), VexoFonts::system(11), VexoGlassTokens::textPrimary(), Wrap::words);
     message->setObjectName("logMessage");
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* row = new LogRow({time, level, category, message});

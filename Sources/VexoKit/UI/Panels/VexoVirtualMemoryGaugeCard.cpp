@@ -24,6 +24,7 @@ namespace vexo {
 
 namespace {
 
+using GaugeCardPresenter = VexoVirtualMemoryGaugeCardPresenter;
 
 int ceilInt(qreal value) { return static_cast<int>(std::ceil(ViewLength::finite(value))); }
 
@@ -86,8 +87,8 @@ public:
     }
 
     QSize sizeHint() const override {
-        const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryGaugeCardPresenter::subheadlinePoints);
-        return {ceilInt(symbol + VexoVirtualMemoryGaugeCardPresenter::titleSpacing + VexoPanelDrawing::textWidth(text_, font())),
+        const int symbol = VexoPanelDrawing::symbolSide(GaugeCardPresenter::subheadlinePoints);
+        return {ceilInt(symbol + GaugeCardPresenter::titleSpacing + VexoPanelDrawing::textWidth(text_, font())),
                 ceilInt(std::max<qreal>(symbol, VexoPanelDrawing::lineHeight(font())))};
     }
 
@@ -96,19 +97,19 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool rtl = mirroredLayout(this);
-        const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryGaugeCardPresenter::subheadlinePoints);
+        const int symbol = VexoPanelDrawing::symbolSide(GaugeCardPresenter::subheadlinePoints);
         VexoPanelDrawing::drawSymbol(painter, QStringLiteral("externaldrive.badge.timemachine"),
                                      VexoPanelDrawing::mirrored(QRectF(0, (height() - symbol) / 2.0, symbol, symbol),
                                                                 width(), rtl),
                                      colour_);
-        const qreal x = symbol + VexoVirtualMemoryGaugeCardPresenter::titleSpacing;
+        const qreal x = symbol + GaugeCardPresenter::titleSpacing;
         VexoPanelDrawing::drawLine(painter, text_, font(), VexoGlassTokens::textPrimary(),
                                    VexoPanelDrawing::mirrored(QRectF(x, 0, width() - x, height()), width(), rtl),
                                    rtl ? Qt::AlignRight : Qt::AlignLeft, Qt::ElideNone);
     }
 
 private:
-    static QFont font() { return VexoFonts::system(VexoVirtualMemoryGaugeCardPresenter::subheadlinePoints, QFont::Bold); }
+    static QFont font() { return VexoFonts::system(GaugeCardPresenter::subheadlinePoints, QFont::Bold); }
     QString text_;
     QColor colour_;
 };
@@ -116,18 +117,19 @@ private:
 /// An action: symbol and title in the bold caption-2 style on the glass button look.
 class ActionButton : public QAbstractButton {
 public:
-    ActionButton(const VexoVirtualMemoryGaugeCardPresenter::Action& action, QWidget* parent) : QAbstractButton(parent), action_(action), style_(action.isActive) {
+    ActionButton(const GaugeCardPresenter::Action& action, QWidget* parent)
+        : QAbstractButton(parent), action_(action), style_(action.isActive) {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setFocusPolicy(Qt::NoFocus);
         setText(action.title);
         setAccessibleName(action.title);
     }
 
-    const VexoVirtualMemoryGaugeCardPresenter::Action& action() const { return action_; }
+    const GaugeCardPresenter::Action& action() const { return action_; }
 
     QSize sizeHint() const override {
         const QMarginsF padding = style_.padding();
-        const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryGaugeCardPresenter::caption2Points);
+        const int symbol = VexoPanelDrawing::symbolSide(GaugeCardPresenter::caption2Points);
         return {ceilInt(padding.left() + symbol + kIconSpacing + VexoPanelDrawing::textWidth(action_.title, font()) +
                         padding.right()),
                 ceilInt(padding.top() + std::max<qreal>(symbol, VexoPanelDrawing::lineHeight(font())) + padding.bottom())};
@@ -142,7 +144,7 @@ protected:
         style_.paint(painter, bounds, QString(), font(), 0);
         const bool rtl = mirroredLayout(this);
         const QMarginsF padding = style_.padding();
-        const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryGaugeCardPresenter::caption2Points);
+        const int symbol = VexoPanelDrawing::symbolSide(GaugeCardPresenter::caption2Points);
         const qreal contentWidth = symbol + kIconSpacing + VexoPanelDrawing::textWidth(action_.title, font());
         const qreal x = std::max<qreal>(padding.left(), (bounds.width() - contentWidth) / 2);
         VexoPanelDrawing::drawSymbol(painter, action_.symbolName,
@@ -160,8 +162,8 @@ protected:
 
 private:
     static constexpr qreal kIconSpacing = 5;
-    static QFont font() { return VexoFonts::system(VexoVirtualMemoryGaugeCardPresenter::caption2Points, QFont::Bold); }
-    VexoVirtualMemoryGaugeCardPresenter::Action action_;
+    static QFont font() { return VexoFonts::system(GaugeCardPresenter::caption2Points, QFont::Bold); }
+    GaugeCardPresenter::Action action_;
     VexoGlassButtonStyle style_;
 };
 
@@ -173,26 +175,26 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         badges = new QWidget(this);
-        flow = new VexoFlowLayout(VexoVirtualMemoryGaugeCardPresenter::badgeSpacing, VexoVirtualMemoryGaugeCardPresenter::badgeLineSpacing, badges);
+        flow = new VexoFlowLayout(GaugeCardPresenter::badgeSpacing, GaugeCardPresenter::badgeLineSpacing, badges);
         actions = new QWidget(this);
         actionRow = new QHBoxLayout(actions);
         actionRow->setContentsMargins(0, 0, 0, 0);
-        actionRow->setSpacing(ViewLength::wholePixels(VexoVirtualMemoryGaugeCardPresenter::actionSpacing));
+        actionRow->setSpacing(ViewLength::wholePixels(GaugeCardPresenter::actionSpacing));
     }
 
     bool showsActions() const { return !actions->isHidden(); }
     qreal badgesWidth() const { return flow->sizeHint().width(); }
     bool fitsOnOneRow(int width) const {
-        return VexoVirtualMemoryGaugeCardPresenter::headerFitsOnOneRow(width, badgesWidth(),
-                                             showsActions() ? std::optional<double>(actions->sizeHint().width())
-                                                            : std::nullopt);
+        return GaugeCardPresenter::headerFitsOnOneRow(
+            width, badgesWidth(), showsActions() ? std::optional<double>(actions->sizeHint().width()) : std::nullopt);
     }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return arrange(width, false); }
     QSize sizeHint() const override {
-        const int width = ceilInt(badgesWidth() + 2 * VexoVirtualMemoryGaugeCardPresenter::headerSpacing + VexoVirtualMemoryGaugeCardPresenter::headerSpacerMinimum +
-                                  (showsActions() ? actions->sizeHint().width() : 0));
+        const int width =
+            ceilInt(badgesWidth() + 2 * GaugeCardPresenter::headerSpacing + GaugeCardPresenter::headerSpacerMinimum +
+                    (showsActions() ? actions->sizeHint().width() : 0));
         return {width, heightForWidth(width)};
     }
     QSize minimumSizeHint() const override { return {0, 0}; }
@@ -234,7 +236,7 @@ private:
         const int badgesHigh = flow->heightForWidth(width);
         place(badges, QRectF(0, 0, width, badgesHigh));
         if (!showsActions()) return badgesHigh;
-        const qreal top = badgesHigh + VexoVirtualMemoryGaugeCardPresenter::headerSpacing;
+        const qreal top = badgesHigh + GaugeCardPresenter::headerSpacing;
         place(actions, QRectF(0, top, actionSize.width(), actionSize.height()));
         return ceilInt(top + actionSize.height());
     }
@@ -249,7 +251,7 @@ public:
         setSizePolicy(policy);
     }
 
-    void setBar(const VexoVirtualMemoryGaugeCardPresenter::Bar& bar) {
+    void setBar(const GaugeCardPresenter::Bar& bar) {
         if (bar == bar_) return;
         bar_ = bar;
         updateGeometry();
@@ -257,9 +259,11 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return ceilInt(captionHeight(width) + VexoVirtualMemoryGaugeCardPresenter::gaugeSpacing + VexoVirtualMemoryGaugeCardPresenter::gaugeBarHeight); }
+    int heightForWidth(int width) const override {
+        return ceilInt(captionHeight(width) + GaugeCardPresenter::gaugeSpacing + GaugeCardPresenter::gaugeBarHeight);
+    }
     QSize sizeHint() const override {
-        const int width = ceilInt(VexoVirtualMemoryGaugeCardPresenter::gaugeMinimumColumn);
+        const int width = ceilInt(GaugeCardPresenter::gaugeMinimumColumn);
         return {width, heightForWidth(width)};
     }
 
@@ -284,9 +288,9 @@ protected:
                                    VexoPanelDrawing::mirrored(QRectF(w - valueWidth, 0, valueWidth, caption), w, rtl),
                                    rtl ? Qt::AlignLeft : Qt::AlignRight);
 
-        const QRectF track(0, caption + VexoVirtualMemoryGaugeCardPresenter::gaugeSpacing, w, VexoVirtualMemoryGaugeCardPresenter::gaugeBarHeight);
+        const QRectF track(0, caption + GaugeCardPresenter::gaugeSpacing, w, GaugeCardPresenter::gaugeBarHeight);
         VexoGlassShape::fill(painter, track, track.height() / 2, QColor(255, 255, 255, 20));
-        const qreal fill = VexoVirtualMemoryGaugeCardPresenter::fillWidth(bar_.fraction, w);
+        const qreal fill = GaugeCardPresenter::fillWidth(bar_.fraction, w);
         if (fill <= 0) return;
         const QRectF filled = VexoPanelDrawing::mirrored(QRectF(0, track.top(), fill, track.height()), w, rtl);
         QLinearGradient gradient(rtl ? filled.topRight() : filled.topLeft(), rtl ? filled.topLeft() : filled.topRight());
@@ -300,8 +304,8 @@ protected:
 private:
     static constexpr qreal kCaptionSpacing = 8;
     static constexpr int kTitleLines = 3;
-    static QFont titleFont() { return VexoFonts::system(VexoVirtualMemoryGaugeCardPresenter::caption2Points, QFont::Bold); }
-    static QFont valueFont() { return VexoFonts::monospaced(VexoVirtualMemoryGaugeCardPresenter::gaugeValuePoints, QFont::DemiBold); }
+    static QFont titleFont() { return VexoFonts::system(GaugeCardPresenter::caption2Points, QFont::Bold); }
+    static QFont valueFont() { return VexoFonts::monospaced(GaugeCardPresenter::gaugeValuePoints, QFont::DemiBold); }
 
     qreal captionHeight(int width) const {
         const qreal valueWidth = std::min<qreal>(VexoPanelDrawing::textWidth(bar_.value, valueFont()), width);
@@ -311,7 +315,7 @@ private:
                                VexoPanelDrawing::lineHeight(valueFont()));
     }
 
-    VexoVirtualMemoryGaugeCardPresenter::Bar bar_;
+    GaugeCardPresenter::Bar bar_;
 };
 
 /// A source tile: label, value in the tile's tint (shrinking a little before it is cut) and an
@@ -322,7 +326,7 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
-    void setTile(const VexoVirtualMemoryGaugeCardPresenter::Tile& tile) {
+    void setTile(const GaugeCardPresenter::Tile& tile) {
         if (tile == tile_) return;
         const bool resized = tile.detail.isEmpty() != tile_.detail.isEmpty();
         tile_ = tile;
@@ -330,9 +334,7 @@ public:
         update();
     }
 
-    QSize sizeHint() const override {
-        return {ceilInt(VexoVirtualMemoryGaugeCardPresenter::tileMinimumColumn), ceilInt(ownHeight())};
-    }
+    QSize sizeHint() const override { return {ceilInt(GaugeCardPresenter::tileMinimumColumn), ceilInt(ownHeight())}; }
     QSize minimumSizeHint() const override { return {0, ceilInt(ownHeight())}; }
 
 protected:
@@ -374,16 +376,18 @@ private:
     static constexpr qreal kVerticalPadding = 7;
     static constexpr qreal kLineSpacing = 2;
     static constexpr qreal kCornerRadius = 8;
-    static QFont labelFont() { return VexoFonts::system(VexoVirtualMemoryGaugeCardPresenter::tileLabelPoints); }
-    static QFont valueFont(double scale) { return VexoFonts::monospaced(VexoVirtualMemoryGaugeCardPresenter::tileValuePoints * scale, QFont::Bold); }
-    static QFont detailFont() { return VexoFonts::monospaced(VexoVirtualMemoryGaugeCardPresenter::tileDetailPoints); }
+    static QFont labelFont() { return VexoFonts::system(GaugeCardPresenter::tileLabelPoints); }
+    static QFont valueFont(double scale) {
+        return VexoFonts::monospaced(GaugeCardPresenter::tileValuePoints * scale, QFont::Bold);
+    }
+    static QFont detailFont() { return VexoFonts::monospaced(GaugeCardPresenter::tileDetailPoints); }
 
     /// The value's font at its size, or smaller down to 0.8 of it when the text does not fit.
     QFont fittedValueFont(qreal room) const {
         const QFont full = valueFont(1);
         const qreal width = VexoPanelDrawing::textWidth(tile_.value, full);
         if (width <= room || width <= 0) return full;
-        const double scale = std::max(VexoVirtualMemoryGaugeCardPresenter::tileMinimumScale, room / width);
+        const double scale = std::max(GaugeCardPresenter::tileMinimumScale, room / width);
         QFont smaller = full;
         smaller.setPixelSize(std::max(1, static_cast<int>(std::floor(full.pixelSize() * scale))));
         return smaller;
@@ -396,7 +400,7 @@ private:
         return height;
     }
 
-    VexoVirtualMemoryGaugeCardPresenter::Tile tile_;
+    GaugeCardPresenter::Tile tile_;
 };
 
 }  // namespace
@@ -409,7 +413,7 @@ struct VexoVirtualMemoryGaugeCard::Parts {
     CapsuleBadge* live = nullptr;
     CapsuleBadge* effective = nullptr;
     std::vector<ActionButton*> buttons;
-    std::vector<VexoVirtualMemoryGaugeCardPresenter::Action> shownActions;
+    std::vector<GaugeCardPresenter::Action> shownActions;
     VexoAdaptiveGridLayout* gaugeGrid = nullptr;
     std::array<GaugeBarView*, 2> bars{};
     VexoAdaptiveGridLayout* tileGrid = nullptr;
@@ -435,20 +439,24 @@ VexoVirtualMemoryGaugeCard::VexoVirtualMemoryGaugeCard(const VexoVirtualMemorySu
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(ViewLength::wholePixels(VexoVirtualMemoryGaugeCardPresenter::stackSpacing));
+    stack->setSpacing(ViewLength::wholePixels(GaugeCardPresenter::stackSpacing));
 
     auto& p = *parts_;
     p.header = new HeaderRow(content);
     p.title = new TitleBadge(p.header->badges);
-    p.state = new CapsuleBadge(VexoFonts::monospaced(VexoVirtualMemoryGaugeCardPresenter::badgePoints, QFont::Bold), 7, 2, p.header->badges);
-    p.live = new CapsuleBadge(VexoFonts::system(VexoVirtualMemoryGaugeCardPresenter::badgePoints, QFont::DemiBold), 6, 2, p.header->badges);
-    p.effective = new CapsuleBadge(VexoFonts::monospaced(VexoVirtualMemoryGaugeCardPresenter::badgePoints, QFont::DemiBold), 6, 2, p.header->badges);
+    p.state =
+        new CapsuleBadge(VexoFonts::monospaced(GaugeCardPresenter::badgePoints, QFont::Bold), 7, 2, p.header->badges);
+    p.live =
+        new CapsuleBadge(VexoFonts::system(GaugeCardPresenter::badgePoints, QFont::DemiBold), 6, 2, p.header->badges);
+    p.effective = new CapsuleBadge(VexoFonts::monospaced(GaugeCardPresenter::badgePoints, QFont::DemiBold), 6, 2,
+                                   p.header->badges);
     for (QWidget* badge : std::initializer_list<QWidget*>{p.title, p.state, p.live, p.effective}) p.header->flow->addWidget(badge);
     stack->addWidget(p.header);
 
     auto* gauges = new QWidget(content);
-    p.gaugeGrid = new VexoAdaptiveGridLayout(VexoVirtualMemoryGaugeCardPresenter::gaugeMinimumColumn, VexoVirtualMemoryGaugeCardPresenter::gaugeColumnSpacing,
-                                             VexoVirtualMemoryGaugeCardPresenter::gaugeRowSpacing, gauges);
+    p.gaugeGrid =
+        new VexoAdaptiveGridLayout(GaugeCardPresenter::gaugeMinimumColumn, GaugeCardPresenter::gaugeColumnSpacing,
+                                   GaugeCardPresenter::gaugeRowSpacing, gauges);
     for (auto& bar : p.bars) {
         bar = new GaugeBarView(gauges);
         p.gaugeGrid->addWidget(bar);
@@ -456,14 +464,15 @@ VexoVirtualMemoryGaugeCard::VexoVirtualMemoryGaugeCard(const VexoVirtualMemorySu
     stack->addWidget(gauges);
 
     auto* tiles = new QWidget(content);
-    p.tileGrid = new VexoAdaptiveGridLayout(VexoVirtualMemoryGaugeCardPresenter::tileMinimumColumn, VexoVirtualMemoryGaugeCardPresenter::tileSpacing, VexoVirtualMemoryGaugeCardPresenter::tileSpacing, tiles);
+    p.tileGrid = new VexoAdaptiveGridLayout(GaugeCardPresenter::tileMinimumColumn, GaugeCardPresenter::tileSpacing,
+                                            GaugeCardPresenter::tileSpacing, tiles);
     for (auto& tile : p.tiles) {
         tile = new StatTileView(tiles);
         p.tileGrid->addWidget(tile);
     }
     stack->addWidget(tiles);
 
-    p.card = new VexoGlassCard(VexoVirtualMemoryGaugeCardPresenter::cardPadding, VexoVirtualMemoryGaugeCardPresenter::cardCornerRadius, content, this);
+    p.card = new VexoGlassCard(GaugeCardPresenter::cardPadding, GaugeCardPresenter::cardCornerRadius, content, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(p.card);
@@ -493,7 +502,7 @@ void VexoVirtualMemoryGaugeCard::refresh() {
     // The tool is looked for first, the bundle always: it decides the Disk Lab button.
     const bool toolFound = siblings_.isCLIAvailable(memra);
     const bool installed = siblings_.isInstalled(memra);
-    auto model = VexoVirtualMemoryGaugeCardPresenter::present(summary_, language_, accentColor_, toolFound, installed);
+    auto model = GaugeCardPresenter::present(summary_, language_, accentColor_, toolFound, installed);
     if (applied_ && model == model_) return;
     model_ = std::move(model);
     applied_ = true;
@@ -534,23 +543,24 @@ void VexoVirtualMemoryGaugeCard::apply() {
     updateGeometry();
 }
 
-void VexoVirtualMemoryGaugeCard::run(VexoVirtualMemoryGaugeCardPresenter::ActionKind action) {
+void VexoVirtualMemoryGaugeCard::run(GaugeCardPresenter::ActionKind action) {
     const auto memra = VexoSuiteApp::vexoMemra;
-    if (action == VexoVirtualMemoryGaugeCardPresenter::ActionKind::diskLab) {
+    if (action == GaugeCardPresenter::ActionKind::diskLab) {
         // The disk lab reports nothing, whatever happens.
         VexoSuiteCommandRoads::sendFile(siblings_, VexoSuiteCommandKind::memraOpenDiskLab, sourceApp_, memra, true);
         return;
     }
-    const auto kind = action == VexoVirtualMemoryGaugeCardPresenter::ActionKind::thaw ? VexoSuiteCommandKind::memraThawAll
-                                                            : VexoSuiteCommandKind::memraSmartOffload;
-    VexoSuiteCommandRoads::execute(siblings_, kind, sourceApp_, memra,
-                                   [kind, language = language_, onFeedback = onFeedback_](const VexoSuiteCommandResult& result) {
-                                       if (onFeedback) onFeedback(VexoVirtualMemoryGaugeCardPresenter::executeOutcome(result, kind, language));
-                                   });
+    const auto kind = action == GaugeCardPresenter::ActionKind::thaw ? VexoSuiteCommandKind::memraThawAll
+                                                                     : VexoSuiteCommandKind::memraSmartOffload;
+    VexoSuiteCommandRoads::execute(
+        siblings_, kind, sourceApp_, memra,
+        [kind, language = language_, onFeedback = onFeedback_](const VexoSuiteCommandResult& result) {
+            if (onFeedback) onFeedback(GaugeCardPresenter::executeOutcome(result, kind, language));
+        });
 }
 
 bool VexoVirtualMemoryGaugeCard::isHeaderOnOneRow() const {
-    const int inner = width() - 2 * ViewLength::wholePixels(VexoVirtualMemoryGaugeCardPresenter::cardPadding);
+    const int inner = width() - 2 * ViewLength::wholePixels(GaugeCardPresenter::cardPadding);
     return parts_->header->fitsOnOneRow(parts_->header->width() > 0 ? parts_->header->width() : inner);
 }
 

@@ -13,7 +13,6 @@ namespace vexo {
 
 namespace {
 
-
 QString text(std::string_view en, std::string_view tr, VexoLanguage language) {
     return QString::fromStdString(vexoText(en, tr, language));
 }
@@ -30,7 +29,8 @@ QString usedOfTotal(std::int64_t used, std::int64_t total) { return bytes(used) 
 
 }  // namespace
 
-VexoVirtualMemoryGaugeCardPresenter::StatusRule VexoVirtualMemoryGaugeCardPresenter::statusRule(const VexoVirtualMemorySummary& summary) {
+VexoVirtualMemoryGaugeCardPresenter::StatusRule VexoVirtualMemoryGaugeCardPresenter::statusRule(
+    const VexoVirtualMemorySummary& summary) {
     if (summary.pressureLevel == "critical") return StatusRule::critical;
     if (summary.activeDiskPoolCount > 0 || summary.mountedSparseDiskCount > 0 || summary.mountedRAMDiskCount >= 1) {
         return StatusRule::expansion;
@@ -64,9 +64,9 @@ double VexoVirtualMemoryGaugeCardPresenter::fillWidth(double fraction, double av
     return std::min(available, std::max(gaugeMinimumFill, std::min(fraction, 1.0) * available));
 }
 
-VexoVirtualMemoryGaugeCardPresenter::Model VexoVirtualMemoryGaugeCardPresenter::present(const VexoVirtualMemorySummary& s, VexoLanguage l,
-                                                              const QColor& accentColor, bool memraToolFound,
-                                                              bool memraInstalled) {
+VexoVirtualMemoryGaugeCardPresenter::Model VexoVirtualMemoryGaugeCardPresenter::present(
+    const VexoVirtualMemorySummary& s, VexoLanguage l, const QColor& accentColor, bool memraToolFound,
+    bool memraInstalled) {
     Model model;
     model.isActive = s.isAnyVirtualMemoryActive();
     model.statusRule = statusRule(s);

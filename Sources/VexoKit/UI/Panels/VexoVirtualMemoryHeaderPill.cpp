@@ -13,8 +13,11 @@ namespace vexo {
 
 namespace {
 
+using HeaderPillPresenter = VexoVirtualMemoryHeaderPillPresenter;
 
-QFont titleFont() { return VexoFonts::monospaced(VexoVirtualMemoryHeaderPillPresenter::titlePoints, QFont::DemiBold); }
+QFont titleFont() {
+    return VexoFonts::monospaced(HeaderPillPresenter::titlePoints, QFont::DemiBold);
+}
 
 }  // namespace
 
@@ -46,7 +49,7 @@ void VexoVirtualMemoryHeaderPill::setLanguage(VexoLanguage language) {
 
 void VexoVirtualMemoryHeaderPill::refresh() {
     setLayoutDirection(language_.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
-    const auto model = VexoVirtualMemoryHeaderPillPresenter::present(summary_, language_);
+    const auto model = HeaderPillPresenter::present(summary_, language_);
     if (model == model_) return;
     const bool resized = model.title != model_.title;
     model_ = model;
@@ -66,12 +69,14 @@ void VexoVirtualMemoryHeaderPill::tapped() {
 
 QSize VexoVirtualMemoryHeaderPill::sizeHint() const {
     const QFont font = titleFont();
-    const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryHeaderPillPresenter::symbolPoints);
-    const qreal width = VexoVirtualMemoryHeaderPillPresenter::horizontalPadding + VexoVirtualMemoryHeaderPillPresenter::dotDiameter + VexoVirtualMemoryHeaderPillPresenter::spacing + symbol +
-                        VexoVirtualMemoryHeaderPillPresenter::spacing + VexoPanelDrawing::textWidth(model_.title, font) +
-                        VexoVirtualMemoryHeaderPillPresenter::horizontalPadding;
-    const qreal content = std::max({VexoPanelDrawing::lineHeight(font), qreal(symbol), VexoVirtualMemoryHeaderPillPresenter::dotDiameter});
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(content + 2 * VexoVirtualMemoryHeaderPillPresenter::verticalPadding))};
+    const int symbol = VexoPanelDrawing::symbolSide(HeaderPillPresenter::symbolPoints);
+    const qreal width = HeaderPillPresenter::horizontalPadding + HeaderPillPresenter::dotDiameter +
+                        HeaderPillPresenter::spacing + symbol + HeaderPillPresenter::spacing +
+                        VexoPanelDrawing::textWidth(model_.title, font) + HeaderPillPresenter::horizontalPadding;
+    const qreal content =
+        std::max({VexoPanelDrawing::lineHeight(font), qreal(symbol), HeaderPillPresenter::dotDiameter});
+    return {static_cast<int>(std::ceil(width)),
+            static_cast<int>(std::ceil(content + 2 * HeaderPillPresenter::verticalPadding))};
 }
 
 void VexoVirtualMemoryHeaderPill::paintEvent(QPaintEvent*) {
@@ -80,27 +85,30 @@ void VexoVirtualMemoryHeaderPill::paintEvent(QPaintEvent*) {
     const QRectF bounds = rect();
     const qreal radius = VexoGlassShape::capsuleRadius(bounds);
     const QColor colour = model_.colour;
-    VexoGlassShape::fill(painter, bounds, radius, VexoPanelDrawing::withOpacity(colour, VexoVirtualMemoryHeaderPillPresenter::fillOpacity));
-    VexoGlassShape::strokeInside(painter, bounds, radius, VexoPanelDrawing::withOpacity(colour, VexoVirtualMemoryHeaderPillPresenter::borderOpacity));
+    VexoGlassShape::fill(painter, bounds, radius,
+                         VexoPanelDrawing::withOpacity(colour, HeaderPillPresenter::fillOpacity));
+    VexoGlassShape::strokeInside(painter, bounds, radius,
+                                 VexoPanelDrawing::withOpacity(colour, HeaderPillPresenter::borderOpacity));
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal width = bounds.width();
     const qreal middle = bounds.height() / 2;
-    qreal x = VexoVirtualMemoryHeaderPillPresenter::horizontalPadding;
+    qreal x = HeaderPillPresenter::horizontalPadding;
 
-    const QRectF dot(x, middle - VexoVirtualMemoryHeaderPillPresenter::dotDiameter / 2, VexoVirtualMemoryHeaderPillPresenter::dotDiameter, VexoVirtualMemoryHeaderPillPresenter::dotDiameter);
+    const QRectF dot(x, middle - HeaderPillPresenter::dotDiameter / 2, HeaderPillPresenter::dotDiameter,
+                     HeaderPillPresenter::dotDiameter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawEllipse(VexoPanelDrawing::mirrored(dot, width, rtl));
-    x += VexoVirtualMemoryHeaderPillPresenter::dotDiameter + VexoVirtualMemoryHeaderPillPresenter::spacing;
+    x += HeaderPillPresenter::dotDiameter + HeaderPillPresenter::spacing;
 
-    const int symbol = VexoPanelDrawing::symbolSide(VexoVirtualMemoryHeaderPillPresenter::symbolPoints);
+    const int symbol = VexoPanelDrawing::symbolSide(HeaderPillPresenter::symbolPoints);
     VexoPanelDrawing::drawSymbol(painter, model_.symbolName,
                                  VexoPanelDrawing::mirrored(QRectF(x, middle - symbol / 2.0, symbol, symbol), width, rtl),
                                  colour);
-    x += symbol + VexoVirtualMemoryHeaderPillPresenter::spacing;
+    x += symbol + HeaderPillPresenter::spacing;
 
-    const QRectF title(x, 0, std::max<qreal>(0, width - x - VexoVirtualMemoryHeaderPillPresenter::horizontalPadding), bounds.height());
+    const QRectF title(x, 0, std::max<qreal>(0, width - x - HeaderPillPresenter::horizontalPadding), bounds.height());
     VexoPanelDrawing::drawLine(painter, model_.title, titleFont(), colour, VexoPanelDrawing::mirrored(title, width, rtl),
                                rtl ? Qt::AlignRight : Qt::AlignLeft);
 }
