@@ -1,7 +1,9 @@
 // Each monitor's usable area from what the desktop says: the struts of its panels, the window
-// manager's work areas per monitor and for the whole screen, and how the HUD's screens take them.
+// manager's work areas per monitor and for the whole screen, and how the HUD's screens take them;
+// and rectangles in Qt's pixels and the X screen's.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "VexoKesraApp/Desktop/FakeMonitorWorkAreas.hpp"
 #include "VexoKesraApp/Desktop/MonitorWorkAreas.hpp"
+#include "VexoKesraApp/Desktop/ScreenPixels.hpp"
 #include "VexoKesraApp/HUD/QtHUDScreens.hpp"
 
 namespace vexo {
@@ -187,6 +190,29 @@ TEST(MonitorWorkAreas, TheHUDsScreensTakeTheDesktopsAreaAndFollowItsChanges) {
 
     screens.reset();
     EXPECT_FALSE(areas->onChange) << "screens that go leave no handler behind";
+}
+
+TEST(ScreenPixels, QtPixelsBecomeTheXScreensAboutTheScreensCorner) {
+    struct Case {
+        QRect logical;
+        QRect screen;
+        double ratio;
+        QRect expected;
+    };
+    const std::vector<Case> cases{
+        {{1002, 12, 266, 220}, {0, 0, 1280, 720}, 1, {1002, 12, 266, 220}},
+        {{500, 10, 266, 220}, {0, 0, 1280, 720}, 2, {1000, 20, 532, 440}},
+        // Halves away from zero, as Qt rounds.
+        {{101, 11, 141, 25}, {0, 0, 1280, 720}, 1.5, {152, 17, 212, 38}},
+        // A second screen keeps its corner in X pixels; only the distance from it scales.
+        {{2020, 10, 140, 25}, {1920, 0, 960, 540}, 2, {2120, 20, 280, 50}},
+        {{-900, 30, 140, 25}, {-960, 0, 960, 540}, 2, {-840, 60, 280, 50}},
+        {{10, 10, 140, 25}, {0, 0, 1280, 720}, std::nan(""), {10, 10, 140, 25}},
+        {{10, 10, 140, 25}, {0, 0, 1280, 720}, 0, {10, 10, 140, 25}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScreenPixels::windowSystemRect(c.logical, c.screen, c.ratio), c.expected) << c.ratio;
+    }
 }
 
 }  // namespace

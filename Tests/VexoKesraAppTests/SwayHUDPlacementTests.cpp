@@ -312,29 +312,6 @@ TEST(SwayHUDPlacement, AnswersBecomeResultsAndTheLogSaysEachThingOnce) {
     EXPECT_EQ(count("No matching node"), 0u) << log;
 }
 
-TEST(HUDCompositorPlacement, QtPixelsBecomeTheXScreensAboutTheScreensCorner) {
-    struct Case {
-        QRect logical;
-        QRect screen;
-        double ratio;
-        QRect expected;
-    };
-    const std::vector<Case> cases{
-        {{1002, 12, 266, 220}, {0, 0, 1280, 720}, 1, {1002, 12, 266, 220}},
-        {{500, 10, 266, 220}, {0, 0, 1280, 720}, 2, {1000, 20, 532, 440}},
-        // Halves away from zero, as Qt rounds.
-        {{101, 11, 141, 25}, {0, 0, 1280, 720}, 1.5, {152, 17, 212, 38}},
-        // A second screen keeps its corner in X pixels; only the distance from it scales.
-        {{2020, 10, 140, 25}, {1920, 0, 960, 540}, 2, {2120, 20, 280, 50}},
-        {{-900, 30, 140, 25}, {-960, 0, 960, 540}, 2, {-840, 60, 280, 50}},
-        {{10, 10, 140, 25}, {0, 0, 1280, 720}, std::nan(""), {10, 10, 140, 25}},
-        {{10, 10, 140, 25}, {0, 0, 1280, 720}, 0, {10, 10, 140, 25}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(HUDCompositorPlacement::windowSystemRect(c.logical, c.screen, c.ratio), c.expected) << c.ratio;
-    }
-}
-
 TEST(SwayHUDPlacement, TheRoomBarsLeaveIsEachVisibleWorkspacesRectangle) {
     const std::string answer = R"([
         {"num": 1, "name": "1", "visible": true, "focused": true, "output": "HEADLESS-1",

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
+#include "VexoKesraApp/Desktop/ScreenPixels.hpp"
 #include "VexoKesraApp/Desktop/X11MonitorWorkAreas.hpp"
 
 namespace vexo {
@@ -145,8 +145,7 @@ std::vector<std::optional<QRect>> MonitorWorkAreas::usableAreas(const Desktop& d
 std::vector<QRect> MonitorWorkAreas::usableGeometries(MonitorWorkAreas* areas, const QList<QScreen*>& screens) {
     std::vector<QRect> monitors;
     for (const QScreen* screen : screens) {
-        monitors.push_back(HUDCompositorPlacement::windowSystemRect(screen->geometry(), screen->geometry(),
-                                                                    screen->devicePixelRatio()));
+        monitors.push_back(ScreenPixels::windowSystemRect(screen->geometry(), screen->geometry(), screen->devicePixelRatio()));
     }
     const auto said = areas ? areas->areas(monitors) : std::vector<std::optional<QRect>>{};
     std::vector<QRect> geometries;
@@ -155,7 +154,7 @@ std::vector<QRect> MonitorWorkAreas::usableGeometries(MonitorWorkAreas* areas, c
         const auto position = static_cast<std::size_t>(index);
         geometries.push_back(
             position < said.size() && said[position]
-                ? HUDCompositorPlacement::logicalRect(*said[position], screen.geometry(), screen.devicePixelRatio())
+                ? ScreenPixels::logicalRect(*said[position], screen.geometry(), screen.devicePixelRatio())
                 : screen.availableGeometry());
     }
     return geometries;

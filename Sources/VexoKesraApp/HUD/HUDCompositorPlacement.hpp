@@ -51,13 +51,6 @@ public:
     /// pixels.
     static QRect usableGeometry(const QRect& screenGeometry, double ratio, const QRect& available,
                                 const std::vector<QRect>& areas);
-
-    /// `logical` (Qt's device-independent pixels) in pixels of the X screen, on a screen whose
-    /// geometry is `screenGeometry` and whose device pixel ratio is `ratio`: Qt keeps a screen's
-    /// top-left corner in X pixels and scales from there.
-    static QRect windowSystemRect(const QRect& logical, const QRect& screenGeometry, double ratio);
-    /// The other way: `pixels` of the X screen in Qt's pixels, rounded inwards.
-    static QRect logicalRect(const QRect& pixels, const QRect& screenGeometry, double ratio);
 };
 
 }  // namespace vexo

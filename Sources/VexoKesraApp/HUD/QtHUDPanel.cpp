@@ -16,6 +16,7 @@
 #include "VexoKesraApp/HUD/HUDCompositorPlacement.hpp"
 #include "VexoKesraApp/Desktop/X11Connection.hpp"
 #include "VexoKesraApp/Desktop/CompositorRules.hpp"
+#include "VexoKesraApp/Desktop/ScreenPixels.hpp"
 #include "VexoKesraApp/Views/KesraRounding.hpp"
 #include "VexoKit/UI/VexoPanelWindowHints.hpp"
 #include "VexoKit/UI/VexoScreenCoordinates.hpp"
@@ -272,8 +273,7 @@ void QtHUDPanel::attemptCompositorPlacement() {
     if (!placement_ || !QWidget::isVisible() || placed_.isEmpty()) return;
     const QScreen* target = QGuiApplication::screenAt(placed_.center());
     if (target == nullptr) target = screen();
-    const QRect rect = target != nullptr ? HUDCompositorPlacement::windowSystemRect(placed_, target->geometry(),
-                                                                                   target->devicePixelRatio())
+    const QRect rect = target != nullptr ? ScreenPixels::windowSystemRect(placed_, target->geometry(), target->devicePixelRatio())
                                          : placed_;
     const auto window = static_cast<std::uint32_t>(winId());
     ++placementAttemptsMade_;
