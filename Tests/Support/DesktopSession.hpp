@@ -301,6 +301,16 @@ public:
         return result;
     }
 
+    /// Qt's double-click interval: its own default, 400 ms, as none of these sessions runs a
+    /// settings daemon that says another. A click on a tray item within it of the click that
+    /// opened the popover is that click's second and leaves the popover open, as it should.
+    static constexpr std::chrono::milliseconds kDoubleClickInterval{400};
+
+    /// Waits out the double-click interval so that the next click counts as a new one. Called once
+    /// what the first click did has shown (the popover it opened): the application took that
+    /// click's time before, however late a busy machine let it run.
+    static void waitOutDoubleClick() { std::this_thread::sleep_for(kDoubleClickInterval + std::chrono::milliseconds(200)); }
+
     /// Polls `condition` every 50 ms until it holds or `limit` passes.
     static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;

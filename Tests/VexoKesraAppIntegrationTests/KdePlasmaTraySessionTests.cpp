@@ -191,7 +191,7 @@ protected:
         ASSERT_TRUE(plasma_.click(item.x, item.y, 1));
         ASSERT_TRUE(waitForPopover(true)) << output();
         // Past the double-click interval, so that the next click on the item counts as a new one.
-        std::this_thread::sleep_for(600ms);
+        DesktopSession::waitOutDoubleClick();
     }
 
     /// Another program's window, then the application (the Studio open or closed); the popover
@@ -550,7 +550,8 @@ TEST_F(KdePlasmaWaylandTraySession, ASecondClickWithoutMovingFaresAsOnPlasmasOwn
     ASSERT_TRUE(clock) << output();
     ASSERT_TRUE(plasma_.click(clock->centreX(), clock->centreY(), 1));
     ASSERT_TRUE(DesktopSession::waitUntil(calendarShown, 10s)) << output();
-    std::this_thread::sleep_for(600ms);
+    // Past the double-click interval (plasmashell's is Qt's too), as for the popover.
+    DesktopSession::waitOutDoubleClick();
     ASSERT_TRUE(plasma_.clickInPlace(1));
     const bool calendarClosedInPlace = DesktopSession::waitUntil([&] { return !calendarShown(); }, 3s);
     if (!calendarClosedInPlace) {

@@ -339,7 +339,7 @@ protected:
 
         // A click on the item (past the double-click time) closes it; a double click (its clicks
         // 150 ms apart) opens it and leaves it open past the double-click time.
-        std::this_thread::sleep_for(1s);
+        DesktopSession::waitOutDoubleClick();
         click(cpu.centre(), y, "1");
         ASSERT_TRUE(DesktopSession::waitUntil(
             [&] {

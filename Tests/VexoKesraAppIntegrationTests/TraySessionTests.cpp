@@ -397,6 +397,8 @@ TEST_F(TraySession, TheItemSitsInTheTrayAndAClickOpensAndClosesThePopover) {
         EXPECT_GE(window.y, item->y + item->height);
         EXPECT_LE(window.x + window.width, 1600);
     }
+    // A click within the double-click interval of the first would be its second, and leave it.
+    DesktopSession::waitOutDoubleClick();
     click(*item, "1");
     EXPECT_TRUE(waitForWindowOfSize(420, 590, false)) << output();
     EXPECT_EQ(app.terminate(), 0) << output();

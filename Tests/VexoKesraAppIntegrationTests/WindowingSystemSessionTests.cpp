@@ -867,7 +867,7 @@ TEST_F(SwaybarTraySession, AClickAtTheBarOpensThePopoverUnderItsPoint) {
     // A second click closes it, once the double-click interval is over (Qt's 400 ms: this session
     // has no desktop settings), since within it an Activate is taken for the second click of a
     // double click; the call for the menu opens the quick menu under the point.
-    std::this_thread::sleep_for(1s);
+    testing::DesktopSession::waitOutDoubleClick();
     callItem(*cpu, "Activate", click.x, click.y);
     ASSERT_TRUE(testing::DesktopSession::waitUntil(
         [&] {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -40,6 +42,36 @@ TEST(ExclusiveFileLock, OneHolderAtATimeAndNoProgramItStartedKeepsIt) {
     first.reset();
     const ExclusiveFileLock next(file);
     EXPECT_EQ(next.state(), State::held);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+/// A program being started holds a copy of every descriptor until its new program has begun, a
+/// moment after posix_spawn has returned. The holder that lets go meanwhile lets go all the same.
+TEST(ExclusiveFileLock, LettingGoFreesItWhileAProgramBeingStartedHoldsACopy) {
+    test::TempDir dir;
+    const auto file = dir / "instance.lock";
+    auto first = std::make_unique<ExclusiveFileLock>(file);
+    ASSERT_TRUE(first->held());
+    int ready[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    // A child that stays where a program being started stands before it runs its program.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        const char byte = 'x';
+        if (::write(ready[1], &byte, 1) == 1) ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const auto got = ::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+    ASSERT_EQ(got, 1);
+
+    first.reset();
+    EXPECT_EQ(ExclusiveFileLock(file).state(), State::held);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 }

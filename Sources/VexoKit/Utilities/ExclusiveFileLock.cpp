@@ -41,7 +41,12 @@ ExclusiveFileLock::ExclusiveFileLock(std::filesystem::path file) : file_(std::mo
 }
 
 ExclusiveFileLock::~ExclusiveFileLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    // A program being started holds a copy of every descriptor until its new program has begun
+    // (close-on-exec is done only then, a moment after posix_spawn has returned to its caller),
+    // and the lock goes only with the last copy: let go of it first, for every copy at once.
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
 }
 
 }  // namespace vexo

@@ -9,7 +9,8 @@ namespace vexo {
 /// when the process ends, however it ends. The file is made when missing (mode 0600, missing
 /// folders 0700) and opened without following a symbolic link in its last place. Programs the
 /// process starts do not inherit it (close-on-exec), so none of them keeps the lock once the
-/// process has gone. Two locks on one file conflict also within one process.
+/// process has gone, and letting go frees it at once, also while a program just started still
+/// holds a copy of the descriptor. Two locks on one file conflict also within one process.
 class ExclusiveFileLock {
 public:
     enum class State {
