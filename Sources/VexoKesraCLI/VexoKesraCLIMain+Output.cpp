@@ -10,6 +10,7 @@
 #include "VexoKit/Text/ForeignText.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -38,16 +39,14 @@ std::string joined(const Range& items, std::size_t limit, std::string_view separ
 
 constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
 
-/// Pretty JSON with sorted keys and a final line feed; nothing when a value cannot be encoded
-/// (a non-finite number) or a text is not valid UTF-8.
+/// Pretty JSON with sorted keys and a final line feed, a text that is not valid UTF-8 written
+/// with U+FFFD; nothing when a value cannot be encoded (a non-finite number).
 template <class Build>
 void printJSON(std::ostream& out, Build build) {
     std::string text;
     try {
-        text = build().dump(2);
+        text = JSONText::dump(build(), 2);
     } catch (const JSONEncodingError&) {
-        return;
-    } catch (const Json::exception&) {
         return;
     }
     text += '\n';

@@ -82,7 +82,8 @@ public:
     static void printSummary(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot, TemperatureUnit unit,
                              std::ostream& out);
     /// The document {"hardware", "snapshot"}, pretty-printed with sorted keys and a final line
-    /// feed. Prints nothing when the snapshot cannot be encoded.
+    /// feed, a name that is not UTF-8 written with U+FFFD. Prints nothing when the snapshot cannot
+    /// be encoded (a figure that is not finite).
     static void emitJSON(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot, std::ostream& out);
     /// The Prometheus text exactly as the LAN server serves it.
     static void printPrometheus(const HardwareProfile& profile, const SystemKesraSnapshot& snapshot, std::ostream& out);

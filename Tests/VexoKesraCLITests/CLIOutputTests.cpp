@@ -2,9 +2,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <vector>
 
 #include "VexoKesraCLI/VexoKesraCLIMain.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
@@ -358,12 +360,45 @@ TEST(CLIJSON, DocumentHoldsHardwareAndSnapshotWithSortedKeys) {
 TEST(CLIJSON, EncodeFailurePrintsNothing) {
     auto nan = laptopSnapshot();
     nan.cpu.userPercent = std::numeric_limits<double>::quiet_NaN();
-    auto badText = laptopSnapshot();
-    badText.topCPUProcesses[0].name = "bad\xff\xfe";
-    for (const auto& s : {nan, badText}) {
+    std::ostringstream out;
+    VexoKesraCLIMain::emitJSON(laptopProfile(), nan, out);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(CLIJSON, TextThatIsNotUTF8IsPrintedWithReplacements) {
+    auto processName = laptopSnapshot();
+    processName.topCPUProcesses[0].name = "bad\xff\xfe";
+    auto osVersion = laptopProfile();
+    osVersion.osVersionString = "OS \xc3";  // cut in the middle of a character
+    auto insight = laptopSnapshot().healthReport;
+    insight.insights[0].detailEN = "\xed\xa0\x80 hot";  // an encoded surrogate
+    struct Case {
+        const char* what;
+        std::function<void(std::ostream&)> print;
+        const char* pointer;
+        const char* repaired;
+    };
+    const std::vector<Case> cases{
+        {"--json: a process name",
+         [&](std::ostream& out) { VexoKesraCLIMain::emitJSON(laptopProfile(), processName, out); },
+         "/snapshot/topCPUProcesses/0/name", "bad\uFFFD\uFFFD"},
+        {"--json: the system's version",
+         [&](std::ostream& out) { VexoKesraCLIMain::emitJSON(osVersion, laptopSnapshot(), out); },
+         "/hardware/osVersionString", "OS \uFFFD"},
+        {"health --json: an insight", [&](std::ostream& out) { VexoKesraCLIMain::printHealth(insight, true, out); },
+         "/insights/0/detailEN", "\uFFFD\uFFFD\uFFFD hot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::ostringstream out;
-        VexoKesraCLIMain::emitJSON(laptopProfile(), s, out);
-        EXPECT_EQ(out.str(), "");
+        c.print(out);
+        const std::string text = out.str();
+        EXPECT_TRUE(text.starts_with("{\n  \"")) << text;
+        EXPECT_TRUE(text.ends_with("}\n")) << text;
+        EXPECT_TRUE(UTF8::isValid(text)) << text;
+        const Json document = Json::parse(text, nullptr, false);
+        const Json::json_pointer where(c.pointer);
+        EXPECT_EQ(document.contains(where) ? document.at(where) : Json(), c.repaired);
     }
 }
 
@@ -454,12 +489,6 @@ TEST(CLIHealth, JSONReportAlone) {
     EXPECT_FALSE(document.contains("hardware"));
     EXPECT_EQ(JSONCoder<SystemHealthReport>::decode(document), report);
     EXPECT_EQ(out.str(), JSONCoder<SystemHealthReport>::encode(report).dump(2) + "\n");
-
-    auto broken = report;
-    broken.insights[0].detailEN = "\xc3";  // cut in the middle of a character
-    std::ostringstream nothing;
-    VexoKesraCLIMain::printHealth(broken, true, nothing);
-    EXPECT_EQ(nothing.str(), "");
 }
 
 TEST(CLIPrometheus, PrintsTheFormatterTextUnchanged) {

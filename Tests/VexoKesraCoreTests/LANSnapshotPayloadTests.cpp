@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "Support/SpawnedProgram.hpp"
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
+#include "VexoKit/Text/UTF8.hpp"
 
 namespace vexo {
 namespace {
@@ -173,11 +177,43 @@ TEST(LANSnapshotPayload, NonFiniteFigureGivesTheEmptyObjectButFanSpeedsDoNot) {
     EXPECT_EQ(p.at("wifiSummary"), "0 Mbps • -62 dBm");
 }
 
+// Texts from outside that are not UTF-8: the body is the one a sample with the repaired text
+// gives, byte for byte (key order included).
 TEST(LANSnapshotPayload, TextsThatAreNotUTF8AreRepairedNotFatal) {
-    auto s = testing::fullSnapshot();
-    s.topCPUProcesses.front().name = "bad\xff name <b>";
-    const Json p = payload(s);
-    EXPECT_EQ(p.at("topProcesses")[0].at("name"), "bad\xEF\xBF\xBD name <b>");
+    struct Case {
+        const char* what;
+        std::function<void(HardwareProfile&, SystemKesraSnapshot&, const std::string&)> name;
+        std::string bad;
+        std::string repaired;
+        const char* pointer;
+    };
+    const std::vector<Case> cases{
+        {"a process",
+         [](HardwareProfile&, SystemKesraSnapshot& s, const std::string& n) { s.topCPUProcesses.front().name = n; },
+         "bad\xff name <b>", "bad\uFFFD name <b>", "/topProcesses/0/name"},
+        {"a fan",
+         [](HardwareProfile&, SystemKesraSnapshot& s, const std::string& n) { s.thermal.fans.front().name = n; },
+         "Fan \xc0\xaf", "Fan \uFFFD\uFFFD", "/fans/0/name"},
+        {"the host", [](HardwareProfile& p, SystemKesraSnapshot&, const std::string& n) { p.hostName = n; },
+         "lab-\xe9-host", "lab-\uFFFD-host", "/hostName"},
+        {"the chip", [](HardwareProfile& p, SystemKesraSnapshot&, const std::string& n) { p.chipName = n; },
+         "Core \xf0\x9f\x98", "Core \uFFFD", "/chipName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto body = [&](const std::string& name) {
+            HardwareProfile profile = payloadProfile();
+            auto s = testing::fullSnapshot();
+            c.name(profile, s, name);
+            return LANTelemetryServer::buildJSON(profile, s, TemperatureUnit::celsius, memra());
+        };
+        const std::string repaired = body(c.bad);
+        EXPECT_TRUE(UTF8::isValid(repaired)) << repaired;
+        EXPECT_EQ(repaired, body(c.repaired));
+        const Json read = Json::parse(repaired, nullptr, false);
+        const Json::json_pointer where(c.pointer);
+        EXPECT_EQ(read.contains(where) ? read.at(where) : Json(), c.repaired);
+    }
 }
 
 }  // namespace

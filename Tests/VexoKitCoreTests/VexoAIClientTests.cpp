@@ -274,9 +274,6 @@ TEST_F(AIClientTest, RefusedRequestsSendNothing) {
     check(withoutToken);
     manager_->saveToken("saved-token");
     check(foreignEndpoints);
-    // Prompts that are not UTF-8 cannot be put into JSON.
-    EXPECT_THROW(client_.complete("\xff", "u", ollamaConfig(), std::nullopt), JSONEncodingError);
-    EXPECT_THROW(drain(client_.completeStreaming("s", "\xc3", ollamaConfig(), std::nullopt)), JSONEncodingError);
     EXPECT_EQ(stubRequests(), 0u);
     EXPECT_TRUE(session_->requests().empty());
 

@@ -10,6 +10,7 @@
 #include "VexoKesraCore/Models/MemoryPressureLevel.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 #include "VexoKit/Utilities/VexoByteFormatter.hpp"
 
 namespace vexo {
@@ -47,7 +48,7 @@ public:
     /// written with replacement characters.
     std::string finish() const {
         if (!finite_) return "{}";
-        return object_.dump(-1, ' ', false, Payload::error_handler_t::replace);
+        return JSONText::dump(object_);
     }
 
 private:

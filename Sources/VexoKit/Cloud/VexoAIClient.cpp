@@ -14,6 +14,7 @@
 #include "VexoKit/Utilities/CLocaleFormat.hpp"
 #include "VexoKit/Utilities/Graphemes.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
@@ -292,11 +293,7 @@ HTTPRequest VexoAIClient::buildRequest(const std::string& systemPrompt, const st
     } else if (ollama) {
         body["stream"] = false;
     }
-    try {
-        request.body = body.dump();
-    } catch (const Json::type_error& error) {
-        throw JSONEncodingError(error.what());
-    }
+    request.body = JSONText::dump(body);
     return request;
 }
 

@@ -31,8 +31,9 @@ class VexoCreditsAccountStore;
 /// gateway: the reply whole, or as a stream of text pieces.
 ///
 /// A client keeps no state between calls and may serve several requests at once from any
-/// thread. Failures: VexoAIClientError, HTTPError (no reply: transport, time-out, cancellation)
-/// and JSONEncodingError (prompts that are not UTF-8 text).
+/// thread. Failures: VexoAIClientError and HTTPError (no reply: transport, time-out,
+/// cancellation). Prompts that are not UTF-8 text are sent with U+FFFD in place of the
+/// ill-formed bytes.
 ///
 /// The saved credits token goes only to the account manager's own gateway (same scheme, host and
 /// port); any other endpoint needs an explicit key.

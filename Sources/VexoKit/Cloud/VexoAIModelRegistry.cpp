@@ -11,6 +11,7 @@
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 
 namespace vexo {
 
@@ -245,13 +246,7 @@ std::vector<VexoAIDiscoveredLocalModel> VexoAIModelRegistry::discoverLocalModels
 }
 
 void VexoAIModelRegistry::persistMeta(const VexoAIModelSyncMeta& meta) const {
-    std::string text;
-    try {
-        text = toJSON(meta).dump(2);
-    } catch (const std::exception&) {
-        return;
-    }
-    persistAtomic(text, metaFileURL());
+    persistAtomic(JSONText::dump(toJSON(meta), 2), metaFileURL());
 }
 
 void VexoAIModelRegistry::persistAtomic(std::string_view data, const std::filesystem::path& target) const {

@@ -21,6 +21,7 @@
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
 #include "VexoKit/Utilities/JSONCoding.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 #include "VexoKit/Utilities/UnicodeText.hpp"
 
 namespace vexo {
@@ -157,15 +158,9 @@ void VexoCreditsAccountManager::persistPrivateMap(const Json& map, const std::fi
     if (AppDirectories::createPrivateDirectories(directory)) return;
     // The folder holds secrets: owner only, also when it existed with wider permissions.
     (void)::chmod(directory.c_str(), 0700);
-    std::string text;
-    try {
-        text = map.dump(2);
-    } catch (const std::exception&) {
-        return;
-    }
     // The temporary file is created 0600 before the token is written into it and removed when
     // the replace fails.
-    (void)AtomicFileWriter::write(file, text, 0600);
+    (void)AtomicFileWriter::write(file, JSONText::dump(map, 2), 0600);
 }
 
 std::optional<std::string> VexoCreditsAccountManager::savedToken() {
@@ -243,7 +238,7 @@ HTTPResponse VexoCreditsAccountManager::exchange(std::string method, std::string
     }
     if (body) {
         request.headers.emplace_back("Content-Type", "application/json");
-        request.body = body->dump();
+        request.body = JSONText::dump(*body);
     }
     HTTPResponse response = session_->send(request, cancellation);
     if (response.statusCode == 0) throw VexoCreditsError::serverError(0, "No HTTP response");

@@ -1,5 +1,7 @@
 #include "VexoKit/System/VexoLogEntry.hpp"
 
+#include "VexoKit/Utilities/JSONText.hpp"
+
 namespace vexo {
 
 Json JSONCoder<VexoLogEntry>::encode(const VexoLogEntry& entry) {
@@ -25,8 +27,7 @@ VexoLogEntry JSONCoder<VexoLogEntry>::decode(const Json& json) {
 std::string VexoLogEntry::jsonLine() const {
     // nlohmann's objects keep their keys sorted; it never escapes "/", and "/" can only occur
     // inside strings of the compact text, so escaping it afterwards is exact.
-    const std::string compact =
-        JSONCoder<VexoLogEntry>::encode(*this).dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string compact = JSONText::dump(JSONCoder<VexoLogEntry>::encode(*this));
     std::string line;
     line.reserve(compact.size() + 8);
     for (const char c : compact) {

@@ -15,6 +15,7 @@
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 
 namespace vexo {
 
@@ -89,7 +90,7 @@ std::string VexoSuiteCommandBus::notificationName(VexoSuiteApp app) {
 }
 
 std::string VexoSuiteCommandBus::encode(const VexoSuiteCommandEnvelope& envelope) {
-    return toJSON(envelope).dump();
+    return JSONText::dump(toJSON(envelope));
 }
 
 std::optional<VexoSuiteCommandEnvelope> VexoSuiteCommandBus::decode(std::string_view text) {
@@ -108,13 +109,7 @@ bool VexoSuiteCommandBus::State::enqueue(const VexoSuiteCommandEnvelope& envelop
     // Private to the user, with every folder made on the way, whatever the umask.
     if (AppDirectories::createPrivateDirectories(commandsDirectory)) return false;
 
-    std::string bytes;
-    try {
-        bytes = encode(envelope);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return !AtomicFileWriter::write(pendingFile(envelope.targetApp), bytes, 0600);
+    return !AtomicFileWriter::write(pendingFile(envelope.targetApp), encode(envelope), 0600);
 }
 
 void VexoSuiteCommandBus::postWakeUp(VexoSuiteApp target) const {

@@ -71,13 +71,14 @@ public:
     /// "com.morvane.suite.command." followed by the lower-cased name.
     static std::string notificationName(VexoSuiteApp app);
 
-    /// The envelope as the suite writes it: compact JSON.
+    /// The envelope as the suite writes it: compact JSON, a name or payload that is not UTF-8
+    /// written with U+FFFD.
     static std::string encode(const VexoSuiteCommandEnvelope& envelope);
     /// Reads the suite's form; no value when it is not one.
     static std::optional<VexoSuiteCommandEnvelope> decode(std::string_view text);
 
-    /// Replaces the target's pending file atomically. False when the folder, the encoding or the
-    /// write failed; no partial file is left.
+    /// Replaces the target's pending file atomically. False when the folder or the write failed;
+    /// no partial file is left.
     bool enqueue(const VexoSuiteCommandEnvelope& envelope) const;
     /// Wakes `target` up: posts its notification, without object.
     void postWakeUp(VexoSuiteApp target) const;

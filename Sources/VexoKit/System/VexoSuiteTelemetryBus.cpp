@@ -14,6 +14,7 @@
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 
 namespace vexo {
 namespace {
@@ -56,7 +57,7 @@ constexpr auto liveFileDurability = AtomicFileWriter::Durability::unsynced;
 template <class T>
 std::optional<std::string> encodeRecord(const T& record) {
     try {
-        return toJSON(record).dump();
+        return JSONText::dump(toJSON(record));
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -9,8 +9,9 @@ namespace vexo {
 
 namespace {
 
-bool isValidThroughout(const Json& value) {
-    if (value.is_string()) return UTF8::isValid(value.get_ref<const std::string&>());
+template <class Document>
+bool isValidThroughout(const Document& value) {
+    if (value.is_string()) return UTF8::isValid(value.template get_ref<const std::string&>());
     if (value.is_object()) {
         for (auto item = value.begin(); item != value.end(); ++item) {
             if (!UTF8::isValid(item.key()) || !isValidThroughout(item.value())) return false;
@@ -25,29 +26,39 @@ bool isValidThroughout(const Json& value) {
     return true;
 }
 
-Json madeValid(const Json& value) {
-    if (value.is_string()) return UTF8Decoder::decodeReplacing(value.get_ref<const std::string&>());
+template <class Document>
+Document madeValid(const Document& value) {
+    if (value.is_string()) return UTF8Decoder::decodeReplacing(value.template get_ref<const std::string&>());
     if (value.is_object()) {
-        Json object = Json::object();
+        Document object = Document::object();
         for (auto item = value.begin(); item != value.end(); ++item) {
             object[UTF8Decoder::decodeReplacing(item.key())] = madeValid(item.value());
         }
         return object;
     }
     if (value.is_array()) {
-        Json array = Json::array();
+        Document array = Document::array();
         for (const auto& element : value) array.push_back(madeValid(element));
         return array;
     }
     return value;
 }
 
-}  // namespace
-
-std::string JSONText::dump(const Json& document, int indent) {
+template <class Document>
+std::string dumped(const Document& document, int indent) {
     // Documents are almost always valid throughout: checked without a copy.
     if (isValidThroughout(document)) return document.dump(indent);
     return madeValid(document).dump(indent);
+}
+
+}  // namespace
+
+std::string JSONText::dump(const Json& document, int indent) {
+    return dumped(document, indent);
+}
+
+std::string JSONText::dump(const nlohmann::ordered_json& document, int indent) {
+    return dumped(document, indent);
 }
 
 }  // namespace vexo

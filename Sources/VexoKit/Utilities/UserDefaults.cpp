@@ -9,6 +9,7 @@
 #include "VexoKit/Utilities/AppDirectories.hpp"
 #include "VexoKit/Utilities/AtomicFileWriter.hpp"
 #include "VexoKit/Utilities/FileContents.hpp"
+#include "VexoKit/Utilities/JSONText.hpp"
 
 namespace vexo {
 
@@ -133,7 +134,7 @@ std::error_code UserDefaults::set(std::string_view key, const nlohmann::json& va
     } else {
         next[std::string(key)] = value;
     }
-    const std::string text = next.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = JSONText::dump(next, 2) + "\n";
     if (auto error = AtomicFileWriter::write(file_, text, 0600)) return error;
     values_ = std::move(next);
     stamp_.reset();  // the next read takes the new file's stamp (and sees any later writer)
