@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -257,23 +258,58 @@ protected:
         return false;
     }
 
-    /// After a right click, the quick menu: the application's own (an embedding tray passes the
-    /// click to it; a StatusNotifierItem host may call `ContextMenu`), or, from a host that draws
-    /// the item's D-Bus menu itself, a new menu window of the panel's, as long as the quick menu
-    /// (its panel's own menu has a handful of entries).
-    bool quickMenuShows(const std::vector<ShownWindow>& before) const {
-        return DesktopSession::waitUntil(
+    /// After a right click, the windows of the quick menu once it shows (none when it does not
+    /// within 10 s): the application's own (an embedding tray passes the click to it; a
+    /// StatusNotifierItem host may call `ContextMenu`), or, from a host that draws the item's D-Bus
+    /// menu itself, a new menu window of the panel's, as tall as the quick menu (its panel's own
+    /// menu has a handful of entries); with every other menu new since `before` (the panel's own,
+    /// where it shows one too). What else comes meanwhile is not the menu's and may stay: the
+    /// tooltip of the item under the pointer, a notification, a panel's window made again.
+    std::vector<ShownWindow> waitForQuickMenu(const std::vector<ShownWindow>& before) const {
+        const auto isNew = [&](const ShownWindow& window) {
+            return std::none_of(before.begin(), before.end(),
+                                [&](const ShownWindow& other) { return other.id == window.id; });
+        };
+        const bool shows = DesktopSession::waitUntil(
             [&] {
                 const auto own = shownWindows();
                 if (std::any_of(own.begin(), own.end(), isQuickMenu)) return true;
-                for (const auto& window : screenWindows()) {
-                    const bool old = std::any_of(before.begin(), before.end(),
-                                                 [&](const ShownWindow& other) { return other.id == window.id; });
-                    if (!old && window.height >= 220 && window.width < 600 && !isPopover(window)) return true;
-                }
-                return false;
+                const auto all = screenWindows();
+                return std::any_of(all.begin(), all.end(), [&](const ShownWindow& window) {
+                    return isNew(window) && window.height >= 220 && window.width < 600 && !isPopover(window);
+                });
             },
             10s);
+        std::vector<ShownWindow> menu;
+        if (!shows) return menu;
+        const auto own = shownWindows();
+        std::copy_if(own.begin(), own.end(), std::back_inserter(menu), isQuickMenu);
+        for (const auto& window : screenWindows()) {
+            const bool listed = std::any_of(menu.begin(), menu.end(),
+                                            [&](const ShownWindow& other) { return other.id == window.id; });
+            // A popup, drop-down or torn-off menu.
+            if (!listed && isNew(window) &&
+                session_->properties(window.id, {"_NET_WM_WINDOW_TYPE"}).find("MENU") != std::string::npos) {
+                menu.push_back(window);
+            }
+        }
+        return menu;
+    }
+
+    /// Those of `windows` that still show, each with its class and name.
+    std::string stillShown(const std::vector<ShownWindow>& windows) const {
+        std::string shown;
+        auto all = screenWindows();
+        const auto own = shownWindows();
+        all.insert(all.end(), own.begin(), own.end());
+        for (const auto& window : windows) {
+            if (std::none_of(all.begin(), all.end(), [&](const ShownWindow& other) { return other.id == window.id; })) {
+                continue;
+            }
+            shown += window.id + " " + std::to_string(window.width) + "x" + std::to_string(window.height) + " " +
+                     session_->properties(window.id, {"WM_CLASS", "WM_NAME"});
+        }
+        return shown;
     }
 
     /// Where the popover stands for a click at `x`: centred on it, kept on the screen, its top
@@ -303,19 +339,13 @@ protected:
         if (!panel_.drawsOnlyDBusMenus || itemsOfferAMenu()) {
             const auto before = screenWindows();
             click(cpu.centre(), y, "3");
-            EXPECT_TRUE(quickMenuShows(before)) << output();
-            // Closed with Escape, and the panel's own menu with it.
+            const auto menu = waitForQuickMenu(before);
+            EXPECT_FALSE(menu.empty()) << output();
+            // Closed with Escape, and the panel's own menu with it. (The pointer rests on the item:
+            // the item's tooltip may show meanwhile, and stays.)
             session_->run({"xdotool", "key", "Escape"});
-            ASSERT_TRUE(DesktopSession::waitUntil(
-                [&] {
-                    const auto shown = screenWindows();
-                    return std::none_of(shown.begin(), shown.end(), [&](const ShownWindow& window) {
-                        return std::none_of(before.begin(), before.end(),
-                                            [&](const ShownWindow& other) { return other.id == window.id; });
-                    });
-                },
-                10s))
-                << output();
+            ASSERT_TRUE(DesktopSession::waitUntil([&] { return stillShown(menu).empty(); }, 10s))
+                << stillShown(menu) << output();
         } else {
             std::cout << panel_.name << " shows only the D-Bus menu of an item, and these offer none" << std::endl;
         }
