@@ -511,8 +511,8 @@ TEST_P(GnomeShellPopoverClosing, ThePopoverClosesEveryWayAndTheShellRunsOn) {
         ASSERT_TRUE(DesktopSession::waitUntil([&] { return studioMinimised(); }, 10s));
         // The shell finds no other window to focus: no window of the application keeps it
         // (the HUD, offered it, would leave it on the minimised window).
-        std::this_thread::sleep_for(500ms);
-        EXPECT_EQ(shell_.eval("global.display.focus_window === null"), "true")
+        EXPECT_TRUE(DesktopSession::waitUntil(
+            [&] { return shell_.eval("global.display.focus_window === null") == "true"; }, 10s))
             << "the focus stays on " << shell_.eval("global.display.focus_window.get_title()").value_or("?");
     }
     if (state == StudioState::closed) {
