@@ -191,9 +191,14 @@ TEST(VexoProcessRunner, AChildThatHasExitedWhenTheCancellationComesReportsItsRea
     EXPECT_TRUE(cancellation->isCancelled());
 }
 
-/// True while the process `pid` exists.
-bool processExists(pid_t pid) {
-    return ::kill(pid, 0) == 0;
+/// True while the process `pid` runs: it exists and has not exited (an orphan that has exited
+/// may wait a while for its collection).
+bool processRuns(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const auto state = line.rfind(") ");
+    return state != std::string::npos && state + 2 < line.size() && line[state + 2] != 'Z' && line[state + 2] != 'X';
 }
 
 TEST(VexoProcessRunner, ADescendantThatKeepsThePipesOpenDoesNotHoldTheRun) {
@@ -202,7 +207,7 @@ TEST(VexoProcessRunner, ADescendantThatKeepsThePipesOpenDoesNotHoldTheRun) {
     EXPECT_EQ(result.exitCode, 2);
     const pid_t sleeper = std::stoi(result.stdout);
     EXPECT_EQ(result.stdout, std::to_string(sleeper) + "\n");
-    EXPECT_TRUE(processExists(sleeper)) << "the run waited for the descendant";
+    EXPECT_TRUE(processRuns(sleeper)) << "the run waited for the descendant";
     ::kill(sleeper, SIGKILL);
 
     // Nor does one that goes on writing. The child leaves once it has written twice.

@@ -141,9 +141,10 @@ TEST_F(VexoSuiteCommandDispatchTest, AHeadlessKindRunsTheToolAndNothingElse) {
     setRunning(App::vexoMemra);
     const auto marker = home / "ran";
     const auto release = home / "release";
-    // The tool goes on once the test lets it (after a minute at most), then leaves its marker.
+    // The tool goes on once the test lets it (after 20 s at most, within its watchdog's 45 s), then
+    // leaves its marker.
     installTool("vexomemra-cli", "i=0; while [ ! -e '" + release.string() +
-                                     "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done; "
+                                     "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done; "
                                      "echo '{\"message\": \"Offloaded 2 apps\"}'; touch '" +
                                      marker.string() + "'");
 
