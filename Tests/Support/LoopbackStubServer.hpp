@@ -3,8 +3,9 @@
 // A scripted HTTP/1.1 server on 127.0.0.1 (port 0) that stands in for the remote services of the
 // kit's cloud code: the catalogue download, the credits gateway, local model servers. Each route
 // (method + path, query ignored) answers with a scripted reply or a handler's reply; a reply can
-// come whole, as chunks with delays, after a delay, never (hang until the client or the server
-// goes away), or not at all (the connection closes without a byte). Every request is recorded.
+// come whole, as chunks with delays (or held until the test releases them), after a delay, never
+// (hang until the client or the server goes away), or not at all (the connection closes without a
+// byte). Every request is recorded.
 // One thread per connection; every connection is closed after its reply.
 
 #include <arpa/inet.h>
@@ -55,6 +56,8 @@ struct StubRequest {
 struct StubChunk {
     std::chrono::milliseconds delay{0};
     std::string data;
+    /// When set, the chunk also waits, after its delay, until the test calls `release()`.
+    bool held = false;
 };
 
 struct StubResponse {
@@ -192,6 +195,14 @@ public:
     }
     /// Connections whose handling has ended (reply sent, closed or hung up).
     std::size_t finishedConnections() const { return finished_.load(); }
+    /// Lets held chunks go out, those waiting now and any later.
+    void release() {
+        {
+            std::lock_guard guard(lock_);
+            released_ = true;
+        }
+        wake_.notify_all();
+    }
 
 private:
     void acceptLoop() {
@@ -220,6 +231,13 @@ private:
     bool pause(std::chrono::milliseconds wait) {
         std::unique_lock guard(lock_);
         return !wake_.wait_for(guard, wait, [&] { return stopping_; });
+    }
+
+    /// Waits until the test releases held chunks or the server stops; false when it stopped.
+    bool awaitRelease() {
+        std::unique_lock guard(lock_);
+        wake_.wait(guard, [&] { return released_ || stopping_; });
+        return !stopping_;
     }
 
     static bool sendAll(int fd, std::string_view data) {
@@ -348,6 +366,7 @@ private:
             if (!sendAll(fd, head)) return;
             for (const auto& c : *response.chunks) {
                 if (c.delay.count() > 0 && !pause(c.delay)) return;
+                if (c.held && !awaitRelease()) return;
                 if (c.data.empty()) continue;
                 std::string frame;
                 char size[32];
@@ -378,6 +397,7 @@ private:
     mutable std::mutex lock_;
     mutable std::condition_variable wake_;
     bool stopping_ = false;
+    bool released_ = false;
     std::map<std::pair<std::string, std::string>, Handler> routes_;
     std::vector<StubRequest> requests_;
     std::vector<std::thread> connections_;

@@ -53,12 +53,13 @@ TEST(DeadlineSocket, MoreThanTheSocketHoldsArrivesWholeWhileThePeerReads) {
 TEST(DeadlineSocket, ASilentOrGonePeerEndsEachCallAtItsDeadlineOrAtOnce) {
     {
         SocketPair pair;
-        // Nothing to read: the call waits for its deadline, and no longer.
+        // Nothing to read: the call waits for its deadline, and no longer. A call that missed its
+        // deadline would wait at least a minute-long slice of its wait, or for ever.
         char buffer[16];
         auto started = DeadlineSocket::Clock::now();
         EXPECT_EQ(DeadlineSocket::receiveSome(pair.ends[0], buffer, sizeof buffer, started + 200ms), 0u);
         EXPECT_GE(DeadlineSocket::Clock::now() - started, 200ms);
-        EXPECT_LT(DeadlineSocket::Clock::now() - started, 5s);
+        EXPECT_LT(DeadlineSocket::Clock::now() - started, 30s);
 
         // A peer that never reads: the send gives up once the kernel's buffer is full and the
         // deadline has passed.
@@ -66,22 +67,23 @@ TEST(DeadlineSocket, ASilentOrGonePeerEndsEachCallAtItsDeadlineOrAtOnce) {
         started = DeadlineSocket::Clock::now();
         EXPECT_FALSE(DeadlineSocket::sendAll(pair.ends[0], payload, started + 300ms));
         EXPECT_GE(DeadlineSocket::Clock::now() - started, 300ms);
-        EXPECT_LT(DeadlineSocket::Clock::now() - started, 5s);
+        EXPECT_LT(DeadlineSocket::Clock::now() - started, 30s);
     }
     {
         SocketPair pair;
         ASSERT_EQ(::send(pair.ends[1], "ok\n", 3, MSG_NOSIGNAL), 3);
         pair.closeEnd(1);
-        // What was sent before the close is still read; then the close ends the next call at once.
+        // What was sent before the close is still read; then the close ends the next call at once,
+        // long before its two-minute deadline.
         char buffer[16];
         EXPECT_EQ(DeadlineSocket::receiveSome(pair.ends[0], buffer, sizeof buffer, DeadlineSocket::Clock::now() + 10s),
                   3u);
         EXPECT_EQ(std::string(buffer, 3), "ok\n");
         const auto started = DeadlineSocket::Clock::now();
-        EXPECT_EQ(DeadlineSocket::receiveSome(pair.ends[0], buffer, sizeof buffer, started + 10s), 0u);
+        EXPECT_EQ(DeadlineSocket::receiveSome(pair.ends[0], buffer, sizeof buffer, started + 120s), 0u);
         // A send to the closed peer fails without a SIGPIPE ending the test program.
-        EXPECT_FALSE(DeadlineSocket::sendAll(pair.ends[0], "more", started + 10s));
-        EXPECT_LT(DeadlineSocket::Clock::now() - started, 5s);
+        EXPECT_FALSE(DeadlineSocket::sendAll(pair.ends[0], "more", started + 120s));
+        EXPECT_LT(DeadlineSocket::Clock::now() - started, 30s);
     }
 }
 

@@ -70,17 +70,20 @@ TEST(HTTPSession, FailuresWithoutAReply) {
     LoopbackStubServer server;
     server.route("GET", "/hang", StubResponse::hang());
     server.route("GET", "/close", StubResponse::closeWithoutReply());
-    server.route("GET", "/slow", StubResponse::text(200, "late").after(1500ms));
+    server.route("GET", "/slow", StubResponse::text(200, "late").after(2s));
     CurlHTTPSession session;
 
+    // The idle time-out ends it, not the low-speed window (30 s) or the deadline (a minute) that
+    // would otherwise.
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(failureKind(session, {"GET", server.url("/hang"), {}, "", 300ms}), HTTPError::Kind::timedOut);
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_GE(waited, 300ms);
-    EXPECT_LT(waited, 1500ms);
+    EXPECT_LT(waited, 10s);
 
-    EXPECT_EQ(failureKind(session, {"GET", server.url("/slow"), {}, "", 400ms}), HTTPError::Kind::timedOut);
-    EXPECT_EQ(session.send({"GET", server.url("/slow"), {}, "", 3s}).body, "late");
+    // The same late reply, with a time-out far shorter and far longer than its delay.
+    EXPECT_EQ(failureKind(session, {"GET", server.url("/slow"), {}, "", 300ms}), HTTPError::Kind::timedOut);
+    EXPECT_EQ(session.send({"GET", server.url("/slow"), {}, "", 30s}).body, "late");
     EXPECT_EQ(failureKind(session, {"GET", server.url("/close"), {}, "", 2s}), HTTPError::Kind::transport);
     EXPECT_EQ(failureKind(session, {"GET", "ftp://127.0.0.1/file", {}, "", 2s}), HTTPError::Kind::badURL);
     EXPECT_EQ(failureKind(session, {"GET", "not a url", {}, "", 2s}), HTTPError::Kind::badURL);
@@ -96,41 +99,47 @@ TEST(HTTPSession, FailuresWithoutAReply) {
 
 TEST(HTTPSession, StreamsLinesAsTheyArrive) {
     LoopbackStubServer server;
-    server.route(
-        "POST", "/events",
-        StubResponse::streamed(
-            200, "text/event-stream",
-            {{0ms, "data: one\r\n"}, {50ms, "data: t"}, {50ms, "wo\r\n\r\n: comment\n"}, {50ms, "{\"done\":true}"}}));
+    // The rest of the body is held until the consumer has the first line: a session that handed
+    // lines over only at the body's end would wait for it until its time-out.
+    server.route("POST", "/events",
+                 StubResponse::streamed(200, "text/event-stream",
+                                        {{0ms, "data: one\r\n"},
+                                         {.data = "data: t", .held = true},
+                                         {50ms, "wo\r\n\r\n: comment\n"},
+                                         {50ms, "{\"done\":true}"}}));
     CurlHTTPSession session;
 
     int heads = 0;
     std::vector<std::string> lines;
-    std::vector<std::chrono::steady_clock::time_point> arrivals;
-    const auto head = session.streamLines(
-        {"POST", server.url("/events"), {{"Accept", "text/event-stream"}}, "{}", 2s},
-        [&](const HTTPResponse& h) {
-            ++heads;
-            EXPECT_EQ(h.statusCode, 200);
-            EXPECT_EQ(h.header("Content-Type"), "text/event-stream");
-            return true;
-        },
-        [&](std::string_view line) {
-            lines.emplace_back(line);
-            arrivals.push_back(std::chrono::steady_clock::now());
-            return true;
-        });
+    std::optional<HTTPResponse> head;
+    try {
+        head = session.streamLines(
+            {"POST", server.url("/events"), {{"Accept", "text/event-stream"}}, "{}", 10s},
+            [&](const HTTPResponse& h) {
+                ++heads;
+                EXPECT_EQ(h.statusCode, 200);
+                EXPECT_EQ(h.header("Content-Type"), "text/event-stream");
+                return true;
+            },
+            [&](std::string_view line) {
+                lines.emplace_back(line);
+                server.release();
+                return true;
+            });
+    } catch (const HTTPError& error) {
+        ADD_FAILURE() << error.what() << " after " << lines.size() << " line(s)";
+    }
     EXPECT_EQ(heads, 1);
-    EXPECT_EQ(head.statusCode, 200);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->statusCode, 200);
     EXPECT_EQ(lines, (std::vector<std::string>{"data: one", "data: two", "", ": comment", "{\"done\":true}"}));
-    // The first line was handed over before the rest of the body was sent.
-    ASSERT_EQ(arrivals.size(), 5u);
-    EXPECT_GE(arrivals[4] - arrivals[0], 100ms);
 }
 
 TEST(HTTPSession, AStreamStopsWhenTheCallerSaysSoOrCancels) {
     LoopbackStubServer server;
+    // A line every 50 ms for a minute: far longer than the cancelled stream may last.
     std::vector<StubChunk> endless;
-    for (int i = 0; i < 100; ++i) endless.push_back({50ms, "line\n"});
+    for (int i = 0; i < 1200; ++i) endless.push_back({50ms, "line\n"});
     server.route("GET", "/endless", StubResponse::streamed(200, "application/x-ndjson", endless));
     CurlHTTPSession session;
 
@@ -156,7 +165,7 @@ TEST(HTTPSession, AStreamStopsWhenTheCallerSaysSoOrCancels) {
     }
     canceller.join();
     EXPECT_EQ(kind, HTTPError::Kind::cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 
     // A cancelled cancellation fails the next request before anything is sent.
     const auto before = server.requestCount();
@@ -201,9 +210,9 @@ TEST(HTTPSession, AReplyOrALineBeyondItsLimitFailsTheExchange) {
     EXPECT_EQ(delivered, 12u);
 }
 
-/// A reply that trickles in: a small chunk every 30 ms, for longer than any test waits.
+/// A reply that trickles in: a small chunk every 30 ms, for 30 s, longer than any test waits.
 StubResponse trickle() {
-    return StubResponse::streamed(200, "text/event-stream", std::vector<StubChunk>(400, StubChunk{30ms, "data: x\n"}));
+    return StubResponse::streamed(200, "text/event-stream", std::vector<StubChunk>(1000, StubChunk{30ms, "data: x\n"}));
 }
 
 /// A reply whose head comes one byte every 10 ms, a short header line every 80 ms, and is too
@@ -246,8 +255,10 @@ TEST(HTTPSession, APeerThatDripsIsCutByTheLowSpeedLimitButAFlowingStreamIsNot) {
     server.route("GET", "/trickle", trickle());
     server.route("GET", "/dripped-head", drippedHead());
     // At most 13 bytes every 30 ms arrive, or a header line every 80 ms, under 1000 bytes per
-    // second; the idle time-out never runs out and the deadline is far.
-    CurlHTTPSession session({.lowSpeedBytesPerSecond = 1000, .lowSpeedTime = 500ms, .transferAllowance = 30s});
+    // second; the idle time-out (0.5 s) never runs out and the deadline is far. Cut by the
+    // low-speed limit after its 1 s window; without it the trickle would run 30 s, and the dripped
+    // head until the deadline.
+    CurlHTTPSession session({.lowSpeedBytesPerSecond = 1000, .lowSpeedTime = 1s, .transferAllowance = 30s});
     const std::string host = "127.0.0.1:" + std::to_string(server.port());
 
     struct Case {
@@ -258,52 +269,54 @@ TEST(HTTPSession, APeerThatDripsIsCutByTheLowSpeedLimitButAFlowingStreamIsNot) {
     for (const Case& c : {Case{"/trickle", false, true}, Case{"/dripped-head", false, true},
                           Case{"/dripped-head", true, true}, Case{"/trickle", true, false}}) {
         SCOPED_TRACE(std::string(c.path) + (c.streamed ? " streamed" : " whole"));
-        const auto outcome = exchange(session, {"GET", server.url(c.path), {}, "", 250ms}, c.streamed, 40);
+        const auto outcome = exchange(session, {"GET", server.url(c.path), {}, "", 500ms}, c.streamed, 50);
         RecordProperty(std::string(c.streamed ? "stream" : "send") + c.path + "Milliseconds",
                        static_cast<int>(outcome.took.count()));
         if (!c.cut) {
-            // Its consumer sees every line: it runs until the consumer stops it after 40 lines (1.2 s).
+            // Its consumer sees every line: it runs until the consumer stops it after 50 lines
+            // (1.5 s, past the window).
             EXPECT_FALSE(outcome.error) << outcome.error->what();
-            EXPECT_EQ(outcome.lines, 40u);
+            EXPECT_EQ(outcome.lines, 50u);
             continue;
         }
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->kind(), HTTPError::Kind::timedOut);
         EXPECT_EQ(std::string(outcome.error->what()),
-                  "The request to " + host + " timed out: fewer than 1000 bytes per second for 0.5 s.");
-        EXPECT_GE(outcome.took, 500ms);
-        EXPECT_LT(outcome.took, 2000ms);
+                  "The request to " + host + " timed out: fewer than 1000 bytes per second for 1 s.");
+        EXPECT_GE(outcome.took, 1s);
+        EXPECT_LT(outcome.took, 10s);
     }
 }
 
 TEST(HTTPSession, AWholeRequestEndsByItsDeadlineWhichGrowsWithTheBodyToSendButAFlowingStreamDoesNot) {
     LoopbackStubServer server;
     server.route("POST", "/trickle", trickle());
-    // Fast enough for the low-speed limit: only the deadline ends it, 0.15 s + 0.35 s, plus one
-    // second per MiB of body.
-    CurlHTTPSession session({.lowSpeedBytesPerSecond = 1, .transferAllowance = 350ms, .uploadBytesPerSecond = 1 << 20});
+    // Fast enough for the low-speed limit, and well within the idle time-out: only the deadline
+    // ends it, 0.5 s + 0.5 s, plus one second per MiB of body. Without it the trickle would run
+    // 30 s.
+    CurlHTTPSession session({.lowSpeedBytesPerSecond = 1, .transferAllowance = 500ms, .uploadBytesPerSecond = 1 << 20});
     const std::string host = "127.0.0.1:" + std::to_string(server.port());
 
-    const auto plain = exchange(session, {"POST", server.url("/trickle"), {}, "{}", 150ms}, false);
+    const auto plain = exchange(session, {"POST", server.url("/trickle"), {}, "{}", 500ms}, false);
     const auto upload =
-        exchange(session, {"POST", server.url("/trickle"), {}, std::string(std::size_t{1} << 19, 'u'), 150ms}, false);
+        exchange(session, {"POST", server.url("/trickle"), {}, std::string(std::size_t{1} << 19, 'u'), 500ms}, false);
     RecordProperty("plainMilliseconds", static_cast<int>(plain.took.count()));
     RecordProperty("uploadMilliseconds", static_cast<int>(upload.took.count()));
     ASSERT_TRUE(plain.error);
-    EXPECT_EQ(std::string(plain.error->what()), "The request to " + host + " timed out: not finished after 0.5 s.");
-    EXPECT_GE(plain.took, 500ms);
-    EXPECT_LT(plain.took, 950ms);
+    EXPECT_EQ(std::string(plain.error->what()), "The request to " + host + " timed out: not finished after 1 s.");
+    EXPECT_GE(plain.took, 1s);
+    EXPECT_LT(plain.took, 10s);
     ASSERT_TRUE(upload.error);
     EXPECT_EQ(upload.error->kind(), HTTPError::Kind::timedOut);
-    EXPECT_EQ(std::string(upload.error->what()), "The request to " + host + " timed out: not finished after 1 s.");
-    EXPECT_GE(upload.took, 1000ms);
-    EXPECT_LT(upload.took, 1800ms);
+    EXPECT_EQ(std::string(upload.error->what()), "The request to " + host + " timed out: not finished after 1.5 s.");
+    EXPECT_GE(upload.took, 1500ms);
+    EXPECT_LT(upload.took, 10s);
 
-    // A stream's body is not under the deadline: 40 lines take 1.2 s.
-    const auto streamed = exchange(session, {"POST", server.url("/trickle"), {}, "{}", 150ms}, true, 40);
+    // A stream's body is not under the deadline: 50 lines take 1.5 s.
+    const auto streamed = exchange(session, {"POST", server.url("/trickle"), {}, "{}", 500ms}, true, 50);
     EXPECT_FALSE(streamed.error) << streamed.error->what();
-    EXPECT_EQ(streamed.lines, 40u);
-    EXPECT_GE(streamed.took, 1000ms);
+    EXPECT_EQ(streamed.lines, 50u);
+    EXPECT_GE(streamed.took, 1s);
 }
 
 TEST(HTTPSession, FailureTextsNameTheHostLastAsked) {

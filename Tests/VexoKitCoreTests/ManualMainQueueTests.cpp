@@ -16,7 +16,7 @@ TEST(ManualMainQueue, RunsJobsFromAnyThreadInPostingOrderWhenDrained) {
     EXPECT_FALSE(queue.waitForJob(std::chrono::milliseconds(10)));
 
     std::thread poster([&] { queue.post([&] { ran.push_back("from a thread"); }); });
-    ASSERT_TRUE(queue.waitForJob(std::chrono::seconds(5)));
+    ASSERT_TRUE(queue.waitForJob(std::chrono::seconds(30)));
     poster.join();
     queue.post([&] {
         ran.push_back("second");

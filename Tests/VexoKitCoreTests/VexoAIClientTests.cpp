@@ -66,11 +66,15 @@ StreamResult drain(VexoAIClient::Stream stream) {
 /// servers: another port, so another origin than the gateway.
 class AIClientTest : public test::CreditsTest {
 protected:
-    AIClientTest()
-        : client_(session_, manager_, [this](std::optional<double> usd, std::optional<double> credits) {
-              std::lock_guard guard(balancesLock_);
-              balances_.push_back({usd, credits});
-          }) {}
+    AIClientTest() : client_(session_, manager_, recordingBalances()) {}
+
+    /// Keeps each balance it is told in `balances_`.
+    VexoAIClient::BillingUpdate recordingBalances() {
+        return [this](std::optional<double> usd, std::optional<double> credits) {
+            std::lock_guard guard(balancesLock_);
+            balances_.push_back({usd, credits});
+        };
+    }
 
     std::vector<Balance> balances() {
         std::lock_guard guard(balancesLock_);
@@ -485,12 +489,12 @@ TEST_F(AIClientTest, OllamaLinesEndAtDone) {
               "\n"},
         {10ms, "not json\n\n" R"({"response":"ha"})" "\n" R"({"message":{"content":""},"response":"ignored"})" "\n"},
         {0ms, R"({"message":{"content":"ba"},"done":true})" "\n"},
-        {3000ms, R"({"message":{"content":"never read"}})" "\n"},
+        {600'000ms, R"({"message":{"content":"never read"}})" "\n"},
     };
     service_.route("POST", "/api/chat", StubResponse::streamed(200, "application/x-ndjson", body));
-    const auto start = std::chrono::steady_clock::now();
+    // "done" ends it without waiting for the body, which goes on for ten minutes: a client that
+    // waited would end with its time-out (9 s here) instead.
     const auto result = drain(client_.completeStreaming("s", "u", ollamaConfig(), std::nullopt));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);  // "done" ends it without waiting for the body
     EXPECT_FALSE(result.error);
     EXPECT_EQ(result.pieces, (std::vector<std::string>{"Mer", "ha", "ba"}));
 }
@@ -587,37 +591,41 @@ TEST_F(AIClientTest, BalancesReachTheAccountStoreOnTheMainThread) {
 
 TEST_F(AIClientTest, TheConsumerCancelsMidStream) {
     manager_->saveToken("t");
+    // The second piece would come after ten minutes, and each request's time-out is a minute: a
+    // request that was not stopped would hold its stream that long.
+    const VexoAIClient client(std::make_shared<test::RecordingHTTPSession>(1min), manager_, recordingBalances());
     const auto slowStream = StubResponse::streamed(200, "text/event-stream",
                                                    {{0ms, sse(R"({"choices":[{"delta":{"content":"first"}}]})")},
-                                                    {10'000ms, sse(R"({"choices":[{"delta":{"content":"late"}}]})")}})
+                                                    {600'000ms, sse(R"({"choices":[{"delta":{"content":"late"}}]})")}})
                                 .withHeader("X-Morvel-Available-Usd", "5");
     gateway_.route("POST", gatewayChatPath, slowStream);
 
-    auto stream = client_.completeStreaming("s", "u", gatewayConfig(), std::nullopt);
+    auto stream = client.completeStreaming("s", "u", gatewayConfig(), std::nullopt);
     EXPECT_EQ(stream.next(), "first");
     const auto start = std::chrono::steady_clock::now();
     stream.cancel();
     EXPECT_NO_THROW(EXPECT_FALSE(stream.next()));
     EXPECT_FALSE(stream.next());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
 
-    // Dropping a stream stops its request too; neither notified a balance.
+    // Dropping a stream stops its request too (its end waits for the request); neither notified a
+    // balance.
     {
-        auto dropped = client_.completeStreaming("s", "u", gatewayConfig(), std::nullopt);
+        auto dropped = client.completeStreaming("s", "u", gatewayConfig(), std::nullopt);
         EXPECT_EQ(dropped.next(), "first");
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
     EXPECT_TRUE(balances().empty());
 
     // A whole request stops with its cancellation.
     gateway_.route("POST", gatewayChatPath, StubResponse::hang());
     HTTPCancellation cancellation;
     std::jthread canceller([&] {
-        gateway_.waitForRequests(3, 5s);
+        gateway_.waitForRequests(3, 30s);
         cancellation.cancel();
     });
     try {
-        client_.complete("s", "u", gatewayConfig(), std::nullopt, &cancellation);
+        client.complete("s", "u", gatewayConfig(), std::nullopt, &cancellation);
         ADD_FAILURE() << "no error";
     } catch (const HTTPError& error) {
         EXPECT_EQ(error.kind(), HTTPError::Kind::cancelled);

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CatalogTestSupport.hpp"
 #include "KitTestSupport.hpp"
 #include "Support/LoopbackStubServer.hpp"
+#include "Support/RecordingHTTPSession.hpp"
 #include "VexoKit/Cloud/CurlHTTPSession.hpp"
 #include "VexoKit/Cloud/VexoAIModelCatalogStore.hpp"
 #include "VexoKit/System/ManualMainQueue.hpp"
@@ -37,7 +37,7 @@ protected:
     bool runRefresh(bool force, bool discoverLocal) {
         bool done = false;
         store_.refresh(force, discoverLocal, [&] { done = true; });
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (!done && std::chrono::steady_clock::now() < deadline) {
             queue_->waitForJob(100ms);
             queue_->drain();
@@ -90,7 +90,7 @@ TEST_F(CatalogStoreTest, ARefreshAskedForWhileOneRunsDoesNothing) {
     EXPECT_TRUE(store_.isSyncing());
     store_.refresh(true, true, [&] { secondCompleted = true; });
 
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (store_.isSyncing() && std::chrono::steady_clock::now() < deadline) {
         queue_->waitForJob(100ms);
         queue_->drain();
@@ -101,19 +101,21 @@ TEST_F(CatalogStoreTest, ARefreshAskedForWhileOneRunsDoesNothing) {
 }
 
 TEST_F(CatalogStoreTest, ReleasingTheStoreCallsOffTheRequestsOfARunningRefresh) {
-    // Every server takes its time: a download and two probes would hold the releasing thread.
+    // Every server hangs: a download and two probes, each with a time-out of a minute here, would
+    // hold the releasing thread that long.
     server_.route("GET", "/models.json", StubResponse::hang());
     server_.route("GET", "/api/tags", StubResponse::hang());
     server_.route("GET", "/v1/models", StubResponse::hang());
-    auto store = std::make_unique<VexoAIModelCatalogStore>(registry_, queue_, server_.baseURL(), server_.url("/v1"));
+    const auto registry = std::make_shared<VexoAIModelRegistry>(folder_.path(), server_.url("/models.json"),
+                                                                std::make_shared<test::RecordingHTTPSession>(1min));
+    auto store = std::make_unique<VexoAIModelCatalogStore>(registry, queue_, server_.baseURL(), server_.url("/v1"));
     store->refresh(true, true);
-    const auto asked = std::chrono::steady_clock::now() + 5s;
-    while (server_.requestCount() == 0 && std::chrono::steady_clock::now() < asked) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(server_.waitForRequests(1, 30s));
     ASSERT_EQ(server_.requestCount(), 1u);  // the download is on its way
 
     const auto start = std::chrono::steady_clock::now();
     store.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
     EXPECT_EQ(server_.requestCount(), 1u);  // no probe was started after the cancellation
     queue_->drain();  // what was posted before the release reaches nobody
 }

@@ -325,7 +325,8 @@ TEST_F(RegistryTest, ALocalServerThatFailsOrHangsAddsNothing) {
     LoopbackStubServer lmStudio;
     lmStudio.route("GET", "/v1/models", StubResponse::json(200, R"({"data":[{"id":"phi"}]})"));
 
-    // Ollama hangs: given up after 1.4 s, LM Studio still answers.
+    // Ollama hangs: given up after 1.4 s, well before the catalogue's 8 s, and LM Studio still
+    // answers.
     server_.route("GET", "/api/tags", StubResponse::hang());
     const auto started = std::chrono::steady_clock::now();
     auto found = makeRegistry()->discoverLocalModels(server_.baseURL(), lmStudio.url("/v1"));
@@ -333,18 +334,20 @@ TEST_F(RegistryTest, ALocalServerThatFailsOrHangsAddsNothing) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].id, "lmstudio/phi");
     EXPECT_GE(waited, 1400ms);
-    EXPECT_LT(waited, 2500ms);
+    EXPECT_LT(waited, 6s);
 
     // One element that is not an object voids Ollama's list; an error status adds nothing.
     server_.route("GET", "/api/tags", StubResponse::json(200, R"({"models":[{"name":"a"},"b"]})"));
     lmStudio.route("GET", "/v1/models", StubResponse::json(500, R"({"data":[{"id":"phi"}]})"));
     EXPECT_TRUE(makeRegistry()->discoverLocalModels(server_.baseURL(), lmStudio.url("/v1")).empty());
 
-    // Ollama slower than 1.4 s; LM Studio not running at all.
-    server_.route("GET", "/api/tags", StubResponse::json(200, R"({"models":[{"name":"a"}]})").after(1700ms));
+    // Ollama far slower than 1.4 s (it does not answer within the test); LM Studio not running at
+    // all.
+    server_.route("GET", "/api/tags", StubResponse::json(200, R"({"models":[{"name":"a"}]})").after(10min));
     lmStudio.stop();
     EXPECT_TRUE(makeRegistry()->discoverLocalModels(server_.baseURL(), lmStudio.url("/v1")).empty());
-    server_.route("GET", "/api/tags", StubResponse::json(200, R"({"models":[{"name":"a"}]})").after(900ms));
+    // Slow, but well within the 1.4 s.
+    server_.route("GET", "/api/tags", StubResponse::json(200, R"({"models":[{"name":"a"}]})").after(400ms));
     EXPECT_EQ(makeRegistry()->discoverLocalModels(server_.baseURL(), lmStudio.url("/v1")).size(), 1u);
 }
 

@@ -251,11 +251,19 @@ TEST_F(ManagerTest, FailuresOfTheGatewayCalls) {
         EXPECT_EQ(error.description(VexoLanguage::en), "HTTP 502: ");
     }
 
-    // A hanging gateway: the time-out surfaces unchanged, as the transport's own error.
+    // A hanging gateway: the time-out (0.6 s here) surfaces unchanged, as the transport's own
+    // error, after the one request.
     gateway_.route("GET", "/v1/me", StubResponse::hang());
+    const auto asked = gateway_.requestCount();
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_THROW(manager_->fetchProfile(), HTTPError);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    try {
+        manager_->fetchProfile();
+        ADD_FAILURE() << "no error";
+    } catch (const HTTPError& error) {
+        EXPECT_EQ(error.kind(), HTTPError::Kind::timedOut);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_EQ(gateway_.requestCount(), asked + 1);
 
     gateway_.route("GET", "/v1/me", StubResponse::json(200, R"({"available_micros":"many"})"));
     EXPECT_THROW(manager_->fetchProfile(), JSONDecodingError);

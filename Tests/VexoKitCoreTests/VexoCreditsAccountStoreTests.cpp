@@ -29,9 +29,9 @@ protected:
           store_(
               manager_, queue_, [this] { return now_; }, [this](const std::string& url) { opened_.push_back(url); }) {}
 
-    /// Runs main-queue jobs until `done` is true (or ten seconds passed).
+    /// Runs main-queue jobs until `done` is true (or 30 seconds passed).
     bool drainUntil(const bool& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (!done && std::chrono::steady_clock::now() < deadline) {
             queue_->waitForJob(50ms);
             queue_->drain();
@@ -141,7 +141,7 @@ TEST_F(StoreTest, ARefreshAskedForDuringARefreshRunsAgainAfterIt) {
     bool first = false;
     bool second = false;
     store_.refresh([&] { first = true; });
-    ASSERT_TRUE(gateway_.waitForRequests(1, 5s));
+    ASSERT_TRUE(gateway_.waitForRequests(1, 30s));
     manager_->saveToken("new");  // a sign-in ends while the first refresh waits
     store_.refresh([&] { second = true; });
     ASSERT_TRUE(drainUntil(first));
@@ -155,9 +155,11 @@ TEST_F(StoreTest, ARefreshAskedForDuringARefreshRunsAgainAfterIt) {
 }
 
 TEST_F(StoreTest, ACalledOffRefreshEndsItsRequestAndPublishesNothing) {
-    // Full time-outs here, so only the cancellation can end the hanging request soon.
-    const auto manager = std::make_shared<VexoCreditsAccountManager>(
-        folder_ / "Morvane", folder_ / "Ranker", gateway_.baseURL(), std::make_shared<CurlHTTPSession>());
+    // Every request's time-out is a minute here, so only the cancellation can end the hanging
+    // request soon.
+    const auto manager =
+        std::make_shared<VexoCreditsAccountManager>(folder_ / "Morvane", folder_ / "Ranker", gateway_.baseURL(),
+                                                    std::make_shared<test::RecordingHTTPSession>(1min));
     manager->saveToken("secret");
     gateway_.route("GET", "/v1/me", StubResponse::hang());
     std::chrono::steady_clock::time_point calledOff;
@@ -166,7 +168,7 @@ TEST_F(StoreTest, ACalledOffRefreshEndsItsRequestAndPublishesNothing) {
         bool done = false;
         const auto id = store.refreshIfStale(300, [&] { done = true; });
         ASSERT_NE(id, 0u);
-        ASSERT_TRUE(gateway_.waitForRequests(1, 5s));
+        ASSERT_TRUE(gateway_.waitForRequests(1, 30s));
         store.cancelRefresh(id + 1);  // not the running one
         EXPECT_TRUE(store.isRefreshing());
 
@@ -180,7 +182,7 @@ TEST_F(StoreTest, ACalledOffRefreshEndsItsRequestAndPublishesNothing) {
         EXPECT_FALSE(store.isSignedIn());
         calledOff = std::chrono::steady_clock::now();
     }  // waits for the refresh's thread
-    EXPECT_LT(std::chrono::steady_clock::now() - calledOff, 5s) << "the request ended with the cancellation";
+    EXPECT_LT(std::chrono::steady_clock::now() - calledOff, 20s) << "the request ended with the cancellation";
 }
 
 TEST_F(StoreTest, ARefreshAskedForWhileTheCalledOffOneRanStillRuns) {
@@ -190,7 +192,7 @@ TEST_F(StoreTest, ARefreshAskedForWhileTheCalledOffOneRanStillRuns) {
     const auto id = store_.refreshIfStale(300);
     ASSERT_NE(id, 0u);
     EXPECT_EQ(store_.refreshIfStale(300), 0u) << "nothing new starts while one runs";
-    ASSERT_TRUE(gateway_.waitForRequests(1, 5s));
+    ASSERT_TRUE(gateway_.waitForRequests(1, 30s));
     bool asked = false;
     store_.refresh([&] { asked = true; });  // say, a refresh button pressed meanwhile
 

@@ -70,7 +70,7 @@ protected:
         });
     }
     bool drainWhile(const std::function<bool()>& busy) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (busy() && std::chrono::steady_clock::now() < deadline) {
             queue_->waitForJob(20ms);
             queue_->drain();

@@ -103,7 +103,7 @@ private:
                       "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
         startGuardedDaemon({"/usr/bin/dbus-daemon", "--nofork", "--nopidfile",
                             "--config-file=" + (dir_ / "bus.conf").string()});
-        for (int i = 0; i < 500 && !std::filesystem::exists(socket); ++i) {
+        for (int i = 0; i < 3000 && !std::filesystem::exists(socket); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         address_ = "unix:path=" + socket.string();
@@ -174,7 +174,7 @@ public:
 
     /// Waits until the service answers on the bus.
     bool waitUntilServing() const {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             std::vector<std::uint8_t> ignored;
             if (VexoKeychainStore::system().copySecret("probe", "probe", ignored) !=
                 KeychainItems::statusNotAvailable) {

@@ -135,7 +135,7 @@ TEST(VexoLoopbackHTTP, RequestsThatDoNotEndTheWait) {
     // The wait still ends with a good callback: code trimmed, the later of two codes.
     std::string late;
     std::thread browser([&] { late = get(wait.port(), "/cb?code=a&state=%20S%0A&code=%20abc%0A"); });
-    ASSERT_TRUE(wait.finished(5s));
+    ASSERT_TRUE(wait.finished(30s));
     auto hit = std::get<VexoLoopbackCallbackHit>(wait.result());
     EXPECT_EQ(hit.code, "abc");
     VexoLoopbackHTTP::writeRawResponse(hit.clientFD, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
@@ -151,7 +151,7 @@ TEST(VexoLoopbackHTTP, DeclinedTimedOutAndCancelled) {
             get(wait.port(), "/?state=S&error=access_denied&error_description=%3Cb%3E%20%22no%22%20%26");
         EXPECT_NE(answer.find("<p style=\"color:rgba(255,255,255,0.78);margin:0\">&lt;b&gt; &quot;no&quot; &amp;</p>"),
                   std::string::npos);
-        ASSERT_TRUE(wait.finished(5s));
+        ASSERT_TRUE(wait.finished(30s));
         const auto error = std::get<VexoCreditsError>(wait.result());
         EXPECT_EQ(error.kind(), VexoCreditsError::Kind::signInFailed);
         EXPECT_EQ(error.message(), "<b> \"no\" &");
@@ -159,23 +159,23 @@ TEST(VexoLoopbackHTTP, DeclinedTimedOutAndCancelled) {
     {
         CallbackWait wait("S");
         get(wait.port(), "/?state=S&error=access_denied&code=abc");
-        ASSERT_TRUE(wait.finished(5s));
+        ASSERT_TRUE(wait.finished(30s));
         EXPECT_EQ(std::get<VexoCreditsError>(wait.result()).message(), "access_denied");
     }
     {
         const auto started = std::chrono::steady_clock::now();
         CallbackWait wait("S", 0);
-        ASSERT_TRUE(wait.finished(5s));
+        ASSERT_TRUE(wait.finished(30s));
         EXPECT_EQ(std::get<VexoCreditsError>(wait.result()).kind(), VexoCreditsError::Kind::signInTimedOut);
         EXPECT_GE(std::chrono::steady_clock::now() - started, 1s);
     }
     {
+        // Its time-out is a minute away, and a wait that overlooked the cancellation would look
+        // again only then: ended well before, it was the cancellation that woke it.
         CallbackWait wait("S", 60);
         std::this_thread::sleep_for(100ms);
-        const auto started = std::chrono::steady_clock::now();
         wait.signal().cancel();
-        ASSERT_TRUE(wait.finished(2s));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+        ASSERT_TRUE(wait.finished(20s));
         EXPECT_EQ(std::get<VexoCreditsError>(wait.result()).kind(), VexoCreditsError::Kind::signInCancelled);
     }
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,9 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <stop_token>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -153,9 +156,10 @@ TEST(VexoProcessRunner, ACancellationWhileTheChildRunsTerminatesItAndThrows) {
         while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         cancellation->cancel();
     });
+    // The child would sleep a minute; only the cancellation ends it within the test.
     const auto begin = std::chrono::steady_clock::now();
     try {
-        runShell("echo started; exec sleep 30", false, cancellation, [&](const std::string&) { started = true; });
+        runShell("echo started; exec sleep 60", false, cancellation, [&](const std::string&) { started = true; });
         ADD_FAILURE() << "expected a cancellation";
     } catch (const VexoProcessError& error) {
         EXPECT_TRUE(error.isCancelled());
@@ -163,7 +167,7 @@ TEST(VexoProcessRunner, ACancellationWhileTheChildRunsTerminatesItAndThrows) {
         EXPECT_EQ(error.errorDescription(VexoLanguage::tr), "İşlem iptal edildi.");
     }
     canceller.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(30));
     EXPECT_TRUE(noChildLeft());
     // Cancelling again, after the run, is harmless.
     cancellation->cancel();
@@ -172,26 +176,46 @@ TEST(VexoProcessRunner, ACancellationWhileTheChildRunsTerminatesItAndThrows) {
 
 TEST(VexoProcessRunner, AChildThatHasExitedWhenTheCancellationComesReportsItsRealResult) {
     auto cancellation = std::make_shared<VexoProcessCancellation>();
-    // The output handler runs on the run's thread: by the time it cancels, the child has exited
-    // but has not been collected yet.
-    const auto result = runShell("printf done; exit 5", false, cancellation, [&](const std::string&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The output handler runs on the run's thread: it waits until the child (which writes its
+    // process ID) has exited, without collecting it, then cancels.
+    std::string written;
+    const auto result = runShell("printf '%s' \"$$\"; exit 5", false, cancellation, [&](const std::string& piece) {
+        written = piece;
+        siginfo_t info{};
+        EXPECT_EQ(::waitid(P_PID, static_cast<id_t>(std::stoi(piece)), &info, WEXITED | WNOWAIT), 0);
         cancellation->cancel();
     });
     EXPECT_EQ(result.exitCode, 5);
-    EXPECT_EQ(result.stdout, "done");
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(result.stdout, written);
     EXPECT_TRUE(cancellation->isCancelled());
 }
 
-TEST(VexoProcessRunner, ADescendantThatKeepsThePipesOpenDoesNotHoldTheRun) {
-    const auto begin = std::chrono::steady_clock::now();
-    auto result = runShell("sleep 5 & echo done; exit 2");
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(4));
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.stdout, "done\n");
+/// True while the process `pid` runs: it exists and has not exited (an orphan that has exited
+/// may wait a while for its collection).
+bool processRuns(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const auto state = line.rfind(") ");
+    return state != std::string::npos && state + 2 < line.size() && line[state + 2] != 'Z' && line[state + 2] != 'X';
+}
 
-    // Nor does one that goes on writing.
-    result = runShell("(trap 'exit 0' TERM; while :; do echo more; done) & sleep 0.2; echo \"writer $!\" >&2");
+TEST(VexoProcessRunner, ADescendantThatKeepsThePipesOpenDoesNotHoldTheRun) {
+    // The descendant sleeps a minute: the run is over while it still runs.
+    auto result = runShell("sleep 60 & echo \"$!\"; exit 2");
+    EXPECT_EQ(result.exitCode, 2);
+    const pid_t sleeper = std::stoi(result.stdout);
+    EXPECT_EQ(result.stdout, std::to_string(sleeper) + "\n");
+    EXPECT_TRUE(processRuns(sleeper)) << "the run waited for the descendant";
+    ::kill(sleeper, SIGKILL);
+
+    // Nor does one that goes on writing. The child leaves once it has written twice.
+    TempDir dir;
+    const std::string written = "'" + (dir / "written").string() + "'";
+    result = runShell("(trap 'exit 0' TERM; echo more; echo more; : > " + written +
+                      "; while :; do echo more; done) & while [ ! -e " + written +
+                      " ]; do sleep 0.01; done; echo \"writer $!\" >&2");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.stdout.find("more\nmore\n"), std::string::npos);
     const std::string writer = result.stderrString().substr(7);
@@ -205,6 +229,47 @@ TEST(VexoProcessRunner, AnOutputHandlerThatThrowsLeavesNoChildBehind) {
     EXPECT_TRUE(noChildLeft());
 }
 
+/// Holds a child between two writes to its standard output until the run has read the first, so
+/// that the run reads each write on its own: the child runs `command()` at that point.
+class HeldUntilRead {
+public:
+    HeldUntilRead() : watcher_([this](std::stop_token stop) { watch(stop); }) {}
+
+    /// Writes the shell's process ID to a file, then waits until this lets it go on.
+    std::string command() const {
+        const std::string pid = "'" + (dir_ / "pid").string() + "'";
+        const std::string go = "'" + (dir_ / "go").string() + "'";
+        return "echo $$ > " + pid + ".new && mv " + pid + ".new " + pid + "; while [ ! -e " + go +
+               " ]; do sleep 0.01; done";
+    }
+
+private:
+    /// Once the child is held, waits until its output pipe is empty (looked at through a read end
+    /// of its own that never reads), then lets it go on; at the latest after 30 s.
+    void watch(const std::stop_token& stop) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto waiting = [&] { return !stop.stop_requested() && std::chrono::steady_clock::now() < deadline; };
+        while (waiting() && !std::filesystem::exists(dir_ / "pid")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!waiting()) return;
+        std::ifstream file(dir_ / "pid");
+        pid_t pid = 0;
+        file >> pid;
+        const int pipe = ::open(("/proc/" + std::to_string(pid) + "/fd/1").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(pipe, 0) << "the child's output pipe";
+        int left = 0;
+        while (pipe >= 0 && waiting() && ::ioctl(pipe, FIONREAD, &left) == 0 && left > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (pipe >= 0) ::close(pipe);
+        test::writeFile(dir_ / "go", "");
+    }
+
+    TempDir dir_;
+    std::jthread watcher_;
+};
+
 TEST(VexoProcessRunner, ReportsOnlyPiecesThatAreWholeUTF8) {
     std::mutex lock;
     std::vector<std::string> reported;
@@ -212,16 +277,19 @@ TEST(VexoProcessRunner, ReportsOnlyPiecesThatAreWholeUTF8) {
         std::lock_guard guard(lock);
         reported.push_back(piece);
     };
-    // "é" (C3 A9) split across two writes: both bytes are kept, neither half is reported.
-    auto result = runShell("printf 'a\\303'; sleep 0.3; printf '\\251b'; sleep 0.3; printf 'ü' >&2", false, nullptr,
-                           collect);
+    // "é" (C3 A9) split across two writes, each read on its own: both bytes are kept, neither
+    // half is reported.
+    HeldUntilRead split;
+    auto result = runShell("printf 'a\\303'; " + split.command() + "; printf '\\251b'; printf 'ü' >&2", false,
+                           nullptr, collect);
     EXPECT_EQ(result.stdout, "a\xC3\xA9" "b");
     EXPECT_EQ(result.stderr, "ü");
     for (const auto& piece : reported) EXPECT_TRUE(UTF8::isValid(piece)) << piece;
     EXPECT_EQ(reported, std::vector<std::string>{"ü"});
 
     reported.clear();
-    result = runShell("printf 'é'; sleep 0.3; printf 'ü'", false, nullptr, collect);
+    HeldUntilRead whole;
+    result = runShell("printf 'é'; " + whole.command() + "; printf 'ü'", false, nullptr, collect);
     EXPECT_EQ(reported, (std::vector<std::string>{"é", "ü"}));
 }
 

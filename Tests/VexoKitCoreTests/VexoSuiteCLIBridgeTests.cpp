@@ -274,21 +274,22 @@ TEST_F(VexoSuiteCLIBridgeToolTest, AFailingToolReportsItsCodeAndItsFirstErrorLin
 }
 
 TEST_F(VexoSuiteCLIBridgeToolTest, TheWatchdogEndsAToolAfterAtLeastOneSecond) {
-    const auto tool = installTool("vexomemra-cli", "exec sleep 30");
+    // The tool would sleep a minute; a watchdog that fired late, or not at all, shows within the bound.
+    const auto tool = installTool("vexomemra-cli", "exec sleep 60");
     const auto start = std::chrono::steady_clock::now();
     const auto result = VexoSuiteCLIBridge::runExecutable(tool, {"thaw"}, 0.2);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(950));
-    EXPECT_LT(elapsed, std::chrono::seconds(10));
+    EXPECT_LT(elapsed, std::chrono::seconds(20));
     EXPECT_EQ(result,
               (VexoSuiteCommandResult{false, -1, "", "Operation cancelled.",
                                       VexoSuiteCommandTransport::cli("vexomemra-cli"), "Operation cancelled."}));
 
-    // A quick tool is not waited for beyond its own run.
+    // A quick tool is not waited for beyond its own run: not for its watchdog's 45 s.
     installTool("vexomemra-cli", "echo ok");
     const auto quickStart = std::chrono::steady_clock::now();
     EXPECT_TRUE(VexoSuiteCLIBridge::runExecutable(tool, {}, 45).succeeded);
-    EXPECT_LT(std::chrono::steady_clock::now() - quickStart, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - quickStart, std::chrono::seconds(15));
 }
 
 TEST_F(VexoSuiteCLIBridgeToolTest, AToolThatCannotStartOrIsMissing) {

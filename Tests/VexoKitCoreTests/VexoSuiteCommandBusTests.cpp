@@ -291,7 +291,7 @@ TEST(VexoSuiteCommandBusSignal, AWakeUpPostedInOneProcessReachesAListenerInAnoth
     EXPECT_TRUE(test::waitSucceeded(poster));
 
     std::unique_lock lock(mutex);
-    ASSERT_TRUE(arrived.wait_for(lock, std::chrono::seconds(5), [&] { return !received.empty(); }));
+    ASSERT_TRUE(arrived.wait_for(lock, std::chrono::seconds(30), [&] { return !received.empty(); }));
     EXPECT_EQ(received.front(), std::make_pair(std::string("com.morvane.suite.command.vexokesra"), std::string()));
 }
 

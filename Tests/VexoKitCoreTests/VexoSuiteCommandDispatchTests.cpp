@@ -102,6 +102,15 @@ protected:
         return bus.peekPendingCommand(app, std::chrono::system_clock::now(), 25);
     }
     void removePending(App app) { fs::remove(bus.pendingFile(app)); }
+    /// Waits until `file` exists (or is gone, with `present` false); false after 30 s.
+    static bool eventuallyExists(const fs::path& file, bool present = true) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (fs::exists(file) != present) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
     std::vector<platform::FakeDistributedNotificationCenter::Posted> wakeUps() const { return center.posted(); }
     static platform::FakeDistributedNotificationCenter::Posted wakeUp(App app) {
         return {VexoSuiteCommandBus::notificationName(app), ""};
@@ -131,14 +140,18 @@ TEST_F(VexoSuiteCommandDispatchTest, ATargetPIDBelowTwoStopsEverything) {
 TEST_F(VexoSuiteCommandDispatchTest, AHeadlessKindRunsTheToolAndNothingElse) {
     setRunning(App::vexoMemra);
     const auto marker = home / "ran";
-    installTool("vexomemra-cli",
-                "sleep 0.3; echo '{\"message\": \"Offloaded 2 apps\"}'; touch '" + marker.string() + "'");
+    const auto release = home / "release";
+    // The tool goes on once the test lets it (after 20 s at most, within its watchdog's 45 s), then
+    // leaves its marker.
+    installTool("vexomemra-cli", "i=0; while [ ! -e '" + release.string() +
+                                     "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done; "
+                                     "echo '{\"message\": \"Offloaded 2 apps\"}'; touch '" +
+                                     marker.string() + "'");
 
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(send(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);  // does not wait for the tool
-    for (int i = 0; i < 200 && !fs::exists(marker); ++i) std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_FALSE(fs::exists(marker));  // does not wait for the tool
+    test::writeFile(release, "");
+    EXPECT_TRUE(eventuallyExists(marker));
     EXPECT_EQ(recordedArguments(), (std::vector<std::string>{"offload", "--mode", "gentle", "--json"}));
 
     const auto result = execute(VexoSuiteCommandKind::memraSmartOffload, App::vexoMemra);
@@ -260,18 +273,27 @@ VexoSuiteCommandEnvelope commandForKesra(std::chrono::seconds age) {
 /// Collects what a listener receives, from whatever thread.
 struct Received {
     std::mutex mutex;
+    std::condition_variable arrived;
     std::vector<VexoSuiteCommandEnvelope> envelopes;
     std::vector<std::chrono::steady_clock::time_point> times;
     VexoSuiteCommandBus::Handler handler() {
         return [this](const VexoSuiteCommandEnvelope& envelope) {
-            const std::lock_guard lock(mutex);
-            envelopes.push_back(envelope);
-            times.push_back(std::chrono::steady_clock::now());
+            {
+                const std::lock_guard lock(mutex);
+                envelopes.push_back(envelope);
+                times.push_back(std::chrono::steady_clock::now());
+            }
+            arrived.notify_all();
         };
     }
     std::size_t count() {
         const std::lock_guard lock(mutex);
         return envelopes.size();
+    }
+    /// Waits until at least `expected` commands arrived; false after 30 s.
+    bool waitForCount(std::size_t expected) {
+        std::unique_lock lock(mutex);
+        return arrived.wait_for(lock, 30s, [&] { return envelopes.size() >= expected; });
     }
 };
 
@@ -282,7 +304,7 @@ TEST_F(VexoSuiteCommandDispatchTest, AListenerPicksUpAnEarlierCommandAfterAThird
     const auto start = std::chrono::steady_clock::now();
     auto listening = bus.startListening(App::vexoKesra, received.handler());
     EXPECT_EQ(received.count(), 0u);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(received.waitForCount(1));
     ASSERT_EQ(received.count(), 1u);
     EXPECT_EQ(received.envelopes[0].id, command.id);  // the timestamp travels in whole seconds
     EXPECT_GE(received.times[0] - start, 340ms);
@@ -322,9 +344,9 @@ TEST_F(VexoSuiteCommandDispatchTest, AListenerDiscardsAStaleCommand) {
     ASSERT_TRUE(bus.enqueue(commandForKesra(30s)));
     Received received;
     auto listening = bus.startListening(App::vexoKesra, received.handler());
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(eventuallyExists(bus.pendingFile(App::vexoKesra), false));  // taken by the first look
+    listening.cancel();  // waits for a delivery under way
     EXPECT_EQ(received.count(), 0u);
-    EXPECT_FALSE(fs::exists(bus.pendingFile(App::vexoKesra)));
 }
 
 TEST_F(VexoSuiteCommandDispatchTest, AListenerCancelledBeforeItsFirstLookTakesNothing) {
@@ -356,7 +378,7 @@ TEST_F(VexoSuiteCommandDispatchTest, ACommandSentOverTheSessionBusReachesTheList
     ASSERT_TRUE(sender.send(VexoSuiteCommandKind::kesraStartThermalBenchmark, App::vexoMemra, App::vexoKesra,
                             std::nullopt, std::nullopt, "sustained", false, true));
     std::unique_lock lock(mutex);
-    ASSERT_TRUE(arrived.wait_for(lock, 5s, [&] { return received.has_value(); }));
+    ASSERT_TRUE(arrived.wait_for(lock, 30s, [&] { return received.has_value(); }));
     EXPECT_EQ(received->kind, VexoSuiteCommandKind::kesraStartThermalBenchmark);
     EXPECT_EQ(received->payload, "sustained");
     EXPECT_FALSE(fs::exists(receiver.pendingFile(App::vexoKesra)));
@@ -379,6 +401,11 @@ TEST_F(VexoSuiteCommandDispatchTest, ResultsAndReceivedCommandsArriveOnTheMainTh
 
     Received received;
     auto listening = mainBus.startListening(App::vexoKesra, received.handler());
+    // The first look of the listener, 0.35 s after its start, is queued like the rest.
+    ASSERT_TRUE(queue->waitForJob(30s));
+    EXPECT_EQ(queue->drain(), 1u);
+    EXPECT_EQ(received.count(), 0u);
+
     ASSERT_TRUE(mainBus.enqueue(commandForKesra(0s)));
     mainBus.postWakeUp(App::vexoKesra);
     EXPECT_EQ(received.count(), 0u);
@@ -391,20 +418,18 @@ TEST_F(VexoSuiteCommandDispatchTest, ResultsAndReceivedCommandsArriveOnTheMainTh
     EXPECT_EQ(changes, 0);
     queue->drain();
     EXPECT_EQ(changes, 1);
-
-    // The first look of the listener, 0.35 s after its start, is queued like the rest.
-    std::this_thread::sleep_for(600ms);
-    EXPECT_EQ(queue->drain(), 1u);
 }
 
 TEST_F(VexoSuiteCommandDispatchTest, AQueueInstalledLaterCarriesResultsCommandsAndChanges) {
     setRunning(App::vexoHalt);
     // Started before any queue is installed: they follow the queue installed afterwards.
+    // The listener's first look finds only a stale command, which it discards.
+    ASSERT_TRUE(bus.enqueue(commandForKesra(30s)));
     Received received;
     auto listening = bus.startListening(App::vexoKesra, received.handler());
     int changes = 0;
     auto observation = bus.observeDataChanged(App::vexoHalt, [&] { ++changes; });
-    std::this_thread::sleep_for(500ms);  // past the listener's first look, which found nothing
+    ASSERT_TRUE(eventuallyExists(bus.pendingFile(App::vexoKesra), false));  // past the first look
 
     const auto queue = std::make_shared<ManualMainQueue>();
     bus.setMainQueue(queue);

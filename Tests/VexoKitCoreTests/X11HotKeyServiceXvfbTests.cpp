@@ -59,7 +59,7 @@ TEST(X11HotKeyServiceUnderXvfb, OptionCommandHRunsActionOneOnTheMainQueue) {
 
     // Command is Control here and Option is Alt.
     press({"ctrl+alt+h"});
-    ASSERT_TRUE(queue->waitForJob(5s));
+    ASSERT_TRUE(queue->waitForJob(30s));
     EXPECT_EQ(queue->drain(), 1u);
     EXPECT_EQ(ran, std::vector<std::thread::id>{std::this_thread::get_id()});
 
@@ -67,7 +67,7 @@ TEST(X11HotKeyServiceUnderXvfb, OptionCommandHRunsActionOneOnTheMainQueue) {
     for (const char* lock : {"Caps_Lock", "Num_Lock"}) {
         SCOPED_TRACE(lock);
         press({lock, "ctrl+alt+h", lock});
-        ASSERT_TRUE(queue->waitForJob(5s));
+        ASSERT_TRUE(queue->waitForJob(30s));
         queue->drain();
     }
     EXPECT_EQ(ran.size(), 3u);
@@ -75,10 +75,10 @@ TEST(X11HotKeyServiceUnderXvfb, OptionCommandHRunsActionOneOnTheMainQueue) {
     // Holding the combination down is one press, however long the server repeats the key; two
     // quick presses are two.
     xdotool({"keydown", "ctrl+alt+h", "sleep", "1.5", "keyup", "ctrl+alt+h"});
-    ASSERT_TRUE(queue->waitForJob(5s));
+    ASSERT_TRUE(queue->waitForJob(30s));
     EXPECT_EQ(queue->drain(), 1u);
     press({"ctrl+alt+h", "ctrl+alt+h"});
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (queue->pendingCount() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(queue->drain(), 2u);
     EXPECT_EQ(ran.size(), 6u);
