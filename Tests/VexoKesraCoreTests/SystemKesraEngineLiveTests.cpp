@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "VexoKesraCore/Machine/SystemReaders.hpp"
 #include "VexoKesraCore/Readers/HardwareProfileReader.hpp"
 #include "VexoKesraCore/Services/SystemKesraEngine.hpp"
+#include "VexoKesraCoreTests/ProcessorTime.hpp"
 
 namespace vexo {
 namespace {
@@ -31,13 +31,6 @@ std::int64_t memTotalBytes() {
         meminfo.ignore(64, '\n');
     }
     return 0;
-}
-
-/// This process's processor time so far, all its threads together.
-std::chrono::nanoseconds processorTime() {
-    timespec time{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
 /// Two samples of this machine through the engine's own readers, with this test process busy on
@@ -57,6 +50,7 @@ TEST(SystemKesraEngineOnThisMachine, ReportsRealCPUMemoryLoadAndProcesses) {
     // process's processor time and the clock, read around both samples and between them, bound
     // that figure, to within the clock ticks /proc counts in. On a loaded machine the busy
     // thread gets less of a core, and the bounds move with it.
+    using testing::processorTime;
     using Steady = std::chrono::steady_clock;
     const auto outerStart = Steady::now();
     const auto outerStartTime = processorTime();
@@ -108,14 +102,9 @@ TEST(SystemKesraEngineOnThisMachine, ReportsRealCPUMemoryLoadAndProcesses) {
     const auto self = std::find_if(s.topCPUProcesses.begin(), s.topCPUProcesses.end(),
                                    [](const TopProcessEntry& e) { return e.pid == getpid(); });
     ASSERT_NE(self, s.topCPUProcesses.end());
-    const auto percent = [](std::chrono::nanoseconds used, Steady::duration over) {
-        return 100 * std::chrono::duration<double>(used).count() / std::chrono::duration<double>(over).count();
-    };
-    // /proc counts whole clock ticks (user and system time each) and may lag a running thread's
-    // time a little: a few ticks of slack.
-    const auto ticks = 5 * std::chrono::nanoseconds(1'000'000'000 / ::sysconf(_SC_CLK_TCK));
-    EXPECT_GT(self->cpuPercent, percent(innerEndTime - innerStartTime - ticks, outerEnd - outerStart));
-    EXPECT_LT(self->cpuPercent, percent(outerEndTime - outerStartTime + ticks, innerEnd - innerStart));
+    const auto slack = testing::procTickSlack();
+    EXPECT_GT(self->cpuPercent, testing::percentOfACore(innerEndTime - innerStartTime - slack, outerEnd - outerStart));
+    EXPECT_LT(self->cpuPercent, testing::percentOfACore(outerEndTime - outerStartTime + slack, innerEnd - innerStart));
     EXPECT_EQ(self->name, "VexoKesraCoreTests");
     EXPECT_GE(self->threadCount, 1);
 
