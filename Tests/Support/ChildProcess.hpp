@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
+
+#include "Support/Eventually.hpp"
 
 extern char** environ;
 
@@ -62,9 +62,8 @@ public:
             for (;;) ::pause();
         }
         // Wait until the child has changed its user, so probes see the final owner.
-        for (int i = 0; i < 500 && pid_ > 0; ++i) {
-            if (std::filesystem::exists("/proc/" + std::to_string(pid_)) && ownerIsNobody()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (pid_ > 0) {
+            eventually([&] { return std::filesystem::exists("/proc/" + std::to_string(pid_)) && ownerIsNobody(); });
         }
     }
     ~NobodyProcess() {
@@ -101,10 +100,11 @@ public:
         char* argv[] = {const_cast<char*>(path.c_str()), seconds, nullptr};
         if (::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0) pid_ = -1;
         // The executable link names the copy once the exec has happened.
-        for (int i = 0; i < 500 && pid_ > 0; ++i) {
-            std::error_code ec;
-            if (std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", ec) == executable) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (pid_ > 0) {
+            eventually([&] {
+                std::error_code ec;
+                return std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", ec) == executable;
+            });
         }
     }
     ~NamedProcess() { stop(); }

@@ -12,11 +12,11 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "Support/SpawnedProgram.hpp"
+#include "Support/Eventually.hpp"
 #include "Support/LoopbackHTTP.hpp"
+#include "Support/SpawnedProgram.hpp"
 #include "TelemetrySamples.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
 
@@ -31,17 +31,6 @@ using testing::freeLoopbackPort;
 using testing::httpGet;
 using testing::readFile;
 using testing::SpawnedProgram;
-
-/// Polls `done` every 200 ms until it holds or `limit` passes.
-template <typename Done>
-bool eventually(std::chrono::milliseconds limit, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        std::this_thread::sleep_for(200ms);
-    }
-    return done();
-}
 
 HardwareProfile browserProfile() {
     HardwareProfile p;
@@ -149,9 +138,10 @@ TEST(LANServerWithPrometheus, FleetOfThreeIsScrapedAndTheTextPassesPromtool) {
             std::vector<std::string>{VEXO_LAN_SERVER_PATH, "--port", std::to_string(ports.back()), "--interval", "0.5"},
             dir.path() / ("server" + std::to_string(i) + ".log")));
         ASSERT_TRUE(servers.back()->started());
-        ASSERT_TRUE(eventually(15s, [&] {
-            return contains(bodyOf(httpGet(ports.back(), "/metrics", 2s)), "\nvexokesra_health_score ");
-        })) << readFile(dir.path() / ("server" + std::to_string(i) + ".log"));
+        ASSERT_TRUE(test::eventually(
+            [&] { return contains(bodyOf(httpGet(ports.back(), "/metrics", 2s)), "\nvexokesra_health_score "); },
+            15s, 200ms))
+            << readFile(dir.path() / ("server" + std::to_string(i) + ".log"));
     }
 
     // The text promtool reads: one live server's, and the formatter's on a sample with every source.
@@ -175,17 +165,18 @@ TEST(LANServerWithPrometheus, FleetOfThreeIsScrapedAndTheTextPassesPromtool) {
     ASSERT_TRUE(scraper.started());
 
     std::set<std::string> instances;
-    const bool scraped = eventually(60s, [&] {
-        const std::string answer =
-            bodyOf(httpGet(apiPort, "/api/v1/query?query=vexokesra_health_score", 2s));
-        const auto reply = nlohmann::json::parse(answer, nullptr, false);
-        if (reply.is_discarded() || reply.value("status", "") != "success") return false;
-        instances.clear();
-        for (const auto& series : reply["data"]["result"]) {
-            instances.insert(series["metric"].value("instance", ""));
-        }
-        return instances.size() == 3;
-    });
+    const bool scraped = test::eventually(
+        [&] {
+            const std::string answer = bodyOf(httpGet(apiPort, "/api/v1/query?query=vexokesra_health_score", 2s));
+            const auto reply = nlohmann::json::parse(answer, nullptr, false);
+            if (reply.is_discarded() || reply.value("status", "") != "success") return false;
+            instances.clear();
+            for (const auto& series : reply["data"]["result"]) {
+                instances.insert(series["metric"].value("instance", ""));
+            }
+            return instances.size() == 3;
+        },
+        60s, 200ms);
     EXPECT_TRUE(scraped) << readFile(dir.path() / "prometheus.log");
     for (const std::uint16_t p : ports) EXPECT_EQ(instances.count("127.0.0.1:" + std::to_string(p)), 1u) << p;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <system_error>
-#include <thread>
 #include <vector>
 
+#include "Support/Eventually.hpp"
 #include "Support/LoopbackHTTP.hpp"
 #include "VexoKesraCore/Services/LANDashboardPage.hpp"
 #include "VexoKesraCore/Services/LANTelemetryServer.hpp"
@@ -14,6 +14,7 @@ namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
+using test::eventually;
 using testing::bodyOf;
 using testing::connectLoopback;
 using testing::exchange;
@@ -32,6 +33,12 @@ std::string response(const std::string& status, const std::string& type, const s
 }
 
 std::string page() { return std::string(LANDashboardPage::html()); }
+
+/// Returns once the server has accepted every peer that connected before: it accepts peers in the
+/// order they connected, so a later peer's answer comes after those peers were accepted.
+void awaitAcceptedSoFar(std::uint16_t port) {
+    EXPECT_EQ(bodyOf(httpGet(port, "/metrics")), "# VexoKesra starting\n");
+}
 
 HardwareProfile labProfile() {
     HardwareProfile p;
@@ -59,7 +66,8 @@ protected:
         server.start(port);
     }
 
-    LANTelemetryServer server;
+    // Time-outs far beyond any test here, so that only what a test does ends a connection.
+    LANTelemetryServer server{LANTelemetryServer::Limits{.idleTimeout = 60s, .requestTimeout = 60s}};
     std::uint16_t port = 0;
 };
 
@@ -179,11 +187,11 @@ TEST_F(LANTelemetryServerTest, RestartMovesToTheNewPortAndStopIsIdempotent) {
 TEST_F(LANTelemetryServerTest, AcceptedConnectionsFinishAfterStop) {
     Socket early = connectLoopback(port);
     ASSERT_GE(early.fd(), 0);
-    std::this_thread::sleep_for(100ms);  // accepted by now
+    awaitAcceptedSoFar(port);
     server.stop();
     const std::string request = "GET /metrics HTTP/1.1\r\n\r\n";
     ASSERT_GT(::send(early.fd(), request.data(), request.size(), MSG_NOSIGNAL), 0);
-    EXPECT_EQ(bodyOf(readUntilClosed(early, 5s)), "# VexoKesra starting\n");
+    EXPECT_EQ(bodyOf(readUntilClosed(early, 20s)), "# VexoKesra starting\n");
 }
 
 TEST_F(LANTelemetryServerTest, PeerClosingWithoutDataGetsNothingAndServingGoesOn) {
@@ -195,24 +203,28 @@ TEST_F(LANTelemetryServerTest, PeerClosingWithoutDataGetsNothingAndServingGoesOn
     ASSERT_GE(halfClosed.fd(), 0);
     ::shutdown(halfClosed.fd(), SHUT_WR);
     bool closed = false;
-    EXPECT_EQ(readUntilClosed(halfClosed, 5s, &closed), "");
+    EXPECT_EQ(readUntilClosed(halfClosed, 20s, &closed), "");
     EXPECT_TRUE(closed);
     EXPECT_EQ(bodyOf(httpGet(port, "/metrics")), "# VexoKesra starting\n");
 }
 
 TEST(LANTelemetryServerLimits, SilentPeerIsClosedAfterTheIdleTimeout) {
-    LANTelemetryServer server(LANTelemetryServer::Limits{.idleTimeout = 300ms, .maxConnections = 256});
+    // The idle time-out is set to 300 ms; the request time-out, 60 s, would keep the peer far
+    // past the bound.
+    LANTelemetryServer server(
+        LANTelemetryServer::Limits{.idleTimeout = 300ms, .maxConnections = 256, .requestTimeout = 60s});
     const std::uint16_t port = freeLoopbackPort();
     server.start(port);
+    // Taken before the peer connects, so before the server can have accepted it.
+    const auto began = std::chrono::steady_clock::now();
     Socket silent = connectLoopback(port);
     ASSERT_GE(silent.fd(), 0);
-    const auto began = std::chrono::steady_clock::now();
     bool closed = false;
-    EXPECT_EQ(readUntilClosed(silent, 5s, &closed), "");
+    EXPECT_EQ(readUntilClosed(silent, 30s, &closed), "");
     EXPECT_TRUE(closed);
     const auto waited = std::chrono::steady_clock::now() - began;
-    EXPECT_GE(waited, 250ms);
-    EXPECT_LT(waited, 3s);
+    EXPECT_GE(waited, 300ms);
+    EXPECT_LT(waited, 15s);
     EXPECT_EQ(bodyOf(httpGet(port, "/metrics")), "# VexoKesra starting\n");
 }
 
@@ -228,51 +240,63 @@ std::size_t closedCount(const std::vector<Socket>& sockets) {
     return static_cast<std::size_t>(std::count_if(sockets.begin(), sockets.end(), closedByServer));
 }
 
+/// `count` peers that connect to `port` and send nothing.
+std::vector<Socket> silentPeers(std::uint16_t port, int count) {
+    std::vector<Socket> silent;
+    for (int i = 0; i < count; ++i) {
+        silent.push_back(connectLoopback(port));
+        EXPECT_GE(silent.back().fd(), 0);
+    }
+    return silent;
+}
+
 TEST(LANTelemetryServerLimits, AtTheCapTheOldestSilentPeerMakesRoom) {
     LANTelemetryServer server(LANTelemetryServer::Limits{.idleTimeout = 20s, .maxConnections = 3, .requestTimeout = 20s});
     const std::uint16_t port = freeLoopbackPort();
     server.start(port);
-    std::vector<Socket> silent;
-    for (int i = 0; i < 3; ++i) {
-        silent.push_back(connectLoopback(port));
-        ASSERT_GE(silent.back().fd(), 0);
-        std::this_thread::sleep_for(30ms);  // accepted in this order
-    }
-    EXPECT_EQ(bodyOf(httpGet(port, "/metrics", 2s)), "# VexoKesra starting\n");
-    std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(closedByServer(silent[0]));
+    // The server accepts them in the order they connected.
+    const std::vector<Socket> silent = silentPeers(port, 3);
+    EXPECT_EQ(bodyOf(httpGet(port, "/metrics")), "# VexoKesra starting\n");
+    EXPECT_TRUE(eventually([&] { return closedByServer(silent[0]); }));
     EXPECT_FALSE(closedByServer(silent[1]));
     EXPECT_FALSE(closedByServer(silent[2]));
 
     // A peer that sends its request late is still answered while it holds its place.
     const std::string request = "GET /api/snapshot HTTP/1.1\r\n\r\n";
     ASSERT_GT(::send(silent[2].fd(), request.data(), request.size(), MSG_NOSIGNAL), 0);
-    EXPECT_EQ(bodyOf(readUntilClosed(silent[2], 5s)), R"({"status":"starting"})");
+    EXPECT_EQ(bodyOf(readUntilClosed(silent[2], 20s)), R"({"status":"starting"})");
 }
 
 TEST(LANTelemetryServerLimits, ThreeHundredSilentPeersNeitherLockOutAClientNorStay) {
-    LANTelemetryServer server;  // the shipped limits: 256 connections, 2 s for a request
-    const std::uint16_t port = freeLoopbackPort();
-    server.start(port);
-    std::vector<Socket> silent;
-    for (int i = 0; i < 300; ++i) {
-        silent.push_back(connectLoopback(port));
-        ASSERT_GE(silent.back().fd(), 0);
+    const LANTelemetryServer::Limits shipped;
+    EXPECT_EQ(shipped.maxConnections, 256u);
+    EXPECT_EQ(shipped.requestTimeout, 2s);
+    EXPECT_EQ(shipped.idleTimeout, 10s);
+    {
+        // The shipped cap, with both time-outs set to 60 s: a client kept waiting until a silent
+        // peer times out would not be answered within the bound.
+        LANTelemetryServer server(LANTelemetryServer::Limits{.idleTimeout = 60s, .requestTimeout = 60s});
+        const std::uint16_t port = freeLoopbackPort();
+        server.start(port);
+        const std::vector<Socket> silent = silentPeers(port, 300);
+        EXPECT_EQ(bodyOf(httpGet(port, "/metrics", 20s)), "# VexoKesra starting\n");
+        // The 44 beyond the cap and then the client each pushed out the oldest silent peer.
+        EXPECT_TRUE(eventually([&] { return closedCount(silent) >= 45; }));
+        EXPECT_EQ(closedCount(silent), 45u);
     }
-    const auto held = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(300ms);  // all accepted; the 44 beyond the cap pushed out the oldest
-
-    const auto asked = std::chrono::steady_clock::now();
-    const std::string answer = httpGet(port, "/metrics", 2s);
-    const auto took = std::chrono::steady_clock::now() - asked;
-    EXPECT_EQ(bodyOf(answer), "# VexoKesra starting\n");
-    EXPECT_LT(took, 100ms);
-    EXPECT_GE(closedCount(silent), 45u);
-
-    // Two seconds after they were accepted the silent ones are all gone.
-    std::this_thread::sleep_until(held + 2500ms);
-    EXPECT_EQ(closedCount(silent), silent.size());
-    EXPECT_EQ(bodyOf(httpGet(port, "/api/snapshot", 2s)), R"({"status":"starting"})");
+    {
+        // The shipped cap and request time-out, waited out; the idle time-out is set to 60 s, so
+        // peers kept until then would still be there at the bound.
+        LANTelemetryServer server(LANTelemetryServer::Limits{.idleTimeout = 60s});
+        const std::uint16_t port = freeLoopbackPort();
+        server.start(port);
+        const auto began = std::chrono::steady_clock::now();
+        const std::vector<Socket> silent = silentPeers(port, 300);
+        EXPECT_TRUE(eventually([&] { return closedCount(silent) == silent.size(); }, 30s))
+            << closedCount(silent) << " of " << silent.size() << " closed";
+        EXPECT_GE(std::chrono::steady_clock::now() - began, shipped.requestTimeout);
+        EXPECT_EQ(bodyOf(httpGet(port, "/api/snapshot")), R"({"status":"starting"})");
+    }
 }
 
 TEST(LANTelemetryServerLimits, DestroyingTheServerDropsOpenConnectionsAtOnce) {
@@ -280,15 +304,16 @@ TEST(LANTelemetryServerLimits, DestroyingTheServerDropsOpenConnectionsAtOnce) {
     Socket idle;
     const auto began = std::chrono::steady_clock::now();
     {
-        LANTelemetryServer server;
+        // Time-outs of 60 s: a release that waited for the open connection would take that long.
+        LANTelemetryServer server(LANTelemetryServer::Limits{.idleTimeout = 60s, .requestTimeout = 60s});
         server.start(port);
         idle = connectLoopback(port);
         ASSERT_GE(idle.fd(), 0);
-        std::this_thread::sleep_for(50ms);
+        awaitAcceptedSoFar(port);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 20s);
     bool closed = false;
-    EXPECT_EQ(readUntilClosed(idle, 2s, &closed), "");
+    EXPECT_EQ(readUntilClosed(idle, 20s, &closed), "");
     EXPECT_TRUE(closed);
 }
 

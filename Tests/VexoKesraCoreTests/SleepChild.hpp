@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
+
+#include "Support/Eventually.hpp"
 
 extern char** environ;
 
@@ -56,13 +56,9 @@ inline char processState(pid_t pid) {
     return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
 }
 
-/// Waits up to two seconds for the state to become (or stop being) `state`.
+/// Waits (up to ten seconds) for the state to become (or stop being) `state`.
 inline bool awaitState(pid_t pid, char state, bool wanted) {
-    for (int i = 0; i < 200; ++i) {
-        if ((processState(pid) == state) == wanted) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return eventually([&] { return (processState(pid) == state) == wanted; });
 }
 
 }  // namespace vexo::test

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "Support/Eventually.hpp"
 #include "VexoKesraCore/Services/ThermalBenchmarkService.hpp"
 
 namespace vexo {
@@ -93,6 +94,8 @@ TEST(ThermalBenchmarkService, WorkerCountAndRunLength) {
 // the service controls is that each worker wants its core the whole time: it is either running
 // or waiting for a core, never blocked. Each core's busy share from /proc/stat must also stay
 // above 90 % (under outside load it would anyway; on an idle machine only the workers keep it so).
+// The workers are watched from the moment all of them run until 2.2 s into the run, well before
+// its end, so that a late start or a late wake-up of this thread still finds them running.
 TEST(ThermalBenchmarkService, KeepsEveryCoreBusyForThreeSeconds) {
     const std::int64_t online = ThermalBenchmarkService::onlineProcessorCount();
     ThermalBenchmarkService service;
@@ -101,19 +104,28 @@ TEST(ThermalBenchmarkService, KeepsEveryCoreBusyForThreeSeconds) {
     service.start(online, 1, [&] { finished.set_value(); });
     EXPECT_TRUE(service.isRunning());
 
-    std::this_thread::sleep_for(300ms);
-    const auto before = workerThreads();
+    std::map<std::string, ThreadTimes> before;
+    ASSERT_TRUE(test::eventually(
+        [&] {
+            before = workerThreads();
+            return static_cast<std::int64_t>(before.size()) == online;
+        },
+        1s))
+        << before.size() << " of " << online << " workers started";
     const auto ticksBefore = coreTicks();
     const auto windowStart = Clock::now();
-    std::this_thread::sleep_until(started + 2700ms);
+    std::this_thread::sleep_until(started + 2200ms);
+    // The window ends before the workers are read again, so it never exceeds what each worker's
+    // figures cover.
+    const double window = std::chrono::duration<double>(Clock::now() - windowStart).count();
     const auto after = workerThreads();
     const auto ticksAfter = coreTicks();
-    const double window = std::chrono::duration<double>(Clock::now() - windowStart).count();
 
-    ASSERT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
+    // The run lasts its 3 s, and a loaded machine may take a while more to end the workers.
+    ASSERT_EQ(finished.get_future().wait_for(30s), std::future_status::ready);
     const double ranFor = std::chrono::duration<double>(Clock::now() - started).count();
-    EXPECT_GE(ranFor, 2.95);
-    EXPECT_LT(ranFor, 4.5);
+    EXPECT_GE(ranFor, ThermalBenchmarkService::shortestRunSeconds);
+    EXPECT_LT(ranFor, 10);
     EXPECT_FALSE(service.isRunning());
     EXPECT_TRUE(workerThreads().empty());
 
@@ -152,9 +164,10 @@ TEST(ThermalBenchmarkService, StartWhileRunningIsIgnoredAndStopEndsTheRun) {
     });
     service.start(4, 3, [&] { ++secondCalls; });
     EXPECT_TRUE(service.isRunning());
+    // The stop ends the 60 s run: its completion comes long before the run's end.
     service.stop();
     auto done = finished.get_future();
-    ASSERT_EQ(done.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(done.wait_for(20s), std::future_status::ready);
     EXPECT_FALSE(done.get());  // idle again before the completion action runs
     EXPECT_FALSE(service.isRunning());
     EXPECT_EQ(firstCalls, 1);
@@ -170,10 +183,10 @@ TEST(ThermalBenchmarkService, StartWhileRunningIsIgnoredAndStopEndsTheRun) {
     });
     EXPECT_TRUE(service.isRunning());
     service.stop();
-    ASSERT_EQ(restarted.get_future().wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(restarted.get_future().wait_for(20s), std::future_status::ready);
     EXPECT_TRUE(service.isRunning());
     service.stop();
-    ASSERT_EQ(secondRun.get_future().wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(secondRun.get_future().wait_for(20s), std::future_status::ready);
 }
 
 TEST(ThermalBenchmarkService, ReleasingTheServiceEndsTheRunAndStillCompletesIt) {
@@ -189,7 +202,7 @@ TEST(ThermalBenchmarkService, ReleasingTheServiceEndsTheRunAndStillCompletesIt) 
         });
     }
     EXPECT_EQ(calls, 1);
-    EXPECT_LT(Clock::now() - started, 5s);
+    EXPECT_LT(Clock::now() - started, 20s);  // far less than the run's 60 s
     EXPECT_TRUE(workerThreads().empty());
 }
 

@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "Platform/ProcessTable/FakeProcessTable.hpp"
 #include "Platform/ProcessTable/LinuxProcessTable.hpp"
+#include "Support/Eventually.hpp"
 #include "Support/FixtureTrees.hpp"
 #include "VexoKesraCore/Readers/TopProcessSampler.hpp"
+#include "VexoKesraCoreTests/ProcessorTime.hpp"
 #include "VexoKesraCoreTests/ReaderClock.hpp"
 
 namespace vexo {
@@ -337,16 +339,29 @@ TEST(TopProcessSampler, FindsABusyProcessOnThisMachine) {
         volatile std::uint64_t spin = 0;
         for (;;) spin = spin + 1;
     }
+    clockid_t childClock{};
+    EXPECT_EQ(::clock_getcpuclockid(child, &childClock), 0);
+    // The sampler's figure covers the time between its two samples: the child's processor time
+    // between them and the clock around them bound it from below, whatever share of a core a
+    // loaded machine gives the child.
     TopProcessSampler sampler(std::make_shared<platform::LinuxProcessTable>());
-    sampler.sample(1000, std::chrono::steady_clock::now());
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const auto outerStart = std::chrono::steady_clock::now();
+    sampler.sample(1000, outerStart);
+    const auto innerStartTime = testing::processorTime(childClock);
+    // Until the child has used 300 ms of processor time, however long that takes.
+    EXPECT_TRUE(test::eventually(
+        [&] { return testing::processorTime(childClock) - innerStartTime >= std::chrono::milliseconds(300); },
+        std::chrono::seconds(60)));
+    const auto innerEndTime = testing::processorTime(childClock);
     const auto result = sampler.sample(1000, std::chrono::steady_clock::now());
+    const auto outerEnd = std::chrono::steady_clock::now();
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     const auto it = std::find_if(result.topCPU.begin(), result.topCPU.end(),
                                  [&](const TopProcessEntry& e) { return e.pid == child; });
     ASSERT_NE(it, result.topCPU.end());
-    EXPECT_GT(it->cpuPercent, 5);
+    EXPECT_GT(it->cpuPercent,
+              testing::percentOfACore(innerEndTime - innerStartTime - testing::procTickSlack(), outerEnd - outerStart));
     EXPECT_FALSE(it->name.empty());
     EXPECT_FALSE(it->executablePath.empty());
     EXPECT_GE(result.topCPU.front().cpuPercent, it->cpuPercent - 0.05);

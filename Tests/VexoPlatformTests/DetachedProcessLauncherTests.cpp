@@ -1,33 +1,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Platform/DetachedProcessLauncher/LinuxDetachedProcessLauncher.hpp"
+#include "Support/Eventually.hpp"
 
 namespace vexo::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-/// Polls `done` every 10 ms for up to 5 s.
-template <typename Predicate>
-bool eventually(Predicate done) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using test::eventually;
 
 TEST(LinuxDetachedProcessLauncher, StartsWithoutShellOnNullStreamsAndReapsTheChild) {
     const fs::path folder = fs::temp_directory_path() / ("vexo-launcher-" + std::to_string(::getpid()));
@@ -39,9 +28,7 @@ TEST(LinuxDetachedProcessLauncher, StartsWithoutShellOnNullStreamsAndReapsTheChi
 
     const std::vector<std::string> arguments{record.string(), "run", "Backup; rm -rf ~ $(reboot) `id` \"quoted\""};
     LinuxDetachedProcessLauncher launcher;
-    const auto before = std::chrono::steady_clock::now();
     ASSERT_TRUE(launcher.launch(std::string(VEXO_FIXTURES_DIR) + "/launcher/records.sh", arguments));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);  // it does not wait for the child
     ::close(stray);
 
     ASSERT_TRUE(eventually([&] { return fs::exists(record); }));
@@ -50,7 +37,8 @@ TEST(LinuxDetachedProcessLauncher, StartsWithoutShellOnNullStreamsAndReapsTheChi
     for (std::string line; std::getline(lines, line);) recorded.push_back(line);
     EXPECT_EQ(recorded, (std::vector<std::string>{"run", "Backup; rm -rf ~ $(reboot) `id` \"quoted\""}));
 
-    // Find the child, now running `sleep`, among this process's children.
+    // Find the child, now running `sleep`, among this process's children. It sleeps for 30 s unless
+    // the test ends it, so finding it still running shows that the launch did not wait for it.
     pid_t child = -1;
     ASSERT_TRUE(eventually([&] {
         for (const auto& entry : fs::directory_iterator("/proc")) {
@@ -83,6 +71,7 @@ TEST(LinuxDetachedProcessLauncher, StartsWithoutShellOnNullStreamsAndReapsTheChi
     })) << "descriptors of the child: " << ::testing::PrintToString(open);
 
     // Once it ends it is reaped: no zombie stays behind in /proc.
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
     EXPECT_TRUE(eventually([&] { return !fs::exists(fs::path("/proc") / std::to_string(child)); }));
     fs::remove_all(folder);
 }

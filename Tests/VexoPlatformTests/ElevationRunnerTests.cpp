@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <chrono>
@@ -47,11 +48,14 @@ TEST(LinuxElevationRunner, SignalAndStartFailures) {
     LinuxElevationRunner runner("/usr/bin/env");
     EXPECT_EQ(runner.run("/bin/sh", {"-c", "kill -TERM $$"}).exitStatus, 128 + 15);
 
-    // A descendant holding the pipes open does not keep the caller once the child has ended.
+    // A descendant holding the pipes open does not keep the caller once the child has ended: the
+    // descendant sleeps for 30 s, so a call that waited for it would stand far apart from the bound.
     const auto start = std::chrono::steady_clock::now();
-    const auto detached = runner.run("/bin/sh", {"-c", "sleep 5 & echo started"});
+    const auto detached = runner.run("/bin/sh", {"-c", "sleep 30 & echo $!"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(detached.exitStatus, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    const pid_t descendant = static_cast<pid_t>(std::stol("0" + detached.standardOutput));
+    if (descendant > 0) ::kill(descendant, SIGKILL);
 
     LinuxElevationRunner missing("/nonexistent/pkexec");
     const auto outcome = missing.run("/bin/true", {});

@@ -3,13 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "Platform/DetachedProcessLauncher/FakeDetachedProcessLauncher.hpp"
 #include "Platform/Workspace/LinuxWorkspace.hpp"
 #include "Support/ChildProcess.hpp"
+#include "Support/Eventually.hpp"
 #include "VexoKitCoreTests/KitTestSupport.hpp"
 
 namespace vexo::platform {
@@ -46,13 +45,12 @@ TEST(LinuxWorkspace, AnEndedButUnreapedProcessIsNotRunning) {
     ASSERT_GE(child, 0);
     if (child == 0) ::_exit(0);
     // Until it is reaped the child is a zombie.
-    for (int i = 0; i < 500; ++i) {
+    EXPECT_TRUE(test::eventually([&] {
         std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
         std::string line;
         std::getline(stat, line);
-        if (line.find(") Z ") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+        return line.find(") Z ") != std::string::npos;
+    }));
     EXPECT_FALSE(find(LinuxWorkspace{}, child));
     test::waitSucceeded(child);
 }
@@ -84,8 +82,7 @@ TEST(LinuxWorkspace, OpensABundleDetachedWithoutAShell) {
                               << marker.string() << ".tmp' '" << marker.string() << "'\n";
     fs::permissions(executable, fs::perms::owner_all);
     ASSERT_TRUE(workspace.openApplication(bundle));
-    for (int i = 0; i < 1000 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(fs::exists(marker));
+    ASSERT_TRUE(test::eventually([&] { return fs::exists(marker); }));
     long sid = 0;
     long pid = 0;
     std::ifstream(marker) >> sid >> pid;

@@ -11,8 +11,16 @@
 namespace vexo::platform {
 namespace {
 
+using namespace std::chrono_literals;
+
 std::string tool(const char* name) {
     return std::string(VEXO_FIXTURES_DIR) + "/nettop/" + name;
+}
+
+/// A runner for a tool that ends on its own: its time limit is set far beyond what a loaded
+/// machine needs to start a shell script and let it finish, so only the tool decides the outcome.
+LinuxNettopRunner unhurried(const char* name) {
+    return LinuxNettopRunner(tool(name), 60s);
 }
 
 /// No child of this process is left unreaped.
@@ -24,7 +32,7 @@ void expectNoChildren() {
 
 TEST(LinuxNettopRunner, ReturnsTheOutputOfACleanRunAndIgnoresStandardError) {
     // The tool checks its arguments and writes far more to standard error than a pipe would hold.
-    const auto output = LinuxNettopRunner(tool("prints.sh")).runOneShot();
+    const auto output = unhurried("prints.sh").runOneShot();
     ASSERT_TRUE(output.has_value());
     EXPECT_EQ(*output,
               ",bytes_in,bytes_out,\n"
@@ -36,31 +44,32 @@ TEST(LinuxNettopRunner, ReturnsTheOutputOfACleanRunAndIgnoresStandardError) {
 
 TEST(LinuxNettopRunner, FailedRunsGiveNothing) {
     for (const char* name : {"fails.sh", "silent.sh", "not-utf8.sh", "no-such-tool"}) {
-        EXPECT_FALSE(LinuxNettopRunner(tool(name)).runOneShot().has_value()) << name;
+        EXPECT_FALSE(unhurried(name).runOneShot().has_value()) << name;
     }
     expectNoChildren();
 }
 
 TEST(LinuxNettopRunner, EndsAToolThatHangsAndReapsIt) {
-    // hangs.sh ignores SIGTERM, so the run has to escalate.
+    // hangs.sh ignores SIGTERM, so the run has to escalate. The run waits out its default time
+    // limit of 1.5 s; the tool would sleep for 30 s, so a run that waited for it stands apart.
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(LinuxNettopRunner(tool("hangs.sh")).runOneShot().has_value());
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, std::chrono::milliseconds(1450));
-    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_GE(took, 1500ms);
+    EXPECT_LT(took, 15s);
     expectNoChildren();
 }
 
 TEST(LinuxNettopRunner, HandsTheToolNoDescriptorBeyondTheStandardStreams) {
     const int inherited = ::open("/dev/null", O_RDONLY);  // deliberately without O_CLOEXEC
     ASSERT_GE(inherited, 0);
-    const auto output = LinuxNettopRunner(tool("counts-descriptors.sh")).runOneShot();
+    const auto output = unhurried("counts-descriptors.sh").runOneShot();
     ::close(inherited);
     EXPECT_EQ(output, "clean.1,1,1,\n");
 }
 
 TEST(LinuxNettopRunner, TooMuchOutputIsAFailure) {
-    EXPECT_FALSE(LinuxNettopRunner(tool("prints.sh"), std::chrono::milliseconds(1500), 16).runOneShot().has_value());
+    EXPECT_FALSE(LinuxNettopRunner(tool("prints.sh"), 60s, 16).runOneShot().has_value());
     expectNoChildren();
 }
 

@@ -11,16 +11,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "Platform/NetworkInterfaceSource/LinuxNetworkInterfaceSource.hpp"
 #include "Platform/Support/RouteNetlinkSocket.hpp"
 #include "Platform/TCPHandshakeProbe/LinuxTCPHandshakeProbe.hpp"
+#include "Support/Eventually.hpp"
 #include "Support/FixtureTrees.hpp"
 
 namespace vexo::platform {
@@ -247,10 +250,13 @@ private:
 TEST(LinuxTCPHandshakeProbe, TimesAHandshakeWithALoopbackListener) {
     LoopbackSocket listener(true);
     LinuxTCPHandshakeProbe probe;
-    const auto ms = probe.measureMs("127.0.0.1", listener.port(), 900);
+    // The handshake has all the time it may need; what it took lies within the call's own time.
+    const auto before = std::chrono::steady_clock::now();
+    const auto ms = probe.measureMs("127.0.0.1", listener.port(), 30'000);
+    const double callMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     ASSERT_TRUE(ms.has_value());
     EXPECT_GE(*ms, 0.1);
-    EXPECT_LT(*ms, 900.0);
+    EXPECT_LE(*ms, std::max(callMs, 0.1));
 }
 
 TEST(LinuxTCPHandshakeProbe, ARefusedLoopbackPortIsAFailure) {
@@ -258,9 +264,11 @@ TEST(LinuxTCPHandshakeProbe, ARefusedLoopbackPortIsAFailure) {
     const auto port = unused.port();
     unused.close();
     LinuxTCPHandshakeProbe probe;
+    // A refusal ends the probe at once: a probe that waited out its 30 s time-out instead would
+    // stand far apart from the bound.
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(probe.measureMs("127.0.0.1", port, 900).has_value());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_FALSE(probe.measureMs("127.0.0.1", port, 30'000).has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(LinuxTCPHandshakeProbe, ResolvesHostNamesThroughTheResolver) {
@@ -270,36 +278,70 @@ TEST(LinuxTCPHandshakeProbe, ResolvesHostNamesThroughTheResolver) {
         ++*lookups;
         return ::getaddrinfo("127.0.0.1", service, hints, out);
     });
-    EXPECT_TRUE(probe.measureMs("probe.test", listener.port(), 900).has_value());
-    EXPECT_TRUE(probe.measureMs("127.0.0.1", listener.port(), 900).has_value());  // numeric: no lookup
+    EXPECT_TRUE(probe.measureMs("probe.test", listener.port(), 30'000).has_value());
+    EXPECT_TRUE(probe.measureMs("127.0.0.1", listener.port(), 30'000).has_value());  // numeric: no lookup
     EXPECT_EQ(lookups->load(), 1);
 
     LinuxTCPHandshakeProbe failing([](const char*, const char*, const addrinfo*, addrinfo**) { return EAI_NONAME; });
-    EXPECT_FALSE(failing.measureMs("probe.test", listener.port(), 900).has_value());
+    EXPECT_FALSE(failing.measureMs("probe.test", listener.port(), 30'000).has_value());
 }
+
+/// A resolver that holds every lookup until the test releases it (or 60 s have passed).
+struct HeldResolver {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    int lookups = 0;
+    int finished = 0;
+
+    void release() {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    int finishedLookups() {
+        std::lock_guard lock(mutex);
+        return finished;
+    }
+};
 
 TEST(LinuxTCPHandshakeProbe, ASlowResolverUsesUpTheTimeOutInsteadOfStallingTheCaller) {
     LoopbackSocket listener(true);
-    auto lookups = std::make_shared<std::atomic<int>>(0);
-    LinuxTCPHandshakeProbe probe([lookups](const char*, const char* service, const addrinfo* hints, addrinfo** out) {
-        ++*lookups;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        return ::getaddrinfo("127.0.0.1", service, hints, out);
+    // Shared with the lookup thread, which outlives the probe.
+    auto held = std::make_shared<HeldResolver>();
+    LinuxTCPHandshakeProbe probe([held](const char*, const char* service, const addrinfo* hints, addrinfo** out) {
+        {
+            std::unique_lock lock(held->mutex);
+            ++held->lookups;
+            held->changed.wait_for(lock, std::chrono::seconds(60), [&] { return held->released; });
+        }
+        const int status = ::getaddrinfo("127.0.0.1", service, hints, out);
+        std::lock_guard lock(held->mutex);
+        ++held->finished;
+        return status;
     });
-    auto start = std::chrono::steady_clock::now();
+    // The probe gives up after its 300 ms time-out, while the lookup is still held: the caller
+    // did not wait for it.
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(probe.measureMs("slow.test", listener.port(), 300).has_value());
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(290));
-    EXPECT_LT(waited, std::chrono::milliseconds(800));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(held->finishedLookups(), 0);
 
-    // While that lookup is still running, another one is not started.
-    start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(probe.measureMs("slow.test", listener.port(), 300).has_value());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-    EXPECT_EQ(lookups->load(), 1);
+    // While that lookup is still running, another one is not started: the probe fails at once,
+    // where waiting out its 30 s time-out would stand far apart from the bound.
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_FALSE(probe.measureMs("slow.test", listener.port(), 30'000).has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(10));
+    EXPECT_EQ(held->finishedLookups(), 0);
 
     // A numeric target needs no lookup and still works meanwhile.
-    EXPECT_TRUE(probe.measureMs("127.0.0.1", listener.port(), 900).has_value());
+    EXPECT_TRUE(probe.measureMs("127.0.0.1", listener.port(), 30'000).has_value());
+    EXPECT_EQ(held->finishedLookups(), 0);
+
+    held->release();
+    EXPECT_TRUE(test::eventually([&] { return held->finishedLookups() == 1; }));
+    std::lock_guard lock(held->mutex);
+    EXPECT_EQ(held->lookups, 1);
 }
 
 }  // namespace
