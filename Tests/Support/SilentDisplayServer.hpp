@@ -160,7 +160,9 @@ private:
     void refuse(int peer) const {
         pollfd item{peer, POLLIN, 0};
         char request[4096];
-        if (::poll(&item, 1, 1000) <= 0 || ::read(peer, request, sizeof request) <= 0) return;
+        // A client sends its setup at once, or closes: the bound only keeps a stuck one from
+        // holding the server for ever.
+        if (::poll(&item, 1, 30'000) <= 0 || ::read(peer, request, sizeof request) <= 0) return;
         const auto field = [](std::uint16_t value) { return std::string(reinterpret_cast<const char*>(&value), 2); };
         std::string reply{'\0', static_cast<char>(refusal_.size())};
         reply += field(11) + field(0) + field(static_cast<std::uint16_t>((refusal_.size() + 3) / 4));

@@ -185,18 +185,22 @@ TEST_F(StalledNotificationSession, AStoppedNotificationServerDoesNotHoldTheQuit)
 
     writeAlertingSettings(true);
     auto app = session_.start({VEXO_APP_PATH}, session_.root() / "vexokesra.log");
-    // Two samples raised alerts (two each): the later ones queue up behind the first call.
+    // Two samples raised alerts (two each): the later ones queue up behind the first call. A quit
+    // held by the stopped server for as long as the bus lets a call wait (25 s) would take far
+    // longer than the bound below; the program's own time-out of a call (2 s) cannot tell the quit
+    // that waits for its requests from the one that drops them, so that is shown with the time-out
+    // set long (FreedesktopNotificationServer's tests).
     ASSERT_TRUE(DesktopSession::waitUntil([&] { return alertsLogged() >= 2; }, 60s)) << log();
 
     const auto asked = std::chrono::steady_clock::now();
     app.signal(SIGTERM);
-    const auto status = app.wait(10s);
+    const auto status = app.wait(60s);
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
     RecordProperty("quitMilliseconds", static_cast<int>(took.count()));
-    ASSERT_TRUE(status) << "still running after 10 s\n" << log();
+    ASSERT_TRUE(status) << "still running after 60 s\n" << log();
     EXPECT_EQ(*status, 0) << log();
-    EXPECT_LT(took, 2s) << log();
+    EXPECT_LT(took, 10s) << log();
 }
 
 }  // namespace

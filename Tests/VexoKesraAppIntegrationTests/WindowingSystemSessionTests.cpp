@@ -91,13 +91,15 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
     struct Case {
         std::vector<std::string> display;
         std::string line;
+        /// The display check waits for an answer until it gives up.
+        bool unanswered = false;
     };
     const std::vector<Case> cases{
         {{}, "vexokesra: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
         {{"DISPLAY=:" + std::to_string(unused)}, "vexokesra: cannot open display :" + std::to_string(unused) + "\n"},
         {{"DISPLAY=", "QT_QPA_PLATFORM=xcb"}, "vexokesra: cannot open a display: DISPLAY is not set\n"},
         {{"WAYLAND_DISPLAY=wayland-stale"}, "vexokesra: cannot open Wayland display wayland-stale\n"},
-        {{"DISPLAY=" + silent->display()}, "vexokesra: cannot open display " + silent->display() + "\n"},
+        {{"DISPLAY=" + silent->display()}, "vexokesra: cannot open display " + silent->display() + "\n", true},
     };
     int index = 0;
     for (const auto& c : cases) {
@@ -118,8 +120,12 @@ TEST(WindowingSystem, WithoutADisplayTheApplicationSaysSoInOneLineAndEndsWithOne
         auto app = spawn({VEXO_APP_PATH}, environment, folder / "output.log");
         ASSERT_TRUE(app.started());
         EXPECT_EQ(app.wait(20s), 1) << c.line;
-        // The display check gives up after 5 s.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 9s) << c.line;
+        // The display check gives up after 5 s, not before.
+        const auto took = std::chrono::steady_clock::now() - start;
+        if (c.unanswered) {
+            EXPECT_GE(took, 5s) << c.line;
+        }
+        EXPECT_LT(took, 15s) << c.line;
         EXPECT_EQ(readFile(folder / "output.log"), c.line);
         // Nothing left behind: the next start finds no socket of this one.
         EXPECT_FALSE(std::filesystem::exists(folder / "runtime" / "vexokesra" / "instance.sock")) << c.line;

@@ -27,13 +27,17 @@ struct FakeSuiteAccess {
     }
 };
 
-/// Runs the event loop until `done` holds or `timeout` has passed; the last answer of `done`.
+/// Runs the event loop until `done` holds or `timeout` has passed, at least one turn unless `done`
+/// holds at once (so what was posted before runs however late the thread got here); the last
+/// answer of `done`.
 inline bool processEventsUntil(const std::function<bool()>& done,
                                std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool turned = false;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (turned && std::chrono::steady_clock::now() > deadline) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        turned = true;
     }
     return true;
 }

@@ -1,6 +1,14 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +25,7 @@
 #include "VexoKesraApp/Shell/CanberraAlertSoundPlayer.hpp"
 #include "VexoKesraApp/Shell/FreedesktopNotificationServer.hpp"
 #include "VexoKesraApp/Shell/KesraSoundTheme.hpp"
+#include "VexoKitCoreTests/KitTestSupport.hpp"
 
 namespace vexo {
 namespace {
@@ -147,30 +156,34 @@ TEST(FreedesktopNotificationServer, AStalledServerHoldsARequestOnlyForTheCallTim
     const auto started = std::chrono::steady_clock::now();
     server.post({"vexokesra-highCPUUsage-1", "t", "b", false});
     server.post({"vexokesra-lowBattery-1", "t", "b", false});
-    ASSERT_TRUE(server.waitUntilSent(5s));
+    // Without the time-out each call would wait the bus's own 25 s.
+    ASSERT_TRUE(server.waitUntilSent(40s));
     const auto waited = elapsedSince(started);
     RecordProperty("sentMilliseconds", static_cast<int>(waited.count()));
     // Each request waited out its own time-out, one after the other, and was then given up.
     EXPECT_GE(waited, 600ms);
-    EXPECT_LT(waited, 2s);
+    EXPECT_LT(waited, 20s);
 }
 
 TEST(FreedesktopNotificationServer, StoppingWaitsNeitherForAStalledServerNorForTheQueue) {
     test::PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
     StalledNotificationServer stalled(bus.address());
-    // The desktop's own time-out: each queued request would hold the stop that long.
+    // A time-out longer than the test: a stop that waited for the call in flight, or for the
+    // queue behind it, would not end before the bus does.
     auto server = std::make_unique<FreedesktopNotificationServer>(
-        FreedesktopNotificationServer::Options{.sessionBusAddress = bus.address()});
+        FreedesktopNotificationServer::Options{.sessionBusAddress = bus.address(), .callTimeout = 10min});
     for (int i = 0; i < 6; ++i) server->post({"vexokesra-highCPUUsage-" + std::to_string(i), "t", "b", false});
     // The first call is with the server, the others wait behind it.
     ASSERT_FALSE(server->waitUntilSent(300ms));
 
     const auto started = std::chrono::steady_clock::now();
-    server.reset();
-    const auto stopped = elapsedSince(started);
-    RecordProperty("stopMilliseconds", static_cast<int>(stopped.count()));
-    EXPECT_LT(stopped, 500ms);
+    auto stopping = std::async(std::launch::async, [&] { server.reset(); });
+    const bool stopped = stopping.wait_for(30s) == std::future_status::ready;
+    RecordProperty("stopMilliseconds", static_cast<int>(elapsedSince(started).count()));
+    // Otherwise the bus's end answers what the stop waits for, so that the test ends.
+    if (!stopped) bus.end();
+    EXPECT_TRUE(stopped) << "the stop waited for the stalled server";
 }
 
 TEST(FreedesktopNotificationServer, WhenTheBusGoesTheRequestInFlightAndTheLaterOnesAreDroppedAtOnce) {
@@ -204,12 +217,88 @@ TEST(KesraSoundTheme, AlertSoundsAreEventsOfTheFreedesktopTheme) {
     EXPECT_TRUE(std::filesystem::exists(theme / (std::string(KesraSoundTheme::defaultNotificationSound) + ".oga")));
 }
 
+/// ALSA's default device, for a process whose ALSA_CONFIG_PATH is `config()`: a pipe that nobody
+/// reads until `release`, so that a sound played on it stalls in the device's opening until then.
+class StalledSoundDevice {
+public:
+    StalledSoundDevice() {
+        ready_ = ::mkfifo(pipe_.c_str(), 0600) == 0;
+        std::ofstream(config_) << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << pipe_.string()
+                               << "\"\n  format \"raw\"\n}\npcm.null { type null }\n";
+    }
+    ~StalledSoundDevice() { stop(); }
+    StalledSoundDevice(const StalledSoundDevice&) = delete;
+    StalledSoundDevice& operator=(const StalledSoundDevice&) = delete;
+
+    bool ready() const { return ready_; }
+    const std::filesystem::path& config() const { return config_; }
+
+    /// Reads whatever is played from now on, until `stop`.
+    void release() {
+        reader_ = std::thread([this] {
+            const int fd = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return;
+            char buffer[65536];
+            while (!stopping_) {
+                pollfd item{fd, POLLIN, 0};
+                if (::poll(&item, 1, 20) <= 0) continue;
+                const ssize_t count = ::read(fd, buffer, sizeof buffer);
+                if (count > 0) {
+                    played_ += static_cast<std::size_t>(count);
+                } else {
+                    // The player closed the device; another sound may open it again.
+                    std::this_thread::sleep_for(20ms);
+                }
+            }
+            ::close(fd);
+        });
+    }
+    void stop() {
+        stopping_ = true;
+        if (reader_.joinable()) reader_.join();
+    }
+    /// The bytes played since the release.
+    std::size_t played() const { return played_; }
+
+private:
+    test::TempDir dir_;
+    std::filesystem::path pipe_ = dir_ / "device";
+    std::filesystem::path config_ = dir_ / "asound.conf";
+    bool ready_ = false;
+    std::atomic<bool> stopping_{false};
+    std::atomic<std::size_t> played_{0};
+    std::thread reader_;
+};
+
 TEST(CanberraAlertSoundPlayer, PlaysWithoutWaitingAndSurvivesAMachineWithoutSound) {
-    // The test machine has no sound device: every play must return at once and quietly.
-    CanberraAlertSoundPlayer player;
-    const auto start = std::chrono::steady_clock::now();
-    for (const char* name : {"Basso", "Glass", "Sosumi", ""}) player.play(name);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    {
+        // The test machine has no sound device: every play returns quietly, and so does the stop.
+        CanberraAlertSoundPlayer player;
+        for (const char* name : {"Basso", "Glass", "Sosumi", ""}) player.play(name);
+    }
+
+    // A device that takes nothing until the test releases it: the plays return all the same, and
+    // the sound reaches the device once it is released.
+    if (!std::filesystem::exists("/usr/share/sounds/freedesktop/stereo/dialog-error.oga")) {
+        GTEST_SKIP() << "sound-theme-freedesktop is not installed";
+    }
+    StalledSoundDevice device;
+    ASSERT_TRUE(device.ready());
+    const test::ScopedEnv alsa("ALSA_CONFIG_PATH", device.config().string());
+    {
+        CanberraAlertSoundPlayer player;
+        auto played = std::async(std::launch::async, [&] {
+            for (const char* name : {"Basso", "Sosumi", ""}) player.play(name);
+        });
+        const bool returned = played.wait_for(30s) == std::future_status::ready;
+        device.release();
+        EXPECT_TRUE(returned) << "a play waited for the device";
+        played.wait();
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (device.played() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+        EXPECT_GT(device.played(), 0u) << "the sound did not reach the device";
+    }
+    device.stop();
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ TEST(KesraDisplayProbe, ACompositorWhoseQueueIsFullIsGivenUpAtTheDeadline) {
     const auto start = Clock::now();
     EXPECT_FALSE(KesraDisplayProbe::waylandConnects("wayland-busy", 300ms));
     const auto took = Clock::now() - start;
+    // Not before the deadline given, and long before the one it has of its own.
     EXPECT_GE(took, 250ms);
-    EXPECT_LT(took, 3s);
+    EXPECT_LT(took, KesraDisplayProbe::deadline);
 }
 
 TEST(KesraDisplayProbe, AnXServerThatNeverAnswersIsGivenUpAtTheDeadline) {
@@ -81,12 +82,14 @@ TEST(KesraDisplayProbe, AnXServerThatNeverAnswersIsGivenUpAtTheDeadline) {
     const auto start = Clock::now();
     EXPECT_EQ(KesraDisplayProbe::openX11(silent->display(), 300ms), KesraDisplayProbe::X11Outcome::unanswered);
     const auto took = Clock::now() - start;
+    // Not before the deadline given, and long before the one it has of its own.
     EXPECT_GE(took, 250ms);
-    EXPECT_LT(took, 3s);
+    EXPECT_LT(took, KesraDisplayProbe::deadline);
     EXPECT_EQ(silent->taken(), 1u);  // the connection was made and waited on
 }
 
-/// A server that refuses the client is told from a display nobody serves; either is known at once.
+/// A server that refuses the client is told from a display nobody serves; either is known at once,
+/// long before the deadline.
 TEST(KesraDisplayProbe, AnXServerThatRefusesTheClientIsToldFromNone) {
     const test::TempDir home;
     const test::ScopedEnv authority("XAUTHORITY", (home.path() / "none").string());
@@ -105,8 +108,8 @@ TEST(KesraDisplayProbe, AnXServerThatRefusesTheClientIsToldFromNone) {
     };
     for (const auto& c : cases) {
         const auto start = Clock::now();
-        EXPECT_EQ(KesraDisplayProbe::openX11(c.display, 5s), c.outcome) << c.display;
-        EXPECT_LT(Clock::now() - start, 3s) << c.display;
+        EXPECT_EQ(KesraDisplayProbe::openX11(c.display, 2min), c.outcome) << c.display;
+        EXPECT_LT(Clock::now() - start, 30s) << c.display;
     }
     EXPECT_GE(refusing->taken(), 2u);
 }

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -96,8 +97,8 @@ TEST(KesraSingleInstance, TheSecondInstanceHandsItsReopenToTheFirst) {
     EXPECT_EQ(ExclusiveFileLock(writerLock(dir)).state(), ExclusiveFileLock::State::busy);
     KesraSingleInstance second(folder, writerLock(dir));
     EXPECT_EQ(second.acquire(), Role::secondary);
-    auto answered = std::async(std::launch::async, [&] { return second.requestReopen(5s); });
-    ASSERT_TRUE(spinUntil([&] { return answered.wait_for(0s) == std::future_status::ready; }, 6s));
+    auto answered = std::async(std::launch::async, [&] { return second.requestReopen(60s); });
+    ASSERT_TRUE(spinUntil([&] { return answered.wait_for(0s) == std::future_status::ready; }, 90s));
     EXPECT_TRUE(answered.get());
     EXPECT_EQ(reopens, 1);
     EXPECT_EQ(first.waitingPeerCount(), 0u);
@@ -122,48 +123,69 @@ TEST(KesraSingleInstance, AStartAgainstAStoppedInstanceWithAFullBacklogEndsAtIts
     ASSERT_EQ(late.acquire(), Role::secondary);
     const auto start = Clock::now();
     auto answered = std::async(std::launch::async, [&] { return late.requestReopen(400ms); });
-    const bool ended = answered.wait_for(5s) == std::future_status::ready;
+    const bool ended = answered.wait_for(30s) == std::future_status::ready;
     if (!ended) stopped.reset();  // a connect held in the kernel lets go once the socket goes
     ASSERT_TRUE(ended) << "the hand-over outlived its deadline";
     EXPECT_FALSE(answered.get());
     EXPECT_GE(Clock::now() - start, 400ms);
 }
 
-TEST(KesraSingleInstance, PeersThatDoNotAskNeitherHoldTheMainThreadNorDelayARequest) {
-    test::TempDir dir;
-    const auto folder = dir / "vexokesra";
-    KesraSingleInstance first(folder, writerLock(dir));
-    ASSERT_EQ(first.acquire(), Role::primary);
-    int reopens = 0;
-    first.serve([&] { ++reopens; });
+/// A primary instance in a folder of the test's own that serves reopen requests (counting them)
+/// with `patience`, and peers of the test's own that never finish one: five silent ones and one
+/// that stops half-way.
+struct InstanceWithIdlePeers {
+    explicit InstanceWithIdlePeers(std::chrono::milliseconds patience) {
+        primary = first.acquire() == Role::primary;
+        first.serve([this] { ++reopens; }, patience);
+        for (int index = 0; index < 6; ++index) idle.push_back(std::make_unique<RawPeer>(first.socketPath()));
+        idle.back()->send("reo");
+    }
 
-    // Silent ones, one that asks for something else, one that stops half-way.
-    std::vector<std::unique_ptr<RawPeer>> silent;
-    for (int index = 0; index < 5; ++index) silent.push_back(std::make_unique<RawPeer>(first.socketPath()));
-    RawPeer wrong(first.socketPath());
+    test::TempDir dir;
+    std::filesystem::path folder = dir / "vexokesra";
+    KesraSingleInstance first{folder, writerLock(dir)};
+    bool primary = false;
+    int reopens = 0;
+    std::vector<std::unique_ptr<RawPeer>> idle;
+};
+
+TEST(KesraSingleInstance, PeersThatDoNotAskNeitherHoldTheMainThreadNorDelayARequest) {
+    // A patience longer than the test: an instance that waited on an idle peer would answer
+    // nothing before it ran out.
+    InstanceWithIdlePeers served(10min);
+    ASSERT_TRUE(served.primary);
+    // And one that asks for something else.
+    RawPeer wrong(served.first.socketPath());
     wrong.send("quit\n");
-    RawPeer partial(first.socketPath());
-    partial.send("reo");
     Clock::duration longestTurn{};
-    ASSERT_TRUE(spinUntil([&] { return wrong.answerOnceClosed().has_value(); }, 2s, &longestTurn));
+    ASSERT_TRUE(spinUntil([&] { return wrong.answerOnceClosed().has_value(); }, 30s, &longestTurn));
     EXPECT_EQ(wrong.answerOnceClosed(), "") << "another request is dropped unanswered";
 
-    KesraSingleInstance second(folder, writerLock(dir));
+    KesraSingleInstance second(served.folder, writerLock(served.dir));
     ASSERT_EQ(second.acquire(), Role::secondary);
-    const auto asked = Clock::now();
-    auto answered = std::async(std::launch::async, [&] { return second.requestReopen(5s); });
-    ASSERT_TRUE(spinUntil([&] { return answered.wait_for(0s) == std::future_status::ready; }, 6s, &longestTurn));
+    auto answered = std::async(std::launch::async, [&] { return second.requestReopen(60s); });
+    ASSERT_TRUE(spinUntil([&] { return answered.wait_for(0s) == std::future_status::ready; }, 90s, &longestTurn));
     EXPECT_TRUE(answered.get());
-    EXPECT_EQ(reopens, 1);
-    // Answered well before the silent peers' patience runs out, and no turn of the loop waited on one.
-    EXPECT_LT(Clock::now() - asked, KesraSingleInstance::peerPatience);
-    EXPECT_LT(longestTurn, 100ms);
+    EXPECT_EQ(served.reopens, 1);
+    // Answered while the idle peers are all still waiting, and no turn of the loop waited on one
+    // (a turn that did would last until its patience ran out).
+    EXPECT_EQ(served.first.waitingPeerCount(), served.idle.size());
+    EXPECT_LT(longestTurn, 1min);
+    for (const auto& peer : served.idle) EXPECT_FALSE(peer->answerOnceClosed());
+}
 
-    // Once their patience is over, the silent and the unfinished peers are let go unanswered.
-    ASSERT_TRUE(spinUntil([&] { return first.waitingPeerCount() == 0; }, 3s));
-    EXPECT_EQ(partial.answerOnceClosed(), "");
-    for (const auto& peer : silent) EXPECT_EQ(peer->answerOnceClosed(), "");
-    EXPECT_EQ(reopens, 1);
+TEST(KesraSingleInstance, PeersThatDoNotFinishARequestAreLetGoUnansweredOnceTheirPatienceIsOver) {
+    InstanceWithIdlePeers served(KesraSingleInstance::peerPatience);
+    ASSERT_TRUE(served.primary);
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return std::all_of(served.idle.begin(), served.idle.end(),
+                               [](const auto& peer) { return peer->answerOnceClosed().has_value(); });
+        },
+        30s));
+    for (const auto& peer : served.idle) EXPECT_EQ(peer->answerOnceClosed(), "");
+    EXPECT_EQ(served.first.waitingPeerCount(), 0u);
+    EXPECT_EQ(served.reopens, 0);
 }
 
 TEST(KesraSingleInstance, AGoneInstanceLeavesNothingThatBlocksTheNext) {
@@ -208,8 +230,8 @@ TEST(KesraSingleInstance, ARuntimeFolderTooLongForTheSocketLeavesBothStartsWorki
 
     KesraSingleInstance second(runtime.c_str(), dir.path(), writerLock(dir));
     EXPECT_EQ(second.acquire(), Role::secondary);
-    auto answered = std::async(std::launch::async, [&] { return second.requestReopen(5s); });
-    ASSERT_TRUE(spinUntil([&] { return answered.wait_for(0s) == std::future_status::ready; }, 6s));
+    auto answered = std::async(std::launch::async, [&] { return second.requestReopen(60s); });
+    ASSERT_TRUE(spinUntil([&] { return answered.wait_for(0s) == std::future_status::ready; }, 90s));
     EXPECT_TRUE(answered.get());
     EXPECT_EQ(reopens, 1);
 

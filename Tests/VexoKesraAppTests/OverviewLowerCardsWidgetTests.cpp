@@ -40,9 +40,10 @@ using test::awaitState;
 using test::processState;
 using test::SleepChild;
 
-/// Runs the event loop until `done` or two seconds have passed.
+/// Runs the event loop until `done` or thirty seconds have passed.
 bool settleUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

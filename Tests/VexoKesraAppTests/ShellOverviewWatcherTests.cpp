@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -49,6 +50,14 @@ protected:
         return QDBusConnection::connectToBus(QString::fromStdString(bus_.address()), name);
     }
 
+    /// Once this returns, everything the bus passed on to the connection `name` before has been
+    /// delivered: the bus answers the connection's question after it, the answer is read after
+    /// it, and what was read before goes out in the next turn of the loop.
+    static void drain(const QString& name) {
+        QDBusConnection(name).interface()->isServiceRegistered(kShell);
+        QCoreApplication::processEvents();
+    }
+
     test::PrivateSessionBus bus_;
     std::vector<QString> names_;
 };
@@ -63,14 +72,15 @@ TEST_F(ShellOverviewWatcherTest, ItsStartWaitsForNoAnswerOfAStalledBus) {
     ShellOverviewWatcher watcher([&] { ++opened; }, nullptr, "watcher");
     const auto took = std::chrono::steady_clock::now() - started;
     ASSERT_TRUE(bus_.resume());
-    EXPECT_LT(took, 300ms) << "the watcher waited for the bus";
+    // A question that waited for the stalled bus would end only with QtDBus's own time-out, 25 s.
+    EXPECT_LT(took, 10s) << "the watcher waited for the bus";
     // And once the bus answers again, it hears the shell.
     EXPECT_TRUE(test::processEventsUntil(
         [&] {
             sendOverviewActive(shell, true);
             return opened > 0;
         },
-        5s));
+        30s));
 }
 
 TEST_F(ShellOverviewWatcherTest, OnlyTheOverviewOfTheNamesOwnerOpeningCounts) {
@@ -89,8 +99,8 @@ TEST_F(ShellOverviewWatcherTest, OnlyTheOverviewOfTheNamesOwnerOpeningCounts) {
                 sendOverviewActive(owner, true);
                 return opened > 0;
             },
-            5s);
-        test::processEventsUntil([] { return false; }, 200ms);
+            30s);
+        drain("watcher");
         return heard;
     };
     ASSERT_TRUE(hears(shell));
@@ -102,15 +112,16 @@ TEST_F(ShellOverviewWatcherTest, OnlyTheOverviewOfTheNamesOwnerOpeningCounts) {
         QString interface;
         int counted;
     };
-    // Each sent, then the owner's opening, which counts: once that came, so had the one before.
+    // Each sent, then the owner's opening, which counts; both are in once the watcher's
+    // connection is drained.
     const auto expectCounted = [&](QDBusConnection& owner, const std::vector<Sent>& table) {
         for (const auto& sent : table) {
             SCOPED_TRACE(sent.what);
             opened = 0;
             sendOverviewActive(*sent.sender, sent.active, sent.interface);
             sendOverviewActive(owner, true);
-            ASSERT_TRUE(test::processEventsUntil([&] { return opened >= sent.counted + 1; }, 5s));
-            test::processEventsUntil([] { return false; }, 50ms);
+            ASSERT_TRUE(test::processEventsUntil([&] { return opened >= sent.counted + 1; }, 30s));
+            drain("watcher");
             EXPECT_EQ(opened, sent.counted + 1);
         }
     };

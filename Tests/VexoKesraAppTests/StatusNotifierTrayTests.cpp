@@ -44,6 +44,12 @@ using Activation = TrayItem::Activation;
 
 constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
 
+/// Deadlines longer than any test: the bus and the watchers here answer whenever the machine gets
+/// to it, and a wait the product should not make (a question that held the start, a registration
+/// held up by one a watcher has yet to answer) would not end before the test does.
+constexpr StatusNotifierTrayDeadlines kPatient{
+    .question = std::chrono::minutes(10), .registration = std::chrono::minutes(10), .store = std::chrono::minutes(10)};
+
 /// A scripted `org.kde.StatusNotifierWatcher` on a connection of its own: it keeps the names
 /// registered with it, in order, and says a host is registered (or not).
 class ScriptedWatcher final : public QObject, protected QDBusContext {
@@ -245,7 +251,7 @@ protected:
 
 TEST_F(StatusNotifierTest, ItemsRegisterByUniqueNameInTheOrderOfTheirFirstPicturesWithTheirIdTitleAndPictures) {
     auto watcher = startWatcher();
-    StatusNotifierTray tray(bus.address());
+    StatusNotifierTray tray(bus.address(), {}, kPatient);
     ASSERT_TRUE(settled(tray));
     EXPECT_TRUE(tray.isHostPresent());
     // The watcher runs in this process: its name is the program's.
@@ -313,7 +319,7 @@ TEST_F(StatusNotifierTest, ItemsRegisterByUniqueNameInTheOrderOfTheirFirstPictur
 
 TEST_F(StatusNotifierTest, OnlyAChangeTheHostWouldShowIsAnnouncedAndByItsOwnItemAndARestartedWatcherHasEveryItemAgain) {
     auto watcher = startWatcher();
-    StatusNotifierTray tray(bus.address());
+    StatusNotifierTray tray(bus.address(), {}, kPatient);
     ASSERT_TRUE(settled(tray));
     std::vector<std::unique_ptr<TrayItem>> items;
     for (const char* metric : {"cpu", "memory", "temperature"}) {
@@ -338,6 +344,7 @@ TEST_F(StatusNotifierTest, OnlyAChangeTheHostWouldShowIsAnnouncedAndByItsOwnItem
         items[1]->setPicture(filled(22, Qt::white), false);
         items[1]->setSquarePicture([](int side) { return filled(side, Qt::white); }, {22}, false);
         items[1]->setToolTip("RAM • 1");
+        ASSERT_TRUE(test::processEventsUntil([&] { return toolTips.count == 1; }));
         settle();
         EXPECT_EQ(icons.count, 0);
         EXPECT_EQ(toolTips.count, 1);
@@ -381,10 +388,13 @@ TEST_F(StatusNotifierTest, OnlyAChangeTheHostWouldShowIsAnnouncedAndByItsOwnItem
 TEST_F(StatusNotifierTest, EachWatcherGetsTheItemsInItsHostsOrderAlsoWhenItComesLater) {
     std::optional<std::string> program = "swaybar";
     int asked = 0;
-    StatusNotifierTray tray(bus.address(), [&](unsigned) {
-        ++asked;
-        return program;
-    });
+    StatusNotifierTray tray(
+        bus.address(),
+        [&](unsigned) {
+            ++asked;
+            return program;
+        },
+        kPatient);
     auto watcher = startWatcher();
     ASSERT_TRUE(settled(tray));
     std::vector<std::unique_ptr<TrayItem>> items;
@@ -421,7 +431,7 @@ TEST_F(StatusNotifierTest, EachWatcherGetsTheItemsInItsHostsOrderAlsoWhenItComes
 
 TEST_F(StatusNotifierTest, TheHostsCallsReachTheItemWithTheirPoints) {
     auto watcher = startWatcher();
-    StatusNotifierTray tray(bus.address());
+    StatusNotifierTray tray(bus.address(), {}, kPatient);
     ASSERT_TRUE(settled(tray));
     auto item = tray.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
     std::vector<std::pair<Activation, std::optional<QPoint>>> heard;
@@ -439,7 +449,7 @@ TEST_F(StatusNotifierTest, TheHostsCallsReachTheItemWithTheirPoints) {
 }
 
 TEST_F(StatusNotifierTest, AHostIsPresentOnceTheWatcherSaysOneRegistered) {
-    StatusNotifierTray tray(bus.address());
+    StatusNotifierTray tray(bus.address(), {}, kPatient);
     int appeared = 0;
     tray.onHostAppeared = [&] { ++appeared; };
     ASSERT_TRUE(settled(tray));
@@ -466,6 +476,7 @@ protected:
         environment.panelColors = std::make_unique<FakeTrayPanelColorsSource>();
         environment.readColorScheme = [] { return std::nullopt; };
         environment.statusNotifierBus = bus.address();
+        environment.statusNotifierDeadlines = kPatient;
         environment.watcherProcessName = [this](unsigned pid) {
             if (watcherProgram) return watcherProgram;
             std::string name;
@@ -701,11 +712,11 @@ TEST_F(StatusNotifierControllerTest, EachItemServesTheQuickMenuAtMenuFollowingTh
 
 TEST_F(StatusNotifierControllerTest, TheStartWaitsForNoAnswerAndMakesTheFirstItemsForTheHostThatRuns) {
     // This watcher answers from this thread's event loop: a question that waited for it would
-    // hold the start until its deadline.
+    // hold the start until its deadline, which is longer than the test.
     auto watcher = startWatcher();
     const auto started = std::chrono::steady_clock::now();
     makeHost();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_FALSE(host->isReady());
     makeController();
     controller->syncWithConfiguration();
@@ -798,20 +809,21 @@ TEST_F(StatusNotifierControllerTest, ARegistrationCountsForTheWatcherItWasSentTo
     controller->syncWithConfiguration();
     ASSERT_TRUE(test::processEventsUntil([&] { return xfce->registered.size() == 1; }));
 
-    // waybar takes its place before that wait (of up to 2 s) is over; it holds its answer.
+    // waybar takes its place before that wait is over (the test's deadlines outlast the test); it
+    // holds its answer.
     auto waybar = replaced(xfce, "waybar");
     waybar->holdsRegistrations = true;
-    ASSERT_TRUE(test::processEventsUntil([&] { return waybar->registered.size() == 1; }, std::chrono::seconds(1)));
+    ASSERT_TRUE(test::processEventsUntil([&] { return waybar->registered.size() == 1; }, std::chrono::seconds(30)));
 
     // Xfce's panel comes back, with the row's ids stored: it gets every item last first, each once
-    // xfconf has answered for the one before, without waiting for waybar's answer (up to 3 s).
+    // xfconf has answered for the one before, without waiting for waybar's answer.
     ScriptedXfconf xfconf(bus.address());
     ASSERT_TRUE(xfconf.started());
     for (const auto& id : kFreshIds) xfconf.stored.append(QString::fromStdString(id));
     auto restarted = replaced(waybar, "xfce4-panel");
     std::vector<qsizetype> registeredWhenAsked;
     xfconf.onAsked = [&] { registeredWhenAsked.push_back(restarted->registered.size()); };
-    ASSERT_TRUE(test::processEventsUntil([&] { return registeredWhenAsked.size() == 5; }, std::chrono::seconds(1)));
+    ASSERT_TRUE(test::processEventsUntil([&] { return registeredWhenAsked.size() == 5; }, std::chrono::seconds(30)));
     EXPECT_EQ(registeredWhenAsked, (std::vector<qsizetype>{1, 2, 3, 4, 5}));
     EXPECT_EQ(registeredIds(*restarted), std::vector<std::string>(kFreshIds.rbegin(), kFreshIds.rend()));
 

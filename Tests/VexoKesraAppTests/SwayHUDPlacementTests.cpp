@@ -214,7 +214,7 @@ TEST(SwayIPC, SendsEachCommandAndReadsItsAnswerReconnectingAfterAFailure) {
     EXPECT_EQ(ipc.runCommand("d"), (SwayIPC::Outcome{false, "no answer"}));
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, 250ms);
-    EXPECT_LT(waited, 2s);
+    EXPECT_LT(waited, 10s);
     EXPECT_EQ(ipc.runCommand("e"), (SwayIPC::Outcome{true, ""}));
     EXPECT_EQ(sway.connections(), 4);
 
@@ -408,7 +408,7 @@ TEST_F(PlacedPanel, ShownItIsPlacedOnceTheCompositorShowsItThenEveryFrameGoesThr
     EXPECT_EQ(placement->unfocusedTitles, std::vector<std::string>{"VexoKesra HUD"});
     ASSERT_EQ(placement->requests.size(), 1u);  // at once, then while the compositor has no window
     EXPECT_EQ(placement->requests[0].window, static_cast<std::uint32_t>(panel.winId()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return placement->requests.size() == 3; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return placement->requests.size() == 3; }, 30000));
     QTest::qWait(3 * QtHUDPanel::placementRetryInterval.count());
     EXPECT_EQ(requestedRects(), std::vector<QRect>(3, qtRect(first)));
 
@@ -482,7 +482,8 @@ TEST_F(PlacedPanel, ACompositorThatNeverShowsOrRefusesTheWindowLeavesItToQt) {
     const HUDGeometryCalculator::Rect frame{400, 300, 266, 220};
     panel.setFrame(frame);
     panel.orderFront();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !placement->givenUp.empty(); }, 5000));
+    // Given up after its attempts, each a retry interval apart: two seconds on an idle machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !placement->givenUp.empty(); }, 60000));
     QTest::qWait(3 * QtHUDPanel::placementRetryInterval.count());
     EXPECT_EQ(placement->requests.size(), static_cast<std::size_t>(QtHUDPanel::placementAttempts));
     EXPECT_EQ(placement->givenUp, std::vector<std::uint32_t>{static_cast<std::uint32_t>(panel.winId())});

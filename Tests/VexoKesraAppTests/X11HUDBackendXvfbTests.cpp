@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -115,9 +116,11 @@ TEST(X11HUDBackendsUnderXvfb, ActivationsOfAnotherApplicationAreReported) {
     source.startObserving([&](const FrontmostApplicationSource::Application& application) {
         reported.push_back(application.identifier + "/" + std::to_string(application.pid.value_or(0)));
     });
-    const auto pump = [] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < until) {
+    // Runs the event loop until `done` holds, or for a moment when there is nothing to wait for.
+    const auto pump = [](const std::function<bool()>& done = nullptr) {
+        const auto until = std::chrono::steady_clock::now() +
+                           (done ? std::chrono::milliseconds(30000) : std::chrono::milliseconds(300));
+        while (std::chrono::steady_clock::now() < until && !(done && done())) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -125,8 +128,9 @@ TEST(X11HUDBackendsUnderXvfb, ActivationsOfAnotherApplicationAreReported) {
     desktop.activate(editorSecond);  // another window of the same application: no activation
     pump();
     desktop.activate(renderer);
-    pump();
+    pump([&] { return !reported.empty(); });
     desktop.activate(editor);
+    pump([&] { return reported.size() >= 2; });
     pump();
     EXPECT_EQ(reported, (std::vector<std::string>{"Blender/600", "Code/500"}));
     source.stopObserving();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,11 +30,19 @@ TEST(HeadlessViewModel, RunsOnThisMachineAndQuitsCleanlyOnSIGTERM) {
 
     testing::SpawnedProgram program({VEXO_HEADLESS_PATH}, home / "output.log");
     ASSERT_TRUE(program.started());
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!std::filesystem::exists(status) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
-    }
-    std::this_thread::sleep_for(3s);  // a few recorded turns
+    // The status is put in place anew with each sample. The first sample is shown but not
+    // recorded; a later one is recorded before it is published: once a second status stands, a
+    // recorded turn has run.
+    const auto statusFile = [&] {
+        struct stat info {};
+        return ::stat(status.c_str(), &info) == 0 ? std::optional<ino_t>(info.st_ino) : std::nullopt;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!statusFile() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    const auto first = statusFile();
+    ASSERT_TRUE(first) << "no status published";
+    while (statusFile() == first && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    ASSERT_NE(statusFile(), first) << "no second status published";
     std::string text;
     ASSERT_FALSE(FileContents::read(status, text));
     EXPECT_NE(text.find("\"memoryUsedPercent\""), std::string::npos) << text;

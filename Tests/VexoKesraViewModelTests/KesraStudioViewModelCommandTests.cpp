@@ -181,7 +181,8 @@ TEST(KesraStudioViewModelSuite, ListensForCommandsOnTheSuiteBus) {
                                                    std::chrono::system_clock::now())));
     auto& model = harness.make();
     const auto waitFor = [&](KesraStudioTab tab) {
-        for (int attempt = 0; attempt < 300 && model.selectedTab() != tab; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (model.selectedTab() != tab && std::chrono::steady_clock::now() < deadline) {
             harness.queue->waitForJob(10ms);
             harness.queue->drain();
         }

@@ -39,7 +39,8 @@ TEST(QtMainQueue, RunsPostedAndDelayedJobsOnTheEventLoopsThread) {
 
     QElapsedTimer elapsed;
     elapsed.start();
-    queue.postAfter(120ms, note("late"));
+    // Due long after the job the thread delays by 40 ms, however late the thread gets to post it.
+    queue.postAfter(1000ms, note("late"));
     auto cancelled = queue.postAfter(60ms, note("cancelled"));
     std::thread worker([&] {
         queue.post(note("from a thread"));
@@ -51,16 +52,16 @@ TEST(QtMainQueue, RunsPostedAndDelayedJobsOnTheEventLoopsThread) {
     EXPECT_TRUE(ran.empty());  // nothing runs until the loop does
 
     qint64 lateAt = -1;
-    queue.postAfter(121ms, [&] {
+    queue.postAfter(1001ms, [&] {
         lateAt = elapsed.elapsed();
         app.quit();
     });
-    QTimer::singleShot(5000, &app, [&] { app.quit(); });
+    QTimer::singleShot(60000, &app, [&] { app.quit(); });
     app.exec();
 
     EXPECT_EQ(ran, (std::vector<std::string>{"from a thread", "second", "delayed from a thread", "late"}));
     EXPECT_EQ(onMainThread, std::vector<bool>(ran.size(), true));
-    EXPECT_GE(lateAt, 120);
+    EXPECT_GE(lateAt, 1000);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "VexoKesraApp/ViewModels/SerialWorkerThread.hpp"
@@ -12,6 +16,16 @@ namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// Whether the thread `thread` of this process sleeps (its state in /proc is "S").
+bool sleeps(pid_t thread) {
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    // The state follows the name, which stands in parentheses and may hold any character.
+    const auto end = line.rfind(')');
+    return end != std::string::npos && line.size() > end + 2 && line[end + 2] == 'S';
+}
 
 TEST(SerialWorkerThread, StoppingLetsTheRunningJobFinishAndDropsTheWaitingOnes) {
     std::promise<void> running;
@@ -25,8 +39,11 @@ TEST(SerialWorkerThread, StoppingLetsTheRunningJobFinishAndDropsTheWaitingOnes) 
     });
     for (int i = 0; i < 3; ++i) worker->run([&] { ++finished; });
     running.get_future().wait();
+    // Released once the stop waits for the running job: this thread then sleeps in it.
+    const pid_t stopper = ::gettid();
     std::thread releaser([&] {
-        std::this_thread::sleep_for(100ms);
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!sleeps(stopper) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
         release.set_value();
     });
     worker.reset();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -229,15 +232,20 @@ TEST_F(FeedbackSheetTest, PickKeepsOrderMimeTableAndLimitsAndNeverReadsAnOversiz
     EXPECT_EQ(again->state().errorMessage(), "You can attach up to 5 screenshots.");
 
     // An oversized file among small ones is skipped with its text; the small ones are added. A
-    // file of gigabytes is judged by its size alone (a sparse file: reading it would take long).
+    // file of gigabytes is judged by its size alone: not a byte of it is read (the kernel tells
+    // of every read of the file).
     auto third = makeSheet(VexoLanguage::tr);
     const auto huge = folder_ / "huge.png";
     test::writeFile(huge, "");
     std::filesystem::resize_file(huge, std::uintmax_t{6} << 30);
-    const auto started = std::chrono::steady_clock::now();
+    const int reads = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(reads, 0);
+    ASSERT_GE(::inotify_add_watch(reads, huge.c_str(), IN_ACCESS), 0);
     pick(*third, std::vector<std::filesystem::path>{file("small1.png", 5), huge, file("over.png", maxBytes + 1),
                                                     file("small2.gif", 5)});
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    alignas(inotify_event) char event[sizeof(inotify_event) + 256];
+    EXPECT_LT(::read(reads, event, sizeof event), 0) << "the huge file was read";
+    ::close(reads);
     EXPECT_EQ(names(third->state().screenshots()),
               (std::vector<std::string>{"small1.png image/png", "small2.gif image/gif"}));
     // The interface language (English) chooses the oversized text, not the sheet's Turkish.

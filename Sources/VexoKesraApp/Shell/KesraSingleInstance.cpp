@@ -227,9 +227,10 @@ bool KesraSingleInstance::requestReopen(std::chrono::milliseconds timeout) const
     return false;
 }
 
-void KesraSingleInstance::serve(std::function<void()> onReopen) {
+void KesraSingleInstance::serve(std::function<void()> onReopen, std::chrono::milliseconds patience) {
     if (listenFd_ < 0 || listenNotifier_) return;
     onReopen_ = std::move(onReopen);
+    patience_ = patience;
     listenNotifier_ = new QSocketNotifier(listenFd_, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(listenNotifier_.data(), &QSocketNotifier::activated, listenNotifier_.data(),
                      [this] { acceptWaiting(); });
@@ -248,7 +249,7 @@ void KesraSingleInstance::acceptWaiting() {
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
         peers_.emplace(id, Peer{fd, {}, notifier});
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, id] { readFrom(id); });
-        QTimer::singleShot(peerPatience, notifier, [this, id] { drop(id); });
+        QTimer::singleShot(patience_, notifier, [this, id] { drop(id); });
     }
 }
 

@@ -104,9 +104,9 @@ public:
     /// A primary's answer to reopen requests, on the calling thread's event loop (the main
     /// thread's): waiting connections are taken as they come and read as their bytes arrive; a
     /// whole request runs `onReopen` and is then acknowledged. A connection that sends anything
-    /// else, closes, or is still incomplete after `peerPatience` is dropped unanswered. Nothing
-    /// here waits on a peer.
-    void serve(std::function<void()> onReopen);
+    /// else, closes, or is still incomplete after `patience` is dropped unanswered. Nothing here
+    /// waits on a peer.
+    void serve(std::function<void()> onReopen, std::chrono::milliseconds patience = peerPatience);
     /// Connections taken and not answered yet.
     std::size_t waitingPeerCount() const { return peers_.size(); }
 
@@ -145,6 +145,7 @@ private:
     std::optional<ExclusiveFileLock> writerLock_;
     int listenFd_ = -1;
     std::function<void()> onReopen_;
+    std::chrono::milliseconds patience_ = peerPatience;
     // Children of the application object, so none outlives it.
     QPointer<QSocketNotifier> listenNotifier_;
     std::map<std::uint64_t, Peer> peers_;

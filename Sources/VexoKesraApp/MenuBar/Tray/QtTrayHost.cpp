@@ -160,7 +160,8 @@ QtTrayHost::QtTrayHost(Environment environment)
     });
     if (!readColorScheme_) askPortalForColorScheme();
     statusNotifier_ = std::make_unique<StatusNotifierTray>(std::move(environment.statusNotifierBus),
-                                                           std::move(environment.watcherProcessName));
+                                                           std::move(environment.watcherProcessName),
+                                                           environment.statusNotifierDeadlines);
     statusNotifier_->onSettled = [this] { changed(); };
     statusNotifier_->onHostAppeared = [this] { watcherBack(); };
     statusNotifier_->onHostGone = [this] { watcherGone(); };

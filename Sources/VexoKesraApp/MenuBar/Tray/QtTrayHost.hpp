@@ -44,6 +44,8 @@ public:
         std::optional<std::string> statusNotifierBus{};
         /// The name of the process behind a watcher; absent: "/proc/<pid>/comm".
         StatusNotifierTray::ProcessNameReader watcherProcessName{};
+        /// How long the StatusNotifierItem side waits for the bus and the watcher.
+        StatusNotifierTrayDeadlines statusNotifierDeadlines{};
         /// The XEmbed tray's program (its process's name, else its window's class), none without
         /// a tray; absent: read from the X display.
         std::function<std::optional<std::string>()> readTrayProgram{};

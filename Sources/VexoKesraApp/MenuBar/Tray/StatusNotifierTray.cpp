@@ -25,12 +25,10 @@ namespace {
 constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kWatcherInterface = "org.kde.StatusNotifierWatcher";
-/// The longest the bus or the watcher is waited for, per question.
-constexpr int kQuestionLimitMs = 500;
-/// The longest a registration holds up the next one.
-constexpr int kRegistrationLimitMs = 3000;
-/// The longest Xfce's panel is given to store a new item's id before the next registers.
-constexpr int kStoreLimitMs = 2000;
+/// A deadline as QtDBus takes it.
+int milliseconds(std::chrono::milliseconds deadline) {
+    return static_cast<int>(deadline.count());
+}
 
 /// Connections are numbered through the process, so that two trays (in tests) never share one.
 int nextNumber() {
@@ -130,9 +128,11 @@ void whenAnswered(QObject* context, const QDBusPendingCall& call, std::function<
 
 }  // namespace
 
-StatusNotifierTray::StatusNotifierTray(std::optional<std::string> busAddress, ProcessNameReader processName)
+StatusNotifierTray::StatusNotifierTray(std::optional<std::string> busAddress, ProcessNameReader processName,
+                                       StatusNotifierTrayDeadlines deadlines)
     : busAddress_(std::move(busAddress)),
       processName_(processName ? std::move(processName) : processNameOf),
+      deadlines_(deadlines),
       connectionName_(QStringLiteral("vexokesra-status-notifier-%1").arg(nextNumber())) {
     QDBusConnection bus = openConnection(busAddress_, connectionName_);
     if (!bus.isConnected()) {
@@ -166,7 +166,8 @@ StatusNotifierTray::StatusNotifierTray(std::optional<std::string> busAddress, Pr
 
     // The answers arrive in the event loop: the start goes on meanwhile, and the first items are
     // made once the tray is settled, for what runs then.
-    whenAnswered(listener, bus.asyncCall(busQuestion("GetNameOwner", kWatcherService), kQuestionLimitMs),
+    whenAnswered(listener,
+                 bus.asyncCall(busQuestion("GetNameOwner", kWatcherService), milliseconds(deadlines_.question)),
                  [this](const QDBusMessage& owner) {
                      ownerAnswered_ = true;
                      if (owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().isEmpty()) {
@@ -233,7 +234,8 @@ void StatusNotifierTray::watcherOwnerChanged(const QString& newOwner) {
 
 void StatusNotifierTray::askForHost() {
     const QString owner = watcherOwner_;
-    whenAnswered(listener_.get(), QDBusConnection(connectionName_).asyncCall(hostQuestion(owner), kQuestionLimitMs),
+    whenAnswered(listener_.get(),
+                 QDBusConnection(connectionName_).asyncCall(hostQuestion(owner), milliseconds(deadlines_.question)),
                  [this, owner](const QDBusMessage& reply) {
                      if (owner != watcherOwner_) return;
                      hostAnswered_ = true;
@@ -244,23 +246,23 @@ void StatusNotifierTray::askForHost() {
 
 void StatusNotifierTray::askForProcess() {
     const QString owner = watcherOwner_;
-    whenAnswered(
-        listener_.get(),
-        QDBusConnection(connectionName_).asyncCall(busQuestion("GetConnectionUnixProcessID", owner), kQuestionLimitMs),
-        [this, owner](const QDBusMessage& answer) {
-            if (owner != watcherOwner_) return;
-            WatcherProcess process{owner, std::nullopt, std::nullopt};
-            if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
-                const unsigned pid = answer.arguments().constFirst().toUInt();
-                process.program = processName_(pid);
-                if (process.program == "waybar") {
-                    process.iconSide = waybarTrayIconSide("/proc/" + std::to_string(pid));
-                }
-            }
-            watcherProcess_ = std::move(process);
-            settleOnceAnswered();
-            registerNext();
-        });
+    whenAnswered(listener_.get(),
+                 QDBusConnection(connectionName_)
+                     .asyncCall(busQuestion("GetConnectionUnixProcessID", owner), milliseconds(deadlines_.question)),
+                 [this, owner](const QDBusMessage& answer) {
+                     if (owner != watcherOwner_) return;
+                     WatcherProcess process{owner, std::nullopt, std::nullopt};
+                     if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
+                         const unsigned pid = answer.arguments().constFirst().toUInt();
+                         process.program = processName_(pid);
+                         if (process.program == "waybar") {
+                             process.iconSide = waybarTrayIconSide("/proc/" + std::to_string(pid));
+                         }
+                     }
+                     watcherProcess_ = std::move(process);
+                     settleOnceAnswered();
+                     registerNext();
+                 });
 }
 
 void StatusNotifierTray::setHostRegistered(bool registered) {
@@ -314,7 +316,7 @@ void StatusNotifierTray::registerNext() {
     registering_ = true;
     const int number = ++registration_;
     const QString busName = item->busName();
-    whenAnswered(listener_.get(), connection.asyncCall(call, kRegistrationLimitMs),
+    whenAnswered(listener_.get(), connection.asyncCall(call, milliseconds(deadlines_.registration)),
                  [this, number, busName, id = QString::fromStdString(item->identity().id)](const QDBusMessage& answer) {
                      // From a watcher that is no longer the one: the item registers with today's anew.
                      if (number != registration_) return;
@@ -342,14 +344,14 @@ void StatusNotifierTray::registered(const QString& id) {
     }
     storing_ = id;
     const int number = registration_;
-    QTimer::singleShot(kStoreLimitMs, listener_.get(), [this, number] {
+    QTimer::singleShot(deadlines_.store, listener_.get(), [this, number] {
         if (number == registration_) finishRegistration();
     });
     // The list as stored now: a known id is there already (a restarted panel stores nothing).
     QDBusMessage question =
         QDBusMessage::createMethodCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetAllProperties");
     question << QString("xfce4-panel") << QString("/plugins");
-    whenAnswered(listener_.get(), QDBusConnection(connectionName_).asyncCall(question, kStoreLimitMs),
+    whenAnswered(listener_.get(), QDBusConnection(connectionName_).asyncCall(question, milliseconds(deadlines_.store)),
                  [this, number](const QDBusMessage& reply) {
                      if (number != registration_) return;
                      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,16 @@
 #include "VexoKesraApp/MenuBar/Tray/TrayItem.hpp"
 
 namespace vexo {
+
+/// How long a `StatusNotifierTray` waits for the bus and the watcher.
+struct StatusNotifierTrayDeadlines {
+    /// One question to the bus or the watcher.
+    std::chrono::milliseconds question{500};
+    /// A registration, before the next one goes ahead.
+    std::chrono::milliseconds registration{3000};
+    /// Xfce's panel storing a new item's id, before the next one registers.
+    std::chrono::milliseconds store{2000};
+};
 
 /// The application's side of the StatusNotifierItem protocol on one D-Bus session bus: whether a
 /// host runs (the watcher "org.kde.StatusNotifierWatcher" owns its name and says a host is
@@ -38,7 +49,7 @@ public:
     /// hears of hosts that come and go from then on. `processName` names the process behind a
     /// watcher; absent: "/proc/<pid>/comm".
     explicit StatusNotifierTray(std::optional<std::string> busAddress = std::nullopt,
-                                ProcessNameReader processName = {});
+                                ProcessNameReader processName = {}, StatusNotifierTrayDeadlines deadlines = {});
     ~StatusNotifierTray() override;
     StatusNotifierTray(const StatusNotifierTray&) = delete;
     StatusNotifierTray& operator=(const StatusNotifierTray&) = delete;
@@ -87,7 +98,7 @@ private:
     /// panel first stores a new item's id in its "known-items" (through xfconf), and a second id
     /// stored before xfconf has answered for the first loses the first (xfconf puts the list back
     /// as it was when that write is cancelled, and the item shows nowhere): there the next waits
-    /// until the stored list holds the id (it may hold it already), at most `kStoreLimitMs`.
+    /// until the stored list holds the id (it may hold it already), at most the store deadline.
     void registered(const QString& id);
     void storedIdsChanged(const QVariant& ids);
     /// The registration in flight is over (or let go, for a new watcher): what is still to come
@@ -100,6 +111,7 @@ private:
 
     std::optional<std::string> busAddress_;
     ProcessNameReader processName_;
+    StatusNotifierTrayDeadlines deadlines_;
     QString connectionName_;
     QString watcherOwner_;
     bool hostRegistered_ = false;
