@@ -289,14 +289,15 @@ protected:
         session_.run({"xdotool", "key", "ctrl+alt+h"});
         return DesktopSession::waitUntil(
             [&] {
-                for (const auto& window : shownWindows()) {
-                    if (session_.run({"xdotool", "getwindowname", window.id}).output.starts_with("VexoKesra HUD")) {
-                        return false;
-                    }
-                }
-                return true;
+                const auto shown = shownWindows();
+                return std::none_of(shown.begin(), shown.end(), [&](const ShownWindow& window) { return isHUD(window); });
             },
             30s);
+    }
+
+    /// Whether the window is the floating HUD, by its title.
+    bool isHUD(const ShownWindow& window) const {
+        return session_.run({"xdotool", "getwindowname", window.id}).output.starts_with("VexoKesra HUD");
     }
 
     /// A settings file for the next start, as the store keeps it.
@@ -317,15 +318,19 @@ protected:
             30s);
     }
 
-    /// The quick menu: a shown window that is neither the item nor the popover.
-    std::optional<ShownWindow> waitForQuickMenu(const ShownWindow& item) const {
+    /// The quick menu a click opened: one of the application's windows of a menu's size that did
+    /// not show before the click (`before`), and neither the popover nor the HUD, which is of a
+    /// menu's size too and may come first in the list while the menu is still on its way.
+    std::optional<ShownWindow> waitForQuickMenu(const std::vector<ShownWindow>& before) const {
         std::optional<ShownWindow> menu;
         DesktopSession::waitUntil(
             [&] {
                 for (const auto& window : shownWindows()) {
-                    // Neither the item, nor the popover, nor the Studio window.
-                    if (window.id == item.id || (window.width == 420 && window.height == 590)) continue;
-                    if (window.width > 150 && window.height > 150 && window.width < 600 && window.height < 600) {
+                    const bool isNew = std::none_of(before.begin(), before.end(),
+                                                    [&](const ShownWindow& other) { return other.id == window.id; });
+                    if (!isNew || (window.width == 420 && window.height == 590)) continue;
+                    if (window.width > 150 && window.height > 150 && window.width < 600 && window.height < 600 &&
+                        !isHUD(window)) {
                         menu = window;
                         return true;
                     }
@@ -409,17 +414,19 @@ TEST_F(TraySession, ARightClickShowsTheQuickMenuAlsoWhileThePopoverIsOpen) {
     const auto item = waitForTrayItem();
     ASSERT_TRUE(item) << output();
 
+    auto before = shownWindows();
     click(*item, "3");
-    const auto menu = waitForQuickMenu(*item);
+    const auto menu = waitForQuickMenu(before);
     ASSERT_TRUE(menu) << output();
     session_.run({"xdotool", "key", "Escape"});
     ASSERT_TRUE(DesktopSession::waitUntil([&] { return session_.mapState(menu->id) != "IsViewable"; }, 30s));
 
     click(*item, "1");
     ASSERT_TRUE(waitForWindowOfSize(420, 590)) << output();
+    before = shownWindows();
     click(*item, "3");
     EXPECT_TRUE(waitForWindowOfSize(420, 590, false)) << output();
-    EXPECT_TRUE(waitForQuickMenu(*item)) << output();
+    EXPECT_TRUE(waitForQuickMenu(before)) << output();
     EXPECT_EQ(app.terminate(), 0) << output();
 }
 
