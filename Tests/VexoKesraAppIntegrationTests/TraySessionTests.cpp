@@ -249,10 +249,25 @@ protected:
         return items;
     }
 
-    /// A tray item: one of the application's windows that trayer's panel holds.
+    /// A tray item to click, once the start is over: the Studio window shown, which its first show
+    /// activates, and every item of a fresh start in trayer's panel (the brand mark's, CPU, RAM,
+    /// TMP and GPU), so that nothing the start still does comes after the click.
     std::optional<ShownWindow> waitForTrayItem() const {
-        const auto items = waitForTrayItems(1);
+        if (!session_.waitForWindow("VexoKesra — by Morvane")) return std::nullopt;
+        const auto items = waitForTrayItems(5);
         return items.empty() ? std::nullopt : std::optional(items.front());
+    }
+
+    /// What the screen shows now, for a failure: the application's windows and trayer's items.
+    std::string shownNow() const {
+        std::ostringstream shown;
+        for (const auto& window : shownWindows()) {
+            shown << window.id << " " << window.width << "x" << window.height << "+" << window.x << "+" << window.y
+                  << " " << session_.run({"xdotool", "getwindowname", window.id}).output;
+        }
+        shown << "tray items:";
+        for (const auto& item : trayItems()) shown << " " << item.id << "+" << item.x;
+        return shown.str() + "\n";
     }
 
     /// The tray items once there are `count` of them (none when that does not happen).
@@ -395,7 +410,8 @@ TEST_F(TraySession, TheItemSitsInTheTrayAndAClickOpensAndClosesThePopover) {
     EXPECT_EQ(item->height, 22);
 
     click(*item, "1");
-    ASSERT_TRUE(waitForWindowOfSize(420, 590)) << output();
+    ASSERT_TRUE(waitForWindowOfSize(420, 590)) << "a click on " << item->id << "+" << item->x << "\n"
+                                               << shownNow() << output();
     for (const auto& window : shownWindows()) {
         if (window.width != 420) continue;
         // Under the item, inside the 1600-wide screen.
