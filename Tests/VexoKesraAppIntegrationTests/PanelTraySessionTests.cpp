@@ -165,7 +165,8 @@ protected:
     }
     std::string output() const {
         return readFile(session_->root() / "vexokesra.log") + "\n--- panel:\n" +
-               readFile(session_->root() / "tray.log");
+               readFile(session_->root() / "tray.log") + "\n--- the application's log:\n" +
+               readFile(session_->dataHome() / "Morvane" / "VexoKesra" / "logs" / "vexokesra.log");
     }
     void writeSettings(const std::string& json) const {
         const auto folder = session_->dataHome() / "VexoKesra";
@@ -202,12 +203,23 @@ protected:
         EXPECT_EQ(first, kNetworkAndCPURow) << panel_.name << ", first start\n" << output();
         ASSERT_TRUE(session_->restartTray()) << output();
         const std::string again = shownRow();
-        EXPECT_EQ(again, kNetworkAndCPURow) << panel_.name << ", after a restart\n" << output();
+        EXPECT_EQ(again, kNetworkAndCPURow) << panel_.name << ", after a restart\n" << shownItems() << output();
         std::cout << panel_.name << " shows: " << first << "; after a restart: " << again << std::endl;
         EXPECT_EQ(app.terminate(), 0) << output();
     }
 
     using ShownWindow = DesktopSession::ShownWindow;
+
+    /// The application's windows at any depth (an embedded item lies inside the panel's), with
+    /// their map state and place, for a failure.
+    std::string shownItems() const {
+        std::ostringstream shown;
+        for (const auto& window : session_->shownWindows({"--maxdepth", "6", "--class", "vexokesra"})) {
+            shown << window.id << " " << window.width << "x" << window.height << "+" << window.x << "+" << window.y
+                  << " " << session_->mapState(window.id) << "\n";
+        }
+        return shown.str();
+    }
 
     std::vector<ShownWindow> shownWindows() const { return session_->shownWindows(); }
 
