@@ -97,9 +97,10 @@ Panel xfcePanel(const std::vector<std::string>& knownItems = {}) {
             true};
 }
 
+/// polybar at "info" logs each docking request it processes, which a failure shows.
 Panel polybarPanel() {
     return {"polybar",
-            {.trayCommand = {"polybar", "top"}, .configFiles = {{"polybar/config.ini", R"([bar/top]
+            {.trayCommand = {"polybar", "-l", "info", "top"}, .configFiles = {{"polybar/config.ini", R"([bar/top]
 width = 100%
 height = 24
 background = #e8e8e8
