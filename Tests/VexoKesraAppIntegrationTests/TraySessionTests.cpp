@@ -25,12 +25,15 @@
 #include <vector>
 
 #include "Support/DesktopSession.hpp"
+#include "Support/SessionApplication.hpp"
 
 namespace vexo {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::DesktopSession;
+using testing::kHUDTitle;
+using testing::kStudioTitle;
 using testing::readFile;
 
 using ShownWindow = DesktopSession::ShownWindow;
@@ -253,7 +256,7 @@ protected:
     /// activates, and every item of a fresh start in trayer's panel (the brand mark's, CPU, RAM,
     /// TMP and GPU), so that nothing the start still does comes after the click.
     std::optional<ShownWindow> waitForTrayItem() const {
-        if (!session_.waitForWindow("VexoKesra — by Morvane")) return std::nullopt;
+        if (!session_.waitForWindow(kStudioTitle)) return std::nullopt;
         const auto items = waitForTrayItems(5);
         return items.empty() ? std::nullopt : std::optional(items.front());
     }
@@ -312,7 +315,7 @@ protected:
 
     /// Whether the window is the floating HUD, by its title.
     bool isHUD(const ShownWindow& window) const {
-        return session_.run({"xdotool", "getwindowname", window.id}).output.starts_with("VexoKesra HUD");
+        return session_.run({"xdotool", "getwindowname", window.id}).output.starts_with(kHUDTitle);
     }
 
     /// A settings file for the next start, as the store keeps it.
@@ -531,7 +534,7 @@ protected:
 
 TEST_F(TraylessSession, WithoutATrayTheApplicationRunsOnAndSaysSoOnce) {
     auto app = startApp();
-    ASSERT_TRUE(session_.waitForWindow("VexoKesra — by Morvane")) << output();
+    ASSERT_TRUE(session_.waitForWindow(kStudioTitle)) << output();
     ASSERT_TRUE(
         DesktopSession::waitUntil([&] { return runtimeLog().find("No system tray") != std::string::npos; }, 30s))
         << runtimeLog();
@@ -543,7 +546,7 @@ TEST_F(TraylessSession, WithoutATrayTheApplicationRunsOnAndSaysSoOnce) {
     // window is all that shows.
     auto windows = shownWindows();
     std::erase_if(windows, [&](const ShownWindow& window) {
-        return session_.run({"xdotool", "getwindowname", window.id}).output.starts_with("VexoKesra HUD");
+        return session_.run({"xdotool", "getwindowname", window.id}).output.starts_with(kHUDTitle);
     });
     ASSERT_EQ(windows.size(), 1u) << output();
     EXPECT_EQ(windows[0].width, 1240);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Support/Eventually.hpp"
 #include "Support/FakeDesktopPortal.hpp"
 #include "Support/PrivateSessionBus.hpp"
 #include "VexoKit/System/FakeHotKeyService.hpp"
@@ -24,16 +25,7 @@ using test::FakeDesktopPortal;
 
 constexpr std::uint32_t kOptionCommand = VexoHotkeyDescriptor::cmdOptionFlag;
 
-/// Polls `condition` every 10 ms until it holds or `limit` passes.
-template <class Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using test::eventually;
 
 TEST(PortalHotKeyService, TriggersNameTheKeyByPositionAfterTheModifiers) {
     struct Case {

@@ -13,6 +13,7 @@
 #include "Platform/DistributedNotificationCenter/FakeDistributedNotificationCenter.hpp"
 #include "Platform/DistributedNotificationCenter/LinuxDistributedNotificationCenter.hpp"
 #include "Platform/Workspace/FakeWorkspace.hpp"
+#include "Support/Eventually.hpp"
 #include "SuiteToolFixture.hpp"
 #include "VexoKit/System/ManualMainQueue.hpp"
 #include "VexoKit/System/VexoSuiteCLIBridge.hpp"
@@ -104,12 +105,7 @@ protected:
     void removePending(App app) { fs::remove(bus.pendingFile(app)); }
     /// Waits until `file` exists (or is gone, with `present` false); false after 30 s.
     static bool eventuallyExists(const fs::path& file, bool present = true) {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (fs::exists(file) != present) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return true;
+        return test::eventually([&] { return fs::exists(file) == present; }, 30s);
     }
     std::vector<platform::FakeDistributedNotificationCenter::Posted> wakeUps() const { return center.posted(); }
     static platform::FakeDistributedNotificationCenter::Posted wakeUp(App app) {
