@@ -207,6 +207,49 @@ TEST(QtTrayHost, AnEmbeddingTrayThatStartsLaterGetsIconsPicturedInItsOrder) {
     EXPECT_EQ(remakes, 0);
 }
 
+/// Qt offers its shown icons to a tray that starts; one the tray did not take shows nowhere, so
+/// a while after a tray started the icons are looked at once, and all made again (in the tray's
+/// order) when one is not in the tray. Icons the tray took are left.
+TEST(QtTrayHost, IconsATrayDidNotTakeAsItStartedAreMadeAgainOnce) {
+    const test::PrivateSessionBus bus;  // with no watcher on it
+    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon did not start";
+    bool docked = true;
+    int looks = 0;
+    auto colors = std::make_unique<FakeTrayPanelColorsSource>();
+    FakeTrayPanelColorsSource& source = *colors;
+    QtTrayHost host({.panelColors = std::move(colors),
+                     .readColorScheme = [] { return std::nullopt; },
+                     .statusNotifierBus = bus.address(),
+                     .readTrayProgram = [] { return std::optional<std::string>("polybar"); },
+                     .hasEmbeddingTray = [] { return true; },
+                     .iconsDocked =
+                         [&] {
+                             ++looks;
+                             return docked;
+                         },
+                     .dockCheckDelay = std::chrono::milliseconds(10)});
+    ASSERT_TRUE(test::processEventsUntil([&] { return host.isReady(); }));
+    int remakes = 0;
+    host.onChanged = [&] { ++remakes; };
+    auto icon = host.addItem({"VexoKesra.Tray.cpu", "VexoKesra-01-cpu", "VexoKesra — CPU"});
+    icon->setPicture(QImage(22, 22, QImage::Format_ARGB32), false);
+    // Nothing is looked at before a tray starts.
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(30));
+    EXPECT_EQ(looks, 0);
+
+    for (const bool taken : {true, false}) {
+        docked = taken;
+        looks = 0;
+        remakes = 0;
+        source.onTrayStarted();  // the same program: Qt docks the icons it shows
+        ASSERT_TRUE(test::processEventsUntil([&] { return looks > 0; }));
+        // Remade at most once however long the icon stays out.
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(looks, 1) << "taken: " << taken;
+        EXPECT_EQ(remakes, taken ? 0 : 1) << "taken: " << taken;
+    }
+}
+
 TEST(TraySquareIconEngine, DrawsAtTheSideAskedForOnceAndOffersTheUsualSizes) {
     std::map<int, int> drawn;
     const QIcon icon(new TraySquareIconEngine(

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
@@ -13,6 +14,7 @@
 #include "VexoKesraApp/MenuBar/Tray/TraySquareIconEngine.hpp"
 #include "VexoKesraApp/MenuBar/Tray/X11TrayOwner.hpp"
 #include "VexoKesraApp/MenuBar/Tray/X11TrayPanelColorsSource.hpp"
+#include "VexoKit/System/XcbReply.hpp"
 
 #ifdef VEXO_HAS_QTDBUS
 #include <QDBusConnection>
@@ -102,6 +104,21 @@ std::optional<std::string> x11TrayProgram() {
     return X11TrayOwner::program(*x11);
 }
 
+/// Whether every shown XEmbed icon sits in a tray: Qt's window of a shown icon (a top-level
+/// widget of its own name) is a child of the root window until a tray takes it. True without an
+/// X display.
+bool iconsDockedOnX11() {
+    const auto x11 = X11Connection::borrowQt();
+    if (!x11) return true;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() != QLatin1String("QSystemTrayIconSys") || !widget->isVisible()) continue;
+        const auto tree = ownXcb(xcb_query_tree_reply(
+            x11->raw(), xcb_query_tree(x11->raw(), static_cast<xcb_window_t>(widget->winId())), nullptr));
+        if (tree && tree->parent == x11->root()) return false;
+    }
+    return true;
+}
+
 #ifdef VEXO_HAS_QTDBUS
 /// The portal's colour-scheme value as it comes, wrapped in one or two variants; none when it is
 /// not a number.
@@ -146,9 +163,13 @@ QtTrayHost::QtTrayHost(Environment environment)
       hasEmbeddingTray_(environment.hasEmbeddingTray ? std::move(environment.hasEmbeddingTray)
                                                      : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
       clock_(environment.clock ? std::move(environment.clock) : [] { return SteadyClock::now(); }),
+      iconsDocked_(environment.iconsDocked ? std::move(environment.iconsDocked) : iconsDockedOnX11),
       context_(std::make_unique<QObject>()) {
     watcherCheck_.setInterval(environment.watcherCheckInterval);
     QObject::connect(&watcherCheck_, &QTimer::timeout, context_.get(), [this] { checkWatcherAway(); });
+    dockCheck_.setSingleShot(true);
+    dockCheck_.setInterval(environment.dockCheckDelay);
+    QObject::connect(&dockCheck_, &QTimer::timeout, context_.get(), [this] { checkIconsDocked(); });
     if (panelColors_) panelColors_->onTrayStarted = [this] { embeddingTrayStarted(); };
 #ifdef VEXO_HAS_QTDBUS
     watcher_ = std::make_unique<PortalSettingsWatcher>([this](std::optional<unsigned> scheme) {
@@ -268,6 +289,12 @@ void QtTrayHost::iconPictured() {
 void QtTrayHost::embeddingTrayStarted() {
     if (madeForStatusNotifier_ != false || !iconsPicturedFor_ || !hasEmbeddingTray_()) return;
     if (*iconsPicturedFor_ != embeddingTray()) changed();
+    dockCheck_.start();
+}
+
+void QtTrayHost::checkIconsDocked() {
+    if (madeForStatusNotifier_ != false || !hasEmbeddingTray_() || iconsDocked_()) return;
+    changed();
 }
 
 TrayAppearance QtTrayHost::appearance() const {

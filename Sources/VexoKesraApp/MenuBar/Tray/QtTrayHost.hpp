@@ -25,7 +25,8 @@ namespace vexo {
 /// (`onChanged`), and so do items made for a host whose watcher went and stayed away for
 /// `kWatcherGrace` while an XEmbed tray is there (a panel that restarts within that time keeps
 /// its items), and XEmbed icons made while no tray ran, or docked for a tray of the other order,
-/// when a tray starts (a panel that starts after the application, or replaces another). Its
+/// when a tray starts (a panel that starts after the application, or replaces another), as are
+/// all of them when one is still not in the tray `dockCheckDelay` after a tray started. Its
 /// appearance is what the desktop says: the colours the XEmbed tray asks its icons to use
 /// (`_NET_SYSTEM_TRAY_COLORS`), else the desktop's colour-scheme preference (the freedesktop
 /// portal's "org.freedesktop.appearance color-scheme": 1 prefers dark, 2 light), else unknown.
@@ -55,6 +56,12 @@ public:
         std::function<SteadyTime()> clock{};
         /// How often the clock is looked at while a watcher is away.
         std::chrono::milliseconds watcherCheckInterval{1000};
+        /// Whether every shown XEmbed icon sits in a tray; absent: asked of the X display (an
+        /// icon's window leaves the root window for the tray's as the tray takes it).
+        std::function<bool()> iconsDocked{};
+        /// How long after a tray started its icons are looked at: well beyond the moment a tray
+        /// takes the icons Qt offers it as it starts, even on a busy machine.
+        std::chrono::milliseconds dockCheckDelay{3000};
     };
 
     /// How long a watcher may be away before items made for its host are made for the XEmbed
@@ -95,7 +102,10 @@ public:
     /// An XEmbed tray took the selection. Icons that wait for a tray (pictured while none ran,
     /// they are not shown) and icons docked for a tray of the other order (the one it replaces)
     /// are made again, pictured in its order: Qt docks the icons shown in a tray that starts in
-    /// the order they were shown, and keeps that order at each restart of the tray.
+    /// the order they were shown, and keeps that order at each restart of the tray. Once
+    /// `dockCheckDelay` is over, the icons are all made again if one is not in the tray: Qt's
+    /// offer of it can miss a tray that restarts (seen with polybar, one icon in a few dozen
+    /// restarts, left unshown).
     void embeddingTrayStarted();
 
 private:
@@ -113,6 +123,8 @@ private:
     void watcherBack();
     /// Looks at the clock while a watcher is away.
     void checkWatcherAway();
+    /// Makes the XEmbed icons again when one is not in the tray that started.
+    void checkIconsDocked();
     void askPortalForColorScheme();
 
     std::unique_ptr<TrayPanelColorsSource> panelColors_;
@@ -123,6 +135,7 @@ private:
     std::function<std::optional<std::string>()> readTrayProgram_;
     std::function<bool()> hasEmbeddingTray_;
     std::function<SteadyTime()> clock_;
+    std::function<bool()> iconsDocked_;
     std::unique_ptr<StatusNotifierTray> statusNotifier_;
     /// The context of the host's queued calls and pending answers.
     std::unique_ptr<QObject> context_;
@@ -137,6 +150,8 @@ private:
     /// none before any was pictured.
     std::optional<IconsPicturedFor> iconsPicturedFor_;
     QTimer watcherCheck_;
+    /// Runs once from each tray start.
+    QTimer dockCheck_;
 };
 
 }  // namespace vexo
