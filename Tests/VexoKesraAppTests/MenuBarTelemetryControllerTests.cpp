@@ -51,6 +51,7 @@ protected:
         environment.availableArea = [](QPoint) { return QRect(0, 0, 1600, 1000); };
         environment.makePopoverContent = [this](QWidget* window) {
             ++contentsMade;
+            steadyNow += openingTakes;
             return new QWidget(window);
         };
         environment.logger = harness.logger;
@@ -90,6 +91,8 @@ protected:
     int quits = 0;
     int contentsMade = 0;
     SteadyTime steadyNow{std::chrono::hours(1)};
+    /// How far the clock moves while the popover opens.
+    std::chrono::milliseconds openingTakes{0};
     /// What the controller runs as the desktop's shell opens its overview.
     std::function<void()> overviewOpened;
     std::unique_ptr<MenuBarTelemetryController> controller;
@@ -633,6 +636,41 @@ TEST_F(MenuBarControllerTest, ActivateCallsWithinTheDoubleClickIntervalOfTheOpen
     EXPECT_FALSE(controller->isPopoverShown());
     EXPECT_TRUE(controller->quickMenu().isVisible());
     controller->quickMenu().hide();
+}
+
+/// On a busy machine the popover takes a while to open, and the second click of a double click
+/// waits meanwhile: the interval counts from when the popover is open, for the item's second
+/// call as for the press the popover gets.
+TEST_F(MenuBarControllerTest, TheDoubleClickIntervalCountsFromWhenThePopoverIsOpen) {
+    make();
+    useCombinedItem();
+    controller->syncWithConfiguration();
+    FakeTrayItem& combined = item("VexoKesra.Tray.Combined");
+    combined.scriptedGeometry = QRect(1500, 2, 22, 22);
+    const std::chrono::milliseconds interval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    openingTakes = interval * 3;
+    combined.activate(Activation::trigger);
+    ASSERT_TRUE(controller->isPopoverShown());
+    steadyNow += interval / 2;
+    combined.activate(Activation::trigger);
+    EXPECT_TRUE(controller->isPopoverShown()) << "the item's second call";
+
+    controller->closePopover();
+    steadyNow += std::chrono::seconds(10);
+    combined.activate(Activation::trigger);
+    steadyNow += interval / 2;
+    QWidget& popover = controller->popover();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(popover.mapFromGlobal(QPoint(1511, 13))), QPointF(1511, 13), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&popover, &event);
+    }
+    EXPECT_TRUE(controller->isPopoverShown()) << "the popover's press";
+
+    // Once the interval is over, a click closes it.
+    steadyNow += interval;
+    combined.activate(Activation::trigger);
+    EXPECT_FALSE(controller->isPopoverShown());
 }
 
 /// Where the tray hands the clicks to the item's own window (polybar, tint2, trayer, Xfce's XEmbed

@@ -478,6 +478,9 @@ void MenuBarTelemetryController::togglePopover(TrayItem& item, std::optional<QPo
     popoverOpening_ = PopoverOpening{steadyNow_(), item.name(), anchor, at.value_or(pointer)};
     popover_->open(anchor, at, pointer, availableArea_(anchor ? anchor->center() : at.value_or(pointer)),
                    item.activationToken(), availableAreas_());
+    // The double-click interval runs from here: the second click of a double click waits in the
+    // queue while the popover opens, which takes a while on a busy machine.
+    popoverOpening_->at = steadyNow_();
 }
 
 void MenuBarTelemetryController::closePopover() {

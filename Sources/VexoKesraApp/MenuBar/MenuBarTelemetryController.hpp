@@ -243,7 +243,7 @@ private:
         QPoint point;
     };
     std::optional<PopoverOpening> popoverOpening_;
-    /// The popover is open, from a click no longer ago than Qt's double-click interval.
+    /// The popover is open, since no longer ago than Qt's double-click interval.
     bool isWithinDoubleClickOfOpening() const;
     bool missingTrayReported_ = false;
     bool droppedItemReported_ = false;
