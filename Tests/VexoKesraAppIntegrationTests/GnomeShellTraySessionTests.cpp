@@ -120,12 +120,16 @@ protected:
         return readFile(shell_.root() / "vexokesra.log") + "\n--- gnome-shell:\n" + shell_.shellLog();
     }
 
-    /// The extension's items that show, left to right.
+    /// The extension's items that show, left to right, as the bar lays them out. Every refresh
+    /// changes an item's label, which asks the bar for a new layout; until the shell's next frame
+    /// lays it out, an item's size reads as its natural size (a 16-pixel icon in a higher bar),
+    /// and a busy shell's frame comes late. Asking for an item's allocation lays the bar out first.
     std::vector<ShellItem> items() const {
         const auto list = evalJSON(
             "JSON.stringify(Object.entries(imports.ui.main.panel.statusArea)"
             ".filter(([key, icon]) => key.startsWith('appindicator-') && icon && icon._indicator && icon.visible &&"
-            " icon.mapped).map(([key, icon]) => { const [x, y] = icon.get_transformed_position();"
+            " icon.mapped).map(([key, icon]) => { icon.get_allocation_box();"
+            " const [x, y] = icon.get_transformed_position();"
             " return {id: icon._indicator.id || '', x, y, width: icon.width, height: icon.height,"
             " open: !!(icon.menu && icon.menu.isOpen), labels: icon.menu && icon.menu.isOpen ?"
             " icon.menu._getMenuItems().map(item => item.label ? item.label.text : '') : []}; }))");
@@ -437,8 +441,8 @@ TEST_F(GnomeShellTwoMonitors, ThePopoverStandsUnderTheTopBarAndAClickOnEitherMon
     ASSERT_EQ(row, kNetworkAndCPURow) << output();
     const ShellItem cpu = items().back();
     const int barBottom = std::stoi(shell_
-                                        .eval("(() => { const bar = imports.ui.main.panel; return "
-                                              "bar.get_transformed_position()[1] + bar.height; })()")
+                                        .eval("(() => { const bar = imports.ui.main.panel; bar.get_allocation_box(); "
+                                              "return bar.get_transformed_position()[1] + bar.height; })()")
                                         .value_or("0"));
     ASSERT_GT(barBottom, 0);
     for (const auto& [what, x, y] : std::vector<std::tuple<const char*, int, int>>{
