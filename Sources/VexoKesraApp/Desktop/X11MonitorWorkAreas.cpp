@@ -173,10 +173,13 @@ void X11MonitorWorkAreas::finish(Reading& reading) {
         const auto strut = Strut::read(window.partial, window.plain, screen_);
         if (!strut && window.partial.empty() && window.plain.empty()) continue;
         if (strut) desktop.struts.push_back(*strut);
-        // A panel that changes its strut (a bar that hides) is heard from now on.
+        // A panel that changes its strut (a bar that hides) is heard from now on. A change
+        // between this reading and the watch would go unheard: the reading is made once more,
+        // after the watch, which also lets the first one return only once the watch is in place.
         if (watched_.insert(window.id).second) {
             const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
             xcb_change_window_attributes(x11_->raw(), window.id, XCB_CW_EVENT_MASK, &mask);
+            readAgain_ = true;
         }
     }
     std::erase_if(watched_, [&listed](xcb_window_t window) { return !listed.contains(window); });
